@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages) and builds the program.
+# Usage: scripts/setup.sh            (build into ./build)
+# Environment: BUILD_DIR, JELAVA_WERROR=1 to treat warnings as errors.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+
+missing=()
+while read -r pkg; do
+  [ -n "$pkg" ] || continue
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+done < "$here/scripts/packages.txt"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Memasang paket: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DJELAVA_WERROR="${JELAVA_WERROR:-OFF}" >/dev/null
+ninja -C "$build" -j2

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct st_mysql;
+typedef struct st_mysql MYSQL;
+
+class TKxDataset;
+
+// One connection to a MariaDB or MySQL server (the main database or the
+// accounting database) through MariaDB Connector/C.
+//
+// The client library's own reconnect is off: a connection lost inside a
+// transaction fails the statement and the whole transaction, never
+// continues in autocommit. Outside a transaction the next statement
+// reconnects first ("between actions").
+class TKxConnection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TKxConnection(QObject *parent = nullptr);
+    ~TKxConnection() override;
+
+    QString HostName;
+    int Port = 9393;
+    QString User;
+    QString Password;
+    QString Database;
+    int ConnectTimeoutSeconds = 10;
+
+    // Runs after every successful connect (the main connection sets its
+    // session options and reads the server clock here). An exception
+    // thrown by it aborts the connect.
+    std::function<void(TKxConnection &)> AfterConnect;
+
+    // Opens the connection; raises EDatabaseError on failure.
+    void open();
+    // Opens the connection; false instead of an exception.
+    bool tryOpen(QString *error = nullptr);
+    void close();
+    bool isOpen() const { return m_mysql != nullptr; }
+    // Reconnects when the connection was lost or closed; only outside a
+    // transaction. Raises on failure.
+    void ensureOpen();
+    bool lostConnection() const { return m_lost; }
+
+    // Runs one statement and discards any result; raises EDatabaseError.
+    void exec(const QString &sql);
+    void exec(const QByteArray &sql);
+    quint64 affectedRows() const { return m_affectedRows; }
+    quint64 lastInsertId() const { return m_lastInsertId; }
+    // Warnings of the last statement.
+    unsigned warningCount() const;
+
+    // Runs a statement and reads its first result set into a new dataset.
+    std::unique_ptr<TKxDataset> select(const QString &sql);
+
+    // Transactions. Prefer TKxTransaction or inTransaction().
+    void startTransaction();
+    void commit();
+    void rollback() noexcept;
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs fn(connection) inside a transaction that commits when fn
+    // returns; a deadlock or cluster conflict (1213) re-runs the whole
+    // function a few times; any other error rolls back and is raised.
+    template <class F>
+    auto inTransaction(F &&fn) -> decltype(fn(*this));
+
+    QString serverVersion() const;
+    QString lastError() const { return m_lastError; }
+    int lastErrorCode() const { return m_lastErrorCode; }
+
+    // Raises EDatabaseError for the library's current error and marks a
+    // lost connection. Used by the dataset while it reads.
+    [[noreturn]] void raiseError(const char *during = nullptr);
+
+    MYSQL *handle() const { return m_mysql; }
+
+signals:
+    void connected();
+    void disconnected();
+
+private:
+    void sendQuery(const QByteArray &sql);
+    void forgetHandle();
+
+    MYSQL *m_mysql = nullptr;
+    bool m_lost = false;
+    bool m_inTransaction = false;
+    quint64 m_affectedRows = 0;
+    quint64 m_lastInsertId = 0;
+    QString m_lastError;
+    int m_lastErrorCode = 0;
+};
+
+// Guard for one transaction: rolls back when it leaves scope without
+// commit(). No statement of a save runs outside it.
+class TKxTransaction
+{
+public:
+    explicit TKxTransaction(TKxConnection &connection);
+    ~TKxTransaction();
+    TKxTransaction(const TKxTransaction &) = delete;
+    TKxTransaction &operator=(const TKxTransaction &) = delete;
+
+    void commit();
+    TKxConnection &connection() { return m_connection; }
+
+private:
+    TKxConnection &m_connection;
+    bool m_done = false;
+};
+
+#include "units/KxErrors.h"
+
+template <class F>
+auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
+{
+    constexpr int attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TKxTransaction tx(*this);
+            if constexpr (std::is_void_v<decltype(fn(*this))>) {
+                fn(*this);
+                tx.commit();
+                return;
+            } else {
+                auto result = fn(*this);
+                tx.commit();
+                return result;
+            }
+        } catch (const EDatabaseError &e) {
+            if (!e.isRetryable() || attempt >= attempts)
+                throw;
+        }
+    }
+}

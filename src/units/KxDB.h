@@ -1,0 +1,124 @@
+#pragma once
+
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+// Value kinds of GetValue, numbered as the callers pass them.
+enum TKxValueKind {
+    vkText = 1,
+    vkSmallInt = 2,
+    vkInteger = 3,
+    vkWord = 4,
+    vkBoolean = 5,
+    vkFloat = 6,
+    vkCurrency = 7,
+    vkDecimal = 8,     // exact money: a Decimal in the variant
+    vkDate = 9,
+    vkTime = 10,
+    vkDateTime = 11,
+    vkLargeInt = 25,
+};
+
+// Outcome of a backup or restore: what the tool said when it failed.
+struct TKxToolResult
+{
+    bool ok = false;
+    QString error;
+    explicit operator bool() const { return ok; }
+};
+
+// The database module: the main and accounting connections, their
+// settings in setting.ini, the statement routines every screen uses, the
+// error translation, the server clock and backup and restore.
+class TKxDB : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TKxDB(QObject *parent = nullptr);
+    ~TKxDB() override;
+
+    TKxConnection *FDBCon;   // main database
+    TKxConnection *FAkCon;   // accounting database
+
+    // Settings file: ProgramDir + "setting.ini" unless replaced
+    // (jelava --settings FILE).
+    QString settingsFile() const;
+    void setSettingsFile(const QString &path) { m_settingsFile = path; }
+
+    // ---- connection and settings
+    bool LoadConnectionSettings(const QString &section, TKxConnection *connection = nullptr);
+    // Writes the five keys; the file is created with mode 0600.
+    void SaveConnectionSettings(const QString &fileName, const QString &section,
+                                TKxConnection *connection = nullptr);
+    bool Connect(TKxConnection *connection = nullptr, QString *error = nullptr);
+    bool ConnectTo(const QString &host, int port, const QString &user, const QString &password,
+                   const QString &database, TKxConnection *connection = nullptr, QString *error = nullptr);
+    bool IsConnected() const;
+    QDateTime GetServerTime(TKxConnection *connection = nullptr);
+    // The server's clock now: read at connect, carried on by a monotonic
+    // timer (never by counting timer ticks).
+    QDateTime ServerTime() const;
+
+    // ---- statements (all raise EDatabaseError to the caller)
+    bool ExecSQL(const QString &sql, TKxConnection *connection = nullptr);
+    std::unique_ptr<TKxDataset> OpenReadOnlyQuery(const QString &sql, TKxConnection *connection = nullptr);
+    // Editable; with an empty text returned closed, for setSQL/setParam.
+    std::unique_ptr<TKxDataset> OpenQuery(const QString &sql, TKxConnection *connection = nullptr);
+    // First row of the statement converted by kind; several columns give
+    // a QVariantList; no row gives the kind's starting value.
+    QVariant GetValue(const QString &sql, int kind, TKxConnection *connection = nullptr);
+    // CALL name(params...) and the first result set it returns (an empty,
+    // closed dataset when it returns none).
+    std::unique_ptr<TKxDataset> ExecStoredProc(const QString &name, const QVariantList &params,
+                                               TKxConnection *connection = nullptr);
+    // Runs a script of several statements; "DELIMITER x" lines change
+    // the delimiter as in the command-line client.
+    void ExecScript(const QString &script, const QString &delimiter = QStringLiteral(";"),
+                    TKxConnection *connection = nullptr);
+    // Refresh keeping the place: 0 the same row (bookmark or key),
+    // 1 the row with the same first-column value, 2 the first row.
+    void RefreshDataset(TKxDataset *dataset, int mode);
+    void SortDataset(TKxDataset *dataset, const QString &column);
+    void SaveRecord(const QString &table, const QStringList &fields, const QStringList &values,
+                    bool quoteValues, TKxConnection *connection = nullptr);
+
+    // ---- errors
+    // Shows the fixed message for a database error; true when it was one.
+    bool TranslateDataError(TKxDataset *dataset, const std::exception &error);
+    // TranslateDataError, or ShowMsg with the error's text for others.
+    void HandleDataError(QObject *sender, const std::exception &error);
+    // The text TranslateDataError would show (empty for a reconnect).
+    static QString DataErrorMessage(const EDatabaseError &error);
+
+    // ---- backup and restore through the server's command-line tools
+    TKxToolResult Backup(const QString &fileName, const QString &host, const QString &user,
+                         const QString &password, const QString &database, int port, bool compress);
+    TKxToolResult Restore(const QString &fileName, const QString &host, const QString &user,
+                          const QString &password, const QString &database, int port);
+
+    // Values kept for printing (letter number and report period).
+    QString PrintLetterNumber;
+    QDateTime PrintPeriodFrom;
+    QDateTime PrintPeriodTo;
+
+signals:
+    void connectionLost();
+
+private:
+    TKxConnection *connectionOr(TKxConnection *connection) const;
+    void afterMainConnect(TKxConnection &connection);
+
+    QString m_settingsFile;
+    QDateTime m_serverTimeAtMark;
+    QElapsedTimer m_serverTimeMark;
+};
+
+// The one instance, created at start-up after the main window.
+extern TKxDB *KxDB;

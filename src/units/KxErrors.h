@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// An error reported by the database server or the client library. The
+// code is the server's (1048, 1062, 1451 ...) or the client's (2003,
+// 2006, 2013 ...) error number.
+class EDatabaseError : public std::runtime_error
+{
+public:
+    EDatabaseError(int code, const QString &message, const QString &sqlState = QString());
+
+    int code() const { return m_code; }
+    QString message() const { return m_message; }
+    QString sqlState() const { return m_sqlState; }
+    // The connection was lost (2006, 2013, 1317 or 2055).
+    bool isConnectionLost() const;
+    // A deadlock or a cluster certification conflict: the whole
+    // transaction may be run again.
+    bool isRetryable() const;
+
+private:
+    int m_code;
+    QString m_message;
+    QString m_sqlState;
+};
+
+// Ends the current action without any further message; the message loop
+// (or the caller's guard) swallows it.
+class EAbort : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// A rule of the program was broken by the user's input; the text is the
+// Indonesian message to show.
+class EValidation : public std::runtime_error
+{
+public:
+    explicit EValidation(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Any other failure with a text for the user (RaiseError).
+class EProgramError : public std::runtime_error
+{
+public:
+    explicit EProgramError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The user-facing text of any exception.
+QString ExceptionText(const std::exception &e);

@@ -1,0 +1,77 @@
+#include "TestDatabase.h"
+
+#include "units/KxDB.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+QString env(const char *name, const QString &fallback = QString())
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+} // namespace
+
+bool TestDatabase::serverConfigured() { return !qgetenv("JELAVA_TEST_HOST").isEmpty(); }
+QString TestDatabase::host() { return env("JELAVA_TEST_HOST", QStringLiteral("127.0.0.1")); }
+int TestDatabase::port() { return env("JELAVA_TEST_PORT", QStringLiteral("3306")).toInt(); }
+QString TestDatabase::user() { return env("JELAVA_TEST_USER", QStringLiteral("root")); }
+QString TestDatabase::password() { return env("JELAVA_TEST_PASSWORD"); }
+
+TestDatabase::TestDatabase(const QString &name)
+{
+    QString clean = name.toLower();
+    clean.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    m_name = QStringLiteral("jt_%1_%2").arg(clean.left(40)).arg(QCoreApplication::applicationPid());
+    if (!KxDB)
+        KxDB = new TKxDB();
+    TKxConnection admin;
+    admin.HostName = host();
+    admin.Port = port();
+    admin.User = user();
+    admin.Password = password();
+    admin.open();
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+    admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name));
+    admin.close();
+    QString error;
+    if (!KxDB->ConnectTo(host(), port(), user(), password(), m_name, KxDB->FDBCon, &error))
+        throw EDatabaseError(2003, error);
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        if (KxDB && KxDB->FDBCon->isOpen() && !KxDB->FDBCon->inTransaction())
+            KxDB->FDBCon->exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+        else {
+            TKxConnection admin;
+            admin.HostName = host();
+            admin.Port = port();
+            admin.User = user();
+            admin.Password = password();
+            admin.open();
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+        }
+    } catch (...) {
+    }
+    if (KxDB)
+        KxDB->FDBCon->close();
+}
+
+TKxConnection &TestDatabase::connection() { return *KxDB->FDBCon; }
+
+std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection() const
+{
+    auto con = std::make_unique<TKxConnection>();
+    con->HostName = host();
+    con->Port = port();
+    con->User = user();
+    con->Password = password();
+    con->Database = m_name;
+    con->open();
+    return con;
+}
+
+void TestDatabase::exec(const QString &sql) { KxDB->FDBCon->exec(sql); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "units/KxConnection.h"
+
+#include <QString>
+#include <memory>
+
+// A database of its own for one test, on the throw-away server that
+// scripts/test.sh starts. The server's address comes from the environment:
+// JELAVA_TEST_HOST, JELAVA_TEST_PORT, JELAVA_TEST_USER, JELAVA_TEST_PASSWORD.
+//
+// Creating one makes an empty database "jt_<name>_<pid>" and points the
+// global KxDB (created when missing) at it; destroying it drops the
+// database. Tests skip themselves (QSKIP) when no server is configured.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString &name);
+    ~TestDatabase();
+
+    static bool serverConfigured();
+    static QString host();
+    static int port();
+    static QString user();
+    static QString password();
+
+    QString name() const { return m_name; }
+    TKxConnection &connection();
+    // A second, independent connection to the same database (another
+    // workstation).
+    std::unique_ptr<TKxConnection> openSecondConnection() const;
+    // Runs statements on the test's database; raises on error.
+    void exec(const QString &sql);
+
+private:
+    QString m_name;
+};
+
+// Skips the current test when no server is configured.
+#define REQUIRE_TEST_SERVER()                                                                  \
+    do {                                                                                       \
+        if (!TestDatabase::serverConfigured())                                                 \
+            QSKIP("No test server: run scripts/test.sh or set JELAVA_TEST_HOST and friends"); \
+    } while (0)
