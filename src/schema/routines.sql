@@ -385,7 +385,7 @@ BEGIN
     ' LEFT JOIN peserta t ON t.idpeserta = p.idpeserta',
     ' WHERE ? = 1 OR (? IS NOT NULL AND pt.idpakettravel = ?)',
     ' GROUP BY pt.idpakettravel, p.idpendaftaran',
-    ' ORDER BY pt.idpakettravel');
+    ' ORDER BY pt.idpakettravel, p.idpendaftaran');
   PREPARE laporan FROM @lappenyerahandokumen;
   EXECUTE laporan USING semua, `_idpaket`, `_idpaket`;
   DEALLOCATE PREPARE laporan;
