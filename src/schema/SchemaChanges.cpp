@@ -93,8 +93,9 @@ bool SchemaChanges::ensureView(const QString &view)
 bool SchemaChanges::ensureColumn(const QString &table, const QString &column, const QString &definition,
                                  const QString &after)
 {
-    if (!m_catalog.hasTable(table))
-        throw EProgramError(QStringLiteral("Tabel %1 tidak ada").arg(table));
+    // A table an earlier step should have made comes as the tables script
+    // makes it, already with the column.
+    ensureTable(table);
     if (m_catalog.column(table, column))
         return false;
     QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")

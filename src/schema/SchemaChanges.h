@@ -37,7 +37,7 @@ public:
     bool ensureTable(const QString &table);
     bool ensureView(const QString &view);
     // Adds the column after the named one (at the end when that one is
-    // missing), when it is missing. Raises EProgramError without the table.
+    // missing), when it is missing. A missing table is created first.
     bool ensureColumn(const QString &table, const QString &column, const QString &definition,
                       const QString &after = QString());
     // Gives a text column the definition when it is shorter than length.

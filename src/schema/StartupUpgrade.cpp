@@ -214,8 +214,16 @@ void keyCitiesCopy(SchemaChanges &c)
     if (!c.catalog().hasTable("kotakab") || c.catalog().hasPrimaryKey("kotakab"))
         return;
     // kotakab is a copy of kota by id: of rows doubled by two logins at
-    // the same moment, one is enough.
-    c.execDdl(QStringLiteral("ALTER IGNORE TABLE `kotakab` ADD PRIMARY KEY (`idkota`)"));
+    // the same moment, the first is kept. The keyed table is filled
+    // beside the old one and takes its place in one rename.
+    QString create = createTableStatement("kotakab");
+    create.replace(QStringLiteral("`kotakab`"), QStringLiteral("`kotakab_baru`"));
+    c.execDdl(QStringLiteral("DROP TABLE IF EXISTS `kotakab_baru`"));
+    c.execDdl(create);
+    c.execData(QStringLiteral("INSERT IGNORE INTO `kotakab_baru` (`idkota`, `nama`, `idpropinsi`) "
+                              "SELECT `idkota`, `nama`, `idpropinsi` FROM `kotakab`"));
+    c.execDdl(QStringLiteral("RENAME TABLE `kotakab` TO `kotakab_lama`, `kotakab_baru` TO `kotakab`"));
+    c.execDdl(QStringLiteral("DROP TABLE `kotakab_lama`"));
 }
 
 void keyProvinces(SchemaChanges &c)
@@ -239,10 +247,21 @@ void keyPackageAirlines(SchemaChanges &c)
                              "NOT NULL INVISIBLE AUTO_INCREMENT FIRST, ADD PRIMARY KEY (`idpakettravelmaskapai`)"));
 }
 
-// Every table and view of the current schema, among them those the
-// screens use but older releases never created.
+const QList<Step> &steps();
+
+// Earlier releases wrote the date of the newest step even when some of its
+// changes failed, so a database may lack what an older step brings. Every
+// change of the older steps runs once more (each finds its work done or
+// does it), then every table and view of the current schema is made
+// sure of, among them those the screens use but older releases never
+// created.
 void completeTables(StepRun &run)
 {
+    for (const Step &step : steps()) {
+        if (step.apply == completeTables)
+            break;
+        step.apply(run);
+    }
     for (const QString &table : scriptTables())
         run([&](SchemaChanges &c) { c.ensureTable(table); });
     for (const QString &view : scriptViews())
@@ -326,7 +345,8 @@ void ensureVersionRecord(TKxConnection &db, SchemaChanges &changes)
         "`aupdate` TIMESTAMP NULL DEFAULT NULL, `h` CHAR(32) DEFAULT NULL, "
         "`aver` VARCHAR(10) NOT NULL DEFAULT '', PRIMARY KEY (`aid`), KEY `adate` (`adate`)) ENGINE=InnoDB"));
     // Records of the first releases have no version column.
-    changes.ensureColumn("applog", "aver", "VARCHAR(10) NOT NULL DEFAULT ''");
+    if (changes.ensureColumn("applog", "aver", "VARCHAR(10) NOT NULL DEFAULT ''"))
+        db.exec(QStringLiteral("UPDATE `applog` SET `aver` = %1 WHERE `aid` = 1").arg(QuoteStr(AppVersion)));
     db.exec(QStringLiteral("INSERT IGNORE INTO `applog` (`aid`, `aname`, `aver`, `adate`, `aupdate`, `h`) "
                            "VALUES (1, %1, %2, CURRENT_TIMESTAMP, %3, %4)")
                 .arg(QuoteStr(AppName), QuoteStr(AppVersion), QuoteDateSQL(FirstRecordDate), QuoteStr(recordDigest())));
