@@ -94,4 +94,10 @@ void createAccountingObjects(TKxConnection &accounting)
     runScript(accounting, scriptText(Script::Accounting));
 }
 
+void createAccountingDatabase(TKxConnection &server, const QString &databaseName)
+{
+    createDatabase(server, databaseName);
+    createAccountingObjects(server);
+}
+
 } // namespace Schema

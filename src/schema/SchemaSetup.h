@@ -46,6 +46,10 @@ StartupUpgradeResult createMainDatabase(TKxConnection &server, const QString &da
 // may run again.
 void createAccountingObjects(TKxConnection &accounting);
 
+// createDatabase and createAccountingObjects: the stand-in for the
+// accounting application's database (jelavactl db create-accounting).
+void createAccountingDatabase(TKxConnection &server, const QString &databaseName);
+
 // Runs the statements of a script of the program on the connection.
 void runScript(TKxConnection &db, const QString &script);
 
