@@ -38,6 +38,22 @@ void requireNoTables(TKxConnection &db)
         throw EProgramError(QStringLiteral("Database %1 sudah berisi tabel").arg(catalog.databaseName()));
 }
 
+bool databaseExists(TKxConnection &server, const QString &name)
+{
+    return SchemaCatalog(server).count(
+               QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = %1").arg(QuoteStr(name)))
+        > 0;
+}
+
+void dropQuietly(TKxConnection &server, const QString &name)
+{
+    try {
+        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdent(name)));
+    } catch (...) {
+        // The original error is the one to report.
+    }
+}
+
 } // namespace
 
 void runScript(TKxConnection &db, const QString &script)
@@ -83,9 +99,17 @@ void loadMasterSample(TKxConnection &db)
 StartupUpgradeResult createMainDatabase(TKxConnection &server, const QString &databaseName,
                                         const QString &errorLogPath)
 {
+    const bool existed = databaseExists(server, databaseName.trimmed());
     createDatabase(server, databaseName);
-    createMainObjects(server);
-    emptyAndSeed(server);
+    try {
+        createMainObjects(server);
+        emptyAndSeed(server);
+    } catch (...) {
+        // A half-made database of our own would block the next attempt.
+        if (!existed)
+            dropQuietly(server, databaseName.trimmed());
+        throw;
+    }
     return runStartupUpgrade(server, errorLogPath);
 }
 

@@ -338,12 +338,14 @@ QString recordDigest()
 
 void ensureVersionRecord(TKxConnection &db, SchemaChanges &changes)
 {
-    db.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS `applog` ("
-        "`aid` INT(11) NOT NULL AUTO_INCREMENT, `aname` VARCHAR(20) NOT NULL DEFAULT '', "
-        "`adate` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, `alog` TEXT NULL, "
-        "`aupdate` TIMESTAMP NULL DEFAULT NULL, `h` CHAR(32) DEFAULT NULL, "
-        "`aver` VARCHAR(10) NOT NULL DEFAULT '', PRIMARY KEY (`aid`), KEY `adate` (`adate`)) ENGINE=InnoDB"));
+    // Looked up first: a current database needs no CREATE privilege.
+    if (!changes.catalog().hasTable("applog"))
+        changes.execDdl(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS `applog` ("
+            "`aid` INT(11) NOT NULL AUTO_INCREMENT, `aname` VARCHAR(20) NOT NULL DEFAULT '', "
+            "`adate` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, `alog` TEXT NULL, "
+            "`aupdate` TIMESTAMP NULL DEFAULT NULL, `h` CHAR(32) DEFAULT NULL, "
+            "`aver` VARCHAR(10) NOT NULL DEFAULT '', PRIMARY KEY (`aid`), KEY `adate` (`adate`)) ENGINE=InnoDB"));
     // Records of the first releases have no version column.
     if (changes.ensureColumn("applog", "aver", "VARCHAR(10) NOT NULL DEFAULT ''"))
         db.exec(QStringLiteral("UPDATE `applog` SET `aver` = %1 WHERE `aid` = 1").arg(QuoteStr(AppVersion)));

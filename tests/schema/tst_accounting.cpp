@@ -5,6 +5,7 @@
 #include "schema/SchemaSetup.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/SqlLiterals.h"
 
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void linesOfOneAccountAddUp();
     void lineInAnUnknownCurrencyIsRefused();
     void deletingAJournalTakesItsLines();
+    void databaseNameIsQuoted();
 
 private:
     TKxConnection &db() { return m_db->connection(); }
@@ -123,6 +125,18 @@ void SchemaAccountingTest::deletingAJournalTakesItsLines()
 {
     db().exec(QStringLiteral("DELETE FROM ak_jurnal WHERE nojurnal = 'JU00000001'"));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM ak_jurnal_detail")), QStringLiteral("0"));
+}
+
+// A name with a back quote creates exactly that database.
+void SchemaAccountingTest::databaseNameIsQuoted()
+{
+    const QString name = QStringLiteral("jt_ak`x_%1").arg(QCoreApplication::applicationPid());
+    auto server = m_db->openSecondConnection();
+    Schema::createAccountingDatabase(*server, name);
+    QCOMPARE(server->select(QStringLiteral("SELECT DATABASE()"))->text(0), name);
+    QCOMPARE(server->select(QStringLiteral("SELECT COUNT(*) FROM ak_matauang"))->text(0), QStringLiteral("3"));
+    server->exec(QStringLiteral("DROP DATABASE %1").arg(QuoteIdent(name)));
+    QVERIFY_THROWS_EXCEPTION(EProgramError, Schema::createDatabase(*server, QStringLiteral("  ")));
 }
 
 QTEST_GUILESS_MAIN(SchemaAccountingTest)
