@@ -271,7 +271,8 @@ void completeTables(StepRun &run)
     run(keyPackageAirlines);
 }
 
-bool lacksDefault(const ColumnInfo &c) { return !c.defaultValue; }
+// A currency code without a default; a wider column is left as it is.
+bool codeLacksDefault(const ColumnInfo &c) { return !c.defaultValue && c.length <= 3; }
 
 // MariaDB runs in strict mode: columns the screens leave unwritten need a
 // default, and a processing result that is cleared writes its date back to
@@ -279,10 +280,10 @@ bool lacksDefault(const ColumnInfo &c) { return !c.defaultValue; }
 void soundDefaults(StepRun &run)
 {
     run([](SchemaChanges &c) {
-        c.changeColumnWhen("pendaftarbayar", "kodeuangbiaya", "CHAR(3) NOT NULL DEFAULT ''", lacksDefault);
+        c.changeColumnWhen("pendaftarbayar", "kodeuangbiaya", "CHAR(3) NOT NULL DEFAULT ''", codeLacksDefault);
     });
     run([](SchemaChanges &c) {
-        c.changeColumnWhen("bookingbayar", "kodeuangbayar", "CHAR(3) NOT NULL DEFAULT ''", lacksDefault);
+        c.changeColumnWhen("bookingbayar", "kodeuangbayar", "CHAR(3) NOT NULL DEFAULT ''", codeLacksDefault);
     });
     for (const char *table : {"uruspaspor", "urusvisa", "urusasuransi"}) {
         run([&](SchemaChanges &c) {
