@@ -1,11 +1,12 @@
 #pragma once
 
+#include "forms/FieldBinder.h"
 #include "forms/FormData.h"
+#include "forms/FormRoutines.h"
 
-class QFormLayout;
-class QFrame;
-class QToolButton;
-class TKxFieldBinder;
+#include <QFormLayout>
+#include <QFrame>
+#include <QToolButton>
 
 // The master-data form: the list with an editing panel at its right, in
 // which the current row is edited in place and saved with the post

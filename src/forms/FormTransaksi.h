@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
+#include "forms/FormRoutines.h"
 
 #include <QVariant>
 #include <functional>
