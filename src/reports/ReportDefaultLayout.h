@@ -1,0 +1,16 @@
+#pragma once
+
+#include "reports/ReportDataSource.h"
+#include "reports/ReportTemplate.h"
+
+// The layout used when a report's template file is missing: the company
+// header (logo, name, address), the title, and a table of the main
+// dataset's columns with page numbers below. The designer can save it as
+// the starting point of the real template.
+class ReportDefaultLayout
+{
+public:
+    // alias: the main dataset's name in the report; hasCompany: a "Company"
+    // dataset is there (with the logo and the company's name and address).
+    static ReportTemplate build(const QString &title, const QString &alias, const ReportDataSource &main, bool hasCompany);
+};

@@ -1,0 +1,161 @@
+#include "reports/ReportDesigner.h"
+
+#include "reports/ReportDataBrowser.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportTemplateReader.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ReportDesigner::ReportDesigner(const QString &fileName, const QString &text, std::shared_ptr<const ReportInput> input,
+                               QWidget *parent)
+    : QDialog(parent), m_fileName(fileName), m_input(std::move(input))
+{
+    setWindowTitle(QStringLiteral("Desain Laporan - %1").arg(QFileInfo(fileName).fileName()));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(1280, 800);
+    buildUi();
+    m_browser->setInput(*m_input);
+    setText(text);
+}
+
+void ReportDesigner::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *toolBar = new QToolBar(this);
+    toolBar->addAction(QStringLiteral("Simpan"), this, &ReportDesigner::save)->setShortcut(QKeySequence::Save);
+    toolBar->addAction(QStringLiteral("Perbarui Pratinjau"), this, &ReportDesigner::refreshPreview)->setShortcut(Qt::Key_F5);
+    toolBar->addAction(QStringLiteral("Muat Ulang dari File"), this, &ReportDesigner::reloadFromFile);
+    toolBar->addSeparator();
+    toolBar->addAction(QStringLiteral("Tutup"), this, &ReportDesigner::reject);
+    layout->addWidget(toolBar);
+
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("background:#fff4d6; color:#6b4e00; padding:4px;"));
+    m_notice->hide();
+    layout->addWidget(m_notice);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    auto *left = new QSplitter(Qt::Vertical, split);
+    m_editor = new QPlainTextEdit(left);
+    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_browser = new ReportDataBrowser(left);
+    left->setStretchFactor(0, 3);
+    left->setStretchFactor(1, 1);
+    m_preview = new ReportPreview(split);
+    m_preview->setClosable(false);
+    m_preview->setExportName(QFileInfo(m_fileName).completeBaseName());
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    m_refresh = new QTimer(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(600);
+    connect(m_refresh, &QTimer::timeout, this, &ReportDesigner::refreshPreview);
+    connect(m_editor, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
+    connect(m_browser, &ReportDataBrowser::insertRequested, this, &ReportDesigner::insertText);
+}
+
+QString ReportDesigner::text() const
+{
+    return m_editor->toPlainText();
+}
+
+void ReportDesigner::setText(const QString &text)
+{
+    m_editor->setPlainText(text);
+    m_editor->document()->setModified(false);
+    refreshPreview();
+}
+
+bool ReportDesigner::isModified() const
+{
+    return m_editor->document()->isModified();
+}
+
+void ReportDesigner::setNotice(const QString &notice)
+{
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+}
+
+void ReportDesigner::insertText(const QString &text)
+{
+    m_editor->insertPlainText(text);
+    m_editor->setFocus();
+}
+
+void ReportDesigner::refreshPreview()
+{
+    m_refresh->stop();
+    try {
+        const ReportTemplate report = ReportTemplateReader::read(text());
+        auto doc = std::make_shared<ReportDocument>(ReportLayout::build(report, *m_input));
+        const int pages = doc->pageCount();
+        m_preview->setDocument(std::move(doc));
+        m_error.clear();
+        m_status->setStyleSheet(QString());
+        m_status->setText(QStringLiteral("Template benar: %1 halaman").arg(pages));
+    } catch (const std::exception &e) {
+        // The preview keeps the last good pages while the text is wrong.
+        m_error = ExceptionText(e);
+        m_status->setStyleSheet(QStringLiteral("color:#b00020;"));
+        m_status->setText(m_error);
+    }
+}
+
+bool ReportDesigner::save()
+{
+    refreshPreview();
+    if (!m_error.isEmpty() && !Confirm(QStringLiteral("Template masih salah:\r\n%1\r\n\r\nTetap disimpan?").arg(m_error)))
+        return false;
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !file.commit()) {
+        ShowError(QStringLiteral("Template tidak bisa disimpan ke %1: %2").arg(m_fileName, file.errorString()));
+        return false;
+    }
+    m_editor->document()->setModified(false);
+    setNotice(QString());
+    m_status->setText(QStringLiteral("Template disimpan ke %1").arg(m_fileName));
+    return true;
+}
+
+void ReportDesigner::reloadFromFile()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMsg(QStringLiteral("File template %1 belum ada").arg(m_fileName));
+        return;
+    }
+    setText(QString::fromUtf8(file.readAll()));
+}
+
+void ReportDesigner::reject()
+{
+    if (isModified()) {
+        if (Confirm(QStringLiteral("Template sudah diubah. Simpan perubahan?")) && !save())
+            return;
+    }
+    QDialog::reject();
+}
