@@ -32,9 +32,11 @@ public:
     // are, for FLOAT columns. More than four decimals are rounded.
     static std::optional<Decimal> parse(std::string_view text);
     static std::optional<Decimal> parse(QStringView text);
+    static std::optional<Decimal> parse(const char *text) { return parse(std::string_view(text)); }
     // Like parse, but an unreadable or empty text gives zero.
     static Decimal fromText(std::string_view text);
     static Decimal fromText(const QString &text);
+    static Decimal fromText(const char *text) { return fromText(std::string_view(text)); }
     // Only for values that come from a floating-point source (a FLOAT
     // column, a spin box); rounded to four decimals via its shortest text.
     static Decimal fromDouble(double value);

@@ -52,6 +52,7 @@ public:
     // Runs one statement and discards any result; raises EDatabaseError.
     void exec(const QString &sql);
     void exec(const QByteArray &sql);
+    void exec(const char *sql) { exec(QByteArray(sql)); }
     quint64 affectedRows() const { return m_affectedRows; }
     quint64 lastInsertId() const { return m_lastInsertId; }
     // Warnings of the last statement.
@@ -59,6 +60,9 @@ public:
 
     // Runs a statement and reads its first result set into a new dataset.
     std::unique_ptr<TKxDataset> select(const QString &sql);
+    // Sends one statement and leaves its results to the caller (the
+    // dataset reads them); reconnects first when outside a transaction.
+    void sendQuery(const QByteArray &sql);
 
     // Transactions. Prefer TKxTransaction or inTransaction().
     void startTransaction();
@@ -87,7 +91,6 @@ signals:
     void disconnected();
 
 private:
-    void sendQuery(const QByteArray &sql);
     void forgetHandle();
 
     MYSQL *m_mysql = nullptr;

@@ -94,9 +94,6 @@ public:
     void refresh();
     // Runs the statement (no result expected), for parameterised commands.
     void execSQL();
-    // Replaces the rows with the result of a call the caller made on the
-    // connection (stored procedures). Used by TKxDB.
-    void loadFromCurrentResult();
 
     // ---- fields
     int fieldCount() const { return int(m_fields.size()); }
@@ -162,8 +159,18 @@ public:
     // upper case; an empty (trimmed) keyword keeps every row.
     void setFilterKeyword(const QString &keyword);
     QString filterKeyword() const { return m_keyword; }
-    // An extra row test of the form (on physical row numbers).
-    void setFilterFunction(std::function<bool(const TKxDataset &, int viewRow)> fn);
+    // An extra row test of the form, applied whether or not the keyword
+    // filter is on; it reads the row through the record.
+    struct Record
+    {
+        const TKxDataset *dataset;
+        int row; // internal row number
+        QVariant value(int column) const;
+        QVariant value(const QString &column) const;
+        bool isNull(int column) const;
+        std::string_view raw(int column) const;
+    };
+    void setFilterFunction(std::function<bool(const Record &)> fn);
     // Switches filtering on or off without forgetting the keyword.
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
@@ -226,7 +233,9 @@ public:
     qint64 rawDataSize() const { return m_rawBytes; }
 
 signals:
-    // The rows were replaced (open, refresh, close, sort, filter).
+    // The rows are about to be replaced, and were replaced (open,
+    // refresh, close, sort, filter).
+    void aboutToReset();
     void dataReset();
     // The current row moved to another row.
     void currentChanged(int row);
@@ -248,6 +257,8 @@ private:
 
     void readResult(void *result);
     void defineFields(void *result);
+    void drainResults();
+    void resetRows();
     Row storeRow(const char *const *values, const unsigned long *lengths);
     Row storeValues(const std::vector<QVariant> &values);
     char *allocate(std::size_t bytes);
@@ -282,8 +293,8 @@ private:
     std::size_t m_chunkSize = 0;
     qint64 m_allocated = 0;
     qint64 m_rawBytes = 0;
-    std::vector<Bookmark> m_ids;           // bookmark of each physical row
-    Bookmark m_nextId = 1;
+    std::vector<quint32> m_ids;            // bookmark of each physical row
+    quint32 m_nextId = 1;
 
     int m_current = -1;
     bool m_eof = true;
@@ -296,7 +307,7 @@ private:
     QByteArray m_keywordUpper;
     bool m_keywordAscii = true;
     bool m_filtered = false;
-    std::function<bool(const TKxDataset &, int)> m_filterFn;
+    std::function<bool(const Record &)> m_filterFn;
 
     QString m_updateTable;
     QStringList m_keyFields;

@@ -10,7 +10,7 @@ EDatabaseError::EDatabaseError(int code, const QString &message, const QString &
 
 bool EDatabaseError::isConnectionLost() const
 {
-    return m_code == 2006 || m_code == 2013 || m_code == 1317 || m_code == 2055;
+    return m_code == 2006 || m_code == 2013 || m_code == 1317 || m_code == 2055 || m_code == 1927;
 }
 
 bool EDatabaseError::isRetryable() const

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class TKxConnection;
+
+// What the command line said: the subcommand words, the connection
+// options and the other --flags, wherever they stood.
+struct CliContext
+{
+    QStringList words;                  // subcommand and its arguments
+    QMap<QString, QString> options;     // --name value / --name=value
+    QStringList switches;               // --name without a value
+
+    bool has(const QString &name) const { return switches.contains(name) || options.contains(name); }
+    QString option(const QString &name, const QString &fallback = QString()) const
+    {
+        return options.value(name, fallback);
+    }
+
+    // Points the main connection of KxDB at the database the options name
+    // (from --settings or --host/--port/--user/--database with the password
+    // in JELAVA_DB_PASSWORD). withDatabase false connects to the server
+    // only (for creating the database).
+    void configureMain(bool withDatabase = true) const;
+    // The same for the accounting connection (section "databaseakuntansi",
+    // or the same connection options with --accounting-database).
+    void configureAccounting() const;
+    QString databaseName() const;
+    QString accountingDatabaseName() const;
+
+    static CliContext parse(const QStringList &arguments);
+};
+
+// Plain-words output of the tool.
+QTextStream &out();
+QTextStream &err();
+
+// Exit codes.
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;

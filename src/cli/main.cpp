@@ -1,0 +1,69 @@
+// jelavactl: the program's operations from the command line, without a
+// display. Exit status 0 only on success; errors on stderr in plain words.
+
+#include "CliCommands.h"
+
+#include "units/KxDB.h"
+#include "units/KxErrors.h"
+#include "units/ProgramEnv.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+std::vector<CliCommand> allCommands()
+{
+    std::vector<CliCommand> commands = CoreCommands();
+    return commands;
+}
+
+void printUsage(const std::vector<CliCommand> &commands)
+{
+    err() << "Pemakaian: jelavactl PERINTAH [argumen] [opsi koneksi]\n\nPerintah:\n";
+    for (const CliCommand &c : commands)
+        err() << "  " << c.usage << "\n";
+    err() << "\nOpsi koneksi: --settings FILE (setting.ini) atau --host H --port P --user U --database DB;\n"
+             "sandi database di variabel lingkungan JELAVA_DB_PASSWORD.\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Printing needs fonts and painting, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    const CliContext context = CliContext::parse(arguments);
+    if (context.has("program-dir"))
+        SetProgramDir(context.option("program-dir"));
+    KxDB = new TKxDB(&app);
+
+    const std::vector<CliCommand> commands = allCommands();
+    if (context.words.isEmpty() || context.has("help")) {
+        printUsage(commands);
+        return context.has("help") ? ExitOk : ExitUsage;
+    }
+    // Longest match first: "db create" before "db".
+    const CliCommand *chosen = nullptr;
+    for (const CliCommand &c : commands) {
+        const QStringList name = c.name.split(QLatin1Char(' '));
+        if (context.words.mid(0, name.size()) == name && (!chosen || chosen->name.size() < c.name.size()))
+            chosen = &c;
+    }
+    if (!chosen) {
+        err() << "Perintah tidak dikenal: " << context.words.join(QLatin1Char(' ')) << "\n\n";
+        printUsage(commands);
+        return ExitUsage;
+    }
+    try {
+        return chosen->run(context);
+    } catch (const EAbort &) {
+        return ExitFailure;
+    } catch (const std::exception &e) {
+        err() << ExceptionText(e) << "\n";
+        return ExitFailure;
+    }
+}

@@ -1,0 +1,256 @@
+#include "units/KxConnection.h"
+
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+
+#include <mysql.h>
+#include <mysqld_error.h>
+#include <errmsg.h>
+
+namespace {
+
+// Client error codes that mean the link to the server is gone.
+bool isLostCode(unsigned code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1317 || code == 2055 || code == 1927;
+}
+
+} // namespace
+
+TKxConnection::TKxConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TKxConnection::~TKxConnection()
+{
+    close();
+}
+
+void TKxConnection::open()
+{
+    close();
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        throw EDatabaseError(2008, QStringLiteral("Memori tidak cukup untuk koneksi database"));
+
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;
+    const my_bool noReconnect = 0;
+    const unsigned timeout = unsigned(ConnectTimeoutSeconds);
+    mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // Never read option files of the machine: the settings file decides.
+    mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, "/dev/null");
+
+    const QByteArray host = (HostName.isEmpty() ? QStringLiteral("127.0.0.1") : HostName).toUtf8();
+    const QByteArray user = User.toUtf8();
+    const QByteArray password = Password.toUtf8();
+    const QByteArray database = Database.toUtf8();
+    const unsigned long flags = CLIENT_MULTI_RESULTS | CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS;
+    // "localhost" would mean the Unix socket to the client library.
+    const QByteArray tcpHost = host == "localhost" ? QByteArray("127.0.0.1") : host;
+    if (!mysql_real_connect(mysql, tcpHost.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), unsigned(Port), nullptr,
+                            flags)) {
+        const int code = int(mysql_errno(mysql));
+        const QString message = QString::fromUtf8(mysql_error(mysql));
+        const QString state = QString::fromLatin1(mysql_sqlstate(mysql));
+        mysql_close(mysql);
+        m_lastError = message;
+        m_lastErrorCode = code;
+        throw EDatabaseError(code, message, state);
+    }
+    m_mysql = mysql;
+    m_lost = false;
+    m_inTransaction = false;
+    try {
+        // Read committed, as every workstation of the program works.
+        exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        // Our literals escape with backslashes: make sure the session
+        // reads them that way whatever the server's global mode.
+        exec(QByteArrayLiteral(
+            "SET SESSION sql_mode = REPLACE(REPLACE(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES', ''), "
+            "'NO_BACKSLASH_ESCAPES', '')"));
+        if (AfterConnect)
+            AfterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+    emit connected();
+}
+
+bool TKxConnection::tryOpen(QString *error)
+{
+    try {
+        open();
+        return true;
+    } catch (const EDatabaseError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+void TKxConnection::close()
+{
+    if (!m_mysql)
+        return;
+    mysql_close(m_mysql);
+    m_mysql = nullptr;
+    m_inTransaction = false;
+    emit disconnected();
+}
+
+void TKxConnection::forgetHandle()
+{
+    // The link is gone: free the handle without talking to the server.
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+    m_lost = true;
+}
+
+void TKxConnection::ensureOpen()
+{
+    if (m_mysql && !m_lost)
+        return;
+    if (m_inTransaction)
+        throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+    open();
+}
+
+void TKxConnection::raiseError(const char *during)
+{
+    const unsigned code = m_mysql ? mysql_errno(m_mysql) : unsigned(CR_SERVER_GONE_ERROR);
+    QString message = m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QStringLiteral("MySQL server has gone away");
+    const QString state = m_mysql ? QString::fromLatin1(mysql_sqlstate(m_mysql)) : QString();
+    if (during && *during)
+        message += QStringLiteral(" (%1)").arg(QString::fromUtf8(during));
+    m_lastError = message;
+    m_lastErrorCode = int(code);
+    if (isLostCode(code))
+        forgetHandle();
+    throw EDatabaseError(int(code), message, state);
+}
+
+void TKxConnection::sendQuery(const QByteArray &sql)
+{
+    if (!m_mysql || m_lost) {
+        if (m_inTransaction)
+            throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+        if (!m_mysql && !m_lost)
+            throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("Database belum terkoneksi"));
+        open();
+    }
+    if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        raiseError();
+}
+
+void TKxConnection::exec(const QString &sql)
+{
+    exec(sql.toUtf8());
+}
+
+void TKxConnection::exec(const QByteArray &sql)
+{
+    sendQuery(sql);
+    // Several statements or a CALL give several results: read them all so
+    // that the connection is ready for the next statement, and raise the
+    // first error of any of them.
+    m_affectedRows = 0;
+    m_lastInsertId = 0;
+    for (;;) {
+        MYSQL_RES *result = mysql_store_result(m_mysql);
+        if (result) {
+            mysql_free_result(result);
+        } else if (mysql_field_count(m_mysql) != 0) {
+            raiseError();
+        } else {
+            m_affectedRows = mysql_affected_rows(m_mysql);
+            const quint64 id = mysql_insert_id(m_mysql);
+            if (id != 0)
+                m_lastInsertId = id;
+        }
+        const int more = mysql_next_result(m_mysql);
+        if (more == -1)
+            break;
+        if (more > 0)
+            raiseError();
+    }
+}
+
+unsigned TKxConnection::warningCount() const
+{
+    return m_mysql ? mysql_warning_count(m_mysql) : 0;
+}
+
+std::unique_ptr<TKxDataset> TKxConnection::select(const QString &sql)
+{
+    auto dataset = std::make_unique<TKxDataset>(this);
+    dataset->setReadOnly(true);
+    dataset->setSQL(sql);
+    dataset->open();
+    return dataset;
+}
+
+void TKxConnection::startTransaction()
+{
+    if (m_inTransaction)
+        throw EProgramError(QStringLiteral("Transaksi sudah berjalan"));
+    // A stale link is repaired before the transaction, never inside it.
+    if (m_lost || !m_mysql)
+        ensureOpen();
+    else if (mysql_ping(m_mysql) != 0)
+        open();
+    exec(QByteArrayLiteral("START TRANSACTION"));
+    m_inTransaction = true;
+}
+
+void TKxConnection::commit()
+{
+    if (!m_inTransaction)
+        return;
+    try {
+        exec(QByteArrayLiteral("COMMIT"));
+    } catch (...) {
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void TKxConnection::rollback() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_mysql && !m_lost)
+        mysql_rollback(m_mysql);
+}
+
+QString TKxConnection::serverVersion() const
+{
+    return m_mysql ? QString::fromLatin1(mysql_get_server_info(m_mysql)) : QString();
+}
+
+TKxTransaction::TKxTransaction(TKxConnection &connection)
+    : m_connection(connection)
+{
+    m_connection.startTransaction();
+}
+
+TKxTransaction::~TKxTransaction()
+{
+    if (!m_done)
+        m_connection.rollback();
+}
+
+void TKxTransaction::commit()
+{
+    m_done = true;
+    m_connection.commit();
+}

@@ -1,0 +1,1445 @@
+#include "units/KxDataset.h"
+
+#include "units/Formats.h"
+#include "units/KxConnection.h"
+#include "units/KxErrors.h"
+#include "units/KxSQL.h"
+#include "units/SqlLiterals.h"
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t ChunkBytes = 1 << 20;
+
+TKxFieldType typeOf(const MYSQL_FIELD &f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return TKxFieldType::Integer;
+    case MYSQL_TYPE_LONGLONG:
+        return TKxFieldType::LargeInt;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return TKxFieldType::Decimal;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return TKxFieldType::Float;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return TKxFieldType::Date;
+    case MYSQL_TYPE_TIME:
+        return TKxFieldType::Time;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return TKxFieldType::DateTime;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_GEOMETRY:
+        return f.charsetnr == 63 ? TKxFieldType::Blob : TKxFieldType::Text;
+    default:
+        return TKxFieldType::Text;
+    }
+}
+
+template <class T>
+T parseInteger(std::string_view raw)
+{
+    T value{};
+    std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    return value;
+}
+
+int digitsAt(std::string_view s, std::size_t pos, std::size_t count)
+{
+    int v = 0;
+    for (std::size_t i = pos; i < pos + count && i < s.size(); ++i)
+        v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+QDate parseDate(std::string_view s)
+{
+    if (s.size() < 10)
+        return QDate();
+    return QDate(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
+}
+
+QTime parseTime(std::string_view s)
+{
+    if (s.size() < 8)
+        return QTime();
+    int ms = 0;
+    if (s.size() > 9 && s[8] == '.') {
+        const std::size_t n = std::min<std::size_t>(3, s.size() - 9);
+        ms = digitsAt(s, 9, n);
+        for (std::size_t i = n; i < 3; ++i)
+            ms *= 10;
+    }
+    return QTime(digitsAt(s, 0, 2), digitsAt(s, 3, 2), digitsAt(s, 6, 2), ms);
+}
+
+unsigned char foldAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// Case-insensitive (ASCII letters) Boyer-Moore-Horspool search.
+class FoldedSearcher
+{
+public:
+    explicit FoldedSearcher(const QByteArray &upperPattern)
+        : m_pattern(upperPattern)
+    {
+        const std::size_t m = std::size_t(m_pattern.size());
+        m_skip.fill(m);
+        for (std::size_t i = 0; i + 1 < m; ++i) {
+            const unsigned char c = static_cast<unsigned char>(m_pattern[qsizetype(i)]);
+            m_skip[c] = m - 1 - i;
+            if (c >= 'A' && c <= 'Z')
+                m_skip[c + 32] = m - 1 - i;
+        }
+    }
+    bool containedIn(std::string_view text) const
+    {
+        const std::size_t m = std::size_t(m_pattern.size());
+        if (m == 0)
+            return true;
+        const std::size_t n = text.size();
+        if (n < m)
+            return false;
+        const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *p = reinterpret_cast<const unsigned char *>(m_pattern.constData());
+        std::size_t pos = 0;
+        while (pos + m <= n) {
+            std::size_t j = m;
+            while (j > 0 && foldAscii(t[pos + j - 1]) == p[j - 1])
+                --j;
+            if (j == 0)
+                return true;
+            pos += m_skip[t[pos + m - 1]];
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_pattern;
+    std::array<std::size_t, 256> m_skip{};
+};
+
+int compareFoldedText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = foldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = foldAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Parameter names of a statement: ":name" outside quotes and comments.
+QStringList findParams(const QString &sql, QChar marker)
+{
+    QStringList names;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == QLatin1Char('\\') && c != QLatin1Char('`'))
+                    ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('#')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == marker && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
+                   && (i == 0 || sql[i - 1] != marker)) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+bool TKxField::isNumeric() const
+{
+    return type == TKxFieldType::Integer || type == TKxFieldType::LargeInt || type == TKxFieldType::Decimal
+        || type == TKxFieldType::Float;
+}
+
+bool TKxField::isDateTime() const
+{
+    return type == TKxFieldType::Date || type == TKxFieldType::Time || type == TKxFieldType::DateTime;
+}
+
+TKxDataset::TKxDataset(TKxConnection *connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+{
+}
+
+TKxDataset::~TKxDataset() = default;
+
+// ---------------------------------------------------------------- setup
+
+void TKxDataset::setSQL(const QString &sql)
+{
+    m_sql = sql;
+    m_paramNames = findParams(sql, m_paramMarker);
+}
+
+void TKxDataset::setParamMarker(QChar marker)
+{
+    m_paramMarker = marker;
+    m_paramNames = findParams(m_sql, marker);
+}
+
+void TKxDataset::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+QVariant TKxDataset::param(const QString &name) const
+{
+    return m_params.value(name.toLower());
+}
+
+QString TKxDataset::expandedSql() const
+{
+    if (m_paramNames.isEmpty())
+        return m_sql;
+    QString out;
+    const QString &sql = m_sql;
+    const qsizetype n = sql.size();
+    out.reserve(n + 32);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const qsizetype start = i;
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == QLatin1Char('\\') && c != QLatin1Char('`'))
+                    ++i;
+            out += sql.mid(start, i - start + 1);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype start = i;
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            out += sql.mid(start, i - start + 1);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == m_paramMarker && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
+                   && (i == 0 || sql[i - 1] != m_paramMarker)) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            out += SqlLiteral(m_params.value(sql.mid(i + 1, j - i - 1).toLower()));
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- reading
+
+void TKxDataset::open()
+{
+    if (isOpen())
+        return;
+    if (!m_connection)
+        throw EProgramError(QStringLiteral("Query belum terhubung ke database"));
+    const QString statement = expandedSql();
+    if (statement.trimmed().isEmpty())
+        return;
+    emit aboutToReset();
+    resetRows();
+    m_connection->sendQuery(statement.toUtf8());
+    MYSQL *mysql = m_connection->handle();
+    MYSQL_RES *result = mysql_use_result(mysql);
+    if (!result) {
+        if (mysql_field_count(mysql) != 0)
+            m_connection->raiseError();
+        drainResults();
+        m_state = Inactive;
+        emit dataReset();
+        return;
+    }
+    try {
+        readResult(result);
+    } catch (...) {
+        resetRows();
+        m_state = Inactive;
+        emit dataReset();
+        throw;
+    }
+    drainResults();
+    m_state = Browse;
+    rebuildView();
+    setCurrent(m_view.empty() ? -1 : 0, false);
+    emit dataReset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+}
+
+void TKxDataset::drainResults()
+{
+    MYSQL *mysql = m_connection->handle();
+    if (!mysql)
+        return;
+    for (;;) {
+        const int more = mysql_next_result(mysql);
+        if (more == -1)
+            return;
+        if (more > 0)
+            m_connection->raiseError();
+        if (MYSQL_RES *extra = mysql_store_result(mysql))
+            mysql_free_result(extra);
+    }
+}
+
+void TKxDataset::defineFields(void *resultPtr)
+{
+    auto *result = static_cast<MYSQL_RES *>(resultPtr);
+    const unsigned count = mysql_num_fields(result);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    m_fields.clear();
+    m_fieldByName.clear();
+    m_fields.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD &f = fields[i];
+        TKxField field;
+        field.name = QString::fromUtf8(f.name, int(f.name_length));
+        field.originName = QString::fromUtf8(f.org_name, int(f.org_name_length));
+        field.tableName = QString::fromUtf8(f.org_table, int(f.org_table_length));
+        field.type = typeOf(f);
+        field.serverType = int(f.type);
+        field.length = int(f.length);
+        field.decimals = int(f.decimals);
+        field.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
+        field.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
+        field.notNull = (f.flags & NOT_NULL_FLAG) != 0;
+        field.isUnsigned = (f.flags & UNSIGNED_FLAG) != 0;
+        field.displayLabel = field.name;
+        const QString key = field.name.toLower();
+        if (!m_fieldByName.contains(key))
+            m_fieldByName.insert(key, int(m_fields.size()));
+        m_fields.push_back(std::move(field));
+    }
+}
+
+void TKxDataset::readResult(void *resultPtr)
+{
+    auto *result = static_cast<MYSQL_RES *>(resultPtr);
+    defineFields(result);
+    const unsigned columns = mysql_num_fields(result);
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long *lengths = mysql_fetch_lengths(result);
+        m_rows.push_back(storeRow(row, lengths));
+        m_ids.push_back(m_nextId++);
+        for (unsigned c = 0; c < columns; ++c)
+            m_rawBytes += qint64(lengths[c]);
+    }
+    const bool failed = mysql_errno(m_connection->handle()) != 0;
+    if (failed) {
+        mysql_free_result(result);
+        m_connection->raiseError();
+    }
+    mysql_free_result(result);
+}
+
+char *TKxDataset::allocate(std::size_t bytes)
+{
+    bytes = (bytes + 7) & ~std::size_t(7);
+    if (m_chunks.empty() || m_chunkUsed + bytes > m_chunkSize) {
+        const std::size_t size = std::max(ChunkBytes, bytes);
+        m_chunks.emplace_back(new char[size]);
+        m_chunkSize = size;
+        m_chunkUsed = 0;
+        m_allocated += qint64(size);
+    }
+    char *p = m_chunks.back().get() + m_chunkUsed;
+    m_chunkUsed += bytes;
+    return p;
+}
+
+TKxDataset::Row TKxDataset::storeRow(const char *const *values, const unsigned long *lengths)
+{
+    const std::size_t columns = m_fields.size();
+    std::size_t textBytes = 0;
+    for (std::size_t c = 0; c < columns; ++c)
+        textBytes += lengths[c] + 1;
+    const std::size_t nullBytes = (columns + 7) / 8;
+    char *block = allocate(columns * sizeof(quint32) + nullBytes + textBytes);
+    Row row;
+    row.ends = reinterpret_cast<quint32 *>(block);
+    row.nulls = reinterpret_cast<quint8 *>(block + columns * sizeof(quint32));
+    char *text = block + columns * sizeof(quint32) + nullBytes;
+    row.text = text;
+    std::memset(row.nulls, 0, nullBytes);
+    quint32 pos = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (!values[c])
+            row.nulls[c / 8] |= quint8(1u << (c % 8));
+        else if (lengths[c] > 0)
+            std::memcpy(text + pos, values[c], lengths[c]);
+        pos += quint32(lengths[c]);
+        row.ends[c] = pos;
+        text[pos++] = '|';
+    }
+    row.length = pos;
+    return row;
+}
+
+TKxDataset::Row TKxDataset::storeValues(const std::vector<QVariant> &values)
+{
+    const std::size_t columns = m_fields.size();
+    std::vector<QByteArray> texts(columns);
+    std::vector<const char *> pointers(columns);
+    std::vector<unsigned long> lengths(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        const QVariant &v = values[c];
+        if (!v.isValid() || v.isNull()) {
+            pointers[c] = nullptr;
+            lengths[c] = 0;
+            continue;
+        }
+        QByteArray bytes;
+        if (v.userType() == qMetaTypeId<Decimal>()) {
+            bytes = QByteArray::fromStdString(v.value<Decimal>().toStdString());
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray:
+                bytes = v.toByteArray();
+                break;
+            case QMetaType::QDateTime:
+                bytes = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                break;
+            case QMetaType::QDate:
+                bytes = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+                break;
+            case QMetaType::QTime:
+                bytes = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+                break;
+            case QMetaType::Bool:
+                bytes = v.toBool() ? "1" : "0";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                bytes = FloatToSQL(v.toDouble()).toUtf8();
+                break;
+            default:
+                bytes = v.toString().toUtf8();
+            }
+        }
+        if (m_fields[c].type == TKxFieldType::Date && v.typeId() == QMetaType::QDateTime)
+            bytes = v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        texts[c] = bytes;
+        pointers[c] = texts[c].constData();
+        lengths[c] = static_cast<unsigned long>(texts[c].size());
+    }
+    return storeRow(pointers.data(), lengths.data());
+}
+
+void TKxDataset::resetRows()
+{
+    m_rows.clear();
+    m_order.clear();
+    m_view.clear();
+    m_ids.clear();
+    m_chunks.clear();
+    m_chunkUsed = 0;
+    m_chunkSize = 0;
+    m_allocated = 0;
+    m_rawBytes = 0;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified.clear();
+}
+
+void TKxDataset::clearRows()
+{
+    resetRows();
+}
+
+void TKxDataset::close()
+{
+    if (m_state == Inactive && m_rows.empty())
+        return;
+    emit aboutToReset();
+    resetRows();
+    m_state = Inactive;
+    emit dataReset();
+    emit stateChanged(m_state);
+}
+
+void TKxDataset::refresh()
+{
+    if (isEditing())
+        cancel();
+    // Remember the row by its key (or its first column) and the position.
+    const int oldPos = m_current;
+    QStringList keys = keyFields();
+    std::vector<int> keyColumns;
+    for (const QString &k : keys)
+        if (int c = fieldIndex(k); c >= 0)
+            keyColumns.push_back(c);
+    if (keyColumns.empty() && fieldCount() > 0)
+        keyColumns.push_back(0);
+    std::vector<QByteArray> keyValues;
+    if (m_current >= 0)
+        for (int c : keyColumns)
+            keyValues.emplace_back(rawAt(m_current, c).data(), qsizetype(rawAt(m_current, c).size()));
+
+    const int sortColumn = m_sortColumn;
+    const bool ascending = m_sortAscending;
+    const QString sortName = sortColumn >= 0 ? m_fields[std::size_t(sortColumn)].name : QString();
+    m_state = Inactive;
+    open();
+    if (!sortName.isEmpty()) {
+        const int c = fieldIndex(sortName);
+        if (c >= 0)
+            sortBy(c, ascending);
+    }
+    if (m_view.empty())
+        return;
+    if (!keyValues.empty()) {
+        for (int r = 0; r < recordCount(); ++r) {
+            bool same = true;
+            for (std::size_t k = 0; k < keyColumns.size() && same; ++k)
+                same = rawAt(r, keyColumns[k]) == std::string_view(keyValues[k].constData(), std::size_t(keyValues[k].size()));
+            if (same) {
+                setRecNo(r);
+                return;
+            }
+        }
+    }
+    setRecNo(std::clamp(oldPos, 0, recordCount() - 1));
+}
+
+void TKxDataset::execSQL()
+{
+    if (!m_connection)
+        throw EProgramError(QStringLiteral("Query belum terhubung ke database"));
+    m_connection->exec(expandedSql());
+}
+
+// ---------------------------------------------------------------- fields
+
+int TKxDataset::fieldIndex(const QString &name) const
+{
+    return m_fieldByName.value(name.toLower(), -1);
+}
+
+QStringList TKxDataset::fieldNames() const
+{
+    QStringList names;
+    for (const TKxField &f : m_fields)
+        names << f.name;
+    return names;
+}
+
+int TKxDataset::requireField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw EProgramError(QStringLiteral("Kolom %1 tidak ditemukan").arg(name));
+    return index;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TKxDataset::setCurrent(int row, bool notify)
+{
+    const int old = m_current;
+    m_current = m_view.empty() ? -1 : std::clamp(row, 0, int(m_view.size()) - 1);
+    if (notify && old != m_current)
+        emit currentChanged(m_current);
+}
+
+void TKxDataset::setRecNo(int row)
+{
+    if (isEditing())
+        post();
+    m_bof = m_eof = m_view.empty();
+    setCurrent(row);
+}
+
+void TKxDataset::first()
+{
+    setRecNo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void TKxDataset::last()
+{
+    setRecNo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void TKxDataset::next()
+{
+    if (isEditing())
+        post();
+    m_bof = false;
+    if (m_current + 1 >= int(m_view.size())) {
+        m_eof = true;
+        return;
+    }
+    m_eof = false;
+    setCurrent(m_current + 1);
+}
+
+void TKxDataset::prior()
+{
+    if (isEditing())
+        post();
+    m_eof = false;
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    m_bof = false;
+    setCurrent(m_current - 1);
+}
+
+bool TKxDataset::locate(const QString &column, const QVariant &value)
+{
+    const int c = fieldIndex(column);
+    if (c < 0)
+        return false;
+    const bool text = m_fields[std::size_t(c)].type == TKxFieldType::Text;
+    const QString wanted = value.userType() == qMetaTypeId<Decimal>() ? value.value<Decimal>().toString()
+                                                                     : value.toString();
+    for (int r = 0; r < recordCount(); ++r) {
+        if (isNullAt(r, c)) {
+            if (value.isNull())
+                return setRecNo(r), true;
+            continue;
+        }
+        const QString have = textAt(r, c);
+        const bool same = m_fields[std::size_t(c)].type == TKxFieldType::Decimal
+            ? Decimal::fromText(have) == Decimal::fromText(wanted)
+            : have.compare(wanted, text ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        if (same) {
+            setRecNo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant TKxDataset::convert(int column, std::string_view raw) const
+{
+    const TKxField &f = m_fields[std::size_t(column)];
+    switch (f.type) {
+    case TKxFieldType::Integer:
+        if (f.serverType == MYSQL_TYPE_BIT) {
+            qint64 v = 0;
+            for (char ch : raw)
+                v = (v << 8) | static_cast<unsigned char>(ch);
+            return QVariant::fromValue(v);
+        }
+        return f.isUnsigned && f.serverType == MYSQL_TYPE_LONG ? QVariant::fromValue(parseInteger<qint64>(raw))
+                                                               : QVariant::fromValue(parseInteger<int>(raw));
+    case TKxFieldType::LargeInt:
+        if (f.isUnsigned)
+            return QVariant::fromValue(parseInteger<quint64>(raw));
+        return QVariant::fromValue(parseInteger<qint64>(raw));
+    case TKxFieldType::Decimal:
+        return QVariant::fromValue(Decimal::fromText(raw));
+    case TKxFieldType::Float: {
+        double v = 0;
+        std::from_chars(raw.data(), raw.data() + raw.size(), v);
+        return v;
+    }
+    case TKxFieldType::Boolean:
+        return raw == "1";
+    case TKxFieldType::Date: {
+        const QDate d = parseDate(raw);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TKxFieldType::Time:
+        return parseTime(raw);
+    case TKxFieldType::DateTime: {
+        const QDate d = parseDate(raw);
+        if (!d.isValid())
+            return QVariant();
+        return QDateTime(d, raw.size() > 11 ? parseTime(raw.substr(11)) : QTime(0, 0));
+    }
+    case TKxFieldType::Blob:
+        return QByteArray(raw.data(), qsizetype(raw.size()));
+    case TKxFieldType::Text:
+        break;
+    }
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+std::string_view TKxDataset::rawAt(int row, int column) const
+{
+    const Row &r = m_rows[std::size_t(physicalRow(row))];
+    const quint32 start = column == 0 ? 0 : r.ends[column - 1] + 1;
+    return std::string_view(r.text + start, r.ends[column] - start);
+}
+
+std::string_view TKxDataset::rowTextAt(int row) const
+{
+    const Row &r = m_rows[std::size_t(physicalRow(row))];
+    return std::string_view(r.text, r.length);
+}
+
+bool TKxDataset::isNullAt(int row, int column) const
+{
+    const Row &r = m_rows[std::size_t(physicalRow(row))];
+    return (r.nulls[column / 8] >> (column % 8)) & 1;
+}
+
+QVariant TKxDataset::valueAt(int row, int column) const
+{
+    if (isNullAt(row, column))
+        return QVariant();
+    return convert(column, rawAt(row, column));
+}
+
+QString TKxDataset::textAt(int row, int column) const
+{
+    if (isNullAt(row, column))
+        return QString();
+    const std::string_view raw = rawAt(row, column);
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+Decimal TKxDataset::decimalAt(int row, int column) const
+{
+    if (isNullAt(row, column))
+        return Decimal();
+    return Decimal::fromText(rawAt(row, column));
+}
+
+namespace {
+
+QString displayOf(const TKxField &f, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (f.type) {
+    case TKxFieldType::Integer:
+    case TKxFieldType::LargeInt:
+        if (f.displayFormat.isEmpty())
+            return v.toString();
+        return FormatWithPattern(f.displayFormat, Decimal(static_cast<long long>(v.toLongLong())));
+    case TKxFieldType::Decimal:
+        return f.displayFormat.isEmpty() ? v.value<Decimal>().toString()
+                                         : FormatWithPattern(f.displayFormat, v.value<Decimal>());
+    case TKxFieldType::Float:
+        return f.displayFormat.isEmpty() ? FloatToSQL(v.toDouble())
+                                         : FormatWithPattern(f.displayFormat, Decimal::fromDouble(v.toDouble()));
+    case TKxFieldType::Date:
+        return FormatDateID(f.displayFormat.isEmpty() ? QStringLiteral("dd MMM yyyy") : f.displayFormat, v.toDate());
+    case TKxFieldType::DateTime:
+        return FormatDateTimeID(f.displayFormat.isEmpty() ? QStringLiteral("dd MMM yyyy HH:mm") : f.displayFormat,
+                                v.toDateTime());
+    case TKxFieldType::Time:
+        return v.toTime().toString(f.displayFormat.isEmpty() ? QStringLiteral("HH:mm") : f.displayFormat);
+    case TKxFieldType::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QString TKxDataset::displayTextAt(int row, int column) const
+{
+    const TKxField &f = m_fields[std::size_t(column)];
+    if (f.type == TKxFieldType::Text) {
+        if (isNullAt(row, column))
+            return QString();
+        const std::string_view raw = rawAt(row, column);
+        return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+    }
+    return displayOf(f, valueAt(row, column));
+}
+
+QVariant TKxDataset::bufferedValue(int column) const
+{
+    return m_buffer[std::size_t(column)];
+}
+
+QVariant TKxDataset::value(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        throw EProgramError(QStringLiteral("Kolom ke-%1 tidak ada").arg(column));
+    if (isEditing())
+        return bufferedValue(column);
+    if (m_current < 0)
+        return QVariant();
+    return valueAt(m_current, column);
+}
+
+QVariant TKxDataset::value(const QString &column) const
+{
+    return value(requireField(column));
+}
+
+bool TKxDataset::isNull(int column) const
+{
+    const QVariant v = value(column);
+    return !v.isValid() || v.isNull();
+}
+
+bool TKxDataset::isNull(const QString &column) const
+{
+    return isNull(requireField(column));
+}
+
+QString TKxDataset::text(int column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toString();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+QString TKxDataset::text(const QString &column) const
+{
+    return text(requireField(column));
+}
+
+qint64 TKxDataset::asInteger(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toInt64();
+    return v.toLongLong();
+}
+
+Decimal TKxDataset::asDecimal(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull())
+        return Decimal();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return Decimal::fromDouble(v.toDouble());
+    return Decimal::fromText(v.toString());
+}
+
+double TKxDataset::asFloat(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toDouble();
+    return v.toDouble();
+}
+
+bool TKxDataset::asBoolean(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return !v.value<Decimal>().isZero();
+    return v.toBool();
+}
+
+QDateTime TKxDataset::asDateTime(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString)
+        return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toDateTime();
+}
+
+QByteArray TKxDataset::asBytes(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+QString TKxDataset::displayText(int column) const
+{
+    if (isEditing())
+        return displayOf(m_fields[std::size_t(column)], bufferedValue(column));
+    if (m_current < 0)
+        return QString();
+    return displayTextAt(m_current, column);
+}
+
+QVariant TKxDataset::Record::value(int column) const
+{
+    const Row &r = dataset->m_rows[std::size_t(row)];
+    if ((r.nulls[column / 8] >> (column % 8)) & 1)
+        return QVariant();
+    return dataset->convert(column, raw(column));
+}
+
+QVariant TKxDataset::Record::value(const QString &column) const
+{
+    return value(dataset->requireField(column));
+}
+
+bool TKxDataset::Record::isNull(int column) const
+{
+    const Row &r = dataset->m_rows[std::size_t(row)];
+    return (r.nulls[column / 8] >> (column % 8)) & 1;
+}
+
+std::string_view TKxDataset::Record::raw(int column) const
+{
+    const Row &r = dataset->m_rows[std::size_t(row)];
+    const quint32 start = column == 0 ? 0 : r.ends[column - 1] + 1;
+    return std::string_view(r.text + start, r.ends[column] - start);
+}
+
+std::vector<QVariant> TKxDataset::rowValues(int physical) const
+{
+    std::vector<QVariant> values(m_fields.size());
+    const Record record{this, physical};
+    for (int c = 0; c < fieldCount(); ++c)
+        values[std::size_t(c)] = record.value(c);
+    return values;
+}
+
+// ---------------------------------------------------------------- sort and filter
+
+void TKxDataset::sortBy(int column, bool ascending)
+{
+    if (column < 0 || column >= fieldCount() || isEditing())
+        return;
+    const Bookmark mark = bookmark();
+    emit aboutToReset();
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    applySort();
+    rebuildView();
+    emit dataReset();
+    if (!gotoBookmark(mark))
+        setCurrent(m_view.empty() ? -1 : 0);
+}
+
+void TKxDataset::applySort()
+{
+    m_order.resize(m_rows.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].text)
+            m_order[n++] = int(i);
+    m_order.resize(n);
+    if (m_sortColumn < 0)
+        return;
+    const int column = m_sortColumn;
+    const TKxField &f = m_fields[std::size_t(column)];
+    const bool asc = m_sortAscending;
+    auto isNullRow = [&](int r) { return (m_rows[std::size_t(r)].nulls[column / 8] >> (column % 8)) & 1; };
+    auto rawOf = [&](int r) {
+        const Row &row = m_rows[std::size_t(r)];
+        const quint32 start = column == 0 ? 0 : row.ends[column - 1] + 1;
+        return std::string_view(row.text + start, row.ends[column] - start);
+    };
+    // Keys are extracted once; nulls sort before every value.
+    if (f.isNumeric()) {
+        struct Key { bool null; Decimal::Raw number; double real; };
+        std::vector<Key> keys(m_rows.size());
+        const bool real = f.type == TKxFieldType::Float;
+        for (int r : m_order) {
+            Key &k = keys[std::size_t(r)];
+            k.null = isNullRow(r);
+            if (!k.null) {
+                const std::string_view raw = rawOf(r);
+                if (real)
+                    std::from_chars(raw.data(), raw.data() + raw.size(), k.real);
+                else
+                    k.number = Decimal::fromText(raw).raw();
+            }
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            const Key &ka = keys[std::size_t(a)];
+            const Key &kb = keys[std::size_t(b)];
+            if (ka.null != kb.null)
+                return asc ? ka.null : kb.null;
+            if (ka.null)
+                return false;
+            const bool less = real ? ka.real < kb.real : ka.number < kb.number;
+            const bool greater = real ? ka.real > kb.real : ka.number > kb.number;
+            return asc ? less : greater;
+        });
+        return;
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const bool na = isNullRow(a);
+        const bool nb = isNullRow(b);
+        if (na != nb)
+            return asc ? na : nb;
+        if (na)
+            return false;
+        const int cmp = compareFoldedText(rawOf(a), rawOf(b));
+        return asc ? cmp < 0 : cmp > 0;
+    });
+}
+
+bool TKxDataset::rowMatches(int physical) const
+{
+    return !m_filterFn || m_filterFn(Record{this, physical});
+}
+
+void TKxDataset::rebuildView()
+{
+    if (m_order.size() != std::size_t(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.text; })))
+        applySort();
+    m_view.clear();
+    const bool useKeyword = m_filtered && !m_keywordUpper.isEmpty();
+    if (!useKeyword && !m_filterFn) {
+        m_view = m_order;
+        return;
+    }
+    m_view.reserve(m_order.size());
+    if (useKeyword && m_keywordAscii) {
+        const FoldedSearcher searcher(m_keywordUpper);
+        for (int r : m_order) {
+            const Row &row = m_rows[std::size_t(r)];
+            if (searcher.containedIn(std::string_view(row.text, row.length)) && rowMatches(r))
+                m_view.push_back(r);
+        }
+        return;
+    }
+    const QString upper = QString::fromUtf8(m_keywordUpper);
+    for (int r : m_order) {
+        if (useKeyword) {
+            const Row &row = m_rows[std::size_t(r)];
+            if (!QString::fromUtf8(row.text, qsizetype(row.length)).toUpper().contains(upper))
+                continue;
+        }
+        if (rowMatches(r))
+            m_view.push_back(r);
+    }
+}
+
+void TKxDataset::setFilterKeyword(const QString &keyword)
+{
+    const Bookmark mark = bookmark();
+    emit aboutToReset();
+    m_keyword = keyword;
+    const QString trimmed = keyword.trimmed();
+    // The row text is compared with the keyword as typed (only an empty
+    // keyword is judged after trimming).
+    m_keywordUpper = trimmed.isEmpty() ? QByteArray() : keyword.toUpper().toUtf8();
+    m_keywordAscii = true;
+    for (char c : std::as_const(m_keywordUpper))
+        if (static_cast<unsigned char>(c) >= 0x80)
+            m_keywordAscii = false;
+    rebuildView();
+    emit dataReset();
+    if (!gotoBookmark(mark)) {
+        m_current = -1;
+        setCurrent(m_view.empty() ? -1 : 0, false);
+        emit currentChanged(m_current);
+    }
+}
+
+void TKxDataset::setFilterFunction(std::function<bool(const Record &)> fn)
+{
+    emit aboutToReset();
+    m_filterFn = std::move(fn);
+    rebuildView();
+    emit dataReset();
+    setCurrent(m_view.empty() ? -1 : 0, true);
+}
+
+void TKxDataset::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    const Bookmark mark = bookmark();
+    emit aboutToReset();
+    m_filtered = on;
+    rebuildView();
+    emit dataReset();
+    if (!gotoBookmark(mark)) {
+        m_current = -1;
+        setCurrent(m_view.empty() ? -1 : 0, false);
+        emit currentChanged(m_current);
+    }
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+TKxDataset::Bookmark TKxDataset::bookmark() const
+{
+    if (m_current < 0 || m_current >= int(m_view.size()))
+        return 0;
+    return m_ids[std::size_t(physicalRow(m_current))];
+}
+
+bool TKxDataset::bookmarkValid(Bookmark mark) const
+{
+    if (mark == 0)
+        return false;
+    for (int r : m_view)
+        if (m_ids[std::size_t(r)] == mark)
+            return true;
+    return false;
+}
+
+bool TKxDataset::gotoBookmark(Bookmark mark)
+{
+    if (mark == 0)
+        return false;
+    for (std::size_t i = 0; i < m_view.size(); ++i) {
+        if (m_ids[std::size_t(m_view[i])] == mark) {
+            m_current = -1;
+            setCurrent(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- editing
+
+void TKxDataset::checkBrowse(const char *operation) const
+{
+    if (m_state == Inactive)
+        throw EProgramError(QStringLiteral("Data belum dibuka (%1)").arg(QLatin1String(operation)));
+    if (m_readOnly)
+        throw EProgramError(QStringLiteral("Data hanya bisa dibaca"));
+}
+
+void TKxDataset::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void TKxDataset::edit()
+{
+    if (isEditing())
+        return;
+    checkBrowse("edit");
+    if (m_current < 0)
+        throw EProgramError(QStringLiteral("Tidak ada data yang diubah"));
+    for (auto &hook : BeforeEdit)
+        hook(*this);
+    m_oldValues = rowValues(physicalRow(m_current));
+    m_buffer = m_oldValues;
+    m_modified.assign(m_fields.size(), false);
+    setState(Edit);
+}
+
+void TKxDataset::insert()
+{
+    if (isEditing())
+        post();
+    checkBrowse("insert");
+    m_insertAt = m_current < 0 ? 0 : m_current;
+    m_oldValues.assign(m_fields.size(), QVariant());
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_modified.assign(m_fields.size(), false);
+    setState(Insert);
+    try {
+        for (auto &hook : OnNewRecord)
+            hook(*this);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
+void TKxDataset::append()
+{
+    if (isEditing())
+        post();
+    checkBrowse("append");
+    insert();
+    m_insertAt = int(m_view.size());
+}
+
+void TKxDataset::setValue(int column, const QVariant &value)
+{
+    if (!isEditing())
+        throw EProgramError(QStringLiteral("Data tidak sedang diubah"));
+    if (column < 0 || column >= fieldCount())
+        throw EProgramError(QStringLiteral("Kolom ke-%1 tidak ada").arg(column));
+    QVariant v = value;
+    // Empty text in a non-text column means null.
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty()
+        && m_fields[std::size_t(column)].type != TKxFieldType::Text)
+        v = QVariant();
+    m_buffer[std::size_t(column)] = v;
+    m_modified[std::size_t(column)] = true;
+    emit fieldChanged(column);
+    if (m_state == Edit)
+        emit rowChanged(m_current);
+}
+
+void TKxDataset::setValue(const QString &column, const QVariant &value)
+{
+    setValue(requireField(column), value);
+}
+
+QVariant TKxDataset::oldValue(const QString &column) const
+{
+    const int c = requireField(column);
+    if (isEditing())
+        return m_oldValues[std::size_t(c)];
+    return value(c);
+}
+
+bool TKxDataset::fieldModified(int column) const
+{
+    return isEditing() && column >= 0 && column < int(m_modified.size()) && m_modified[std::size_t(column)];
+}
+
+void TKxDataset::post()
+{
+    if (!isEditing())
+        return;
+    for (auto &hook : BeforePost)
+        hook(*this);
+    const PostKind kind = m_state == Insert ? PostKind::Insert : PostKind::Update;
+    std::vector<QVariant> newValues = m_buffer;
+    writeRow(kind, m_oldValues, newValues);
+
+    const Row stored = storeValues(newValues);
+    if (kind == PostKind::Update) {
+        const int physical = physicalRow(m_current);
+        m_rows[std::size_t(physical)] = stored;
+        m_buffer.clear();
+        setState(Browse);
+        emit rowChanged(m_current);
+    } else {
+        const int physical = int(m_rows.size());
+        m_rows.push_back(stored);
+        m_ids.push_back(m_nextId++);
+        // The new row stays where it was inserted until the next refresh.
+        const int viewPos = std::clamp(m_insertAt, 0, int(m_view.size()));
+        const int orderPos = viewPos < int(m_view.size())
+            ? int(std::find(m_order.begin(), m_order.end(), m_view[std::size_t(viewPos)]) - m_order.begin())
+            : int(m_order.size());
+        m_order.insert(m_order.begin() + orderPos, physical);
+        m_view.insert(m_view.begin() + viewPos, physical);
+        m_buffer.clear();
+        setState(Browse);
+        emit rowInserted(viewPos);
+        m_current = -1;
+        setCurrent(viewPos);
+    }
+    for (auto &hook : AfterPost)
+        hook(*this);
+}
+
+void TKxDataset::cancel()
+{
+    if (!isEditing())
+        return;
+    for (auto &hook : BeforeCancel)
+        hook(*this);
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified.clear();
+    setState(Browse);
+    emit rowChanged(m_current);
+    emit currentChanged(m_current);
+}
+
+void TKxDataset::deleteRecord()
+{
+    if (isEditing())
+        cancel();
+    checkBrowse("delete");
+    if (m_current < 0)
+        return;
+    for (auto &hook : BeforeDelete)
+        hook(*this);
+    const int physical = physicalRow(m_current);
+    std::vector<QVariant> oldValues = rowValues(physical);
+    std::vector<QVariant> newValues = oldValues;
+    writeRow(PostKind::Delete, oldValues, newValues);
+    const int removed = m_current;
+    m_rows[std::size_t(physical)].text = nullptr;
+    m_order.erase(std::find(m_order.begin(), m_order.end(), physical));
+    m_view.erase(m_view.begin() + removed);
+    emit rowRemoved(removed);
+    m_current = -1;
+    setCurrent(std::min(removed, int(m_view.size()) - 1));
+    if (m_view.empty())
+        emit currentChanged(-1);
+    for (auto &hook : AfterDelete)
+        hook(*this);
+}
+
+void TKxDataset::setUpdateTable(const QString &table, const QStringList &keyFields)
+{
+    m_updateTable = table;
+    m_keyFields = keyFields;
+}
+
+QString TKxDataset::updateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    QString table;
+    for (const TKxField &f : m_fields) {
+        if (f.tableName.isEmpty())
+            continue;
+        if (table.isEmpty())
+            table = f.tableName;
+        else if (table.compare(f.tableName, Qt::CaseInsensitive) != 0)
+            return QString();
+    }
+    return table;
+}
+
+QStringList TKxDataset::keyFields() const
+{
+    if (!m_keyFields.isEmpty())
+        return m_keyFields;
+    const QString table = updateTable();
+    QStringList keys;
+    for (const TKxField &f : m_fields)
+        if (f.primaryKey && (table.isEmpty() || f.tableName.compare(table, Qt::CaseInsensitive) == 0))
+            keys << f.name;
+    return keys;
+}
+
+void TKxDataset::setReadOnlyFields(const QStringList &fields)
+{
+    m_readOnlyFields = fields;
+}
+
+void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues, std::vector<QVariant> &newValues)
+{
+    if (PostHandler) {
+        PostContext context{kind, *this, oldValues, newValues};
+        PostHandler(context);
+        return;
+    }
+    if (!m_connection)
+        throw EProgramError(QStringLiteral("Query belum terhubung ke database"));
+    const QString table = updateTable();
+    const QStringList keys = keyFields();
+    if (table.isEmpty() || (kind != PostKind::Insert && keys.isEmpty()))
+        throw EProgramError(QStringLiteral("Data ini tidak dapat disimpan langsung dari daftar"));
+
+    auto writable = [&](int c) {
+        const TKxField &f = m_fields[std::size_t(c)];
+        if (m_readOnlyFields.contains(f.name, Qt::CaseInsensitive))
+            return false;
+        return f.tableName.isEmpty() ? !m_updateTable.isEmpty()
+                                     : f.tableName.compare(table, Qt::CaseInsensitive) == 0;
+    };
+    auto columnName = [&](int c) {
+        const TKxField &f = m_fields[std::size_t(c)];
+        return QuoteIdent(f.originName.isEmpty() ? f.name : f.originName);
+    };
+    QStringList whereFields;
+    QStringList whereValues;
+    for (const QString &key : keys) {
+        const int c = requireField(key);
+        whereFields << columnName(c);
+        whereValues << SqlLiteral(oldValues[std::size_t(c)]);
+    }
+
+    TKxSQL sql;
+    sql.TableName = QuoteIdent(table);
+    if (kind == PostKind::Delete) {
+        m_connection->exec(TKxSQL::BuildDelete(sql.TableName, whereFields, whereValues, false));
+        return;
+    }
+    QStringList fields;
+    QStringList values;
+    for (int c = 0; c < fieldCount(); ++c) {
+        if (!writable(c))
+            continue;
+        const QVariant &v = newValues[std::size_t(c)];
+        const bool changed = kind == PostKind::Insert ? !v.isNull() || m_modified[std::size_t(c)]
+                                                      : m_modified[std::size_t(c)];
+        if (!changed)
+            continue;
+        fields << columnName(c);
+        values << SqlLiteral(v);
+    }
+    if (kind == PostKind::Update) {
+        if (fields.isEmpty())
+            return;
+        m_connection->exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
+        if (m_connection->affectedRows() == 0)
+            throw EProgramError(QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
+        return;
+    }
+    if (fields.isEmpty()) {
+        m_connection->exec(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(sql.TableName));
+    } else {
+        sql.Fields = fields;
+        sql.AddRow(values);
+        m_connection->exec(sql.InsertText());
+    }
+    // A key made by the server comes back into the row.
+    const quint64 id = m_connection->lastInsertId();
+    if (id != 0) {
+        for (int c = 0; c < fieldCount(); ++c) {
+            const TKxField &f = m_fields[std::size_t(c)];
+            if (f.autoIncrement && newValues[std::size_t(c)].isNull())
+                newValues[std::size_t(c)] = QVariant::fromValue(qint64(id));
+        }
+    }
+}
+
+qint64 TKxDataset::memoryUsage() const
+{
+    return m_allocated + qint64(m_rows.capacity() * sizeof(Row)) + qint64(m_order.capacity() * sizeof(int))
+        + qint64(m_view.capacity() * sizeof(int)) + qint64(m_ids.capacity() * sizeof(quint32));
+}
