@@ -452,6 +452,10 @@ QVariant callFunction(const QString &fn, const std::vector<QVariant> &a, const Q
         need(2);
         return (a[0].isValid() && !a[0].isNull() && textOf(a[0]) != QString()) ? a[0] : a[1];
     }
+    if (fn == QLatin1String("isnull") || fn == QLatin1String("isempty")) {
+        need(1);
+        return !a[0].isValid() || a[0].isNull() || textOf(a[0]).trimmed().isEmpty();
+    }
     if (fn == QLatin1String("upper") || fn == QLatin1String("uppercase")) { need(1); return textOf(a[0]).toUpper(); }
     if (fn == QLatin1String("lower") || fn == QLatin1String("lowercase")) { need(1); return textOf(a[0]).toLower(); }
     if (fn == QLatin1String("trim")) { need(1); return textOf(a[0]).trimmed(); }
