@@ -66,7 +66,8 @@ std::vector<ReportTextStyle> houseStyles()
 
 } // namespace
 
-ReportTemplate ReportDefaultLayout::build(const QString &title, const QString &alias, const ReportDataSource &main, bool hasCompany)
+ReportTemplate ReportDefaultLayout::build(const QString &title, const QString &alias, const ReportDataSource &main,
+                                          const ReportDataSource *company)
 {
     ReportTemplate t;
     t.title = title;
@@ -88,14 +89,26 @@ ReportTemplate ReportDefaultLayout::build(const QString &title, const QString &a
     ReportBand header;
     header.kind = ReportBandKind::Title;
     double y = 0;
-    if (hasCompany) {
-        ReportObject logo;
-        logo.kind = ReportObjectKind::Picture;
-        logo.rect = QRectF(0, 0, 18, 18);
-        logo.content = QStringLiteral("[Company.Logo]");
-        header.objects.push_back(logo);
-        header.objects.push_back(text(21, 1, width - 21, 7, QStringLiteral("[Company.NamaPerusahaan]"), QStringLiteral("DefPerusahaan")));
-        header.objects.push_back(text(21, 8, width - 21, 9, QStringLiteral("[Company.AlamatPerusahaan]\nTelp. [Company.TelpPerusahaan]"), QStringLiteral("DefAlamat")));
+    const auto has = [company](const char *column) {
+        return company && company->columnIndex(QString::fromLatin1(column)) >= 0;
+    };
+    if (has("NamaPerusahaan")) {
+        double x = 0;
+        if (has("Logo")) {
+            ReportObject logo;
+            logo.kind = ReportObjectKind::Picture;
+            logo.rect = QRectF(0, 0, 18, 18);
+            logo.content = QStringLiteral("[Company.Logo]");
+            header.objects.push_back(logo);
+            x = 21;
+        }
+        header.objects.push_back(text(x, 1, width - x, 7, QStringLiteral("[Company.NamaPerusahaan]"), QStringLiteral("DefPerusahaan")));
+        QStringList address;
+        if (has("AlamatPerusahaan"))
+            address << QStringLiteral("[Company.AlamatPerusahaan]");
+        if (has("TelpPerusahaan"))
+            address << QStringLiteral("Telp. [Company.TelpPerusahaan]");
+        header.objects.push_back(text(x, 8, width - x, 9, address.join(QLatin1Char('\n')), QStringLiteral("DefAlamat")));
         header.objects.push_back(line(0, 20, width, QStringLiteral("#0f5c4d"), 0.6));
         y = 23;
     }

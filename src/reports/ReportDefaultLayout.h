@@ -10,7 +10,9 @@
 class ReportDefaultLayout
 {
 public:
-    // alias: the main dataset's name in the report; hasCompany: a "Company"
-    // dataset is there (with the logo and the company's name and address).
-    static ReportTemplate build(const QString &title, const QString &alias, const ReportDataSource &main, bool hasCompany);
+    // alias: the main dataset's name in the report; company: the "Company"
+    // dataset when there is one (its logo, name, address and telephone
+    // columns are used when it has them).
+    static ReportTemplate build(const QString &title, const QString &alias, const ReportDataSource &main,
+                                const ReportDataSource *company);
 };

@@ -114,13 +114,15 @@ void TKxReport::loadTemplate()
         m_defaultLayout = false;
         return;
     }
-    bool hasCompany = false;
-    for (const Extra &e : m_extras)
-        hasCompany = hasCompany || e.name.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0;
+    const ReportDataSource *company = nullptr;
+    for (const Extra &e : m_extras) {
+        if (e.name.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0)
+            company = e.source.get();
+    }
     QString title = m_variables.value(QStringLiteral("Judul")).toString();
     if (title.isEmpty())
         title = QFileInfo(FileName).completeBaseName();
-    m_template = ReportDefaultLayout::build(title, mainAlias(), *mainSource(), hasCompany);
+    m_template = ReportDefaultLayout::build(title, mainAlias(), *mainSource(), company);
     m_template.name = QFileInfo(FileName).completeBaseName();
     m_templateText = ReportTemplateWriter::write(m_template);
     m_defaultLayout = true;
