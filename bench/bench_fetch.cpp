@@ -1,0 +1,87 @@
+// Fetching 100,000 rows of 30 columns into a dataset, against the
+// command-line client printing the same query to /dev/null.
+
+#include "BenchSupport.h"
+#include "TestDatabase.h"
+#include "units/KxDB.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+void createTable(TestDatabase &db, int rows)
+{
+    QStringList columns;
+    QStringList values;
+    for (int c = 0; c < 30; ++c) {
+        switch (c % 5) {
+        case 0:
+            columns << QStringLiteral("c%1 int").arg(c);
+            values << QStringLiteral("seq * %1 % 100000").arg(c + 1);
+            break;
+        case 1:
+            columns << QStringLiteral("c%1 varchar(60)").arg(c);
+            values << QStringLiteral("concat('Nama Peserta ', seq % 977, ' bin ', seq % 13)");
+            break;
+        case 2:
+            columns << QStringLiteral("c%1 decimal(19,4)").arg(c);
+            values << QStringLiteral("seq * 1234.5");
+            break;
+        case 3:
+            columns << QStringLiteral("c%1 datetime").arg(c);
+            values << QStringLiteral("'2024-01-01' + interval (seq % 5000) minute");
+            break;
+        default:
+            columns << QStringLiteral("c%1 varchar(20)").arg(c);
+            values << QStringLiteral("if(seq % 7 = 0, null, concat('KOTA', seq % 50))");
+        }
+    }
+    db.exec(QStringLiteral("create table t (id int primary key, %1) engine=InnoDB").arg(columns.join(", ")));
+    db.exec(QStringLiteral("insert into t select seq, %1 from seq_1_to_%2").arg(values.join(", ")).arg(rows));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!TestDatabase::serverConfigured()) {
+        std::fprintf(stderr, "No server: run through scripts/bench.sh\n");
+        return 1;
+    }
+    TestDatabase db(QStringLiteral("bench_fetch"));
+    createTable(db, 100000);
+    const QString sql = QStringLiteral("select * from t");
+
+    const qint64 before = ResidentBytes();
+    std::unique_ptr<TKxDataset> kept;
+    const double fetchMs = BestMs(3, [&] {
+        kept.reset();
+        kept = KxDB->OpenReadOnlyQuery(sql);
+    });
+    const qint64 rssGrowth = ResidentBytes() - before;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), TestDatabase::password());
+    const double cliMs = BestMs(3, [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QStringLiteral("/dev/null"));
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), TestDatabase::host(),
+                 QStringLiteral("-P"), QString::number(TestDatabase::port()), QStringLiteral("-u"), TestDatabase::user(),
+                 QStringLiteral("--batch"), QStringLiteral("--quick"), db.name(), QStringLiteral("-e"), sql});
+        p.waitForFinished(-1);
+    });
+
+    Figure("fetch_100k_rows", kept->recordCount(), "rows");
+    Figure("fetch_100k_ms", fetchMs, "ms");
+    Figure("cli_batch_quick_100k_ms", cliMs, "ms");
+    Figure("fetch_100k_ratio", fetchMs / cliMs, "x");
+    Figure("fetch_raw_data_bytes", double(kept->rawDataSize()), "B");
+    Figure("fetch_dataset_bytes", double(kept->memoryUsage()), "B");
+    Figure("fetch_memory_ratio", double(kept->memoryUsage()) / double(kept->rawDataSize()), "x");
+    Figure("fetch_rss_growth_ratio", double(rssGrowth) / double(kept->rawDataSize()), "x");
+    return 0;
+}
