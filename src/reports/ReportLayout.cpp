@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -24,6 +25,7 @@ struct CompiledObject
     QString format;
     bool wrap = true;
     bool stretch = false;
+    bool shrink = false; // a smaller font rather than a second line
     QImage fileImage; // a picture named by a constant file name
 };
 
@@ -178,6 +180,7 @@ CompiledObject LayoutRun::compileObject(const ReportObject &object)
     o.format = object.attribute(QStringLiteral("format"));
     o.wrap = object.flag(QStringLiteral("wrap"), true);
     o.stretch = object.flag(QStringLiteral("stretch"), false);
+    o.shrink = object.flag(QStringLiteral("shrink"), false);
     o.content = ReportTextTemplate::parse(object.content, &m_specs);
     if (object.kind == ReportObjectKind::Picture && o.content.isConstant() && !object.content.isEmpty()) {
         const QString path = QDir(m_input.folder).absoluteFilePath(object.content);
@@ -380,7 +383,14 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
             item.text = o.content.evaluate(*this, o.format);
         }
         const double pad = o.style.padding;
-        const auto lines = m_measure.layout(item.text, o.style, src.rect.width() - 2 * pad, o.wrap);
+        const double available = src.rect.width() - 2 * pad;
+        if (o.shrink) {
+            // Down to half the size, in steps, until the text fits on one line.
+            const double full = m_measure.width(item.text, item.style);
+            if (full > available && full > 0)
+                item.style.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+        }
+        const auto lines = m_measure.layout(item.text, item.style, available, o.wrap && !o.shrink);
         item.lines = lines.lines;
         item.lineHeight = lines.lineHeight;
         item.ascent = lines.ascent;
