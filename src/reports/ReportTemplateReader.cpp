@@ -111,9 +111,13 @@ void ReportTemplateReader::readPage(ReportPageSetup &page)
     if (!ReportPageSetup::paperSize(size, &page.size) && !size.isEmpty())
         fail(QStringLiteral("ukuran kertas \"%1\" tidak dikenal").arg(size));
     page.sizeName = size;
-    page.landscape = ReportAttribute(attrs, QStringLiteral("orientation")) == QLatin1String("landscape");
-    if (page.landscape)
+    // The orientation names the shape wanted: a paper that is already wide
+    // (the card) stays as it is.
+    const QString orientation = ReportAttribute(attrs, QStringLiteral("orientation"));
+    if ((orientation == QLatin1String("landscape") && page.size.width() < page.size.height())
+        || (orientation == QLatin1String("portrait") && page.size.width() > page.size.height()))
         page.size.transpose();
+    page.landscape = page.size.width() > page.size.height();
     page.size.setWidth(number(attrs, QStringLiteral("width"), page.size.width()));
     page.size.setHeight(number(attrs, QStringLiteral("height"), page.size.height()));
     const double all = number(attrs, QStringLiteral("margin"), -1);

@@ -71,7 +71,7 @@ void ReportTemplateWriter::writePage(const ReportPageSetup &page)
     if (page.landscape)
         m_xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
     QSizeF known;
-    if (!ReportPageSetup::paperSize(page.sizeName, &known) || (page.landscape ? known.transposed() : known) != page.size) {
+    if (!ReportPageSetup::paperSize(page.sizeName, &known) || (known != page.size && known.transposed() != page.size)) {
         m_xml.writeAttribute(QStringLiteral("width"), mm(page.size.width()));
         m_xml.writeAttribute(QStringLiteral("height"), mm(page.size.height()));
     }
