@@ -1,0 +1,65 @@
+#pragma once
+
+#include "forms/FormData.h"
+
+class QDateEdit;
+class QFrame;
+class QPushButton;
+class QToolButton;
+
+// The transaction list: the list with a fold-out option panel at its left
+// that holds the action buttons and a date range with its range actions.
+class TfrmDataTrans : public TfrmData
+{
+    Q_OBJECT
+public:
+    explicit TfrmDataTrans(QWidget *parent = nullptr);
+
+    QFrame *pnlOption;
+    QToolButton *btnFold;
+    QWidget *pnlOptButton;
+    QWidget *pnlOptTanggal;
+    QDateEdit *dtp1;
+    QDateEdit *dtp2;
+    QPushButton *btnOptTambah;
+    QPushButton *btnOptUbah;
+    QPushButton *btnOptHapus;
+    QPushButton *btnOptLihat;
+    QPushButton *btnOptCetak;
+    QPushButton *btnOptReprint;
+
+    QAction *_ThisMonth;
+    QAction *_PrevMonth;
+    QAction *_NextMonth;
+    QAction *_Today;
+    QAction *_PrevDay;
+    QAction *_NextDay;
+    QAction *_Filter;
+    QAction *_Reprint;
+    QAction *_LayoutNota;
+
+    QDate dateFrom() const;
+    QDate dateTo() const;
+    // The range as SQL literals of whole days: 'yyyy-MM-dd 00:00:00' and
+    // 'yyyy-MM-dd 23:59:59'.
+    QString dateFromSQL() const;
+    QString dateToSQL() const;
+    void setRange(const QDate &from, const QDate &to);
+    void setOptionPanelOpen(bool open);
+    bool optionPanelOpen() const { return m_optionOpen; }
+
+protected:
+    // The descendant re-runs its query for the range.
+    virtual void _FilterExecute();
+    // The descendant prints the current row's document again (after the
+    // right check of the base).
+    virtual void _ReprintExecute();
+    virtual void _LayoutNotaExecute();
+    void updateActions() override;
+    void _OnPrepareReport() override;
+    bool companyHasUserName() const override { return false; }
+
+private:
+    void rangeAction(QAction *action);
+    bool m_optionOpen = true;
+};

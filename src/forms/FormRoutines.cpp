@@ -1,0 +1,206 @@
+#include "forms/FormRoutines.h"
+
+#include "forms/FormBase.h"
+#include "forms/MdiHost.h"
+#include "forms/MoneyEdit.h"
+#include "units/KxDB.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
+#include "units/SqlLiterals.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+const char *EditKeyProperty = "jelavaEditKey";
+}
+
+bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset *dataset)
+{
+    try {
+        action();
+        return true;
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        if (dataset && KxDB)
+            KxDB->TranslateDataError(dataset, e);
+        else if (KxDB)
+            KxDB->HandleDataError(sender, e);
+        else
+            ShowMsg(e.message());
+    } catch (const std::exception &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        ShowMsg(ExceptionText(e));
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    return false;
+}
+
+bool CheckRequired(QWidget *control, const QString &caption, bool empty)
+{
+    if (!empty)
+        return true;
+    // A control on a hidden page: bring each enclosing page to the front.
+    for (QWidget *w = control; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                stack->setCurrentWidget(w);
+        }
+    }
+    if (control) {
+        control->setFocus();
+    }
+    ShowMsg(caption + QStringLiteral(" harus diisi"), true);
+    return false;
+}
+
+void SetEditKey(QLineEdit *edit, const QVariant &key, const QString &text)
+{
+    edit->setProperty(EditKeyProperty, key);
+    edit->setText(text);
+}
+
+QVariant GetEditKey(const QLineEdit *edit)
+{
+    const QVariant key = edit->property(EditKeyProperty);
+    if (!key.isValid() || key.isNull() || key.toString().isEmpty())
+        return QVariant();
+    return key;
+}
+
+QString GetEditKeySQL(const QLineEdit *edit)
+{
+    const QVariant key = GetEditKey(edit);
+    return key.isNull() ? QStringLiteral("null") : SqlLiteral(key);
+}
+
+void ClearEditKey(QLineEdit *edit)
+{
+    edit->setProperty(EditKeyProperty, QVariant());
+    edit->clear();
+}
+
+void ClearControls(QWidget *container)
+{
+    QList<QButtonGroup *> groupsDone;
+    for (QWidget *w : container->findChildren<QWidget *>()) {
+        if (auto *money = qobject_cast<MoneyEdit *>(w)) {
+            money->setValue(Decimal());
+        } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+            if (qobject_cast<QAbstractSpinBox *>(line->parentWidget()) || qobject_cast<QComboBox *>(line->parentWidget()))
+                continue;
+            ClearEditKey(line);
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            plain->clear();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+            rich->clear();
+        } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
+            date->setDateTime(QDateTime::currentDateTime());
+        } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
+            check->setChecked(false);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable())
+                combo->clearEditText();
+        } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+            spin->setValue(0);
+        } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w)) {
+            dspin->setValue(0);
+        } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+            if (QButtonGroup *group = radio->group()) {
+                if (!groupsDone.contains(group)) {
+                    groupsDone << group;
+                    if (!group->buttons().isEmpty())
+                        group->buttons().first()->setChecked(true);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+QList<TfrmBase *> openForms()
+{
+    QList<TfrmBase *> forms;
+    if (QMdiArea *area = MdiArea()) {
+        const QList<QMdiSubWindow *> windows = area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (auto *form = qobject_cast<TfrmBase *>((*it)->widget()))
+                forms << form;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TfrmBase *>(w); form && form->isVisible() && !forms.contains(form))
+            forms << form;
+    return forms;
+}
+
+} // namespace
+
+TfrmBase *FindForm(const QString &className)
+{
+    for (TfrmBase *form : openForms())
+        if (QLatin1String(form->metaObject()->className()) == className && !form->property("jelavaPicker").toBool())
+            return form;
+    return nullptr;
+}
+
+bool FormExists(const QString &className)
+{
+    return FindForm(className) != nullptr;
+}
+
+void CloseForms(const QString &className)
+{
+    for (TfrmBase *form : openForms())
+        if (QLatin1String(form->metaObject()->className()) == className)
+            form->closeForm();
+}
+
+void CloseAllForms()
+{
+    for (TfrmBase *form : openForms()) {
+        if (form->isModal() && form->isVisible())
+            form->reject();
+        else
+            form->closeForm();
+    }
+    if (QMdiArea *area = MdiArea())
+        area->closeAllSubWindows();
+}
+
+int ExecModal(TfrmBase *form)
+{
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    return form->exec();
+}
+
+void CenterOnMainWindow(QWidget *window)
+{
+    QWidget *main = MdiArea() ? MdiArea()->window() : nullptr;
+    QRect area = main ? main->frameGeometry()
+                      : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    if (area.isValid())
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}

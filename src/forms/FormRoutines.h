@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+class TKxDataset;
+class TfrmBase;
+
+// Runs a user action and shows what went wrong the way the program always
+// does: a silent abort ends it quietly, database errors get their fixed
+// Indonesian message (through the list's dataset when one is given, which
+// may reconnect and reopen it), validation and other errors a warning.
+// Returns true when the action ran to its end.
+bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset *dataset = nullptr);
+
+// When empty is true: brings the control's tab page to the front, focuses
+// the control, warns "<caption> harus diisi" and ends the action silently.
+bool CheckRequired(QWidget *control, const QString &caption, bool empty);
+
+// A hidden key kept beside a text box that shows the key's text (the
+// employee box of a transaction form keeps the employee id).
+void SetEditKey(QLineEdit *edit, const QVariant &key, const QString &text);
+QVariant GetEditKey(const QLineEdit *edit);
+// The key for SQL text, or "null".
+QString GetEditKeySQL(const QLineEdit *edit);
+void ClearEditKey(QLineEdit *edit);
+
+// Empties every input control of the container, recursively: texts empty,
+// dates now, check boxes cleared, lists without selection, numbers 0,
+// the first radio button of each group checked.
+void ClearControls(QWidget *container);
+
+// Open forms of exactly that class (newest first considered).
+bool FormExists(const QString &className);
+TfrmBase *FindForm(const QString &className);
+void CloseForms(const QString &className);
+// Closes every form of the program except the main window (logout).
+void CloseAllForms();
+
+// Shows a form modally and keeps it alive after it closed, so that the
+// caller can read it; the caller deletes it.
+int ExecModal(TfrmBase *form);
+
+// Centres a window over the main window (or the screen).
+void CenterOnMainWindow(QWidget *window);

@@ -1,0 +1,173 @@
+#include "forms/FormTransaksi.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/Glyphs.h"
+#include "units/CurrentUser.h"
+#include "units/KxDB.h"
+#include "units/Messages.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+TfrmTransaksi::TfrmTransaksi(QWidget *parent)
+    : TfrmBase(parent)
+{
+    setModal(true);
+    setMinimumSize(700, 450);
+    pnlTrans = new QWidget(body());
+    pnlTrans->setObjectName(QStringLiteral("pnlTrans"));
+    bodyLayout()->addWidget(pnlTrans, 1);
+    pnlButton = new QWidget(body());
+    pnlButton->setFixedHeight(41);
+    auto *buttons = new QHBoxLayout(pnlButton);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    btnSimpan = new QPushButton(Glyph(glSave), QStringLiteral("Simpan"), pnlButton);
+    btnSimpan->setObjectName(QStringLiteral("btnSimpan"));
+    btnBatal = new QPushButton(Glyph(glCancel), QStringLiteral("Batal"), pnlButton);
+    btnBatal->setObjectName(QStringLiteral("btnBatal"));
+    for (QPushButton *b : {btnSimpan, btnBatal}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(100);
+        buttons->addWidget(b);
+    }
+    bodyLayout()->addWidget(pnlButton);
+    _DoSave = new QAction(QStringLiteral("Simpan"), this);
+    auto *saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, nullptr, nullptr,
+                                  Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, _DoSave, &QAction::trigger);
+    connect(_DoSave, &QAction::triggered, this, [this] {
+        if (btnSimpan->isEnabled() && btnSimpan->isVisible())
+            btnSimpan->click();
+    });
+    connect(btnSimpan, &QPushButton::clicked, this, [this] { save(); });
+    connect(btnBatal, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(qApp, &QApplication::focusChanged, this, &TfrmTransaksi::focusChanged);
+}
+
+void TfrmTransaksi::focusChanged(QWidget *, QWidget *now)
+{
+    if (now && pnlTrans->isAncestorOf(now))
+        m_entryStarted = true;
+}
+
+void TfrmTransaksi::showEvent(QShowEvent *event)
+{
+    TfrmBase::showEvent(event);
+    CenterOnMainWindow(this);
+    // Showing puts the focus in the work area; that is not an entry yet.
+    m_entryStarted = false;
+}
+
+void TfrmTransaksi::SetViewOnly(bool on)
+{
+    m_viewOnly = on;
+    btnSimpan->setEnabled(!on);
+    btnSimpan->setVisible(!on);
+    btnBatal->setText(on ? QStringLiteral("Tutup") : QStringLiteral("Batal"));
+    if (on)
+        btnBatal->setFocus();
+}
+
+void TfrmTransaksi::start()
+{
+    if (m_key.isNull())
+        _OnClearForm();
+    else
+        _OnLoad();
+}
+
+void TfrmTransaksi::_OnClearForm()
+{
+    m_entryStarted = false;
+    SetViewOnly(false);
+    ClearControls(pnlTrans);
+    m_key = QVariant();
+}
+
+void TfrmTransaksi::_OnLoad()
+{
+    m_entryStarted = false;
+}
+
+void TfrmTransaksi::_OnValidasiInput()
+{
+}
+
+void TfrmTransaksi::_OnPrint()
+{
+}
+
+bool TfrmTransaksi::save()
+{
+    if (m_viewOnly)
+        return false;
+    bool saved = false;
+    RunGuarded(this, [this, &saved] {
+        _OnValidasiInput();
+        btnSimpan->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto restore = qScopeGuard([this] {
+            btnSimpan->setEnabled(!m_viewOnly);
+            QApplication::restoreOverrideCursor();
+        });
+        KxDB->FDBCon->inTransaction([this](TKxConnection &tx) { _OnSave(tx); });
+        saved = true;
+    });
+    if (!saved)
+        return false;
+    try {
+        _OnPrint();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        ShowMsg(QStringLiteral("Tidak bisa mencetak nota ") + ExceptionText(e));
+    }
+    if (_OnAfterSaved)
+        RunGuarded(this, _OnAfterSaved);
+    if (m_closeAfterSave || !isNewDocument())
+        accept();
+    else
+        RunGuarded(this, [this] { _OnClearForm(); });
+    return true;
+}
+
+void TfrmTransaksi::cancel()
+{
+    if (m_viewOnly || !m_entryStarted) {
+        reject();
+        return;
+    }
+    if (!Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?")))
+        return;
+    if (!isNewDocument())
+        reject();
+    else
+        RunGuarded(this, [this] { _OnClearForm(); });
+}
+
+void TfrmTransaksi::closeButtonClicked()
+{
+    btnBatal->click();
+}
+
+int ShowTransaksiForm(TfrmTransaksi *form, int menuIndex, const QVariant &key, const std::function<void()> &afterSaved)
+{
+    const int mask = key.isNull() ? rmInsert : rmEdit;
+    if (!HasRight(menuIndex, mask)) {
+        delete form;
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
+    }
+    form->setDocumentKey(key);
+    form->_OnAfterSaved = afterSaved;
+    if (!RunGuarded(form, [form] { form->start(); })) {
+        delete form;
+        return QDialog::Rejected;
+    }
+    const int result = ExecModal(form);
+    delete form;
+    return result;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "forms/FormBase.h"
+#include "forms/FormRoutines.h"
+
+#include <QVariant>
+#include <functional>
+
+class QPushButton;
+class TKxConnection;
+
+// The modal entry form of one document (a registration, a payment, an
+// application): a work area and the buttons "Simpan" and "Batal".
+//
+// Descendants fill the hooks: clearing for a new document, loading a
+// stored one, validating, and saving (all statements of the save run in
+// one transaction on the main connection, which the base opens, commits,
+// or rolls back keeping the form and its input as they were).
+class TfrmTransaksi : public TfrmBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmTransaksi(QWidget *parent = nullptr);
+
+    QWidget *pnlTrans;
+    QWidget *pnlButton;
+    QPushButton *btnSimpan;
+    QPushButton *btnBatal;
+    QAction *_DoSave;
+
+    // Key of the stored document being shown; null for a new one.
+    QVariant documentKey() const { return m_key; }
+    void setDocumentKey(const QVariant &key) { m_key = key; }
+    bool isNewDocument() const { return m_key.isNull(); }
+    bool entryStarted() const { return m_entryStarted; }
+    void setEntryStarted(bool started) { m_entryStarted = started; }
+    bool viewOnly() const { return m_viewOnly; }
+    void SetViewOnly(bool on);
+    // After a save: close (true) or start a new document (false, default).
+    void setCloseAfterSave(bool close) { m_closeAfterSave = close; }
+
+    // Tells the caller that a document was saved (usually a refresh).
+    std::function<void()> _OnAfterSaved;
+
+    // Starts a new document or loads the stored one (by the key).
+    void start();
+    // What "Simpan" does; true when the document was saved.
+    bool save();
+    // What "Batal" does.
+    void cancel();
+
+protected:
+    // Hooks of the entry cycle.
+    virtual void _OnClearForm();
+    virtual void _OnLoad();
+    virtual void _OnValidasiInput();
+    // The statements of the save, inside the transaction.
+    virtual void _OnSave(TKxConnection &transaction) = 0;
+    // After the commit: printing and the like. A failure here never
+    // undoes the save.
+    virtual void _OnPrint();
+    void closeButtonClicked() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void focusChanged(QWidget *old, QWidget *now);
+
+    QVariant m_key;
+    bool m_entryStarted = false;
+    bool m_viewOnly = false;
+    bool m_closeAfterSave = false;
+};
+
+// The common opener of a transaction form: the insert right for a new
+// document, the edit right for a stored one; then the form is created,
+// given the key and the caller's after-save handler, started, shown
+// modally and freed.
+int ShowTransaksiForm(TfrmTransaksi *form, int menuIndex, const QVariant &key,
+                      const std::function<void()> &afterSaved = {});

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+// Rights of one menu index: bit 0 view, 1 insert, 2 edit, 3 delete, 4 print.
+enum RightMask { rmView = 1, rmInsert = 2, rmEdit = 4, rmDelete = 8, rmPrint = 16 };
+constexpr int MenuIndexCount = 66;
+using TRights = std::array<quint8, MenuIndexCount>;
+
+// The logged-in user. Empty (ids 0, texts empty, no rights) while nobody
+// is logged in.
+struct TUser
+{
+    int userId = 0;
+    int levelId = 0;
+    QString userName;
+    QString password;       // as typed at login; the password dialog compares with it
+    QString displayName;
+    QVariant employeeId;    // null when the user has no employee
+    QString employeeName;
+    TRights rights{};
+
+    bool loggedIn() const { return userId != 0; }
+    void clear() { *this = TUser(); }
+};
+
+extern TUser CurrentUser;
+
+// True when every bit of the mask (plus view, for a non-zero mask) is set
+// in the user's byte of the menu index. A mask of 0 is always true.
+bool HasRight(int menuIndex, int mask);
+bool HasRight(const TRights &rights, int menuIndex, int mask);
+
+void ClearRights(TRights &rights);
+// Sets the given bit in byte i for every bit i of the number (indexes 0 to
+// 63; the sets have no members for 64 and 65).
+void SetRightsFromNumber(TRights &rights, int bit, quint64 number);
+// The members "h01".."h64" of the indexes whose byte has the bit, joined
+// by "," in increasing order; indexes past 63 are never written.
+QString RightsToSetText(const TRights &rights, int bit);
+// Rights of a level from its two sets as numbers (view and print from
+// hanyabaca, insert, edit and delete from kewenangan).
+TRights RightsFromLevel(quint64 hanyabaca, quint64 kewenangan);
+// The 64-bit pattern of a SET column read as number text: MariaDB gives a
+// full set as -1, MySQL as 18446744073709551615.
+quint64 SetNumberFromText(const QString &text);
