@@ -60,6 +60,16 @@ void TKxReport::ClearDatasets()
     m_extras.clear();
 }
 
+void TKxReport::RemoveDataset(const QString &name)
+{
+    std::erase_if(m_extras, [&](const Extra &e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void TKxReport::SetVariable(const QString &name, const QVariant &value)
+{
+    m_variables.insert(name, value);
+}
+
 void TKxReport::SetDataSource(std::shared_ptr<const ReportDataSource> source)
 {
     m_source = std::move(source);

@@ -62,6 +62,10 @@ public:
     bool SetVariables(const QStringList &names, const QVariantList &values);
     void AddDataset(TKxDataset *dataset, const QString &name);
     void ClearDatasets();
+    // Drops the extra datasets of that name (ignoring case).
+    void RemoveDataset(const QString &name);
+    // Adds or replaces one variable.
+    void SetVariable(const QString &name, const QVariant &value);
     bool IsOpen() const;
     void CloseWindows();
     void FitPreview();
