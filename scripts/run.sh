@@ -23,6 +23,6 @@ if [ -f "$data/mariadb/.newpassword" ]; then
 fi
 chmod 600 "$ini"
 # Creates the databases when they are missing; an existing one is kept.
-"$ctl" db create --settings "$ini" --if-missing
+"$ctl" db create --settings "$ini" --if-missing --masters
 "$ctl" db create-accounting --settings "$ini" --if-missing
 exec "$build/bin/jelava" --settings "$ini" "$@"

@@ -7,13 +7,19 @@
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 namespace {
 
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
+    for (auto &&group : {DbCommands()})
+        commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
 
@@ -33,6 +39,12 @@ int main(int argc, char **argv)
     // Printing needs fonts and painting, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/jelava-runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromLocal8Bit(runtime));
+        QFile::setPermissions(QString::fromLocal8Bit(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();

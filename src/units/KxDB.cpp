@@ -7,6 +7,7 @@
 #include "units/SqlLiterals.h"
 #include "units/SqlScript.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 TKxDB *KxDB = nullptr;
@@ -52,6 +53,11 @@ TKxDB::~TKxDB()
 QString TKxDB::settingsFile() const
 {
     return m_settingsFile.isEmpty() ? ProgramDir() + QStringLiteral("setting.ini") : m_settingsFile;
+}
+
+QString TKxDB::errorLogFile() const
+{
+    return QFileInfo(settingsFile()).absoluteDir().filePath(QStringLiteral("err.log"));
 }
 
 TKxConnection *TKxDB::connectionOr(TKxConnection *connection) const

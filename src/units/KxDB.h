@@ -51,6 +51,8 @@ public:
     // (jelava --settings FILE).
     QString settingsFile() const;
     void setSettingsFile(const QString &path) { m_settingsFile = path; }
+    // The upgrade's error log "err.log", in the folder of the settings file.
+    QString errorLogFile() const;
 
     // ---- connection and settings
     bool LoadConnectionSettings(const QString &section, TKxConnection *connection = nullptr);

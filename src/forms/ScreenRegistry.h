@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+// The main window's actions open the screens of the subsystems by name:
+// each subsystem registers the opener of each of its screens under the
+// name of the action ("_Karyawan", "_Hotel" ...), and the main window
+// enables a button only when its screen is registered.
+using ScreenOpener = std::function<void()>;
+
+void RegisterScreen(const QString &actionName, const ScreenOpener &opener);
+ScreenOpener FindScreen(const QString &actionName);
+bool ScreenRegistered(const QString &actionName);
+
+// The icon of a main-window action (forms show it in their title panel).
+// The main window registers them from its ribbon table.
+void RegisterActionIcon(const QString &actionName, const QIcon &icon);
+QIcon ActionIcon(const QString &actionName);

@@ -1,0 +1,236 @@
+#include "schema/SchemaUpgrade.h"
+
+#include "schema/SchemaChanges.h"
+#include "units/KxConnection.h"
+#include "units/SqlLiterals.h"
+
+namespace Schema {
+
+namespace {
+
+// A multi-row VALUES list of quoted texts, with ids where given.
+QString quotedRows(const QList<QStringList> &rows)
+{
+    QStringList out;
+    for (const QStringList &row : rows) {
+        QStringList values;
+        for (const QString &v : row)
+            values << QuoteStr(v);
+        out << QStringLiteral("(%1)").arg(values.join(QStringLiteral(", ")));
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+bool isEmpty(SchemaChanges &c, const QString &table)
+{
+    return c.catalog().count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuoteIdent(table))) == 0;
+}
+
+void addInsuranceLinks(SchemaChanges &c)
+{
+    c.ensureColumn("pendaftaran", "idasuransi", "INT(11) NOT NULL DEFAULT 0", "hitungfee");
+    c.ensureColumn("pendaftaran", "statusasuransi", "ENUM('Belum Diisi','Lengkap') NULL", "idasuransi");
+    for (const char *table : {"asuransi", "permohonanasuransi", "urusasuransi", "pembatalanasuransi"})
+        c.ensureTable(table);
+    c.ensureColumn("visa", "provider", "VARCHAR(200) DEFAULT NULL", "idkota");
+}
+
+void fillProvinces(SchemaChanges &c)
+{
+    c.ensureTable("propinsi");
+    if (!isEmpty(c, "propinsi"))
+        return;
+    static const char *const names[] = {
+        "Nanggroe Aceh Darussalam (Ibu Kota Banda Aceh)", "Sumatera Utara (Ibu Kota Medan)",
+        "Sumatera Selatan (Ibu Kota Palembang)", "Sumatera Barat (Ibu Kota Padang)",
+        "Bengkulu (Ibu Kota Bengkulu)", "Riau (Ibu Kota Pekanbaru)",
+        "Kepulauan Riau (Ibu Kota Tanjung Pinang)", "Jambi (Ibu Kota Jambi)",
+        "Lampung (Ibu Kota Bandar Lampung)", "Bangka Belitung (Ibu Kota Pangkal Pinang)",
+        "Kalimantan Barat (Ibu Kota Pontianak)", "Kalimantan Timur (Ibu Kota Samarinda)",
+        "Kalimantan Selatan (Ibu Kota Banjarbaru)", "Kalimantan Tengah (Ibu Kota Palangkaraya)",
+        "Kalimantan Utara (Ibu Kota Tanjung Selor)", "Banten (Ibu Kota Serang)",
+        "DKI Jakarta (Ibu Kota Jakarta)", "Jawa Barat (Ibu Kota Bandung)",
+        "Jawa Tengah (Ibu Kota Semarang)", "Daerah Istimewa Yogyakarta (Ibu Kota Yogyakarta)",
+        "Jawa Timur (Ibu Kota Surabaya)", "Bali (Ibu Kota Denpasar)",
+        "Nusa Tenggara Timur (Ibu Kota Kupang)", "Nusa Tenggara Barat (Ibu Kota Mataram)",
+        "Gorontalo (Ibu Kota Gorontalo)", "Sulawesi Barat (Ibu Kota Mamuju)",
+        "Sulawesi Tengah (Ibu Kota Palu)", "Sulawesi Utara (Ibu Kota Manado)",
+        "Sulawesi Tenggara (Ibu Kota Kendari)", "Sulawesi Selatan (Ibu Kota Makassar)",
+        "Maluku Utara (Ibu Kota Sofifi)", "Maluku (Ibu Kota Ambon)",
+        "Papua Barat (Ibu Kota Manokwari)", "Papua (Ibu Kota Jayapura)",
+        "Papua Tengah (Ibu Kota Nabire)", "Papua Pegunungan (Ibu Kota Jayawijaya)",
+        "Papua Selatan (Ibu Kota Merauke)", "Papua Barat Daya (Ibu Kota Sorong)",
+    };
+    QList<QStringList> rows;
+    int id = 0;
+    for (const char *name : names)
+        rows << QStringList{QString::number(++id), QString::fromUtf8(name)};
+    // IGNORE: another workstation logging in at the same moment may have
+    // filled the list already.
+    c.execData(QStringLiteral("INSERT IGNORE INTO `propinsi` (`idpropinsi`, `nama`) VALUES %1").arg(quotedRows(rows)));
+}
+
+void followCities(SchemaChanges &c)
+{
+    c.ensureColumn("kota", "idpropinsi", "INT(3) NULL", "nama");
+    c.ensureTable("kotakab");
+    c.execData(QStringLiteral("INSERT IGNORE INTO `kotakab` (`idkota`, `nama`, `idpropinsi`) "
+                              "SELECT k.`idkota`, k.`nama`, k.`idpropinsi` FROM `kota` k "
+                              "WHERE NOT EXISTS (SELECT 1 FROM `kotakab` c WHERE c.`idkota` = k.`idkota`)"));
+    c.execData(QStringLiteral("DELETE FROM `kotakab` WHERE NOT EXISTS "
+                              "(SELECT 1 FROM `kota` k WHERE k.`idkota` = `kotakab`.`idkota`)"));
+    c.ensureTable("kecamatan");
+    c.ensureTable("kelurahan");
+}
+
+void addManifestColumns(SchemaChanges &c)
+{
+    c.ensureColumn("manifest", "idjenismanifest", "INT(3) NULL", "idpakettravel");
+    c.ensureColumn("manifestdtl", "namawaris", "VARCHAR(50) NOT NULL DEFAULT ''", "ket");
+    c.ensureColumn("manifestdtl", "hubwaris", "VARCHAR(50) NOT NULL DEFAULT ''", "namawaris");
+}
+
+void fillManifestColumns(SchemaChanges &c)
+{
+    c.ensureTable("kolommanifest");
+    if (!isEmpty(c, "kolommanifest"))
+        return;
+    const QList<QStringList> rows = {
+        {"nama", "Nama"},
+        {"jkelamin", "Jenis Kelamin"},
+        {"tgllahir", "Tgl Lahir"},
+        {"kotalahir", "Kota Lahir"},
+        {"umur", "Umur (th/bln)"},
+        {"umurtahun", "Umur (Th)"},
+        {"nopaspor", "No Paspor"},
+        {"tglpaspor", "Tgl Paspor"},
+        {"tglberlaku", "Tgl Berlaku"},
+        {"kotapaspor", "Kota Terbit"},
+        {"hubungan", "Hubungan"},
+        {"blnthnberangkat", "Jadwal Berangkat"},
+        {"jadwalpulang", "Jadwal Pulang"},
+        {"namawaris", "Nama Waris"},
+        {"hubwaris", "Hubungan Waris"},
+    };
+    c.execData(QStringLiteral("INSERT IGNORE INTO `kolommanifest` (`nama`, `judul`) VALUES %1").arg(quotedRows(rows)));
+}
+
+void fillManifestKinds(SchemaChanges &c)
+{
+    c.ensureTable("jenismanifest");
+    if (isEmpty(c, "jenismanifest"))
+        c.execData(QStringLiteral("INSERT IGNORE INTO `jenismanifest` (`nama`) VALUES %1")
+                       .arg(quotedRows({{"Visa"}, {"Tiket"}})));
+    c.ensureTable("jenismanifestkolom");
+    // Every kind without columns gets the default eleven, kinds that have
+    // columns keep theirs.
+    const QList<QStringList> columns = {
+        {"1", "nopaspor", "No Paspor"},
+        {"2", "nama", "Nama"},
+        {"3", "jkelamin", "Gender"},
+        {"4", "namawaris", "Nama Waris"},
+        {"5", "hubwaris", "Hubungan Waris"},
+        {"6", "kotalahir", "Kota Lahir"},
+        {"7", "tgllahir", "Tgl Lahir"},
+        {"8", "umur", "Usia"},
+        {"9", "kotapaspor", "ISSUING OFFICE"},
+        {"10", "tglpaspor", "DATE OF ISSUE"},
+        {"11", "tglberlaku", "DATE OF EXPIRY"},
+    };
+    QStringList selects;
+    for (const QStringList &col : columns)
+        selects << QStringLiteral("SELECT %1 AS kolomke, %2 AS namakolom, %3 AS judulkolom")
+                       .arg(QuoteStr(col[0]), QuoteStr(col[1]), QuoteStr(col[2]));
+    c.execData(QStringLiteral("INSERT IGNORE INTO `jenismanifestkolom` (`idjenismanifest`, `kolomke`, `namakolom`, "
+                              "`judulkolom`) SELECT j.`idjenismanifest`, d.kolomke, d.namakolom, d.judulkolom "
+                              "FROM `jenismanifest` j JOIN (%1) d WHERE NOT EXISTS (SELECT 1 FROM "
+                              "`jenismanifestkolom` x WHERE x.`idjenismanifest` = j.`idjenismanifest`)")
+                   .arg(selects.join(QStringLiteral(" UNION ALL "))));
+}
+
+// The occupation texts of the pilgrims become the occupation list, and
+// each pilgrim is linked to the entry of its text. Texts of fewer than
+// four characters are left out.
+void linkOccupations(SchemaChanges &c)
+{
+    c.ensureTable("pekerjaan");
+    if (!c.ensureColumn("peserta", "idpekerjaan", "INT(11) NOT NULL DEFAULT 0", "idtempatkerja"))
+        return;
+    c.execData(QStringLiteral("INSERT IGNORE INTO `pekerjaan` (`nama`) SELECT TRIM(`pekerjaan`) FROM `peserta` "
+                              "WHERE CHAR_LENGTH(TRIM(`pekerjaan`)) > 3 GROUP BY TRIM(`pekerjaan`) "
+                              "ORDER BY TRIM(`pekerjaan`)"));
+    c.execData(QStringLiteral("UPDATE `peserta` p JOIN `pekerjaan` k ON k.`nama` = TRIM(p.`pekerjaan`) "
+                              "SET p.`idpekerjaan` = k.`idpekerjaan`"));
+}
+
+void addPilgrimProfile(SchemaChanges &c)
+{
+    linkOccupations(c);
+    c.ensureColumn("peserta", "nip", "VARCHAR(50) NOT NULL DEFAULT ''", "idpekerjaan");
+    c.ensureColumn("peserta", "jabatan", "VARCHAR(50) NOT NULL DEFAULT ''", "nip");
+    c.ensureColumn("peserta", "idpropinsi", "INT(11) NOT NULL DEFAULT 0", "jabatan");
+    c.ensureColumn("peserta", "idkecamatan", "INT(11) NOT NULL DEFAULT 0", "idpropinsi");
+    c.ensureColumn("peserta", "idkelurahan", "INT(11) NOT NULL DEFAULT 0", "idkecamatan");
+    c.ensureColumn("peserta", "pendidikan",
+                   "ENUM('TK','SD','SMP','SMA','D1','D2','D3','D4','S1','S2','S3','Tidak Bersekolah') NULL",
+                   "idkelurahan");
+    c.ensureColumn("peserta", "nobpjs", "VARCHAR(100) DEFAULT NULL", "pendidikan");
+    c.ensureColumn("peserta", "kewarganegaraan", "VARCHAR(3) DEFAULT 'WNI'", "nobpjs");
+}
+
+void addPartnerFee(SchemaChanges &c)
+{
+    c.ensureColumn("agen", "fee", "DECIMAL(19,4) NOT NULL DEFAULT 0", "nominaldeposit");
+}
+
+void allowTransitLegs(SchemaChanges &c)
+{
+    c.changeColumnWhen("pakettravelmaskapai", "status", "ENUM('berangkat','pulang','transit') NULL",
+                       [](const ColumnInfo &col) {
+                           return col.dataType == QLatin1String("enum")
+                               && !col.columnType.contains(QLatin1String("'transit'"));
+                       });
+}
+
+void splitFacilitiesBySex(SchemaChanges &c)
+{
+    if (c.ensureColumn("pendaftarfasilitas", "laki", "INT(11) NOT NULL DEFAULT 0", "qtylangsung"))
+        c.execData(QStringLiteral("UPDATE `pendaftarfasilitas` SET `laki` = `qty`"));
+    c.ensureColumn("pendaftarfasilitas", "perempuan", "INT(11) NOT NULL DEFAULT 0", "laki");
+}
+
+void addRecommendationLetters(SchemaChanges &c)
+{
+    c.ensureTable("instansi");
+    c.ensureTable("pendaftarrekom");
+}
+
+// A package without a departure date takes the planned one.
+void fillDepartureDates(SchemaChanges &c)
+{
+    c.execData(QStringLiteral("UPDATE `pakettravel` SET `jadwalberangkat` = `blnthnberangkat` "
+                              "WHERE `jadwalberangkat` IS NULL AND `blnthnberangkat` IS NOT NULL"));
+}
+
+} // namespace
+
+LoginUpgradeResult runLoginUpgrade(TKxConnection &db)
+{
+    SchemaChanges c(db);
+    addInsuranceLinks(c);
+    fillProvinces(c);
+    followCities(c);
+    addManifestColumns(c);
+    fillManifestColumns(c);
+    fillManifestKinds(c);
+    addPilgrimProfile(c);
+    addPartnerFee(c);
+    allowTransitLegs(c);
+    splitFacilitiesBySex(c);
+    addRecommendationLetters(c);
+    c.ensureRoutine("notaangsuran");
+    fillDepartureDates(c);
+    return LoginUpgradeResult{c.changes()};
+}
+
+} // namespace Schema
