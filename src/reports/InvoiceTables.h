@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TKxConnection;
+
 // The work tables of the invoice (document 24) and of the payments table
 // it reads. All are temporary tables of the connection: two workstations
 // printing invoices at the same moment each get their own, under the same
@@ -14,10 +16,11 @@ class InvoiceTables
 public:
     // Rebuilds angsuran_per_peserta with the payments of the payment's
     // registration; returns the SELECT of the printed payment's row.
-    static QString buildPaymentTable(qint64 payment);
+    // The connection defaults to the main one (KxDB->FDBCon).
+    static QString buildPaymentTable(qint64 payment, TKxConnection *connection = nullptr);
     // Rebuilds biayainvoice, potonganinvoice, angsuraninvoice and
     // kewajibaninvoice for the payment's registration.
-    static void build(qint64 payment);
+    static void build(qint64 payment, TKxConnection *connection = nullptr);
 
     // SELECTs of the four datasets of the invoice.
     static QString costsSql() { return QStringLiteral("select * from biayainvoice order by nomor"); }
@@ -27,6 +30,6 @@ public:
 
     // An amount of a row in the reference currency, in SQL.
     static QString converted(const QString &amount, const QString &currency, const QString &rate, const QString &reference);
-    static QString referenceCurrency();
-    static qint64 registrationOf(qint64 payment);
+    static QString referenceCurrency(TKxConnection *connection = nullptr);
+    static qint64 registrationOf(qint64 payment, TKxConnection *connection = nullptr);
 };
