@@ -626,8 +626,23 @@ int ReportExpression::compare(const QVariant &a, const QVariant &b)
 {
     const bool aNull = !a.isValid() || a.isNull();
     const bool bNull = !b.isValid() || b.isNull();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (aNull && bNull)
+        return 0;
+    // An empty column reads as the empty value of what it is compared with
+    // (text, zero, false), as templates expect of  [Nota.namabank] = ''.
+    if (aNull || bNull) {
+        const QVariant &other = aNull ? b : a;
+        QVariant empty;
+        if (ReportFormat::isNumber(other))
+            empty = QVariant::fromValue(Decimal());
+        else if (other.metaType().id() == QMetaType::Bool)
+            empty = false;
+        else if (other.metaType().id() == QMetaType::QString)
+            empty = QString();
+        else
+            return aNull ? -1 : 1;
+        return aNull ? compare(empty, b) : compare(a, empty);
+    }
     if (ReportFormat::isNumber(a) && ReportFormat::isNumber(b)) {
         if (isDouble(a) || isDouble(b))
             return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);

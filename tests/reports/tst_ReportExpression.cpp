@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("padleft") << "PadLeft(15, 11, '0')" << "00000000015";
         QTest::newRow("null") << "IsNull(Nota.kosong)" << "Ya";
         QTest::newRow("ifnull") << "IfNull(Nota.kosong, '-')" << "-";
+        QTest::newRow("null equals empty text") << "Nota.kosong = ''" << "Ya";
+        QTest::newRow("null equals zero") << "Nota.kosong = 0" << "Ya";
+        QTest::newRow("null is below a date") << "Nota.kosong < Nota.tanggal" << "Ya";
         QTest::newRow("variable any case") << "namaperusahaan" << "PT Jelava";
         QTest::newRow("unknown variable is empty") << "TidakAda" << "";
     }
