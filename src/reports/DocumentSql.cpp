@@ -342,7 +342,7 @@ QString DocumentSql::installment(qint64 payment)
     return QStringLiteral(
                "select pa.*, %2, %3, ps.nama namapeserta, ps.alamat, ps.noktp, if(ps.jnskelamin + 0 = 1, 1, 0) lakilaki, "
                "if(ps.jnskelamin + 0 = 2, 1, 0) perempuan, ps.tgllahir, kl.nama kotalahir, ps.pekerjaan, k.nama namakaryawan, "
-               "pb.kodeuang kodeuangpb, pb.bayar bayarpb, pb.titipan titipanpb, pd.biayapaket biayapb, "
+               "pb.kodeuang kodeuangpb, pb.bayar bayarpb, pb.titipan titipanpb, pd.biayapaket biayapb, pb.biaya biayamatauang, "
                "ifnull(dt.bayarkan, 0) bayarkan, ifnull(dt.titipkan, 0) titipkan, pt.nama namapaket, "
                "ifnull((select group_concat(concat(bl.nama, '(', l.kodeuang, ' ', %4, ')') order by l.idx separator '\\n') "
                "from pendaftarbiayalain l left join biayalain bl on bl.idbiayalain = l.idbiayalain "

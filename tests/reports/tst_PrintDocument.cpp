@@ -229,7 +229,7 @@ private slots:
         row(31, " and cast(pd.tanggal as date) between '2026-01-01' and '2026-12-31'", {"DATA JAMAAH SISKOPATUH", "NYONYA SITI AMINAH", "TUAN AHMAD FAUZI"});
         row(32, "1", {"PERMOHONAN ASURANSI", "AS1"});
         row(35, "7", {"SURAT REKOMENDASI", "REKOM00000007", "Kantor Imigrasi Bandung", "Siti Aminah"});
-        row(36, "2", {"KUITANSI", "A00000002", "Siti Aminah", "IDR 10.750.000", "sepuluh juta tujuh ratus lima puluh ribu"});
+        row(36, "2", {"KUITANSI", "A00000002", "Siti Aminah", "IDR 10.750.000", "sepuluh juta tujuh ratus lima puluh ribu", "IDR 750.000 250.000 0 500.000"});
     }
 
     void everyDocumentRenders()
@@ -242,7 +242,9 @@ private slots:
         KxDB->PrintPeriodFrom = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
         KxDB->PrintPeriodTo = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("dokumen.pdf"));
+        // With JELAVA_REPORT_OUT the documents are kept there for looking at.
+        const QString out = qEnvironmentVariable("JELAVA_REPORT_OUT", dir.path());
+        const QString pdf = out + QStringLiteral("/db-%1.pdf").arg(kind);
         const QStringList files = PrintDocumentToFiles(kind, key, pdf, QString());
         QCOMPARE(files, QStringList{pdf});
         const QString text = pdfText(pdf);
