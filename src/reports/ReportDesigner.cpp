@@ -2,6 +2,7 @@
 
 #include "reports/ReportDataBrowser.h"
 #include "reports/ReportLayout.h"
+#include "reports/ReportPageView.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplateReader.h"
 #include "units/KxErrors.h"
@@ -112,7 +113,11 @@ void ReportDesigner::refreshPreview()
         const ReportTemplate report = ReportTemplateReader::read(text());
         auto doc = std::make_shared<ReportDocument>(ReportLayout::build(report, *m_input));
         const int pages = doc->pageCount();
+        const bool first = !m_preview->document();
         m_preview->setDocument(std::move(doc));
+        // The whole width of the page beside the text, from the first look on.
+        if (first)
+            QTimer::singleShot(0, m_preview->pageView(), &ReportPageView::fitWidth);
         m_error.clear();
         m_status->setStyleSheet(QString());
         m_status->setText(QStringLiteral("Template benar: %1 halaman").arg(pages));

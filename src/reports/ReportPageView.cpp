@@ -157,9 +157,11 @@ QImage ReportPageView::renderPage(int page)
 
 void ReportPageView::paintEvent(QPaintEvent *)
 {
+    QPainter painter(viewport());
+    // The desk the pages lie on, whatever the style paints by itself.
+    painter.fillRect(viewport()->rect(), QColor(0x5f, 0x66, 0x6d));
     if (!m_doc || m_doc->isEmpty())
         return;
-    QPainter painter(viewport());
     const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRect visible = viewport()->rect();
     for (int i = 0; i < m_doc->pageCount(); ++i) {

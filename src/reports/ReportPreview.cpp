@@ -79,6 +79,17 @@ void ReportPreview::buildToolBar()
     m_zoom->setCurrentIndex(2);
     m_toolBar->addWidget(m_zoom);
     connect(m_zoom, &QComboBox::activated, this, &ReportPreview::applyZoomChoice);
+    // Zooming by fitting or by Ctrl+wheel shows its figure in the box.
+    connect(m_view, &ReportPageView::zoomChanged, this, [this](double zoom) {
+        for (int i = 0; i < FitWidthChoice; ++i) {
+            if (qFuzzyCompare(ZoomSteps[i], zoom)) {
+                m_zoom->setCurrentIndex(i);
+                return;
+            }
+        }
+        m_zoom->setPlaceholderText(QStringLiteral("%1%").arg(qRound(zoom * 100)));
+        m_zoom->setCurrentIndex(-1);
+    });
     m_toolBar->addSeparator();
     m_close = m_toolBar->addAction(QStringLiteral("Tutup"), this, &ReportPreview::closeRequested);
 }

@@ -46,12 +46,12 @@ QVariant TKxReport::GetVariable(const QString &name) const
 
 void TKxReport::AddDataset(TKxDataset *dataset, const QString &name)
 {
-    m_extras.push_back({name, std::make_shared<ReportDatasetSource>(dataset)});
+    m_extras.push_back({name, std::make_shared<ReportDatasetSource>(dataset), dataset});
 }
 
 void TKxReport::AddDataSource(std::shared_ptr<const ReportDataSource> source, const QString &name)
 {
-    m_extras.push_back({name, std::move(source)});
+    m_extras.push_back({name, std::move(source), nullptr});
 }
 
 void TKxReport::ClearDatasets()
@@ -109,6 +109,10 @@ void TKxReport::Prepare()
         OnPrepare(*this);
     if (Dataset && !Dataset->isOpen())
         Dataset->open();
+    for (const Extra &e : m_extras) {
+        if (e.dataset && !e.dataset->isOpen())
+            e.dataset->open();
+    }
     loadTemplate();
     // The style file beside the templates is read every time, so that
     // removing it removes its styles at the next preview.

@@ -106,6 +106,7 @@ private:
     {
         QString name;
         std::shared_ptr<const ReportDataSource> source;
+        TKxDataset *dataset = nullptr; // opened by Prepare when closed
     };
 
     ReportVariables m_variables;

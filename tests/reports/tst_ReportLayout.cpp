@@ -1,6 +1,8 @@
+#include "reports/ReportDefaultLayout.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportMemoryTable.h"
 #include "reports/ReportTemplateReader.h"
+#include "reports/ReportTemplateWriter.h"
 #include "units/KxErrors.h"
 
 #include <QRectF>
@@ -277,6 +279,65 @@ private slots:
         QCOMPARE(items[1].text, QStringLiteral("ID 00000000015"));
         QCOMPARE(items[2].kind, ReportItemKind::CheckBox);
         QVERIFY(items[2].checked);
+    }
+
+    void shrinkingTextKeepsToOneLine()
+    {
+        auto t = std::make_shared<ReportMemoryTable>(QStringList{QStringLiteral("nama")});
+        t->addRow({QStringLiteral("Hj. Euis Komariah binti Haji Abdurrahman Sukmajaya")});
+        ReportInput input;
+        input.addDataset(QStringLiteral("D"), t);
+        const ReportDocument doc = build(QStringLiteral(R"(
+<report><data dataset="D"><row height="8">
+  <text x="0" y="0" w="40" h="8" size="12" shrink="true">[D.nama]</text>
+  <text x="50" y="0" w="40" h="8" size="12">[D.nama]</text>
+</row></data></report>)"), input);
+        const ReportItem &shrunk = doc.pages.front().items[0];
+        const ReportItem &wrapped = doc.pages.front().items[1];
+        QCOMPARE(shrunk.lines.size(), 1);
+        QVERIFY(shrunk.style.fontSize < 12);
+        QVERIFY(shrunk.style.fontSize >= 6);
+        QVERIFY(wrapped.lines.size() > 1);
+        QCOMPARE(wrapped.style.fontSize, 12.0);
+    }
+
+    void defaultLayoutSurvivesWritingAndReading()
+    {
+        ReportMemoryTable main;
+        main.addColumn(QStringLiteral("nama"));
+        main.addColumn(QStringLiteral("nama kolom"));
+        main.addColumn(QStringLiteral("bayar"), ReportFieldType::Decimal);
+        main.addColumn(QStringLiteral("foto"), ReportFieldType::Blob);
+        const ReportTemplate t = ReportDefaultLayout::build(QStringLiteral("Data Peserta"), QStringLiteral("Peserta"), main, nullptr);
+        const QString xml = ReportTemplateWriter::write(t);
+        const ReportTemplate back = ReportTemplateReader::read(xml);
+        QCOMPARE(ReportTemplateWriter::write(back), xml);
+        QCOMPARE(back.data.size(), std::size_t(1));
+        QCOMPARE(back.data.front().dataset, QStringLiteral("Peserta"));
+        // Row number and three columns; the picture column is left out.
+        QCOMPARE(back.data.front().row.objects.size(), std::size_t(4));
+        QCOMPARE(back.data.front().row.objects[2].content, QStringLiteral("[Peserta.\"nama kolom\"]"));
+        QVERIFY(xml.contains(QStringLiteral("Halaman [Page] dari [TotalPages]")));
+    }
+
+    void orientationNamesTheShape_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("A4") << "size=\"A4\"" << QSizeF(210, 297);
+        QTest::newRow("A4 landscape") << "size=\"A4\" orientation=\"landscape\"" << QSizeF(297, 210);
+        QTest::newRow("card is wide") << "size=\"Kartu\"" << QSizeF(85.6, 53.98);
+        QTest::newRow("card landscape stays wide") << "size=\"Kartu\" orientation=\"landscape\"" << QSizeF(85.6, 53.98);
+        QTest::newRow("card portrait") << "size=\"Kartu\" orientation=\"portrait\"" << QSizeF(53.98, 85.6);
+        QTest::newRow("own size") << "size=\"A4\" width=\"100\" height=\"50\"" << QSizeF(100, 50);
+    }
+
+    void orientationNamesTheShape()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSizeF, size);
+        const ReportTemplate t = ReportTemplateReader::read(QStringLiteral("<report><page %1 margin=\"5\"/></report>").arg(page));
+        QCOMPARE(t.page.size, size);
     }
 };
 

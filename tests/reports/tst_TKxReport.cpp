@@ -1,4 +1,5 @@
 #include "reports/ReportDesigner.h"
+#include "reports/ReportListAdapter.h"
 #include "reports/ReportMemoryTable.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreview.h"
@@ -299,6 +300,57 @@ private slots:
         const double zoom = view->zoom();
         report.ScrollPreview(120, Qt::ControlModifier, QPoint());
         QVERIFY(view->zoom() > zoom);
+    }
+
+    void listFormsReachTheReportThroughTheAdapter()
+    {
+        QWidget panel;
+        panel.resize(700, 500);
+        ReportListAdapter adapter;
+        adapter.setTemplate(writeTemplate(), QStringLiteral("Peserta"));
+        adapter.report()->SetDataSource(people(2));
+        adapter.setPreviewIn(&panel);
+        int prepared = 0;
+        adapter.OnPrepare = [&] {
+            ++prepared;
+            adapter.setVariable(QStringLiteral("Judul"), QStringLiteral("Daftar"));
+            adapter.setVariable(QStringLiteral("NamaPerusahaan"), QStringLiteral("PT Jelava"));
+        };
+        QCOMPARE(adapter.templateFile(), m_dir->filePath(QStringLiteral("DataPeserta.fr3")));
+        adapter.preview();
+        QCOMPARE(prepared, 1);
+        QVERIFY(adapter.isOpen());
+        QCOMPARE(adapter.report()->PreviewWindow()->document()->pages.front().texts().front(), QStringLiteral("Daftar - PT Jelava"));
+        adapter.closeWindows();
+        QVERIFY(!adapter.isOpen());
+    }
+
+    // With JELAVA_REPORT_OUT set, pictures of the preview and the designer
+    // are kept there for looking at.
+    void picturesOfTheWindows()
+    {
+        const QString out = qEnvironmentVariable("JELAVA_REPORT_OUT");
+        if (out.isEmpty())
+            QSKIP("JELAVA_REPORT_OUT not set");
+        QWidget panel;
+        panel.resize(1000, 700);
+        panel.show();
+        TKxReport report;
+        prepare(report, 80);
+        report.PreviewIn = &panel;
+        report.Preview();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.grab().save(out + QStringLiteral("/preview.png")));
+        report.CloseWindows();
+        QTimer::singleShot(0, [&] {
+            if (ReportDesigner *d = report.DesignerWindow()) {
+                d->resize(1280, 760);
+                QTest::qWait(50);
+                d->grab().save(out + QStringLiteral("/designer.png"));
+                d->done(QDialog::Rejected);
+            }
+        });
+        report.Design();
     }
 
 private:
