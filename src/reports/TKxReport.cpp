@@ -175,6 +175,13 @@ void TKxReport::Show()
 {
     if (IsOpen())
         CloseWindows();
+    run();
+    if (OnAfterShow)
+        OnAfterShow(*this);
+}
+
+void TKxReport::run()
+{
     m_running = true;
     // Whatever happens, the dataset is left on its first row.
     auto finish = qScopeGuard([this] {
@@ -183,8 +190,7 @@ void TKxReport::Show()
             Dataset->first();
     });
     Prepare();
-    const std::shared_ptr<const ReportDataSource> main = mainSource();
-    const bool hasRows = main->rowCount() > 0;
+    const bool hasRows = mainSource()->rowCount() > 0;
     switch (ShowFor) {
     case srPreview:
         if (hasRows) {
@@ -204,12 +210,6 @@ void TKxReport::Show()
         openDesigner();
         break;
     }
-    finish.dismiss();
-    m_running = false;
-    if (Dataset && Dataset->isOpen() && !Dataset->isEmpty())
-        Dataset->first();
-    if (OnAfterShow)
-        OnAfterShow(*this);
 }
 
 void TKxReport::showPreview(ReportDocument doc)

@@ -93,6 +93,7 @@ public:
 
 private:
     void Prepare();
+    void run();
     std::shared_ptr<const ReportDataSource> mainSource() const;
     QString mainAlias() const;
     std::shared_ptr<ReportInput> makeInput() const;

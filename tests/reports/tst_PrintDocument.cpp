@@ -252,6 +252,17 @@ private slots:
             QVERIFY2(text.contains(e, Qt::CaseInsensitive), qPrintable(QStringLiteral("%1 missing in: %2").arg(e, text.left(600))));
     }
 
+    void picturesOfADocument()
+    {
+        REQUIRE_TEST_SERVER();
+        QTemporaryDir dir;
+        const QStringList files = PrintDocumentToFiles(13, 1, QString(), dir.path());
+        QCOMPARE(files.size(), 1);
+        const QImage page(files.front());
+        // A4 landscape at 150 dots per inch.
+        QCOMPARE(page.size(), QSize(qRound(297 / 25.4 * 150), qRound(210 / 25.4 * 150)));
+    }
+
     void cardsCarryTheBarcodeAndValidity_data()
     {
         QTest::addColumn<int>("kind");
