@@ -122,10 +122,20 @@ int main(int argc, char **argv)
         ReportSampleData::apply(report, receipt, company);
         ReportExport::pdf(report.BuildDocument(), dir.filePath(QStringLiteral("kuitansi.pdf")));
     };
+    // The first receipt after start-up, in its two passes: fonts, the
+    // template and the logo are met for the first time here.
     QElapsedTimer first;
     first.start();
-    printReceipt();
-    Figure("receipt_pdf_first_ms", first.nsecsElapsed() / 1e6, "ms");
+    {
+        TKxReport report;
+        report.FileName = reportDir + QStringLiteral("NotaAngsuran.fr3");
+        ReportSampleData::apply(report, receipt, company);
+        const ReportDocument doc = report.BuildDocument();
+        const double layoutMs = first.nsecsElapsed() / 1e6;
+        ReportExport::pdf(doc, dir.filePath(QStringLiteral("kuitansi.pdf")));
+        Figure("receipt_pdf_first_ms", first.nsecsElapsed() / 1e6, "ms");
+        Figure("receipt_first_layout_ms", layoutMs, "ms");
+    }
     const double receiptMs = MedianMs(15, printReceipt);
     Figure("receipt_pdf_ms", receiptMs, "ms");
     TKxReport receiptReport;
