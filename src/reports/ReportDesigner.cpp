@@ -5,6 +5,7 @@
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplateReader.h"
+#include "reports/ReportXmlHighlighter.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
 
@@ -55,6 +56,7 @@ void ReportDesigner::buildUi()
     m_editor = new QPlainTextEdit(left);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    new ReportXmlHighlighter(m_editor->document());
     m_browser = new ReportDataBrowser(left);
     left->setStretchFactor(0, 3);
     left->setStretchFactor(1, 1);

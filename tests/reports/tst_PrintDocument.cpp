@@ -334,6 +334,19 @@ private slots:
         QCOMPARE(main->asDecimal(QStringLiteral("totalbiaya")), Decimal(500000));
     }
 
+    void invoiceWithoutCostsOrDiscounts()
+    {
+        REQUIRE_TEST_SERVER();
+        // Ahmad: 2,000 USD at 15,000, one payment of 100 USD at 15,000.
+        InvoiceTables::build(3);
+        QCOMPARE(KxDB->OpenReadOnlyQuery(InvoiceTables::costsSql())->recordCount(), 0);
+        QCOMPARE(KxDB->OpenReadOnlyQuery(InvoiceTables::discountsSql())->recordCount(), 0);
+        auto k = KxDB->OpenReadOnlyQuery(InvoiceTables::obligationSql());
+        QCOMPARE(k->asDecimal(QStringLiteral("biaya")), Decimal(0));
+        QCOMPARE(k->asDecimal(QStringLiteral("potongan")), Decimal(0));
+        QCOMPARE(k->asDecimal(QStringLiteral("kekurangan")), Decimal(30000000 - 1500000));
+    }
+
     void invoiceTablesBelongToTheirWorkstation()
     {
         REQUIRE_TEST_SERVER();
