@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,6 +44,29 @@ void ReportDesigner::buildUi()
     toolBar->addAction(QStringLiteral("Simpan"), this, &ReportDesigner::save)->setShortcut(QKeySequence::Save);
     toolBar->addAction(QStringLiteral("Perbarui Pratinjau"), this, &ReportDesigner::refreshPreview)->setShortcut(Qt::Key_F5);
     toolBar->addAction(QStringLiteral("Muat Ulang dari File"), this, &ReportDesigner::reloadFromFile);
+    toolBar->addSeparator();
+    // Ready objects to place in the band under the cursor.
+    auto *objects = new QToolButton(toolBar);
+    objects->setText(QStringLiteral("Sisipkan Objek"));
+    objects->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(objects);
+    const std::pair<const char *, const char *> snippets[] = {
+        {"Teks", "<text x=\"0\" y=\"0\" w=\"60\" h=\"5\" style=\"Isi\">Teks</text>"},
+        {"Teks data", "<text x=\"0\" y=\"0\" w=\"60\" h=\"5\" style=\"Isi\" stretch=\"true\">[Data.kolom]</text>"},
+        {"Angka", "<text x=\"0\" y=\"0\" w=\"35\" h=\"5\" style=\"SelAngka\" format=\"n0\">[Data.kolom]</text>"},
+        {"Garis", "<line x=\"0\" y=\"0\" w=\"100\" h=\"0\" line-width=\"0.3\" color=\"#0f5c4d\"/>"},
+        {"Kotak", "<rect x=\"0\" y=\"0\" w=\"50\" h=\"20\" line-width=\"0.3\"/>"},
+        {"Logo perusahaan", "<picture x=\"0\" y=\"0\" w=\"16\" h=\"16\" value=\"[Company.Logo]\"/>"},
+        {"Kotak centang", "<checkbox x=\"0\" y=\"0\" w=\"3.6\" h=\"3.6\" value=\"[Data.kolom]\"/>"},
+        {"Barcode Code 128", "<barcode x=\"0\" y=\"0\" w=\"60\" h=\"12\" type=\"code128\" value=\"[Data.kolom]\"/>"},
+        {"Kode QR", "<barcode x=\"0\" y=\"0\" w=\"20\" h=\"20\" type=\"qr\" value=\"[Data.kolom]\"/>"},
+        {"Nomor halaman", "<text x=\"0\" y=\"0\" w=\"45\" h=\"5\" style=\"KakiKanan\">Halaman [Page] dari [TotalPages]</text>"}};
+    for (const auto &[label, xml] : snippets) {
+        const QString text = QString::fromUtf8(xml);
+        menu->addAction(QString::fromUtf8(label), this, [this, text] { insertText(text); });
+    }
+    objects->setMenu(menu);
+    toolBar->addWidget(objects);
     toolBar->addSeparator();
     toolBar->addAction(QStringLiteral("Tutup"), this, &ReportDesigner::reject);
     layout->addWidget(toolBar);
@@ -77,6 +103,8 @@ void ReportDesigner::buildUi()
     connect(m_refresh, &QTimer::timeout, this, &ReportDesigner::refreshPreview);
     connect(m_editor, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
     connect(m_browser, &ReportDataBrowser::insertRequested, this, &ReportDesigner::insertText);
+    // A click on something in the preview finds its object in the text.
+    connect(m_preview->pageView(), &ReportPageView::itemClicked, this, [this](const ReportItem &item) { showLine(item.sourceLine); });
 }
 
 QString ReportDesigner::text() const
@@ -105,6 +133,18 @@ void ReportDesigner::setNotice(const QString &notice)
 void ReportDesigner::insertText(const QString &text)
 {
     m_editor->insertPlainText(text);
+    m_editor->setFocus();
+}
+
+void ReportDesigner::showLine(int line)
+{
+    const QTextBlock block = m_editor->document()->findBlockByLineNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.select(QTextCursor::LineUnderCursor);
+    m_editor->setTextCursor(cursor);
+    m_editor->centerCursor();
     m_editor->setFocus();
 }
 

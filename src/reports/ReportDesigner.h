@@ -42,6 +42,7 @@ protected:
 private:
     void buildUi();
     void insertText(const QString &text);
+    void showLine(int line);
 
     QString m_fileName;
     std::shared_ptr<const ReportInput> m_input;

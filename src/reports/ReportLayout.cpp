@@ -373,6 +373,7 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
     ReportItem item;
     item.rect = src.rect;
     item.style = o.style;
+    item.sourceLine = src.line;
     switch (src.kind) {
     case ReportObjectKind::Text: {
         item.kind = ReportItemKind::Text;

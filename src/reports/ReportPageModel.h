@@ -35,6 +35,7 @@ struct ReportItem
     QColor lineColor = Qt::black;
     ReportBandKind band = ReportBandKind::Data;
     int bandIndex = 0;         // which placed band (in document order) the item belongs to
+    int sourceLine = 0;        // line of its object in the template text
 };
 
 struct ReportPage

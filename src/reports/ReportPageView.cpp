@@ -2,6 +2,7 @@
 
 #include "reports/ReportPainter.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -189,6 +190,34 @@ void ReportPageView::resizeEvent(QResizeEvent *event)
 void ReportPageView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+const ReportItem *ReportPageView::itemAt(const QPoint &point) const
+{
+    if (!m_doc)
+        return nullptr;
+    const QPoint content = point + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const double scale = ScreenDpi / 25.4 * m_zoom;
+    for (int i = 0; i < m_doc->pageCount(); ++i) {
+        const QRect r = pageRect(i);
+        if (!r.contains(content))
+            continue;
+        const QPointF mm((content.x() - r.x()) / scale, (content.y() - r.y()) / scale);
+        const std::vector<ReportItem> &items = m_doc->pages[std::size_t(i)].items;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            // Lines are thin: a millimetre around them counts.
+            if (it->rect.normalized().adjusted(-0.7, -0.7, 0.7, 0.7).contains(mm))
+                return &*it;
+        }
+    }
+    return nullptr;
+}
+
+void ReportPageView::mousePressEvent(QMouseEvent *event)
+{
+    if (const ReportItem *item = itemAt(event->position().toPoint()))
+        emit itemClicked(*item);
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void ReportPageView::wheelEvent(QWheelEvent *event)

@@ -27,8 +27,12 @@ public:
     // A mouse-wheel step from elsewhere (the host form); with Ctrl it zooms.
     void wheelBy(int delta, Qt::KeyboardModifiers modifiers);
 
+    // The item drawn at a point of the view (the last one painted there).
+    const ReportItem *itemAt(const QPoint &point) const;
+
 signals:
     void currentPageChanged(int page);
+    void itemClicked(const ReportItem &item);
     void zoomChanged(double zoom);
 
 protected:
@@ -36,6 +40,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     double pixelsPerMm() const;

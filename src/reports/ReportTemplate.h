@@ -21,6 +21,7 @@ struct ReportObject
     QString content;        // text, or the value of a picture, check box or barcode
     QString styleName;
     ReportAttributes attributes; // everything else, as written
+    int line = 0;           // line of the template text, for the designer
 
     QString attribute(const QString &name, const QString &fallback = QString()) const
     {

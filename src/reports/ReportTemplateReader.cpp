@@ -165,6 +165,7 @@ ReportObject ReportTemplateReader::readObject(ReportObjectKind kind)
 {
     ReportObject object;
     object.kind = kind;
+    object.line = int(m_xml.lineNumber());
     const ReportAttributes attrs = attributes();
     object.rect = QRectF(number(attrs, QStringLiteral("x"), 0), number(attrs, QStringLiteral("y"), 0),
                          number(attrs, QStringLiteral("w"), 0), number(attrs, QStringLiteral("h"), 0));

@@ -7,6 +7,7 @@
 #include "units/Messages.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -192,6 +193,30 @@ private slots:
         QCOMPARE(seenText, QString::fromUtf8(Template));
         QVERIFY(!report.IsOpen());
         QVERIFY(m_messages.shown.isEmpty());
+    }
+
+    void clickInTheDesignerPreviewFindsTheObject()
+    {
+        const QString path = writeTemplate();
+        auto input = std::make_shared<ReportInput>();
+        input->addDataset(QStringLiteral("Peserta"), people(3));
+        ReportDesigner designer(path, QString::fromUtf8(Template), input);
+        designer.resize(1200, 800);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        ReportPageView *view = designer.findChild<ReportPageView *>();
+        QVERIFY(view);
+        QPoint target;
+        for (int y = 0; y < view->viewport()->height() && target.isNull(); y += 2) {
+            for (int x = 0; x < view->viewport()->width() && target.isNull(); x += 10) {
+                const ReportItem *item = view->itemAt(QPoint(x, y));
+                if (item && item->text == QStringLiteral("Peserta 2"))
+                    target = QPoint(x, y);
+            }
+        }
+        QVERIFY(!target.isNull());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, target);
+        QVERIFY(designer.findChild<QPlainTextEdit *>()->textCursor().selectedText().contains(QStringLiteral("[Peserta.nama]")));
     }
 
     void directPrintGoesToThePrinter()
