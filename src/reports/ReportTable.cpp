@@ -80,7 +80,8 @@ ReportTable ReportTable::fromDocument(const ReportDocument &doc)
                     top = item->rect.top();
                 }
                 const std::size_t column = std::size_t(columnOf(item->rect.left()));
-                const QString before = row[column].toString();
+                // Two texts in one column of a line share the cell, as text.
+                const QString before = ReportFormat::display(row[column]);
                 row[column] = before.isEmpty() ? cellOf(*item) : QVariant(before + QLatin1Char(' ') + item->text);
             }
             table.rows.push_back(row);
