@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QRegularExpression>
+#include <cmath>
 #include <QMenu>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -105,6 +107,10 @@ void ReportDesigner::buildUi()
     connect(m_browser, &ReportDataBrowser::insertRequested, this, &ReportDesigner::insertText);
     // A click on something in the preview finds its object in the text.
     connect(m_preview->pageView(), &ReportPageView::itemClicked, this, [this](const ReportItem &item) { showLine(item.sourceLine); });
+    // Dragging an object in the preview moves it: its x and y change in the text.
+    m_preview->pageView()->setDragEnabled(true);
+    connect(m_preview->pageView(), &ReportPageView::itemMoved, this,
+            [this](const ReportItem &item, QPointF delta) { moveObject(item.sourceLine, delta); });
 }
 
 QString ReportDesigner::text() const
@@ -146,6 +152,35 @@ void ReportDesigner::showLine(int line)
     m_editor->setTextCursor(cursor);
     m_editor->centerCursor();
     m_editor->setFocus();
+}
+
+void ReportDesigner::moveObject(int line, QPointF deltaMm)
+{
+    const QTextBlock block = m_editor->document()->findBlockByLineNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QString text = block.text();
+    static const QRegularExpression objectTag(QStringLiteral("<(text|picture|line|rect|checkbox|barcode)\\b"));
+    if (text.count(objectTag) != 1) {
+        m_status->setText(QStringLiteral("Objek ini berbagi baris dengan objek lain; pindahkan lewat teks template."));
+        return;
+    }
+    // New places on a half-millimetre grid.
+    const auto shift = [&text](const QString &name, double delta) {
+        const QRegularExpression attribute(QStringLiteral("\\b%1=\"([-0-9.]+)\"").arg(name));
+        const QRegularExpressionMatch m = attribute.match(text);
+        const double value = m.hasMatch() ? m.captured(1).toDouble() : 0;
+        const QString moved = QStringLiteral("%1=\"%2\"").arg(name, QString::number(std::round((value + delta) * 2) / 2, 'g', 6));
+        if (m.hasMatch())
+            text.replace(m.capturedStart(), m.capturedLength(), moved);
+    };
+    shift(QStringLiteral("x"), deltaMm.x());
+    shift(QStringLiteral("y"), deltaMm.y());
+    QTextCursor cursor(block);
+    cursor.select(QTextCursor::LineUnderCursor);
+    cursor.insertText(text);
+    refreshPreview();
+    showLine(line);
 }
 
 void ReportDesigner::refreshPreview()

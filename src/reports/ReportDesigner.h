@@ -43,6 +43,7 @@ private:
     void buildUi();
     void insertText(const QString &text);
     void showLine(int line);
+    void moveObject(int line, QPointF deltaMm);
 
     QString m_fileName;
     std::shared_ptr<const ReportInput> m_input;

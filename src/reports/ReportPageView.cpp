@@ -174,6 +174,11 @@ void ReportPageView::paintEvent(QPaintEvent *)
         painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 70));
         painter.drawImage(r.topLeft(), renderPage(i));
     }
+    if (m_dragItem) {
+        painter.setPen(QPen(QColor(0xb8, 0x86, 0x0b), 1.5, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_dragFrom.translated(m_dragNow - m_dragStart));
+    }
     const int page = currentPage();
     if (page != m_lastPage) {
         m_lastPage = page;
@@ -215,9 +220,51 @@ const ReportItem *ReportPageView::itemAt(const QPoint &point) const
 
 void ReportPageView::mousePressEvent(QMouseEvent *event)
 {
-    if (const ReportItem *item = itemAt(event->position().toPoint()))
+    const QPoint point = event->position().toPoint();
+    const ReportItem *item = itemAt(point);
+    if (item)
         emit itemClicked(*item);
+    if (item && m_dragEnabled && event->button() == Qt::LeftButton) {
+        // The outline follows the mouse; the page is laid out again on release.
+        const double scale = ScreenDpi / 25.4 * m_zoom;
+        const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        for (int i = 0; i < m_doc->pageCount(); ++i) {
+            const QRect page = pageRect(i).translated(offset);
+            if (page.contains(point)) {
+                const QRectF r = item->rect.normalized();
+                m_dragFrom = QRect(page.x() + qRound(r.x() * scale), page.y() + qRound(r.y() * scale),
+                                   std::max(3, qRound(r.width() * scale)), std::max(3, qRound(r.height() * scale)));
+                break;
+            }
+        }
+        m_dragItem = item;
+        m_dragStart = m_dragNow = point;
+    }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ReportPageView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragItem) {
+        m_dragNow = event->position().toPoint();
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ReportPageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragItem) {
+        const QPoint moved = event->position().toPoint() - m_dragStart;
+        const ReportItem item = *m_dragItem;
+        m_dragItem = nullptr;
+        viewport()->update();
+        if (moved.manhattanLength() > 3) {
+            const double scale = ScreenDpi / 25.4 * m_zoom;
+            emit itemMoved(item, QPointF(moved.x() / scale, moved.y() / scale));
+        }
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void ReportPageView::wheelEvent(QWheelEvent *event)

@@ -29,10 +29,14 @@ public:
 
     // The item drawn at a point of the view (the last one painted there).
     const ReportItem *itemAt(const QPoint &point) const;
+    // Lets the mouse drag items (the designer moves their objects).
+    void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 
 signals:
     void currentPageChanged(int page);
     void itemClicked(const ReportItem &item);
+    // An item was dragged by this many millimetres.
+    void itemMoved(const ReportItem &item, QPointF deltaMm);
     void zoomChanged(double zoom);
 
 protected:
@@ -41,6 +45,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     double pixelsPerMm() const;
@@ -52,4 +58,9 @@ private:
     double m_zoom = 1.0;
     int m_lastPage = -1;
     QHash<int, QImage> m_cache;
+    bool m_dragEnabled = false;
+    const ReportItem *m_dragItem = nullptr;
+    QRect m_dragFrom;   // the item's rectangle in the view when the drag began
+    QPoint m_dragStart;
+    QPoint m_dragNow;
 };

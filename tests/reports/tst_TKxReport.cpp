@@ -7,6 +7,7 @@
 #include "units/Messages.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -217,6 +218,36 @@ private slots:
         QVERIFY(!target.isNull());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, target);
         QVERIFY(designer.findChild<QPlainTextEdit *>()->textCursor().selectedText().contains(QStringLiteral("[Peserta.nama]")));
+    }
+
+    void draggingInTheDesignerMovesTheObject()
+    {
+        const QString text = QStringLiteral("<report>\n  <page size=\"A4\" margin=\"10\"/>\n  <data dataset=\"Peserta\">\n    <row height=\"6\">\n"
+                                            "      <text x=\"0\" y=\"0\" w=\"80\" h=\"6\">[Peserta.nama]</text>\n    </row>\n  </data>\n</report>\n");
+        auto input = std::make_shared<ReportInput>();
+        input->addDataset(QStringLiteral("Peserta"), people(3));
+        ReportDesigner designer(writeTemplate(QStringLiteral("Geser.fr3"), text), text, input);
+        designer.resize(1200, 800);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        QTest::qWait(20);
+        ReportPageView *view = designer.findChild<ReportPageView *>();
+        QPoint from;
+        for (int y = 0; y < view->viewport()->height() && from.isNull(); y += 2) {
+            const ReportItem *item = view->itemAt(QPoint(view->viewport()->width() / 3, y));
+            if (item && item->text == QStringLiteral("Peserta 1"))
+                from = QPoint(view->viewport()->width() / 3, y);
+        }
+        QVERIFY(!from.isNull());
+        const double pxPerMm = 96.0 / 25.4 * view->zoom();
+        const QPoint to = from + QPoint(qRound(20 * pxPerMm), qRound(4 * pxPerMm));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY2(designer.text().contains(QStringLiteral("<text x=\"20\" y=\"4\" w=\"80\" h=\"6\">[Peserta.nama]</text>")), qPrintable(designer.text()));
+        QVERIFY(designer.isModified());
+        QVERIFY(designer.errorText().isEmpty());
     }
 
     void directPrintGoesToThePrinter()
