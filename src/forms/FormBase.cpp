@@ -107,10 +107,12 @@ void TfrmBase::SetWindowStateIfNoMaximizedChild(Qt::WindowStates state)
     QWidget *window = subWindowOf(this) ? static_cast<QWidget *>(subWindowOf(this)) : this;
     if (window->windowState() == state)
         return;
+    // Any maximized child (this one included: a new child among maximized
+    // ones opens maximized) keeps the state as it is.
     if (QMdiSubWindow *sub = subWindowOf(this)) {
         if (QMdiArea *area = sub->mdiArea()) {
             for (QMdiSubWindow *other : area->subWindowList())
-                if (other != sub && other->isMaximized())
+                if (other->isMaximized())
                     return;
         }
     }
@@ -161,6 +163,16 @@ void TfrmBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TfrmBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Tab leaves a memo like any other field.
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        memo->setTabChangesFocus(true);
+    for (QTextEdit *memo : findChildren<QTextEdit *>())
+        memo->setTabChangesFocus(true);
 }
 
 void TfrmBase::closeEvent(QCloseEvent *event)
