@@ -73,9 +73,6 @@ TfrmKurs::TfrmKurs(QWidget *parent)
 
     _Refresh = new QAction(Glyph(glRefresh), QStringLiteral("Refresh"), this);
     _UpdateKurs = new QAction(Glyph(glEdit), QStringLiteral("Update Kurs"), this);
-    _UpdateKurs->setVisible(mayChangeRates());
-    _UpdateKurs->setEnabled(mayChangeRates());
-    btnUpdate->setVisible(_UpdateKurs->isVisible());
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, _Refresh, &QAction::trigger);
@@ -110,6 +107,9 @@ void TfrmKurs::Refresh()
     kurs->setEditable(false);
     kurs->setRows(LoadKurs(*KxDB->FDBCon));
     SetViewOnly(true);
+    // The window outlives a change of user: the right is read each time.
+    _UpdateKurs->setVisible(mayChangeRates());
+    _UpdateKurs->setEnabled(mayChangeRates());
     btnUpdate->setVisible(_UpdateKurs->isVisible());
     setEntryStarted(false);
     if (kurs->rowCount() > 0)
