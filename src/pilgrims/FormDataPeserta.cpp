@@ -1,0 +1,841 @@
+#include "pilgrims/FormDataPeserta.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/Glyphs.h"
+#include "forms/MdiHost.h"
+#include "forms/Picker.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataPaspor.h"
+#include "masters/FormDataPekerjaan.h"
+#include "masters/FormDataPropinsi.h"
+#include "masters/FormTempatKerja.h"
+#include "masters/RegionService.h"
+#include "pilgrims/FormAmbilFoto.h"
+#include "pilgrims/PesertaPager.h"
+#include "pilgrims/PesertaPaging.h"
+#include "pilgrims/PesertaPhoto.h"
+#include "pilgrims/PesertaService.h"
+#include "pilgrims/RegionPickers.h"
+#include "reports/PrintDocument.h"
+#include "units/CurrentUser.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
+#include "units/Pictures.h"
+#include "units/ProgramEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+constexpr int FormMenuIndex = 4;
+constexpr int PasporMenuIndex = 5;
+constexpr int KindMemberCard = 19;
+constexpr int KindIDCard = 20;
+constexpr int KindDataPribadi = 21;
+
+// Every pilgrim column but the photo, which is read for the current row
+// only (a page of photos would be megabytes, and the search box would look
+// through their bytes), and the names of the joined rows.
+const QString ListQuery = QStringLiteral(
+    "select p.idpeserta, p.noktp, p.nama, p.namaayah, p.namaibu, p.alamat, p.telp, p.hp, p.tgllahir, "
+    "p.jnskelamin, p.goldarah, p.agama, p.statusnikah, p.pekerjaan, p.nonaktif, p.idkota, p.idkotalahir, "
+    "p.idpesertaonline, p.jenismember, p.input_date, p.last_update, p.idtempatkerja, p.idpekerjaan, p.nip, "
+    "p.jabatan, p.idpropinsi, p.idkecamatan, p.idkelurahan, p.pendidikan, p.nobpjs, p.kewarganegaraan, "
+    "k.nama as namakota, kl.nama as tptlahir, tk.namatempatkerja, tk.telp as telptempatkerja, "
+    "pr.nama as propinsi, kc.nama as kecamatan, kh.nama as kelurahan "
+    "from peserta p "
+    "left join kota k on k.idkota = p.idkota "
+    "left join kota kl on kl.idkota = p.idkotalahir "
+    "left join tempatkerja tk on tk.idtempatkerja = p.idtempatkerja "
+    // Each region by the pilgrim's own id, so that a province chosen
+    // without a city (or a district without a village) still shows.
+    "left join propinsi pr on pr.idpropinsi = p.idpropinsi "
+    "left join kecamatan kc on kc.idkecamatan = p.idkecamatan "
+    "left join kelurahan kh on kh.idkelurahan = p.idkelurahan "
+    "where true");
+
+const QStringList DisplayColumns{QStringLiteral("namakota"), QStringLiteral("tptlahir"),
+                                 QStringLiteral("namatempatkerja"), QStringLiteral("telptempatkerja"),
+                                 QStringLiteral("propinsi"), QStringLiteral("kecamatan"),
+                                 QStringLiteral("kelurahan")};
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items, bool allowEmpty)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    if (allowEmpty)
+        box->addItem(QString());
+    box->addItems(items);
+    return box;
+}
+
+QVariant idOrNull(const QVariant &id)
+{
+    return id.isNull() || id.toString().isEmpty() || id.toLongLong() <= 0 ? QVariant()
+                                                                           : QVariant(id.toLongLong());
+}
+
+qint64 idOrZero(const QVariant &id)
+{
+    return id.isNull() ? 0 : std::max<qint64>(id.toLongLong(), 0);
+}
+
+} // namespace
+
+TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Jamaah/Peserta"), ActionIcon(QStringLiteral("_Peserta")));
+    m_listSql = ListQuery;
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("noktp"), QStringLiteral("No Identitas")}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataPeserta.fr3"), QStringLiteral("Peserta"));
+    qryDaftar->setUpdateTable(QStringLiteral("peserta"), {QStringLiteral("idpeserta")});
+    qryDaftar->setReadOnlyFields(DisplayColumns);
+    setMinimumSize(1060, 600);
+    resize(1180, 680);
+
+    pager = new TPesertaPager(pnlGrid);
+    pnlGrid->layout()->addWidget(pager);
+
+    pnlDetail->setFixedWidth(620);
+    pgcDetail = new QTabWidget(pnlDtl);
+    pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
+    auto *pribadi = new QWidget(pgcDetail);
+    auto *lain = new QWidget(pgcDetail);
+    pgcDetail->addTab(pribadi, QStringLiteral("Data Pribadi"));
+    pgcDetail->addTab(lain, QStringLiteral("Data Lain-Lain"));
+    dtlLayout->addRow(pgcDetail);
+    buildPribadi(pribadi);
+    buildLainLain(lain);
+    buildPrintButtons();
+    bindFields();
+
+    qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) { newRecord(row); });
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
+    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
+        if (!qryDaftar->isEditing())
+            loadFoto();
+    });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        if (!qryDaftar->isEditing())
+            loadFoto();
+    });
+    connect(pager, &TPesertaPager::pageChosen, this,
+            [this](int page) { RunGuarded(this, [this, page] { SetPage(page); }, qryDaftar); });
+    connect(pager, &TPesertaPager::nameSearch, this,
+            [this](const QString &text) { RunGuarded(this, [this, text] { CariNama(text); }, qryDaftar); });
+
+    if (KxDB && KxDB->FDBCon->isOpen())
+        RunGuarded(this, [this] { preparePage(1); });
+}
+
+// ---------------------------------------------------------------- layout
+
+void TfrmDataPeserta::buildPribadi(QWidget *page)
+{
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QFormLayout;
+    left->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    edtNoKtp = lineEdit(page, "edtNoKtp", 20);
+    edtNama = lineEdit(page, "edtNama", 60);
+    edtAlamat = new QPlainTextEdit(page);
+    edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
+    edtAlamat->setFixedHeight(52);
+    edtAlamat->setTabChangesFocus(true);
+    tptLahir = MakeSearchField(page, QStringLiteral("edtTptLahir"), QStringLiteral("btnCariTptLahir"));
+    dtpTglLahir = new QDateEdit(page);
+    dtpTglLahir->setObjectName(QStringLiteral("dtpTglLahir"));
+    dtpTglLahir->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpTglLahir->setToolTip(QStringLiteral("dd/mm/yyyy"));
+    edtNamaAyah = lineEdit(page, "edtNamaAyah", 60);
+    edtNamaIbu = lineEdit(page, "edtNamaIbu", 60);
+    cmbJnsKelamin = listBox(page, "cmbJnsKelamin", JenisKelaminList(), false);
+    edtAgama = lineEdit(page, "edtAgama", 20);
+    edtHp = lineEdit(page, "edtHp", 15);
+    edtTelp = lineEdit(page, "edtTelp", 15);
+    cmbGolDarah = listBox(page, "cmbGolDarah", GolDarahList(), true);
+    cmbStatusNikah = listBox(page, "cmbStatusNikah", StatusNikahList(), false);
+    cmbPendidikan = listBox(page, "cmbPendidikan", PendidikanList(), true);
+    left->addRow(QStringLiteral("No Identitas\n(KTP/SIM/Paspor)"), edtNoKtp);
+    left->addRow(QStringLiteral("Nama Peserta"), edtNama);
+    left->addRow(QStringLiteral("Alamat"), edtAlamat);
+    left->addRow(QStringLiteral("Tempat Lahir"), tptLahir.row);
+    left->addRow(QStringLiteral("Tgl Lahir"), dtpTglLahir);
+    left->addRow(QStringLiteral("Nama Ayah"), edtNamaAyah);
+    left->addRow(QStringLiteral("Nama Ibu"), edtNamaIbu);
+    left->addRow(QStringLiteral("Jenis Kelamin"), cmbJnsKelamin);
+    left->addRow(QStringLiteral("Agama"), edtAgama);
+    left->addRow(QStringLiteral("Handphone"), edtHp);
+    left->addRow(QStringLiteral("Telp Rumah"), edtTelp);
+    left->addRow(QStringLiteral("Gol Darah"), cmbGolDarah);
+    left->addRow(QStringLiteral("Status"), cmbStatusNikah);
+    left->addRow(QStringLiteral("Pendidikan Terakhir"), cmbPendidikan);
+    columns->addLayout(left, 11);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildPhotoPanel(page));
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    chkNonAktif = new QCheckBox(QStringLiteral("Non Aktif"), page);
+    chkNonAktif->setObjectName(QStringLiteral("chkNonAktif"));
+    cmbJenisMember = listBox(page, "cmbJenisMember", JenisMemberList(), false);
+    spnMasaBerlaku = new QSpinBox(page);
+    spnMasaBerlaku->setObjectName(QStringLiteral("spnMasaBerlaku"));
+    spnMasaBerlaku->setRange(1, 30);
+    spnMasaBerlaku->setValue(1);
+    spnMasaBerlaku->setSuffix(QStringLiteral(" Tahun"));
+    spnMasaBerlaku->setToolTip(QStringLiteral("Masa berlaku yang dicetak pada Member Card"));
+    propinsi = MakeSearchField(page, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
+    kota = MakeSearchField(page, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
+    kecamatan = MakeSearchField(page, QStringLiteral("edtKecamatan"), QStringLiteral("btnCariKecamatan"));
+    kelurahan = MakeSearchField(page, QStringLiteral("edtKelurahan"), QStringLiteral("btnCariKelurahan"));
+    form->addRow(QString(), chkNonAktif);
+    form->addRow(QStringLiteral("Status Member"), cmbJenisMember);
+    form->addRow(QStringLiteral("Masa Berlaku"), spnMasaBerlaku);
+    form->addRow(QStringLiteral("Propinsi"), propinsi.row);
+    form->addRow(QStringLiteral("Kota"), kota.row);
+    form->addRow(QStringLiteral("Kecamatan"), kecamatan.row);
+    form->addRow(QStringLiteral("Kelurahan"), kelurahan.row);
+    right->addLayout(form);
+    right->addStretch();
+    columns->addLayout(right, 9);
+
+    auto guarded = [this](auto method) { return [this, method] { RunGuarded(this, [this, method] { (this->*method)(); }); }; };
+    connect(tptLahir.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariTempatLahir));
+    connect(propinsi.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariPropinsi));
+    connect(kota.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKota));
+    connect(kecamatan.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKecamatan));
+    connect(kelurahan.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKelurahan));
+}
+
+QWidget *TfrmDataPeserta::buildPhotoPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("pnlFoto"));
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    imgFoto = new QLabel(panel);
+    imgFoto->setObjectName(QStringLiteral("imgFoto"));
+    imgFoto->setFixedSize(150, 150);
+    imgFoto->setAlignment(Qt::AlignCenter);
+    imgFoto->setFrameShape(QFrame::StyledPanel);
+    imgFoto->setToolTip(QStringLiteral("Klik dua kali untuk menyimpan foto ke file"));
+    imgFoto->installEventFilter(this);
+    layout->addWidget(imgFoto);
+    auto *buttons = new QVBoxLayout;
+    btnAmbilFoto = new QPushButton(ThemeIcon(QStringLiteral("document-open")), QStringLiteral("Ambil Foto"), panel);
+    btnAmbilFoto->setObjectName(QStringLiteral("btnAmbilFoto"));
+    btnAmbilFoto->setToolTip(QStringLiteral("Ambil foto dari file gambar"));
+    btnHapusFoto = new QPushButton(Glyph(glDelete), QStringLiteral("Hapus"), panel);
+    btnHapusFoto->setObjectName(QStringLiteral("btnHapusFoto"));
+    btnCapture = new QPushButton(Glyph(glCamera), QStringLiteral("Capture"), panel);
+    btnCapture->setObjectName(QStringLiteral("btnCapture"));
+    btnCapture->setToolTip(QStringLiteral("Ambil foto dari kamera"));
+    for (QPushButton *b : {btnAmbilFoto, btnHapusFoto, btnCapture}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    auto *limit = new QLabel(QStringLiteral("[maks 60KB]"), panel);
+    limit->setStyleSheet(QStringLiteral("color: gray;"));
+    buttons->addWidget(limit);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(btnAmbilFoto, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { chooseFotoFile(); }); });
+    connect(btnHapusFoto, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { hapusFoto(); }); });
+    connect(btnCapture, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { captureFoto(); }); });
+    return panel;
+}
+
+void TfrmDataPeserta::buildLainLain(QWidget *page)
+{
+    auto *form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    pekerjaan = MakeSearchField(page, QStringLiteral("edtPekerjaan"), QStringLiteral("btnCariPekerjaan"));
+    tempatKerja = MakeSearchField(page, QStringLiteral("edtTempatKerja"), QStringLiteral("btnCariTempatKerja"));
+    edtTelpTempatKerja = lineEdit(page, "edtTelpTempatKerja", 20);
+    edtTelpTempatKerja->setReadOnly(true);
+    edtTelpTempatKerja->setFocusPolicy(Qt::ClickFocus);
+    edtNip = lineEdit(page, "edtNip", 50);
+    edtJabatan = lineEdit(page, "edtJabatan", 50);
+    edtNoBpjs = lineEdit(page, "edtNoBpjs", 100);
+    cmbKewarganegaraan = listBox(page, "cmbKewarganegaraan", KewarganegaraanList(), false);
+    form->addRow(QStringLiteral("Pekerjaan"), pekerjaan.row);
+    form->addRow(QStringLiteral("Perusahaan Tempat Kerja"), tempatKerja.row);
+    form->addRow(QStringLiteral("Telp Tempat Kerja"), edtTelpTempatKerja);
+    form->addRow(QStringLiteral("NIP"), edtNip);
+    form->addRow(QStringLiteral("Jabatan"), edtJabatan);
+    form->addRow(QStringLiteral("No BPJS"), edtNoBpjs);
+    form->addRow(QStringLiteral("Kewarganegaraan"), cmbKewarganegaraan);
+    connect(pekerjaan.button, &QToolButton::clicked, this,
+            [this] { RunGuarded(this, [this] { cariPekerjaan(); }); });
+    connect(tempatKerja.button, &QToolButton::clicked, this,
+            [this] { RunGuarded(this, [this] { cariTempatKerja(); }); });
+}
+
+void TfrmDataPeserta::buildPrintButtons()
+{
+    auto *bar = new QWidget(pnlDetail);
+    bar->setObjectName(QStringLiteral("pnlCetak"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(2);
+    auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint) {
+        auto *a = new QAction(Glyph(glyph), text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(hint);
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(name));
+        button->setDefaultAction(a);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        layout->addWidget(button);
+        return a;
+    };
+    CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"));
+    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Member Card"));
+    layout->addSpacing(6);
+    CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"));
+    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout ID Card"));
+    layout->addSpacing(6);
+    CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"));
+    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Data Pribadi"));
+    layout->addStretch();
+    RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"));
+    static_cast<QVBoxLayout *>(pnlDetail->layout())->insertWidget(0, bar);
+
+    const bool paspor = HasRight(PasporMenuIndex, rmInsert);
+    RiwayatPaspor->setVisible(paspor);
+    RiwayatPaspor->setEnabled(paspor);
+    auto print = [this](QAction *a, int kind, int mode) {
+        connect(a, &QAction::triggered, this, [this, kind, mode] { RunGuarded(this, [=, this] { cetak(kind, mode); }); });
+    };
+    print(CetakMemberCard, KindMemberCard, 0);
+    print(LayoutMemberCard, KindMemberCard, 2);
+    print(CetakIDCard, KindIDCard, 0);
+    print(LayoutIDCard, KindIDCard, 2);
+    print(CetakDataPribadi, KindDataPribadi, 0);
+    print(LayoutDataPribadi, KindDataPribadi, 2);
+    connect(RiwayatPaspor, &QAction::triggered, this, [this] { RunGuarded(this, [this] { riwayatPaspor(); }); });
+}
+
+void TfrmDataPeserta::bindFields()
+{
+    fields->bindText(edtNoKtp, QStringLiteral("noktp"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
+    fields->bindDisplay(tptLahir.edit, QStringLiteral("tptlahir"));
+    fields->bindDate(dtpTglLahir, QStringLiteral("tgllahir"));
+    fields->bindText(edtNamaAyah, QStringLiteral("namaayah"));
+    fields->bindText(edtNamaIbu, QStringLiteral("namaibu"));
+    fields->bindCombo(cmbJnsKelamin, QStringLiteral("jnskelamin"));
+    fields->bindText(edtAgama, QStringLiteral("agama"));
+    fields->bindText(edtHp, QStringLiteral("hp"));
+    fields->bindText(edtTelp, QStringLiteral("telp"));
+    fields->bindCombo(cmbGolDarah, QStringLiteral("goldarah"));
+    fields->bindCombo(cmbStatusNikah, QStringLiteral("statusnikah"));
+    fields->bindCombo(cmbPendidikan, QStringLiteral("pendidikan"));
+    fields->bindCheck(chkNonAktif, QStringLiteral("nonaktif"));
+    fields->bindCombo(cmbJenisMember, QStringLiteral("jenismember"));
+    fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
+    fields->bindDisplay(kota.edit, QStringLiteral("namakota"));
+    fields->bindDisplay(kecamatan.edit, QStringLiteral("kecamatan"));
+    fields->bindDisplay(kelurahan.edit, QStringLiteral("kelurahan"));
+    fields->bindDisplay(pekerjaan.edit, QStringLiteral("pekerjaan"));
+    fields->bindDisplay(tempatKerja.edit, QStringLiteral("namatempatkerja"));
+    fields->bindDisplay(edtTelpTempatKerja, QStringLiteral("telptempatkerja"));
+    fields->bindText(edtNip, QStringLiteral("nip"));
+    fields->bindText(edtJabatan, QStringLiteral("jabatan"));
+    fields->bindText(edtNoBpjs, QStringLiteral("nobpjs"));
+    fields->bindCombo(cmbKewarganegaraan, QStringLiteral("kewarganegaraan"));
+}
+
+void TfrmDataPeserta::SetPickerRole()
+{
+    RiwayatPaspor->setVisible(false);
+    RiwayatPaspor->setEnabled(false);
+}
+
+void TfrmDataPeserta::focusFirstField()
+{
+    pgcDetail->setCurrentIndex(0);
+    edtNoKtp->setFocus();
+}
+
+// ---------------------------------------------------------------- pages
+
+void TfrmDataPeserta::preparePage(int page)
+{
+    TKxConnection &connection = *KxDB->FDBCon;
+    m_nameSearch = false;
+    m_pageCount = PesertaPageCount(connection);
+    m_page = std::clamp(page, 1, m_pageCount);
+    qryDaftar->setSQL(m_listSql + PesertaPageCondition(connection, m_page, m_pageCount)
+                      + QStringLiteral(" order by p.idpeserta"));
+    pager->setPages(m_page, m_pageCount);
+}
+
+void TfrmDataPeserta::openPage(int page)
+{
+    preparePage(page);
+    openList();
+}
+
+void TfrmDataPeserta::SetPage(int page)
+{
+    if (qryDaftar->isEditing())
+        return;
+    openPage(page);
+}
+
+int TfrmDataPeserta::currentPage() const
+{
+    return m_page;
+}
+
+int TfrmDataPeserta::pageCount() const
+{
+    return m_pageCount;
+}
+
+void TfrmDataPeserta::CariNama(const QString &text)
+{
+    if (qryDaftar->isEditing())
+        return;
+    if (text.trimmed().isEmpty()) {
+        openPage(m_page);
+        return;
+    }
+    m_nameSearch = true;
+    qryDaftar->setSQL(m_listSql + PesertaNameCondition(text)
+                      + QStringLiteral(" order by p.nama, p.idpeserta limit %1").arg(PesertaNameSearchLimit));
+    openList();
+}
+
+// ---------------------------------------------------------------- saving
+
+void TfrmDataPeserta::newRecord(TKxDataset &row)
+{
+    row.setValue(QStringLiteral("nonaktif"), 0);
+    row.setValue(QStringLiteral("agama"), QStringLiteral("ISLAM"));
+    row.setValue(QStringLiteral("statusnikah"), QStringLiteral("Belum Nikah"));
+    row.setValue(QStringLiteral("jenismember"), QStringLiteral("silver"));
+    row.setValue(QStringLiteral("kewarganegaraan"), QStringLiteral("WNI"));
+    for (const char *column : {"idpekerjaan", "idpropinsi", "idkecamatan", "idkelurahan"})
+        row.setValue(QLatin1String(column), 0);
+}
+
+void TfrmDataPeserta::beforePost(TKxDataset &row)
+{
+    CheckRequired(edtNama, QStringLiteral("Nama Peserta"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+    CheckRequired(cmbJnsKelamin, QStringLiteral("Jenis Kelamin"),
+                  row.text(QStringLiteral("jnskelamin")).trimmed().isEmpty());
+}
+
+void TfrmDataPeserta::post(TKxDataset::PostContext &context)
+{
+    TKxDataset &row = context.dataset;
+    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idpeserta")));
+    if (context.kind == TKxDataset::PostKind::Delete) {
+        DeletePeserta(*row.connection(), context.oldValues[key].toInt());
+        return;
+    }
+    auto value = [&](const char *column) -> QVariant & {
+        return context.newValues[std::size_t(row.requireField(QLatin1String(column)))];
+    };
+    auto text = [&](const char *column) { return value(column).toString(); };
+    TPesertaInput in;
+    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
+    in.noKtp = text("noktp");
+    in.nama = text("nama");
+    in.namaAyah = text("namaayah");
+    in.namaIbu = text("namaibu");
+    in.alamat = text("alamat");
+    in.telp = text("telp");
+    in.hp = text("hp");
+    in.tglLahir = value("tgllahir").toDate();
+    in.jnsKelamin = text("jnskelamin");
+    in.golDarah = text("goldarah");
+    in.agama = text("agama");
+    in.statusNikah = text("statusnikah");
+    in.pekerjaan = text("pekerjaan");
+    in.nonAktif = value("nonaktif").toInt() != 0;
+    in.idKota = idOrNull(value("idkota"));
+    in.idKotaLahir = idOrNull(value("idkotalahir"));
+    in.idTempatKerja = idOrNull(value("idtempatkerja"));
+    in.idPesertaOnline = idOrNull(value("idpesertaonline"));
+    in.jenisMember = text("jenismember");
+    in.idPekerjaan = idOrZero(value("idpekerjaan"));
+    in.nip = text("nip");
+    in.jabatan = text("jabatan");
+    in.idPropinsi = idOrZero(value("idpropinsi"));
+    in.idKecamatan = idOrZero(value("idkecamatan"));
+    in.idKelurahan = idOrZero(value("idkelurahan"));
+    in.pendidikan = text("pendidikan");
+    in.noBpjs = text("nobpjs");
+    in.kewarganegaraan = text("kewarganegaraan");
+    if (m_fotoChanged)
+        in.img = m_foto;
+    const int id = SavePeserta(*row.connection(), in);
+    context.newValues[key] = id;
+    // The row shows what was stored.
+    for (const char *column : {"noktp", "nama", "namaayah", "namaibu", "alamat", "telp", "hp", "agama", "nip",
+                               "jabatan"})
+        value(column) = text(column).trimmed();
+    m_savedId = id;
+    m_inserted = context.kind == TKxDataset::PostKind::Insert;
+}
+
+void TfrmDataPeserta::afterPost()
+{
+    m_fotoChanged = false;
+    // A new pilgrim has the highest id: its page (usually the last) is
+    // opened, so that the refresh that follows finds it.
+    if (m_inserted && !m_savedId.isNull()) {
+        m_inserted = false;
+        preparePage(PesertaPageOfId(*KxDB->FDBCon, m_savedId.toLongLong()));
+    }
+}
+
+void TfrmDataPeserta::_OnDelete()
+{
+    TfrmDataDtl::_OnDelete();
+    const int pages = PesertaPageCount(*KxDB->FDBCon);
+    if (!m_nameSearch && m_page > pages) {
+        openPage(pages);
+        return;
+    }
+    m_pageCount = pages;
+    pager->setPages(m_page, m_pageCount);
+}
+
+void TfrmDataPeserta::stateChanged()
+{
+    TfrmDataDtl::stateChanged();
+    const bool editing = qryDaftar->isEditing();
+    pager->setEnabled(!editing);
+    m_fotoChanged = false;
+    if (qryDaftar->state() == TKxDataset::Insert) {
+        m_foto.clear();
+        showFoto();
+    } else if (!editing) {
+        loadFoto();
+    }
+}
+
+QVariant TfrmDataPeserta::currentId() const
+{
+    if (!qryDaftar->isOpen() || qryDaftar->recNo() < 0 || qryDaftar->state() == TKxDataset::Insert)
+        return QVariant();
+    const QVariant id = qryDaftar->value(QStringLiteral("idpeserta"));
+    return id.isNull() ? QVariant() : QVariant(id.toLongLong());
+}
+
+// ---------------------------------------------------------------- photo
+
+void TfrmDataPeserta::loadFoto()
+{
+    m_fotoChanged = false;
+    m_foto.clear();
+    const QVariant id = currentId();
+    if (!id.isNull() && KxDB) {
+        // An unreadable photo leaves the box empty, as a missing one does.
+        try {
+            m_foto = LoadPesertaPhoto(*KxDB->FDBCon, id);
+        } catch (const std::exception &) {
+            m_foto.clear();
+        }
+    }
+    showFoto();
+}
+
+void TfrmDataPeserta::showFoto()
+{
+    const QImage picture = DecodePicture(m_foto);
+    if (picture.isNull()) {
+        imgFoto->setPixmap(QPixmap());
+        imgFoto->setText(QStringLiteral("Tidak ada foto"));
+        return;
+    }
+    imgFoto->setPixmap(QPixmap::fromImage(picture.scaled(imgFoto->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation)));
+}
+
+void TfrmDataPeserta::setFotoFromFile(const QString &fileName)
+{
+    if (!qryDaftar->isEditing())
+        ShowMsg(QStringLiteral("gagal menambahkan foto: tekan Tambah atau Ubah dahulu"), true);
+    m_foto = LoadPhotoFile(fileName);
+    m_fotoChanged = true;
+    showFoto();
+}
+
+void TfrmDataPeserta::setFotoFromPicture(const QImage &picture)
+{
+    if (!qryDaftar->isEditing())
+        ShowMsg(QStringLiteral("gagal menambahkan foto: tekan Tambah atau Ubah dahulu"), true);
+    m_foto = EncodePhoto(picture);
+    m_fotoChanged = true;
+    showFoto();
+}
+
+void TfrmDataPeserta::hapusFoto()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    m_foto.clear();
+    m_fotoChanged = true;
+    showFoto();
+}
+
+void TfrmDataPeserta::chooseFotoFile()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Ambil Foto"), QString(),
+        QStringLiteral("JPEG Image File Only (*.jpg *.jpeg);;Gambar lain (*.png *.bmp)"));
+    if (!file.isEmpty())
+        setFotoFromFile(file);
+}
+
+void TfrmDataPeserta::captureFoto()
+{
+    QImage picture;
+    if (TakePhoto(picture))
+        setFotoFromPicture(picture);
+}
+
+void TfrmDataPeserta::saveFotoAs()
+{
+    if (m_foto.isEmpty())
+        return;
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Foto"), qryDaftar->text(QStringLiteral("nama")),
+                                                QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+        && !file.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        file += QStringLiteral(".jpg");
+    SavePhotoFile(m_foto, file);
+}
+
+bool TfrmDataPeserta::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgFoto && event->type() == QEvent::MouseButtonDblClick) {
+        RunGuarded(this, [this] { saveFotoAs(); });
+        return true;
+    }
+    return TfrmDataDtl::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TfrmDataPeserta::setRegion(const QString &idField, const QVariant &id, const QString &nameField,
+                                const QString &name)
+{
+    qryDaftar->setValue(idField, id);
+    qryDaftar->setValue(nameField, name);
+}
+
+void TfrmDataPeserta::clearRegion(const QString &idField, const QString &nameField)
+{
+    setRegion(idField, 0, nameField, QString());
+}
+
+void TfrmDataPeserta::cariPropinsi()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataPropinsi picked;
+    if (!CariPropinsi(QString(), picked))
+        return;
+    setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.id), QStringLiteral("propinsi"), picked.nama);
+}
+
+void TfrmDataPeserta::cariKota()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    SyncKotaKab(*KxDB->FDBCon);
+    // The filter is the row's own province, which is the one last picked
+    // while this row is being edited.
+    const bool provinceFilled = !qryDaftar->text(QStringLiteral("propinsi")).trimmed().isEmpty();
+    TDataKota picked;
+    if (!CariKotaDiPropinsi(provinceFilled ? qryDaftar->value(QStringLiteral("idpropinsi")) : QVariant(), picked))
+        return;
+    clearRegion(QStringLiteral("idkecamatan"), QStringLiteral("kecamatan"));
+    clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
+    setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
+    if (!provinceFilled)
+        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                  picked.namaPropinsi);
+}
+
+void TfrmDataPeserta::cariKecamatan()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    const bool cityFilled = !qryDaftar->text(QStringLiteral("namakota")).trimmed().isEmpty();
+    TDataKecamatan picked;
+    if (!CariKecamatanDiKota(cityFilled ? qryDaftar->value(QStringLiteral("idkota")) : QVariant(), picked))
+        return;
+    clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
+    setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
+              picked.namaKecamatan);
+    if (!cityFilled) {
+        setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
+        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                  picked.namaPropinsi);
+    }
+}
+
+void TfrmDataPeserta::cariKelurahan()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    const bool districtFilled = !qryDaftar->text(QStringLiteral("kecamatan")).trimmed().isEmpty();
+    TDataKelurahan picked;
+    if (!CariKelurahanDiKecamatan(districtFilled ? qryDaftar->value(QStringLiteral("idkecamatan")) : QVariant(),
+                                  picked))
+        return;
+    setRegion(QStringLiteral("idkelurahan"), idOrZero(picked.idKelurahan), QStringLiteral("kelurahan"),
+              picked.namaKelurahan);
+    if (!districtFilled) {
+        setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
+                  picked.namaKecamatan);
+        setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
+        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                  picked.namaPropinsi);
+    }
+}
+
+void TfrmDataPeserta::cariTempatLahir()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataKota picked;
+    if (!CariKota(QString(), picked))
+        return;
+    setRegion(QStringLiteral("idkotalahir"), idOrNull(picked.idKota), QStringLiteral("tptlahir"), picked.namaKota);
+}
+
+void TfrmDataPeserta::cariPekerjaan()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataPekerjaan picked;
+    if (!CariPekerjaan(qryDaftar->text(QStringLiteral("pekerjaan")).trimmed(), picked))
+        return;
+    setRegion(QStringLiteral("idpekerjaan"), idOrZero(picked.id), QStringLiteral("pekerjaan"), picked.nama);
+}
+
+void TfrmDataPeserta::cariTempatKerja()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataTempatKerja picked;
+    if (!CariTempatKerja(qryDaftar->text(QStringLiteral("namatempatkerja")).trimmed(), QString(), picked))
+        return;
+    setRegion(QStringLiteral("idtempatkerja"), idOrNull(picked.id), QStringLiteral("namatempatkerja"),
+              picked.namaPerusahaan);
+    qryDaftar->setValue(QStringLiteral("telptempatkerja"), picked.telp);
+}
+
+// ---------------------------------------------------------------- printing
+
+bool TfrmDataPeserta::postPending()
+{
+    return !qryDaftar->isEditing() || postRow();
+}
+
+void TfrmDataPeserta::cetak(int kind, int mode)
+{
+    if (!postPending())
+        return;
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    const QVariant key = kind == KindMemberCard
+        ? QVariant(QStringLiteral("%1|%2").arg(id.toLongLong()).arg(spnMasaBerlaku->value()))
+        : id;
+    try {
+        PrintDocument(kind, key, mode);
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e));
+    }
+}
+
+void TfrmDataPeserta::riwayatPaspor()
+{
+    if (!RiwayatPaspor->isVisible() || !HasRight(PasporMenuIndex, rmInsert))
+        return;
+    if (!postPending())
+        return;
+    const QVariant id = currentId();
+    if (!id.isNull())
+        ShowRiwayatPaspor(id);
+}
+
+// ---------------------------------------------------------------- openers
+
+void ShowDataPeserta()
+{
+    ShowListForm<TfrmDataPeserta>(FormMenuIndex);
+}
+
+bool CariPeserta(const QString &text, TDataPeserta &result)
+{
+    result = TDataPeserta();
+    auto form = std::make_unique<TfrmDataPeserta>();
+    form->SetPickerRole();
+    form->preparePage(text == NewDataText ? 1 : PesertaPageOf(*KxDB->FDBCon, text));
+    TKxDataset *row = RunPicker(form.get(), text, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idpeserta"));
+    result.noKtp = row->text(QStringLiteral("noktp"));
+    result.nama = row->text(QStringLiteral("nama"));
+    result.alamat = row->text(QStringLiteral("alamat"));
+    result.telp = row->text(QStringLiteral("telp"));
+    result.hp = row->text(QStringLiteral("hp"));
+    result.jnsKelamin = row->text(QStringLiteral("jnskelamin"));
+    result.idPekerjaan = row->value(QStringLiteral("idpekerjaan"));
+    return result.assigned();
+}
+
+TDataPeserta CariPeserta(const QString &text)
+{
+    TDataPeserta result;
+    CariPeserta(text, result);
+    return result;
+}

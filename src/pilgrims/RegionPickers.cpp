@@ -1,0 +1,88 @@
+#include "pilgrims/RegionPickers.h"
+
+#include "forms/Picker.h"
+#include "units/KxDataset.h"
+#include "units/SqlLiterals.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int KotaMenuIndex = 12;
+constexpr int KecamatanMenuIndex = 54;
+constexpr int KelurahanMenuIndex = 55;
+
+bool hasParent(const QVariant &id)
+{
+    return !id.isNull() && id.toLongLong() > 0;
+}
+
+// Opens the list with only the parent's rows: the parent query followed by
+// the quoted id, the search box empty.
+TKxDataset *runFiltered(TfrmData *form, const QString &parentQuery, const QVariant &parentId, int menuIndex)
+{
+    form->qryDaftar->setSQL(parentQuery + QuoteStr(QString::number(parentId.toLongLong())));
+    return RunPicker(form, QString(), menuIndex);
+}
+
+QVariant idAsText(const TKxDataset &row, const QString &column)
+{
+    return row.isNull(column) ? QVariant() : QVariant(row.text(column));
+}
+
+} // namespace
+
+bool CariKotaDiPropinsi(const QVariant &idPropinsi, TDataKota &result)
+{
+    if (!hasParent(idPropinsi))
+        return CariKota(QString(), result);
+    result = TDataKota();
+    auto form = std::make_unique<TfrmDataKota>();
+    TKxDataset *row = runFiltered(form.get(), TfrmDataKota::ProvinceQuery(), idPropinsi, KotaMenuIndex);
+    if (!row)
+        return false;
+    result.idKota = row->value(QStringLiteral("idkota"));
+    result.namaKota = row->text(QStringLiteral("nama"));
+    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    return true;
+}
+
+bool CariKecamatanDiKota(const QVariant &idKota, TDataKecamatan &result)
+{
+    if (!hasParent(idKota))
+        return CariKecamatan(QString(), result);
+    result = TDataKecamatan();
+    auto form = std::make_unique<TfrmDataKecamatan>();
+    TKxDataset *row = runFiltered(form.get(), TfrmDataKecamatan::CityQuery(), idKota, KecamatanMenuIndex);
+    if (!row)
+        return false;
+    result.idKecamatan = row->value(QStringLiteral("idkecamatan"));
+    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
+    result.idKota = row->value(QStringLiteral("idkota"));
+    result.namaKecamatan = row->text(QStringLiteral("nama"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    result.namaKota = row->text(QStringLiteral("kota"));
+    return true;
+}
+
+bool CariKelurahanDiKecamatan(const QVariant &idKecamatan, TDataKelurahan &result)
+{
+    if (!hasParent(idKecamatan))
+        return CariKelurahan(QString(), result);
+    result = TDataKelurahan();
+    auto form = std::make_unique<TfrmDataKelurahan>();
+    TKxDataset *row =
+        runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, KelurahanMenuIndex);
+    if (!row)
+        return false;
+    result.idKelurahan = idAsText(*row, QStringLiteral("idkelurahan"));
+    result.idPropinsi = idAsText(*row, QStringLiteral("idpropinsi"));
+    result.idKota = idAsText(*row, QStringLiteral("idkota"));
+    result.idKecamatan = idAsText(*row, QStringLiteral("idkecamatan"));
+    result.namaKelurahan = row->text(QStringLiteral("nama"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    result.namaKota = row->text(QStringLiteral("kota"));
+    result.namaKecamatan = row->text(QStringLiteral("kecamatan"));
+    return true;
+}
