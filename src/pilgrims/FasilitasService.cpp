@@ -1,0 +1,109 @@
+#include "pilgrims/FasilitasService.h"
+
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/KxSQL.h"
+#include "units/SqlLiterals.h"
+
+namespace {
+
+bool stored(const TFasilitasLine &line)
+{
+    return line.fasilitas && line.qty > Decimal(0);
+}
+
+} // namespace
+
+const QStringList &UntukList()
+{
+    static const QStringList list{QStringLiteral("semua"), QStringLiteral("laki-laki"), QStringLiteral("perempuan")};
+    return list;
+}
+
+bool LoadPaketNama(TKxConnection &connection, qint64 idPaket, QString &nama, QString &deskripsi)
+{
+    const auto row =
+        connection.select(QStringLiteral("select nama, deskripsi from pakettravel where idpakettravel = %1").arg(idPaket));
+    if (row->isEmpty())
+        return false;
+    nama = row->textAt(0, 0);
+    deskripsi = row->textAt(0, 1);
+    return true;
+}
+
+std::vector<TFasilitasLine> LoadFasilitas(TKxConnection &connection, qint64 idPaket)
+{
+    const auto rows = connection.select(
+        QStringLiteral("select b.idbarang, b.nama, coalesce(f.qty, 0) as qty, f.idpakettravel is not null as fasilitas, "
+                       "coalesce(f.untuk, 'semua') as untuk from barang b "
+                       "left join fasilitas f on f.idbarang = b.idbarang and f.idpakettravel = %1 "
+                       "order by f.idx is null, f.idx, b.nama, b.idbarang")
+            .arg(idPaket));
+    std::vector<TFasilitasLine> lines;
+    lines.reserve(std::size_t(rows->recordCount()));
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        TFasilitasLine line;
+        line.idBarang = rows->valueAt(r, 0).toLongLong();
+        line.namaBarang = rows->textAt(r, 1);
+        line.qty = rows->decimalAt(r, 2);
+        line.fasilitas = rows->valueAt(r, 3).toInt() != 0;
+        line.untuk = rows->textAt(r, 4);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int FirstLineWithoutQty(const std::vector<TFasilitasLine> &lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].fasilitas && lines[i].qty <= Decimal(0))
+            return int(i);
+    return -1;
+}
+
+int CountFasilitas(const std::vector<TFasilitasLine> &lines)
+{
+    return int(std::count_if(lines.begin(), lines.end(), stored));
+}
+
+void ValidateFasilitas(qint64 idPaket, const std::vector<TFasilitasLine> &lines)
+{
+    if (idPaket <= 0)
+        throw EValidation(QStringLiteral("Paket perjalanan harus diisi"));
+    if (FirstLineWithoutQty(lines) >= 0)
+        throw EValidation(QStringLiteral("Jumlah harus diisi"));
+    if (CountFasilitas(lines) == 0)
+        throw EValidation(QStringLiteral("Data masih kosong"));
+    for (const TFasilitasLine &line : lines)
+        if (stored(line) && !UntukList().contains(line.untuk))
+            throw EValidation(QStringLiteral("Untuk \"%1\" tidak dikenal pada %2").arg(line.untuk, line.namaBarang));
+}
+
+int WriteFasilitas(TKxConnection &tx, qint64 idPaket, const std::vector<TFasilitasLine> &lines)
+{
+    TKxSQL sql;
+    sql.TableName = QStringLiteral("fasilitas");
+    sql.Fields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idx"), QStringLiteral("idbarang"),
+                             QStringLiteral("qty"), QStringLiteral("untuk")};
+    sql.NoUpdateFields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idx")};
+    sql.InsertMode = 2;
+    int idx = 0;
+    for (const TFasilitasLine &line : lines) {
+        if (!stored(line))
+            continue;
+        ++idx;
+        sql.AddRow({QString::number(idPaket), QString::number(idx), QString::number(line.idBarang),
+                    FloatToSQL(line.qty), QuoteStr(line.untuk)});
+    }
+    if (idx > 0)
+        tx.exec(sql.InsertText());
+    tx.exec(QStringLiteral("delete from fasilitas where idpakettravel = %1 and idx > %2").arg(idPaket).arg(idx));
+    return idx;
+}
+
+int SaveFasilitas(TKxConnection &connection, qint64 idPaket, const std::vector<TFasilitasLine> &lines)
+{
+    ValidateFasilitas(idPaket, lines);
+    return connection.inTransaction([&](TKxConnection &tx) { return WriteFasilitas(tx, idPaket, lines); });
+}

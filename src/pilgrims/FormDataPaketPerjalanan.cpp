@@ -1,0 +1,497 @@
+#include "pilgrims/FormDataPaketPerjalanan.h"
+
+#include "forms/DataGrid.h"
+#include "forms/FormRoutines.h"
+#include "forms/Glyphs.h"
+#include "forms/MdiHost.h"
+#include "forms/MoneyEdit.h"
+#include "forms/Picker.h"
+#include "forms/ScreenRegistry.h"
+#include "pilgrims/ComboDelegate.h"
+#include "pilgrims/FormDataJnsPaket.h"
+#include "pilgrims/FormDataTipeKamar.h"
+#include "pilgrims/FormTransFasilitas.h"
+#include "pilgrims/PaketMaskapaiModel.h"
+#include "pilgrims/PaketService.h"
+#include "units/CurrentUser.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int FormMenuIndex = 25;
+constexpr int FasilitasMenuIndex = 26;
+
+const QString ListQuery = QStringLiteral(
+    "select p.*, m.kursbeli, m.kursjual, j.nama as jnspaket, t.nama as tipekamar, t.jmlbed "
+    "from pakettravel p left join matauang m on m.kodeuang = p.kodeuang "
+    "left join jnspaket j on j.idjnspaket = p.idjnspaket "
+    "left join tipekamar t on t.idtipekamar = p.idtipekamar where true");
+
+const QString FasilitasQuery = QStringLiteral(
+    "select b.nama, f.qty from fasilitas f join barang b on b.idbarang = f.idbarang "
+    "where f.idpakettravel = :id order by b.nama");
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, int height)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFixedHeight(height);
+    edit->setTabChangesFocus(true);
+    return edit;
+}
+
+QDateEdit *dateBox(QWidget *parent, const char *name)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    return edit;
+}
+
+} // namespace
+
+TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
+    : TfrmDataDtl(parent)
+    , maskapai(new TPaketMaskapaiModel(this))
+{
+    SetTitle(QStringLiteral("Data Paket Perjalanan"), ActionIcon(QStringLiteral("_PaketPerjalanan")));
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama paket perjalanan")},
+                {QStringLiteral("kodeuang"), QStringLiteral("Uang")},
+                {QStringLiteral("harga"), QStringLiteral("Harga")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataPaketPerjalanan.fr3"), QStringLiteral("PaketPerjalanan"));
+    qryDaftar->setUpdateTable(QStringLiteral("pakettravel"), {QStringLiteral("idpakettravel")});
+    qryDaftar->setReadOnlyFields({QStringLiteral("kursbeli"), QStringLiteral("kursjual"), QStringLiteral("jnspaket"),
+                                  QStringLiteral("tipekamar"), QStringLiteral("jmlbed")});
+    setMinimumSize(980, 600);
+    resize(1100, 680);
+    pnlDetail->setFixedWidth(440);
+
+    buildListExtras();
+    buildDetail();
+
+    qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) { newRecord(row); });
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
+    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
+        if (!qryDaftar->isEditing()) {
+            loadMaskapai();
+            loadFasilitasGrid();
+        }
+    });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        if (!qryDaftar->isEditing()) {
+            loadMaskapai();
+            loadFasilitasGrid();
+        }
+    });
+    if (KxDB && KxDB->FDBCon->isOpen())
+        RunGuarded(this, [this] { maskapai->setMaskapaiList(LoadMaskapaiList(*KxDB->FDBCon)); });
+    applyFilter();
+}
+
+TfrmDataPaketPerjalanan::~TfrmDataPaketPerjalanan() = default;
+
+void TfrmDataPaketPerjalanan::buildListExtras()
+{
+    auto *options = new QWidget(pnlGrid);
+    auto *row = new QHBoxLayout(options);
+    row->setContentsMargins(0, 4, 0, 2);
+    chkBerangkat = new QCheckBox(QStringLiteral("Tampilkan yang sudah berangkat"), options);
+    chkBerangkat->setObjectName(QStringLiteral("chkBerangkat"));
+    chkTidakAktif = new QCheckBox(QStringLiteral("Tampilkan data tidak aktif"), options);
+    chkTidakAktif->setObjectName(QStringLiteral("chkTidakAktif"));
+    btnFasilitas = new QPushButton(ThemeIcon(QStringLiteral("view-list-details")), QStringLiteral("Fasilitas"), options);
+    btnFasilitas->setObjectName(QStringLiteral("btnFasilitas"));
+    btnFasilitas->setAutoDefault(false);
+    btnFasilitas->setToolTip(QStringLiteral("Atur barang yang diterima setiap peserta paket ini"));
+    const bool fasilitas = HasRight(FasilitasMenuIndex, rmInsert);
+    btnFasilitas->setVisible(fasilitas);
+    btnFasilitas->setEnabled(fasilitas);
+    row->addWidget(chkBerangkat);
+    row->addWidget(chkTidakAktif);
+    row->addStretch();
+    row->addWidget(btnFasilitas);
+    pnlGrid->layout()->addWidget(options);
+
+    auto *caption = new QLabel(QStringLiteral("Fasilitas paket"), pnlGrid);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    pnlGrid->layout()->addWidget(caption);
+    dbgFasilitas = new TKxGrid(pnlGrid);
+    dbgFasilitas->setObjectName(QStringLiteral("dbgFasilitas"));
+    dbgFasilitas->setFixedHeight(140);
+    dbgFasilitas->setFocusPolicy(Qt::ClickFocus);
+    pnlGrid->layout()->addWidget(dbgFasilitas);
+    m_fasilitas = std::make_unique<TKxDataset>(KxDB ? KxDB->FDBCon : nullptr);
+    m_fasilitas->setReadOnly(true);
+    m_fasilitas->setSQL(FasilitasQuery);
+    dbgFasilitas->setDataset(m_fasilitas.get());
+    dbgFasilitas->setColumns({{QStringLiteral("nama"), QStringLiteral("Nama Barang")},
+                              {QStringLiteral("qty"), QStringLiteral("Qty"), 80, Qt::AlignRight | Qt::AlignVCenter, true}});
+
+    for (QCheckBox *box : {chkBerangkat, chkTidakAktif})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            RunGuarded(this, [this] {
+                applyFilter();
+                _RefreshExecute();
+            }, qryDaftar);
+        });
+    connect(btnFasilitas, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { editFasilitas(); }); });
+}
+
+void TfrmDataPaketPerjalanan::buildDetail()
+{
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    edtNama->setMaxLength(100);
+    edtDeskripsi = memo(pnlDtl, "edtDeskripsi", 46);
+    edtLamaWaktu = new QLineEdit(pnlDtl);
+    edtLamaWaktu->setObjectName(QStringLiteral("edtLamaWaktu"));
+    edtLamaWaktu->setMaxLength(20);
+    chkNonAktif = new QCheckBox(QStringLiteral("Non Aktif"), pnlDtl);
+    chkNonAktif->setObjectName(QStringLiteral("chkNonAktif"));
+    edtAirlines = memo(pnlDtl, "edtAirlines", 40);
+    edtAkomodasi = memo(pnlDtl, "edtAkomodasi", 40);
+    auto *priceRow = new QWidget(pnlDtl);
+    auto *priceLayout = new QHBoxLayout(priceRow);
+    priceLayout->setContentsMargins(0, 0, 0, 0);
+    edtHarga = new MoneyEdit(priceRow);
+    edtHarga->setObjectName(QStringLiteral("edtHarga"));
+    edtHarga->setDecimals(2);
+    cmbUang = new QComboBox(priceRow);
+    cmbUang->setObjectName(QStringLiteral("cmbUang"));
+    cmbUang->setMinimumWidth(150);
+    priceLayout->addWidget(edtHarga, 1);
+    priceLayout->addWidget(cmbUang);
+    jnsPaket = MakeSearchField(pnlDtl, QStringLiteral("edtJnsPaket"), QStringLiteral("btnCariJnsPaket"));
+    auto *quotaRow = new QWidget(pnlDtl);
+    auto *quotaLayout = new QHBoxLayout(quotaRow);
+    quotaLayout->setContentsMargins(0, 0, 0, 0);
+    spnQuota = new QSpinBox(quotaRow);
+    spnQuota->setObjectName(QStringLiteral("spnQuota"));
+    spnQuota->setRange(0, 32767);
+    chkSudahBerangkat = new QCheckBox(QStringLiteral("Sudah Berangkat"), quotaRow);
+    chkSudahBerangkat->setObjectName(QStringLiteral("chkSudahBerangkat"));
+    quotaLayout->addWidget(spnQuota);
+    quotaLayout->addWidget(chkSudahBerangkat);
+    quotaLayout->addStretch();
+    tipeKamar = MakeSearchField(pnlDtl, QStringLiteral("edtTipeKamar"), QStringLiteral("btnCariTipeKamar"));
+    dtpBerangkat = dateBox(pnlDtl, "dtpBerangkat");
+    dtpPulang = dateBox(pnlDtl, "dtpPulang");
+
+    grdMaskapai = new QTableView(pnlDtl);
+    grdMaskapai->setObjectName(QStringLiteral("grdMaskapai"));
+    grdMaskapai->setModel(maskapai);
+    grdMaskapai->verticalHeader()->hide();
+    grdMaskapai->verticalHeader()->setDefaultSectionSize(20);
+    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColMaskapai, QHeaderView::Stretch);
+    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColStatus, QHeaderView::ResizeToContents);
+    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColTransit, QHeaderView::ResizeToContents);
+    grdMaskapai->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdMaskapai->setMinimumHeight(110);
+    grdMaskapai->setItemDelegateForColumn(
+        TPaketMaskapaiModel::ColMaskapai, new TComboDelegate([this] {
+            std::vector<TComboDelegate::Item> items;
+            for (const auto &[id, name] : maskapai->maskapaiList())
+                items.emplace_back(name, QVariant(id));
+            return items;
+        }, grdMaskapai));
+    grdMaskapai->setItemDelegateForColumn(TPaketMaskapaiModel::ColStatus, new TComboDelegate([] {
+        // Transit legs are marked with the check box.
+        return std::vector<TComboDelegate::Item>{{QStringLiteral("berangkat"), QVariant()},
+                                                 {QStringLiteral("pulang"), QVariant()}};
+    }, grdMaskapai));
+    auto *lineButtons = new QWidget(pnlDtl);
+    auto *lineLayout = new QHBoxLayout(lineButtons);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    btnTambahMaskapai = new QPushButton(Glyph(glInsert), QStringLiteral("Tambah Maskapai"), lineButtons);
+    btnTambahMaskapai->setObjectName(QStringLiteral("btnTambahMaskapai"));
+    btnHapusMaskapai = new QPushButton(Glyph(glDelete), QStringLiteral("Hapus Maskapai"), lineButtons);
+    btnHapusMaskapai->setObjectName(QStringLiteral("btnHapusMaskapai"));
+    for (QPushButton *b : {btnTambahMaskapai, btnHapusMaskapai}) {
+        b->setAutoDefault(false);
+        lineLayout->addWidget(b);
+    }
+    lineLayout->addStretch();
+
+    dtlLayout->addRow(QStringLiteral("Nama"), edtNama);
+    dtlLayout->addRow(QStringLiteral("Deskripsi"), edtDeskripsi);
+    dtlLayout->addRow(QStringLiteral("Lama waktu"), edtLamaWaktu);
+    dtlLayout->addRow(QString(), chkNonAktif);
+    dtlLayout->addRow(QStringLiteral("Airlines"), edtAirlines);
+    dtlLayout->addRow(QStringLiteral("Akomodasi"), edtAkomodasi);
+    dtlLayout->addRow(QStringLiteral("Harga"), priceRow);
+    dtlLayout->addRow(QStringLiteral("Jenis Paket"), jnsPaket.row);
+    dtlLayout->addRow(QStringLiteral("Quota"), quotaRow);
+    dtlLayout->addRow(QStringLiteral("Tipe Kamar"), tipeKamar.row);
+    dtlLayout->addRow(QStringLiteral("Rencana Berangkat"), dtpBerangkat);
+    dtlLayout->addRow(QStringLiteral("Rencana Pulang"), dtpPulang);
+    dtlLayout->addRow(grdMaskapai);
+    dtlLayout->addRow(lineButtons);
+
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindMemo(edtDeskripsi, QStringLiteral("deskripsi"));
+    fields->bindText(edtLamaWaktu, QStringLiteral("lamawaktu"));
+    fields->bindCheck(chkNonAktif, QStringLiteral("nonaktif"));
+    fields->bindMemo(edtAirlines, QStringLiteral("airlines"));
+    fields->bindMemo(edtAkomodasi, QStringLiteral("akomodasi"));
+    fields->bindMoney(edtHarga, QStringLiteral("harga"));
+    fields->bindLookup(cmbUang, QStringLiteral("kodeuang"),
+                       QStringLiteral("select kodeuang, concat(kodeuang, ' - ', coalesce(namauang, '')) as tampil "
+                                      "from matauang order by kodeuang"),
+                       QStringLiteral("kodeuang"), QStringLiteral("tampil"));
+    fields->bindDisplay(jnsPaket.edit, QStringLiteral("jnspaket"));
+    fields->bindInteger(spnQuota, QStringLiteral("quota"));
+    fields->bindCheck(chkSudahBerangkat, QStringLiteral("berangkat"));
+    fields->bindDisplay(tipeKamar.edit, QStringLiteral("tipekamar"));
+    fields->bindDate(dtpBerangkat, QStringLiteral("blnthnberangkat"));
+    fields->bindDate(dtpPulang, QStringLiteral("jadwalpulang"));
+
+    connect(jnsPaket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariJnsPaket(); }); });
+    connect(tipeKamar.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariTipeKamar(); }); });
+    connect(dtpBerangkat, &QDateEdit::dateChanged, this, [this] { updateLamaWaktu(); });
+    connect(dtpPulang, &QDateEdit::dateChanged, this, [this] { updateLamaWaktu(); });
+    connect(btnTambahMaskapai, &QPushButton::clicked, this, [this] {
+        if (!qryDaftar->isEditing())
+            return;
+        const int row = maskapai->addLine();
+        grdMaskapai->setCurrentIndex(maskapai->index(row, TPaketMaskapaiModel::ColMaskapai));
+        grdMaskapai->setFocus();
+        grdMaskapai->edit(grdMaskapai->currentIndex());
+    });
+    connect(btnHapusMaskapai, &QPushButton::clicked, this, [this] {
+        if (qryDaftar->isEditing() && grdMaskapai->currentIndex().isValid())
+            maskapai->removeLine(grdMaskapai->currentIndex().row());
+    });
+}
+
+void TfrmDataPaketPerjalanan::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void TfrmDataPaketPerjalanan::applyFilter()
+{
+    QStringList terms;
+    if (!chkBerangkat->isChecked())
+        terms << QStringLiteral("berangkat=0");
+    if (!chkTidakAktif->isChecked())
+        terms << QStringLiteral("nonaktif=0");
+    SetFilterText(terms.join(QStringLiteral(" and ")));
+}
+
+void TfrmDataPaketPerjalanan::_RefreshExecute()
+{
+    TfrmDataDtl::_RefreshExecute();
+    if (KxDB && KxDB->FDBCon->isOpen())
+        maskapai->setMaskapaiList(LoadMaskapaiList(*KxDB->FDBCon));
+    if (!qryDaftar->isEditing()) {
+        loadMaskapai();
+        loadFasilitasGrid();
+    }
+}
+
+QVariant TfrmDataPaketPerjalanan::currentId() const
+{
+    if (!qryDaftar->isOpen() || qryDaftar->recNo() < 0 || qryDaftar->state() == TKxDataset::Insert)
+        return QVariant();
+    const QVariant id = qryDaftar->value(QStringLiteral("idpakettravel"));
+    return id.isNull() ? QVariant() : QVariant(id.toLongLong());
+}
+
+void TfrmDataPaketPerjalanan::loadMaskapai()
+{
+    if (!KxDB)
+        return;
+    // A failed read leaves the grid empty rather than breaking the row move.
+    try {
+        maskapai->setLines(LoadPaketMaskapai(*KxDB->FDBCon, currentId()));
+    } catch (const std::exception &) {
+        maskapai->setLines({});
+    }
+}
+
+void TfrmDataPaketPerjalanan::loadFasilitasGrid()
+{
+    const QVariant id = currentId();
+    if (!m_fasilitas->connection())
+        return;
+    try {
+        m_fasilitas->setParam(QStringLiteral("id"), id.isNull() ? QVariant(0) : id);
+        m_fasilitas->open();
+    } catch (const std::exception &) {
+        m_fasilitas->close();
+    }
+}
+
+void TfrmDataPaketPerjalanan::stateChanged()
+{
+    TfrmDataDtl::stateChanged();
+    const bool editing = qryDaftar->isEditing();
+    // A change starts from the airlines stored now; a new package has none.
+    if (qryDaftar->state() == TKxDataset::Insert)
+        maskapai->setLines({});
+    else
+        loadMaskapai();
+    maskapai->setEditable(editing);
+    chkBerangkat->setEnabled(!editing);
+    chkTidakAktif->setEnabled(!editing);
+    btnFasilitas->setEnabled(!editing && HasRight(FasilitasMenuIndex, rmInsert));
+}
+
+void TfrmDataPaketPerjalanan::updateLamaWaktu()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    const QString lama = LamaWaktu(dtpBerangkat->date(), dtpPulang->date());
+    if (!lama.isEmpty())
+        qryDaftar->setValue(QStringLiteral("lamawaktu"), lama);
+}
+
+void TfrmDataPaketPerjalanan::newRecord(TKxDataset &row)
+{
+    const QDateTime now = KxDB ? KxDB->ServerTime() : QDateTime::currentDateTime();
+    row.setValue(QStringLiteral("nonaktif"), 0);
+    row.setValue(QStringLiteral("berangkat"), 0);
+    row.setValue(QStringLiteral("harga"), QVariant::fromValue(Decimal()));
+    row.setValue(QStringLiteral("quota"), 0);
+    row.setValue(QStringLiteral("blnthnberangkat"), QDateTime(now.date(), QTime(0, 0)));
+}
+
+void TfrmDataPaketPerjalanan::beforePost(TKxDataset &row)
+{
+    // A line still open in the airline grid is taken as it stands: its
+    // editor hands over its value when it loses the focus.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != grdMaskapai && grdMaskapai->isAncestorOf(focus))
+        grdMaskapai->setFocus();
+    CheckRequired(edtNama, QStringLiteral("Nama paket perjalanan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+    CheckRequired(jnsPaket.edit, QStringLiteral("Jenis paket"),
+                  row.isNull(QStringLiteral("idjnspaket")) || row.asInteger(QStringLiteral("idjnspaket")) <= 0);
+    CheckRequired(cmbUang, QStringLiteral("Mata uang"), row.text(QStringLiteral("kodeuang")).trimmed().isEmpty());
+    CheckRequired(edtHarga, QStringLiteral("Harga normal"), row.asDecimal(QStringLiteral("harga")).isZero());
+    CheckRequired(spnQuota, QStringLiteral("Quota"), row.asInteger(QStringLiteral("quota")) == 0);
+    const QDate berangkat = row.value(QStringLiteral("blnthnberangkat")).toDate();
+    if (berangkat.isValid())
+        row.setValue(QStringLiteral("bulanke"), berangkat.month());
+}
+
+void TfrmDataPaketPerjalanan::post(TKxDataset::PostContext &context)
+{
+    TKxDataset &row = context.dataset;
+    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idpakettravel")));
+    if (context.kind == TKxDataset::PostKind::Delete) {
+        DeletePaket(*row.connection(), context.oldValues[key].toLongLong());
+        return;
+    }
+    auto value = [&](const char *column) -> QVariant & {
+        return context.newValues[std::size_t(row.requireField(QLatin1String(column)))];
+    };
+    TPaketInput in;
+    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
+    in.nama = value("nama").toString();
+    in.deskripsi = value("deskripsi").toString();
+    in.lamaWaktu = value("lamawaktu").toString();
+    in.airlines = value("airlines").toString();
+    in.akomodasi = value("akomodasi").toString();
+    in.kodeUang = value("kodeuang").toString();
+    const QVariant harga = value("harga");
+    in.harga = harga.userType() == qMetaTypeId<Decimal>() ? harga.value<Decimal>() : Decimal::fromText(harga.toString());
+    in.nonAktif = value("nonaktif").toInt() != 0;
+    in.idJnsPaket = value("idjnspaket");
+    in.quota = value("quota").toInt();
+    in.blnThnBerangkat = value("blnthnberangkat").toDate();
+    in.jadwalPulang = value("jadwalpulang").toDateTime();
+    in.berangkat = value("berangkat").toInt() != 0;
+    in.idTipeKamar = value("idtipekamar");
+    in.maskapai = maskapai->lines();
+    const int id = SavePaket(*row.connection(), in);
+    context.newValues[key] = id;
+    value("bulanke") = in.blnThnBerangkat.isValid() ? QVariant(in.blnThnBerangkat.month()) : QVariant();
+    value("nama") = in.nama.trimmed();
+}
+
+void TfrmDataPaketPerjalanan::cariJnsPaket()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataJnsPaket picked;
+    if (!CariJnsPaket(QString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idjnspaket"), picked.id);
+    qryDaftar->setValue(QStringLiteral("jnspaket"), picked.nama);
+}
+
+void TfrmDataPaketPerjalanan::cariTipeKamar()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataTipeKamar picked;
+    if (!CariTipeKamar(QString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idtipekamar"), picked.id);
+    qryDaftar->setValue(QStringLiteral("tipekamar"), picked.nama);
+}
+
+void TfrmDataPaketPerjalanan::editFasilitas()
+{
+    const QVariant id = currentId();
+    if (id.isNull() || qryDaftar->isEditing())
+        return;
+    EditFasilitasPaket(id, [this] { RunGuarded(this, [this] { _RefreshExecute(); }, qryDaftar); }, this);
+}
+
+// ---------------------------------------------------------------- openers
+
+void ShowDataPaketPerjalanan()
+{
+    ShowListForm<TfrmDataPaketPerjalanan>(FormMenuIndex);
+}
+
+bool CariPaketPerjalanan(const QString &text, TDataPaketPerjalanan &result)
+{
+    result = TDataPaketPerjalanan();
+    auto form = std::make_unique<TfrmDataPaketPerjalanan>();
+    TKxDataset *row = RunPicker(form.get(), text, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idpakettravel"));
+    result.nama = row->text(QStringLiteral("nama"));
+    result.deskripsi = row->text(QStringLiteral("deskripsi"));
+    result.jnsPaket = row->text(QStringLiteral("jnspaket"));
+    result.kodeUang = row->text(QStringLiteral("kodeuang"));
+    result.lamaWaktu = row->text(QStringLiteral("lamawaktu"));
+    result.harga = row->asDecimal(QStringLiteral("harga"));
+    result.kursJual = row->asDecimal(QStringLiteral("kursjual"));
+    result.blnThnBerangkat = row->value(QStringLiteral("blnthnberangkat")).toDate();
+    result.bulanKe = int(row->asInteger(QStringLiteral("bulanke")));
+    result.quota = int(row->asInteger(QStringLiteral("quota")));
+    result.idTipeKamar = row->value(QStringLiteral("idtipekamar"));
+    return result.assigned();
+}
+
+TDataPaketPerjalanan CariPaketPerjalanan(const QString &text)
+{
+    TDataPaketPerjalanan result;
+    CariPaketPerjalanan(text, result);
+    return result;
+}
