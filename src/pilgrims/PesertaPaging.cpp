@@ -64,9 +64,11 @@ int PesertaPageOf(TKxConnection &connection, const QString &text)
 
 QString PesertaNameCondition(const QString &text, const QString &alias)
 {
-    // EscapeStr doubles the backslashes first, so that the wildcards escaped
-    // here are the only ones the pattern has.
-    QString pattern = EscapeStr(text.trimmed());
-    pattern.replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QStringLiteral(" and %1.nama like '%%2%'").arg(alias, pattern);
+    // The pattern's own escapes first (backslash, then the wildcards), so
+    // that what the user typed is matched as it stands; then the literal's.
+    QString pattern = text.trimmed();
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QStringLiteral(" and %1.nama like %2").arg(alias, QuoteStr(QLatin1Char('%') + pattern + QLatin1Char('%')));
 }
