@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,8 @@
 namespace {
 
 constexpr int MenuKaryawan = 2;
-constexpr QSize PictureBoxSize(150, 130);
+constexpr QSize PictureBoxSize(150, 140);
+constexpr int DetailWidth = 540;
 
 // The pictures stay out of the list: every refresh would carry them all,
 // and the search would look for the typed text inside their bytes.
@@ -106,18 +108,42 @@ void TfrmDataKaryawan::buildFields()
     edtPekerjaan = lineEdit(pnlDtl, 40);
     chkNonAktif = new QCheckBox(QStringLiteral("Non Aktif"), pnlDtl);
 
-    dtlLayout->addRow(QStringLiteral("Kode/NIK"), edtKode);
-    dtlLayout->addRow(QStringLiteral("Nama"), edtNama);
-    dtlLayout->addRow(QStringLiteral("Alamat"), memAlamat);
-    dtlLayout->addRow(QStringLiteral("Telp"), edtTelp);
-    dtlLayout->addRow(QStringLiteral("Tempat Lahir"), edtTptLahir);
-    dtlLayout->addRow(QStringLiteral("Tgl Lahir"), dtpTglLahir);
-    dtlLayout->addRow(QStringLiteral("Jenis Kelamin"), cboJnsKelamin);
-    dtlLayout->addRow(QStringLiteral("Gol Darah"), cboGolDarah);
-    dtlLayout->addRow(QStringLiteral("Agama"), edtAgama);
-    dtlLayout->addRow(QStringLiteral("Status"), cboStatus);
-    dtlLayout->addRow(QStringLiteral("Pekerjaan"), edtPekerjaan);
-    dtlLayout->addRow(QString(), chkNonAktif);
+    // The fields and, beside them, the two pictures: the panel stays
+    // short enough for a maximized window at 1366 by 768.
+    auto *columns = new QWidget(pnlDtl);
+    auto *columnsLayout = new QHBoxLayout(columns);
+    columnsLayout->setContentsMargins(0, 0, 0, 0);
+    columnsLayout->setSpacing(12);
+    auto *form = new QWidget(columns);
+    auto *formLayout = new QFormLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setLabelAlignment(Qt::AlignLeft);
+    formLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    formLayout->addRow(QStringLiteral("Kode/NIK"), edtKode);
+    formLayout->addRow(QStringLiteral("Nama"), edtNama);
+    formLayout->addRow(QStringLiteral("Alamat"), memAlamat);
+    formLayout->addRow(QStringLiteral("Telp"), edtTelp);
+    formLayout->addRow(QStringLiteral("Tempat Lahir"), edtTptLahir);
+    formLayout->addRow(QStringLiteral("Tgl Lahir"), dtpTglLahir);
+    formLayout->addRow(QStringLiteral("Jenis Kelamin"), cboJnsKelamin);
+    formLayout->addRow(QStringLiteral("Gol Darah"), cboGolDarah);
+    formLayout->addRow(QStringLiteral("Agama"), edtAgama);
+    formLayout->addRow(QStringLiteral("Status"), cboStatus);
+    formLayout->addRow(QStringLiteral("Pekerjaan"), edtPekerjaan);
+    formLayout->addRow(QString(), chkNonAktif);
+    auto *pictures = new QWidget(columns);
+    auto *pictureLayout = new QVBoxLayout(pictures);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->setSpacing(8);
+    pictureLayout->addWidget(buildPictureBox(EmployeePicture::Photo, QStringLiteral("FOTO")));
+    pictureLayout->addWidget(buildPictureBox(EmployeePicture::Signature, QStringLiteral("TANDATANGAN")));
+    pictureLayout->addStretch();
+    columnsLayout->addWidget(form, 1);
+    columnsLayout->addWidget(pictures);
+    dtlLayout->addRow(columns);
+    pnlDetail->setFixedWidth(DetailWidth);
+    imgFoto = m_photo.view;
+    imgTtd = m_signature.view;
 
     fields->bindText(edtKode, QStringLiteral("kode"));
     fields->bindText(edtNama, QStringLiteral("nama"));
@@ -131,24 +157,18 @@ void TfrmDataKaryawan::buildFields()
     fields->bindCombo(cboStatus, QStringLiteral("statusnikah"));
     fields->bindText(edtPekerjaan, QStringLiteral("pekerjaan"));
     fields->bindCheck(chkNonAktif, QStringLiteral("nonaktif"));
-
-    auto *pictures = new QWidget(pnlDtl);
-    auto *row = new QHBoxLayout(pictures);
-    row->setContentsMargins(0, 8, 0, 0);
-    row->addWidget(buildPictureBox(EmployeePicture::Photo, QStringLiteral("FOTO")));
-    row->addWidget(buildPictureBox(EmployeePicture::Signature, QStringLiteral("TANDATANGAN")));
-    dtlLayout->addRow(pictures);
-    imgFoto = m_photo.view;
-    imgTtd = m_signature.view;
 }
 
 QWidget *TfrmDataKaryawan::buildPictureBox(EmployeePicture which, const QString &caption)
 {
     auto *panel = new QWidget(pnlDtl);
+    panel->setFixedWidth(PictureBoxSize.width());
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("<b>%1</b> <span style='color:#808080'>[maks 60KB]</span>").arg(caption), panel);
+    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(caption), panel);
+    auto *note = new QLabel(QStringLiteral("[maks 60KB]"), panel);
+    note->setStyleSheet(QStringLiteral("color: #707070;"));
     auto *view = new QLabel(panel);
     view->setObjectName(which == EmployeePicture::Photo ? QStringLiteral("imgFoto") : QStringLiteral("imgTtd"));
     view->setFixedSize(PictureBoxSize);
@@ -165,9 +185,10 @@ QWidget *TfrmDataKaryawan::buildPictureBox(EmployeePicture which, const QString 
     connect(take, &QToolButton::clicked, this, [this, which] { RunGuarded(this, [&] { takePicture(which); }); });
     connect(remove, &QToolButton::clicked, this, [this, which] { RunGuarded(this, [&] { removePicture(which); }); });
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(note);
+    buttons->addStretch();
     buttons->addWidget(take);
     buttons->addWidget(remove);
-    buttons->addStretch();
 
     layout->addWidget(title);
     layout->addWidget(view);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int MenuLevel = 1;
-constexpr int DetailWidth = 600;
+constexpr int DetailWidth = 630;
 
 const QString ViewCaption = QStringLiteral("Lihat + Cetak");
 const QString FullCaption = QStringLiteral("Tambah, Edit, Hapus");

@@ -152,12 +152,12 @@ void TfrmData::buildTools()
     btnUbah = new QPushButton(pnlButton);
     btnHapus = new QPushButton(pnlButton);
     btnCetak = new QPushButton(pnlButton);
-    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih}) {
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih})
         b->setAutoDefault(false);
+    // Refresh and Pilih stay in the search panel: adding them to this
+    // layout would move them here, on top of "Tambah".
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak})
         buttons->addWidget(b);
-    }
-    buttons->removeWidget(btnRefresh);
-    buttons->removeWidget(btnPilih);
     tools->addWidget(pnlButton);
     bodyLayout()->addWidget(pnlBottom);
 
