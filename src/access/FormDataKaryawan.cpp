@@ -64,6 +64,8 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
     SetSQL(QString::fromLatin1(ListSql));
     SetColumns({{QStringLiteral("kode"), QStringLiteral("Kode"), 120}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(MenuKaryawan);
+    // As a picker the list needs room beside the detail panel.
+    resize(1100, 600);
     SetReport(ReportDir() + QStringLiteral("DataKaryawan.fr3"), QStringLiteral("Karyawan"));
     buildFields();
 

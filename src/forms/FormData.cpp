@@ -405,7 +405,9 @@ void TfrmData::SetFooter(const QStringList &columns, const QStringList &texts, c
 
 void TfrmData::openList()
 {
-    pnlBottom->setVisible(pnlCari->isVisible() || pnlButton->isVisible());
+    // Asked of the panels themselves: a picker opens its list before the
+    // form is shown, when nothing in it counts as visible yet.
+    pnlBottom->setVisible(pnlCari->isVisibleTo(pnlBottom) || pnlButton->isVisibleTo(pnlBottom));
     KxDB->RefreshDataset(qryDaftar, 2);
     _OnGetTotal();
     updateActions();
