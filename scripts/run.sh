@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 data=${JELAVA_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/jelava}
 export JELAVA_DATA="$data"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" jelava jelavactl jelava_data
 "$here/scripts/server.sh" start
 port=$(cat "$data/mariadb/port")
 ini="$data/setting.ini"
@@ -18,7 +18,7 @@ if [ -f "$data/mariadb/.newpassword" ]; then
   # First run: the new server's password goes into the settings file only.
   JELAVA_DB_PASSWORD=$(cat "$data/mariadb/.newpassword") "$ctl" settings write --settings "$ini" \
     --host 127.0.0.1 --port "$port" --user root --database vq_travel \
-    --accounting-database vq_akuntansiss
+    --accounting-database vq_akuntansiss --own-server
   rm -f "$data/mariadb/.newpassword"
 fi
 chmod 600 "$ini"

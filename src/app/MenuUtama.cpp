@@ -1,57 +1,362 @@
 #include "app/MenuUtama.h"
 
+#include "access/FormGantiPassword.h"
+#include "access/FormLogin.h"
+#include "admin/FormSettingDB.h"
+#include "admin/FormSettingProgram.h"
+#include "app/BackgroundArea.h"
+#include "app/Ribbon.h"
+#include "app/RibbonTable.h"
 #include "app/Splash.h"
+#include "app/StatusPanel.h"
+#include "forms/FormAbout.h"
+#include "forms/FormRoutines.h"
+#include "forms/Glyphs.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "schema/SchemaUpgrade.h"
 #include "units/CompanySettings.h"
+#include "units/CurrentUser.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
+#include "units/RunProgram.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+QPointer<TfrmMenuUtama> g_mainWindow;
+
+const QString NotAvailable = QStringLiteral("Belum tersedia");
+
+// Actions the main window carries out itself.
+const QStringList BuiltInActions{"_Login", "_Logout", "_Keluar", "_About", "_Setting", "_SettingDB",
+                                 "_GantiPassword", "_Akuntansi", "_help"};
+
+} // namespace
+
+TfrmMenuUtama *MainWindow()
+{
+    return g_mainWindow;
+}
 
 TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     : QMainWindow(parent)
-    , m_mdi(new QMdiArea(this))
+    , m_mdi(new TBackgroundArea(this))
+    , m_ribbon(new TRibbon(this))
+    , m_timer(new QTimer(this))
 {
-    setWindowTitle(ApplicationTitle);
-    setCentralWidget(m_mdi);
-    SetIndonesianNames();
+    g_mainWindow = this;
     ShowSplash();
+    SetSplashStatus(QStringLiteral("Inisialisasi..."));
+    if (!ApplicationTitle.isEmpty())
+        setWindowTitle(ApplicationTitle);
+    setMinimumSize(980, 680);
+    SetIndonesianNames();
+    InitIconTheme();
+    setCentralWidget(m_mdi);
+    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    SetMdiArea(m_mdi);
+    setMenuWidget(m_ribbon);
+    buildActions();
+    buildRibbon();
+    buildStatusBar();
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TfrmMenuUtama::refreshStatus);
+    qApp->installEventFilter(this);
+    DatabaseDialog = [this] { return ShowDatabaseSettings(this, ActionIcon(QStringLiteral("_SettingDB"))); };
+    LoginDialog = [this] { return ShowLogin(this, ActionIcon(QStringLiteral("_Login"))); };
+    Quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 }
+
+TfrmMenuUtama::~TfrmMenuUtama()
+{
+    qApp->removeEventFilter(this);
+    LogoImage.clear();
+}
+
+// ---------------------------------------------------------------- actions
+
+void TfrmMenuUtama::buildActions()
+{
+    for (const RibbonAction &spec : RibbonActions()) {
+        auto *action = new QAction(ThemeIcon(spec.iconName), spec.caption, this);
+        action->setObjectName(spec.name);
+        if (!spec.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(spec.shortcut));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        QString hint = spec.hint.isEmpty() ? QString(spec.caption).replace(QLatin1String("&&"), QLatin1String("&"))
+                                           : spec.hint;
+        if (!spec.shortcut.isEmpty())
+            hint += QStringLiteral(" (%1)").arg(spec.shortcut);
+        action->setToolTip(hint);
+        action->setProperty("jelavaHint", hint);
+        const QString name = spec.name;
+        connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
+        addAction(action);
+        m_actions.insert(name, action);
+        RegisterActionIcon(name, action->icon());
+    }
+}
+
+void TfrmMenuUtama::buildRibbon()
+{
+    for (const RibbonButton &b : RibbonButtons())
+        if (QAction *action = m_actions.value(b.action))
+            m_ribbon->addButton(b.page, b.group, action);
+    // The exchange rates at the right end of the tab row.
+    auto *kurs = new QToolButton(m_ribbon);
+    kurs->setObjectName(QStringLiteral("btnKurs1"));
+    kurs->setDefaultAction(m_actions.value(QStringLiteral("_Kurs")));
+    kurs->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    kurs->setAutoRaise(true);
+    kurs->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; padding: 2px 8px; }"
+                                       "QToolButton:disabled { color: #9cc3d2; }"));
+    m_ribbon->addCornerWidget(kurs);
+    m_ribbon->setCurrentPage(0);
+}
+
+void TfrmMenuUtama::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setStyleSheet(QStringLiteral("QStatusBar { background: #eef1f4; border-top: 1px solid #cfd6dc; }"
+                                      "QStatusBar::item { border: none; border-right: 1px solid #cfd6dc; }"));
+    struct PanelSpec { const char *icon; int width; QColor color; };
+    const PanelSpec specs[] = {{"network-connect", 110, QColor(0, 0, 128)},
+                               {"view-calendar-day", 160, QColor(0, 128, 128)},
+                               {"chronometer", 70, QColor()},
+                               {"im-user", 200, QColor()}};
+    for (const PanelSpec &s : specs) {
+        auto *panel = new TStatusPanel(ThemeIcon(QString::fromLatin1(s.icon)), s.width, s.color, false, bar);
+        bar->addWidget(panel);
+        m_panels << panel;
+    }
+    auto *notice = new TStatusPanel(ThemeIcon(QStringLiteral("help-about")), 300, QColor(), true, bar);
+    notice->setText(QStringLiteral("Jelava Profesional Plus %1").arg(ProgramVersionText));
+    notice->setCursor(Qt::PointingHandCursor);
+    notice->setToolTip(QStringLiteral("Tentang Aplikasi"));
+    connect(notice, &TStatusPanel::clicked, this, [this] { runAction(QStringLiteral("_About")); });
+    bar->addPermanentWidget(notice);
+    m_panels << notice;
+}
+
+TStatusPanel *TfrmMenuUtama::statusPanel(int index) const
+{
+    return m_panels.value(index);
+}
+
+bool TfrmMenuUtama::builtIn(const QString &name) const
+{
+    return BuiltInActions.contains(name);
+}
+
+void TfrmMenuUtama::runAction(const QString &name)
+{
+    RunGuarded(this, [&] {
+        if (ScreenOpener opener = FindScreen(name)) {
+            opener();
+            return;
+        }
+        if (!runBuiltIn(name))
+            ShowMsg(NotAvailable);
+    });
+}
+
+bool TfrmMenuUtama::runBuiltIn(const QString &name)
+{
+    const QIcon icon = ActionIcon(name);
+    if (name == QLatin1String("_Login")) {
+        SetLoggedIn(LoginDialog());
+    } else if (name == QLatin1String("_Logout")) {
+        if (Confirm(QStringLiteral("Anda yakin akan logout?")))
+            SetLoggedIn(false);
+    } else if (name == QLatin1String("_Keluar")) {
+        close();
+    } else if (name == QLatin1String("_About")) {
+        ShowAbout(this, icon);
+    } else if (name == QLatin1String("_Setting")) {
+        ShowProgramSettings(this, icon);
+    } else if (name == QLatin1String("_SettingDB")) {
+        ShowDatabaseSettings(this, icon);
+    } else if (name == QLatin1String("_GantiPassword")) {
+        ShowChangePassword(this, icon);
+    } else if (name == QLatin1String("_Akuntansi")) {
+        const QString program = AppSetting[apAkuntansi].trimmed();
+        if (program.isEmpty())
+            ShowMsg(QStringLiteral("Aplikasi akuntansi belum diatur di Setting Program"), true);
+        RunOptions detached;
+        detached.wait = false;
+        const ProgramRun run = RunProgram(program, {}, detached);
+        if (!run.started)
+            ShowMsg(run.error);
+    } else if (name == QLatin1String("_help")) {
+        const QString help = ProgramDir() + QStringLiteral("help/helpjelavaproplus.chm");
+        if (!QFileInfo::exists(help))
+            ShowMsg(QStringLiteral("File bantuan tidak ditemukan: %1").arg(help), true);
+        RunOptions detached;
+        detached.wait = false;
+        RunProgram(QStringLiteral("xdg-open"), {help}, detached);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
+{
+    if (!loggedIn)
+        CloseAllForms();
+    m_loggedIn = loggedIn;
+    for (const RibbonAction &spec : RibbonActions()) {
+        QAction *action = m_actions.value(spec.name);
+        const bool available = ScreenRegistered(spec.name) || builtIn(spec.name);
+        bool enabled = false;
+        switch (spec.rule) {
+        case RibbonRule::Always:
+            enabled = true;
+            break;
+        case RibbonRule::LoggedIn:
+            enabled = loggedIn;
+            break;
+        case RibbonRule::LoggedOut:
+            enabled = !loggedIn;
+            break;
+        case RibbonRule::View:
+            enabled = loggedIn && HasRight(spec.menuIndex, rmView);
+            break;
+        case RibbonRule::Insert:
+            enabled = loggedIn && HasRight(spec.menuIndex, rmInsert);
+            break;
+        }
+        action->setEnabled(enabled && available);
+        action->setToolTip(available ? action->property("jelavaHint").toString()
+                                     : action->property("jelavaHint").toString() + QStringLiteral(" - ") + NotAvailable);
+    }
+    if (loggedIn) {
+        m_panels[3]->setText(QStringLiteral("Login : ") + CurrentUser.displayName);
+        if (CompanySetting[cpNama].trimmed().isEmpty())
+            runAction(QStringLiteral("_Setting"));
+    } else {
+        CurrentUser.clear();
+        m_panels[3]->setText(QStringLiteral("Login : "));
+    }
+}
+
+// ---------------------------------------------------------------- start-up
 
 void TfrmMenuUtama::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_started) {
         m_started = true;
-        QTimer::singleShot(0, this, &TfrmMenuUtama::startUp);
+        SetLoggedIn(false);
+        refreshStatus();
+        m_timer->start();
+        if (m_autoStart)
+            QTimer::singleShot(0, this, &TfrmMenuUtama::startUp);
     }
+}
+
+bool TfrmMenuUtama::connectLoop()
+{
+    if (KxDB->LoadConnectionSettings(QStringLiteral("database")))
+        KxDB->Connect();
+    while (!KxDB->IsConnected()) {
+        CloseSplash();
+        if (!Confirm(QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?")))
+            return false;
+        if (!DatabaseDialog())
+            return false;
+    }
+    return true;
 }
 
 void TfrmMenuUtama::startUp()
 {
-    SetSplashStatus(QStringLiteral("Menghubungkan ke database..."));
-    if (KxDB->LoadConnectionSettings(QStringLiteral("database"))) {
-        QString error;
-        if (KxDB->Connect(nullptr, &error)) {
-            SetSplashStatus(QStringLiteral("Memuat pengaturan..."));
-            try {
-                LoadSettings();
-            } catch (const std::exception &e) {
-                KxDB->HandleDataError(this, e);
-            }
-        }
+    // Without a window manager "maximized" means nothing: take the screen.
+    if (QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+    repaint();
+    SetSplashStatus(QStringLiteral("Koneksi ke database..."));
+    if (!connectLoop()) {
+        CloseSplash();
+        m_closeConfirmed = true;
+        Quit();
+        return;
     }
+    refreshStatus();
+    SetSplashStatus(QStringLiteral("Periksa pembaruan data..."));
+    RunGuarded(this, [] { Schema::runStartupUpgrade(*KxDB->FDBCon, KxDB->errorLogFile()); });
+    SetSplashStatus(QStringLiteral("Buka data pengaturan..."));
+    RunGuarded(this, [] {
+        LoadSettings();
+        for (const auto &hook : StartupSettingsHooks())
+            hook();
+    });
+    SetSplashStatus(QString());
     CloseSplash();
+    if (!CurrentUser.loggedIn())
+        runAction(QStringLiteral("_Login"));
 }
+
+void TfrmMenuUtama::refreshStatus()
+{
+    const QDateTime now = KxDB ? KxDB->ServerTime() : QDateTime::currentDateTime();
+    m_panels[0]->setText(KxDB && KxDB->IsConnected() ? QStringLiteral("Terhubung") : QStringLiteral("Terputus"));
+    m_panels[1]->setText(FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), now));
+    m_panels[2]->setText(FormatDateTimeID(QStringLiteral("HH:nn"), now));
+}
+
+// ---------------------------------------------------------------- closing
 
 void TfrmMenuUtama::closeEvent(QCloseEvent *event)
 {
-    if (!Confirm(QStringLiteral("Anda yakin ingin menutup aplikasi?"))) {
+    if (!m_closeConfirmed && !Confirm(QStringLiteral("Anda yakin ingin menutup aplikasi?"))) {
         event->ignore();
         return;
     }
+    SetLoggedIn(false);
+    m_timer->stop();
     event->accept();
+}
+
+// ---------------------------------------------------------------- wheel over grids
+
+bool TfrmMenuUtama::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        // A wheel step over a grid moves its row like an arrow key, sent
+        // to whatever has the keyboard focus.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *grid = widget ? qobject_cast<QAbstractItemView *>(widget->parentWidget()) : nullptr;
+        if (grid && grid->viewport() != widget)
+            grid = nullptr;
+        if (grid) {
+            if (QWidget *focus = QApplication::focusWidget()) {
+                const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+                if (delta == 0)
+                    return false;
+                QKeyEvent key(QEvent::KeyPress, delta < 1 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+                QApplication::sendEvent(focus, &key);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

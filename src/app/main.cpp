@@ -2,14 +2,17 @@
 // argument, the silent extraction of a backup archive without any window
 // (and without a display).
 
+#include "access/FormLogin.h"
+#include "app/JelavaApplication.h"
 #include "app/MenuUtama.h"
+#include "app/Screens.h"
+#include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
-
+#include "schema/SchemaUpgrade.h"
 #include "units/BackupExtraction.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -56,11 +59,15 @@ int main(int argc, char **argv)
     if (IsBackupArchivePath(argument))
         return extractionMode(argc, argv, argument);
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(ApplicationTitle);
+    JelavaApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("jelava"));
     QApplication::setApplicationDisplayName(ApplicationTitle);
+    InitIconTheme();
+    QApplication::setWindowIcon(ProgramIcon());
     WidgetMessageHandler messages;
     SetMessageHandler(&messages);
+    RegisterAllScreens();
+    AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's
     // creation touches no database; connecting happens once it is shown.

@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 
+#include "admin/DatabaseAdmin.h"
 #include "units/BackupExtraction.h"
 #include "units/IniFile.h"
 #include "units/KxDB.h"
@@ -75,7 +76,7 @@ int settingsWrite(const CliContext &c)
     const QString file = c.option("settings");
     if (file.isEmpty() || c.words.size() != 2 || c.words[1] != QLatin1String("write")) {
         err() << "Pemakaian: jelavactl settings write --settings FILE --host H --port P --user U --database DB "
-                 "[--accounting-database DB2]  (sandi di JELAVA_DB_PASSWORD)\n";
+                 "[--accounting-database DB2] [--own-server]  (sandi di JELAVA_DB_PASSWORD)\n";
         return ExitUsage;
     }
     TKxConnection con;
@@ -89,6 +90,15 @@ int settingsWrite(const CliContext &c)
         if (c.has("accounting-database")) {
             con.Database = c.option("accounting-database");
             KxDB->SaveConnectionSettings(file, QStringLiteral("databaseakuntansi"), &con);
+        }
+        if (c.has("own-server")) {
+            // The program's own server: the database dialog offers it.
+            DatabaseAdmin::OwnServer own;
+            own.known = true;
+            own.port = con.Port;
+            own.user = con.User;
+            own.password = con.Password;
+            DatabaseAdmin::WriteOwnServer(file, own);
         }
     } catch (const std::exception &e) {
         err() << ExceptionText(e) << "\n";

@@ -3,6 +3,7 @@
 #include "units/ProgramEnv.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,8 +47,13 @@ void TfrmAbout::done(int result)
 void TfrmAbout::fadeOut()
 {
     // 255 down to 0 in steps of 5: 51 steps of 15 ms.
+    // Windowing systems without translucency (the headless ones) still
+    // take the same time.
+    const bool translucent = QGuiApplication::platformName() != QLatin1String("offscreen")
+        && QGuiApplication::platformName() != QLatin1String("minimal");
     for (int opacity = 255 - FadeStep; opacity >= 0; opacity -= FadeStep) {
-        setWindowOpacity(opacity / 255.0);
+        if (translucent)
+            setWindowOpacity(opacity / 255.0);
         ++m_fadeSteps;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(FadePauseMs);

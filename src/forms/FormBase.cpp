@@ -109,9 +109,14 @@ void TfrmBase::SetWindowStateIfNoMaximizedChild(Qt::WindowStates state)
         return;
     if (QMdiSubWindow *sub = subWindowOf(this)) {
         if (QMdiArea *area = sub->mdiArea()) {
-            for (QMdiSubWindow *other : area->subWindowList())
-                if (other != sub && other->isMaximized())
+            for (QMdiSubWindow *other : area->subWindowList()) {
+                if (other != sub && other->isMaximized()) {
+                    // A new child among maximized ones opens maximized
+                    // too, whatever it asked for.
+                    sub->showMaximized();
                     return;
+                }
+            }
         }
     }
     window->setWindowState(state);

@@ -42,3 +42,9 @@ QIcon ActionIcon(const QString &actionName)
 {
     return icons().value(actionName);
 }
+
+std::vector<std::function<void()>> &StartupSettingsHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}

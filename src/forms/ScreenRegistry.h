@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The main window's actions open the screens of the subsystems by name:
 // each subsystem registers the opener of each of its screens under the
@@ -13,6 +14,10 @@ using ScreenOpener = std::function<void()>;
 void RegisterScreen(const QString &actionName, const ScreenOpener &opener);
 ScreenOpener FindScreen(const QString &actionName);
 bool ScreenRegistered(const QString &actionName);
+
+// Work to do after the settings are loaded at start-up (the accounting
+// link refreshes its account settings here).
+std::vector<std::function<void()>> &StartupSettingsHooks();
 
 // The icon of a main-window action (forms show it in their title panel).
 // The main window registers them from its ribbon table.

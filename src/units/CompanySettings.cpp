@@ -64,11 +64,21 @@ QString AppSettingName(int index)
     return AppNames.value(index);
 }
 
+// A value may hold line breaks (a multi-line address) while the stored
+// text has one line per value: inside a value a line break is kept as a
+// vertical tab, which readers of the old layout see as part of the line.
+const QChar ValueLineBreak(0x0b);
+
 QString BuildSettingText(const QStringList &names, const QStringList &values)
 {
     QString text;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        text += names[i] + Separator + values.value(i) + QStringLiteral("\r\n");
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString value = values.value(i);
+        value.replace(QLatin1String("\r\n"), QString(ValueLineBreak));
+        value.replace(QLatin1Char('\n'), ValueLineBreak);
+        value.replace(QLatin1Char('\r'), ValueLineBreak);
+        text += names[i] + Separator + value + QStringLiteral("\r\n");
+    }
     return text;
 }
 
@@ -87,7 +97,7 @@ void ParseSettingText(const QString &text, const QStringList &names, QStringList
             continue;
         const qsizetype index = names.indexOf(pieces[0]);
         if (index >= 0)
-            values[index] = pieces[1];
+            values[index] = QString(pieces[1]).replace(ValueLineBreak, QLatin1Char('\n'));
     }
 }
 
@@ -118,12 +128,17 @@ void LoadSettings(TKxConnection *connection)
 void SaveSettings(TKxConnection *connection)
 {
     TKxConnection *c = con(connection);
-    c->inTransaction([&](TKxConnection &tx) {
+    auto write = [&](TKxConnection &tx) {
         saveTextRow(&tx, QStringLiteral("company"), BuildSettingText(CompanyNames, toList(CompanySetting)));
         tx.exec(QStringLiteral(" insert into setting (nama, nilai)values('logo',%1)  on duplicate key update nilai=values(nilai)")
                     .arg(LogoImage.isEmpty() ? QStringLiteral("''") : QuoteBlob(LogoImage)));
         // The text is stored as typed: the literal routine escapes
         // backslashes itself.
         saveTextRow(&tx, QStringLiteral("aplikasi"), BuildSettingText(AppNames, toList(AppSetting)));
-    });
+    };
+    // Part of the caller's transaction when there is one.
+    if (c->inTransaction())
+        write(*c);
+    else
+        c->inTransaction(write);
 }

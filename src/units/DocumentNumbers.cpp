@@ -91,12 +91,12 @@ QString NextDocumentNumber(int kind, int increment, TKxConnection *connection)
     return storedPrefix + QStringLiteral("%1").arg(number + 1, 8, 10, QLatin1Char('0'));
 }
 
-void InitDocumentNumbers(TKxConnection *connection)
+void InitDocumentNumbers(TKxConnection *connection, bool keepPrefixes)
 {
     TKxConnection *con = connection ? connection : KxDB->FDBCon;
     TKxSQL sql;
     sql.TableName = QStringLiteral("nota");
-    sql.InsertMode = 2;
+    sql.InsertMode = keepPrefixes ? 1 : 2;
     sql.Fields = {QStringLiteral("id"), QStringLiteral("nomor"), QStringLiteral("prefix")};
     sql.NoUpdateFields = {QStringLiteral("id"), QStringLiteral("nomor")};
     for (int kind = FirstDocumentKind; kind <= LastDocumentKind; ++kind)

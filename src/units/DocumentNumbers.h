@@ -25,5 +25,7 @@ QString DocumentKindPrefix(int kind);
 // counter 41 gives D00000042. An increment above 0 first adds it to the
 // counter (atomically on the server), consuming a number.
 QString NextDocumentNumber(int kind, int increment, TKxConnection *connection = nullptr);
-// Resets the prefixes of the named kinds; counters stay.
-void InitDocumentNumbers(TKxConnection *connection = nullptr);
+// Resets the prefixes of the named kinds; counters stay. With
+// keepPrefixes the missing kinds are added and the prefixes the user set
+// stay as they are.
+void InitDocumentNumbers(TKxConnection *connection = nullptr, bool keepPrefixes = false);

@@ -1,0 +1,39 @@
+#include "admin/ProgramSettings.h"
+
+#include "units/CompanySettings.h"
+#include "units/KxConnection.h"
+#include "units/SqlLiterals.h"
+
+void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &input)
+{
+    if (input.company[cpNama].trimmed().isEmpty())
+        throw EValidation(QStringLiteral("Nama perusahaan harus diisi"));
+    if (input.company[cpAlamat].trimmed().isEmpty())
+        throw EValidation(QStringLiteral("Alamat perusahaan harus diisi"));
+    if (input.company[cpKota].trimmed().isEmpty())
+        throw EValidation(QStringLiteral("Lokasi Perusahaan harus diisi"));
+    if (input.logo.size() > MaxLogoBytes)
+        throw EValidation(QStringLiteral("Logo terlalu besar (maksimal 60 KB)"));
+
+    const auto savedCompany = CompanySetting;
+    const auto savedApp = AppSetting;
+    const QByteArray savedLogo = LogoImage;
+    for (std::size_t i = 0; i < input.company.size(); ++i)
+        CompanySetting[i] = input.company[i];
+    LogoImage = input.logo;
+    AppSetting[apAkuntansi] = input.accountingProgram;
+    AppSetting[apBatasPelunasan] = QString::number(input.paymentDeadlineDays);
+    try {
+        connection.inTransaction([&](TKxConnection &tx) {
+            SaveSettings(&tx);
+            for (auto it = input.prefixes.constBegin(); it != input.prefixes.constEnd(); ++it)
+                tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2").arg(QuoteStr(it.value())).arg(it.key()));
+        });
+    } catch (...) {
+        // Nothing was saved: the program keeps the settings it had.
+        CompanySetting = savedCompany;
+        AppSetting = savedApp;
+        LogoImage = savedLogo;
+        throw;
+    }
+}

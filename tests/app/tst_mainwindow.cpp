@@ -1,0 +1,248 @@
+// The main window: the ribbon's pages and their enabling by the user's
+// rights, the start-up with missing or wrong settings, logout closing the
+// child windows.
+
+#include "MessageRecorder.h"
+#include "SchemaFixture.h"
+#include "app/MenuUtama.h"
+#include "app/Ribbon.h"
+#include "app/RibbonTable.h"
+#include "app/StatusPanel.h"
+#include "forms/FormBase.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "units/CompanySettings.h"
+#include "units/IniFile.h"
+#include "units/KxDB.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void ribbonStructure();
+    void everyIconComesFromTheTheme();
+    void enabling_data();
+    void enabling();
+    void startUpWithoutSettingsOffersTheDialog();
+    void startUpWithWrongPassword();
+    void startUpConnectsUpgradesAndAsksForLogin();
+    void logoutClosesChildWindows();
+};
+
+void MainWindowTest::initTestCase()
+{
+    // Screens that other subsystems would register.
+    for (const char *name : {"_DataPendaftaran", "_Pendaftaran", "_Karyawan", "_FeeMarketing", "_Pekerjaan"})
+        RegisterScreen(QString::fromLatin1(name), [] {});
+}
+
+void MainWindowTest::cleanup()
+{
+    CurrentUser.clear();
+}
+
+void MainWindowTest::ribbonStructure()
+{
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    QCOMPARE(window.windowTitle(), QString("Jelava Profesional Plus - Tour and Travel"));
+    QStringList pages;
+    for (int i = 0; i < window.ribbon()->pageCount(); ++i)
+        pages << window.ribbon()->pageTitle(i);
+    QCOMPARE(pages, (QStringList{"Akses Pengguna", "Setup", "Gudang", "CS", "Mitra", "Layanan", "Pemberangkatan",
+                                 "Manifest", "Asuransi", "Keuangan", "Help"}));
+    QCOMPARE(window.ribbon()->groupsOfPage(0), (QStringList{"Login User", "Pengaturan", "", "Data Pengguna", "Karyawan"}));
+    QCOMPARE(window.ribbon()->buttonsOfPage(1).size(), 12);
+    QVERIFY(window.findChild<QToolButton *>("btnKurs1"));
+    QCOMPARE(window.action("_ItemBarang")->text(), QString("Item && Stok Barang"));
+    QCOMPARE(window.action("_Keluar")->shortcut(), QKeySequence("Alt+X"));
+}
+
+void MainWindowTest::everyIconComesFromTheTheme()
+{
+    TfrmMenuUtama window;
+    for (const RibbonAction &a : RibbonActions())
+        QVERIFY2(QIcon::hasThemeIcon(a.iconName), qPrintable(a.name + " " + a.iconName));
+}
+
+void MainWindowTest::enabling_data()
+{
+    QTest::addColumn<QList<int>>("rights");   // pairs of menu index and rights byte
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList always{"_SettingDB", "_Keluar", "_About", "_help", "_Akuntansi", "_Pekerjaan"};
+    QTest::newRow("logged out") << QList<int>{} << false << (always + QStringList{"_Login"})
+                                << QStringList{"_Logout", "_GantiPassword", "_DataPendaftaran", "_Karyawan", "_Setting"};
+    QTest::newRow("no rights") << QList<int>{} << true
+                               << (always + QStringList{"_Logout", "_GantiPassword"})
+                               << QStringList{"_Login", "_DataPendaftaran", "_Pendaftaran", "_Karyawan", "_Setting"};
+    QTest::newRow("view and print registrations") << QList<int>{3, 17} << true << QStringList{"_DataPendaftaran"}
+                                                  << QStringList{"_Pendaftaran", "_Karyawan"};
+    QTest::newRow("full registrations") << QList<int>{3, 31, 2, 17} << true
+                                        << QStringList{"_DataPendaftaran", "_Pendaftaran", "_Karyawan"}
+                                        << QStringList{"_Login"};
+    // A level with every member of its sets still cannot give index 65:
+    // Fee Marketing stays off (-1 stands for the full level below).
+    QTest::newRow("fee marketing") << QList<int>{-1, 0} << true << QStringList{"_Karyawan"} << QStringList{"_FeeMarketing"};
+    // Screens not built yet stay off, whatever the rights.
+    QTest::newRow("not available") << QList<int>{28, 31} << true << QStringList{} << QStringList{"_JurnalPending"};
+}
+
+void MainWindowTest::enabling()
+{
+    QFETCH(QList<int>, rights);
+    QFETCH(bool, loggedIn);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    CurrentUser.clear();
+    if (loggedIn) {
+        CurrentUser.userId = 7;
+        CurrentUser.displayName = "Siti";
+        for (qsizetype i = 0; i + 1 < rights.size(); i += 2) {
+            if (rights[i] < 0)
+                CurrentUser.rights = RightsFromLevel(~quint64(0), ~quint64(0));
+            else
+                CurrentUser.rights[std::size_t(rights[i])] = quint8(rights[i + 1]);
+        }
+    }
+    CompanySetting[cpNama] = "PT Uji";   // no settings dialog after the login
+    window.SetLoggedIn(loggedIn);
+    for (const QString &name : enabled)
+        QVERIFY2(window.action(name)->isEnabled(), qPrintable(name));
+    for (const QString &name : disabled)
+        QVERIFY2(!window.action(name)->isEnabled(), qPrintable(name));
+    if (loggedIn)
+        QCOMPARE(window.statusPanel(3)->text(), QString("Login : Siti"));
+    QVERIFY(window.action("_JurnalPending")->toolTip().contains("Belum tersedia"));
+}
+
+void MainWindowTest::startUpWithoutSettingsOffersTheDialog()
+{
+    QTemporaryDir dir;
+    if (!KxDB)
+        KxDB = new TKxDB();
+    KxDB->FDBCon->close();
+    KxDB->setSettingsFile(dir.filePath("setting.ini"));
+    MessageRecorder messages;
+    messages.answer = true;
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    int dialogs = 0;
+    bool quit = false;
+    window.DatabaseDialog = [&] {
+        ++dialogs;
+        return false;   // the user cancels the dialog
+    };
+    window.Quit = [&] { quit = true; };
+    window.startUp();
+    QCOMPARE(messages.confirmations, QStringList{"Ganti setting database kemudian mencoba terkoneksi dengan database lagi?"});
+    QCOMPARE(dialogs, 1);
+    QVERIFY(quit);
+    // Answering No ends the program without the dialog.
+    messages.clear();
+    messages.answer = false;
+    quit = false;
+    window.startUp();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(quit);
+}
+
+void MainWindowTest::startUpWithWrongPassword()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("main_wrong_password");
+    CreateFullSchema(db);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("setting.ini");
+    TKxConnection wrong;
+    wrong.HostName = TestDatabase::host();
+    wrong.Port = TestDatabase::port();
+    wrong.User = TestDatabase::user();
+    wrong.Password = "bukan-sandinya";
+    wrong.Database = db.name();
+    KxDB->SaveConnectionSettings(ini, "database", &wrong);
+    KxDB->setSettingsFile(ini);
+    KxDB->FDBCon->close();
+    MessageRecorder messages;
+    messages.answer = true;
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    bool quit = false;
+    window.Quit = [&] { quit = true; };
+    // The dialog fixes the password and connects, as the user would.
+    window.DatabaseDialog = [&] {
+        return KxDB->ConnectTo(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
+                               db.name());
+    };
+    window.LoginDialog = [] { return false; };
+    window.startUp();
+    QCOMPARE(messages.confirmations.size(), 1);
+    QVERIFY(!quit);
+    QVERIFY(KxDB->IsConnected());
+}
+
+void MainWindowTest::startUpConnectsUpgradesAndAsksForLogin()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("main_startup");
+    CreateFullSchema(db);
+    db.exec("delete from applog");   // the next start runs the dated steps
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("setting.ini");
+    KxDB->SaveConnectionSettings(ini, "database", KxDB->FDBCon);
+    KxDB->setSettingsFile(ini);
+    KxDB->FDBCon->close();
+    MessageRecorder messages;
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    int logins = 0;
+    window.LoginDialog = [&] {
+        ++logins;
+        return false;
+    };
+    window.startUp();
+    window.refreshStatus();
+    QCOMPARE(window.statusPanel(0)->text(), QString("Terhubung"));
+    QCOMPARE(logins, 1);
+    QVERIFY(messages.confirmations.isEmpty());
+    QVERIFY(KxDB->GetValue("select count(*) from applog", vkInteger).toInt() > 0);
+}
+
+void MainWindowTest::logoutClosesChildWindows()
+{
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    window.show();
+    CurrentUser.userId = 1;
+    CurrentUser.rights.fill(31);
+    CompanySetting[cpNama] = "PT Uji";
+    window.SetLoggedIn(true);
+    for (int i = 0; i < 3; ++i) {
+        auto *form = new TfrmBase();
+        form->SetTitle(QString("Jendela %1").arg(i));
+        ShowAsChild(form);
+    }
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
+    MessageRecorder messages;
+    messages.answer = true;
+    window.action("_Logout")->trigger();
+    QCOMPARE(messages.confirmations.last(), QString("Anda yakin akan logout?"));
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
+    QVERIFY(!CurrentUser.loggedIn());
+    QVERIFY(window.action("_Login")->isEnabled());
+    QCOMPARE(window.statusPanel(3)->text(), QString("Login : "));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
