@@ -5,13 +5,16 @@
 
 #include "AccessFixture.h"
 #include "MessageRecorder.h"
+#include "access/AccessScreens.h"
 #include "access/FormDataKaryawan.h"
 #include "access/FormDataUser.h"
 #include "access/FormDataUserLevel.h"
 #include "access/FormGantiPassword.h"
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
+#include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/ScreenRegistry.h"
 #include "units/KxDB.h"
 
 #include <QApplication>
@@ -95,6 +98,8 @@ private slots:
     void newLevelWithSelectAll();
     void lockedLevels_data();
     void lockedLevels();
+
+    void screensRegistered();
 
 private:
     AccessFixture m_fixture;
@@ -422,6 +427,41 @@ void UserAdminTest::lockedLevels()
     QVERIFY(form._Edit->isEnabled());
     form.trigger(form._Edit);
     QVERIFY(form.qryDaftar->isEditing());
+}
+
+// ---------------------------------------------------------------- openers
+
+void UserAdminTest::screensRegistered()
+{
+    RegisterAccessScreens();
+    RegisterActionIcon("_Karyawan", Glyph(glSearch));
+    for (const char *name : {"_User", "_UserLevel", "_Karyawan", "_GantiPassword"})
+        QVERIFY2(ScreenRegistered(name), name);
+    FindScreen("_Karyawan")();
+    auto *form = qobject_cast<TfrmDataKaryawan *>(FindForm("TfrmDataKaryawan"));
+    QVERIFY(form);
+    QCOMPARE(form->titleText().trimmed(), QString("Data Karyawan"));
+    QVERIFY(!form->titleIcon().isNull());
+    QVERIFY(form->qryDaftar->isOpen());
+    FindScreen("_Karyawan")();                       // one instance
+    QCOMPARE(FindForm("TfrmDataKaryawan"), form);
+    QPointer<TfrmBase> closing(form);
+    form->closeForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closing);                               // the form frees itself
+
+    // Without the view right the opener says so and opens nothing.
+    CurrentUser.rights[0] = 0;
+    FindScreen("_User")();
+    QCOMPARE(m_messages->lastText(), QString("Anda tidak diperkenankan mengakses menu ini"));
+    QVERIFY(!FindForm("TfrmDataUser"));
+    FindScreen("_UserLevel")();
+    QPointer<TfrmBase> levels = FindForm("TfrmDataUserLevel");
+    QVERIFY(levels);
+    QCOMPARE(levels->titleText().trimmed(), QString("Data Level Akses"));
+    levels->closeForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!levels);
 }
 
 QTEST_MAIN(UserAdminTest)
