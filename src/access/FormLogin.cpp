@@ -3,6 +3,7 @@
 #include "access/FormGantiPassword.h"
 #include "access/LoginService.h"
 #include "forms/FormRoutines.h"
+#include "forms/ScreenRegistry.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
@@ -78,6 +79,6 @@ bool ShowLogin(QWidget *parent, const QIcon &icon)
     if (result != QDialog::Accepted)
         return false;
     if (mustChange)
-        ShowChangePassword(parent, QIcon(), true);
+        ShowChangePassword(parent, ActionIcon(QStringLiteral("_GantiPassword")), true);
     return true;
 }

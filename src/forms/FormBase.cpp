@@ -168,6 +168,16 @@ void TfrmBase::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void TfrmBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Tab leaves a memo like any other field.
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        memo->setTabChangesFocus(true);
+    for (QTextEdit *memo : findChildren<QTextEdit *>())
+        memo->setTabChangesFocus(true);
+}
+
 void TfrmBase::closeEvent(QCloseEvent *event)
 {
     while (QApplication::overrideCursor())

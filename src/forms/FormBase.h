@@ -41,6 +41,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // The close button and Esc; list forms first cancel an edit.
     virtual void closeButtonClicked();
     // Enter moved focus: descendants may take Enter for themselves.

@@ -56,3 +56,9 @@ bool TfrmDialog::handleEnter(QKeyEvent *event)
     }
     return false;
 }
+
+void TfrmDialog::showEvent(QShowEvent *event)
+{
+    TfrmBase::showEvent(event);
+    CenterOnMainWindow(this);
+}

@@ -23,4 +23,5 @@ protected:
     // Default: accept. Descendants check and save, and accept themselves.
     virtual void okClicked();
     bool handleEnter(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };

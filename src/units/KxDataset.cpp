@@ -141,17 +141,6 @@ private:
     std::array<std::size_t, 256> m_skip{};
 };
 
-int compareFoldedText(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = foldAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = foldAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 // Parameter names of a statement: ":name" outside quotes and comments.
 QStringList findParams(const QString &sql, QChar marker)
@@ -367,7 +356,6 @@ void TKxDataset::readResult(void *resultPtr)
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         m_rows.push_back(storeRow(row, lengths));
-        m_ids.push_back(m_nextId++);
         for (unsigned c = 0; c < columns; ++c)
             m_rawBytes += qint64(lengths[c]);
     }
@@ -400,26 +388,67 @@ TKxDataset::Row TKxDataset::storeRow(const char *const *values, const unsigned l
     std::size_t textBytes = 0;
     for (std::size_t c = 0; c < columns; ++c)
         textBytes += lengths[c] + 1;
-    const std::size_t nullBytes = (columns + 7) / 8;
-    char *block = allocate(columns * sizeof(quint32) + nullBytes + textBytes);
-    Row row;
-    row.ends = reinterpret_cast<quint32 *>(block);
-    row.nulls = reinterpret_cast<quint8 *>(block + columns * sizeof(quint32));
-    char *text = block + columns * sizeof(quint32) + nullBytes;
-    row.text = text;
-    std::memset(row.nulls, 0, nullBytes);
+    // Offsets of two bytes serve most rows; rows with large values get four.
+    const std::size_t width = textBytes <= 0xffff ? 2 : 4;
+    const std::size_t nulls = std::size_t(nullBytes());
+    char *block = allocate(1 + nulls + columns * width + textBytes);
+    block[0] = char(width);
+    auto *nullBits = reinterpret_cast<quint8 *>(block + 1);
+    char *ends = block + 1 + nulls;
+    char *text = ends + columns * width;
+    std::memset(nullBits, 0, nulls);
     quint32 pos = 0;
     for (std::size_t c = 0; c < columns; ++c) {
         if (!values[c])
-            row.nulls[c / 8] |= quint8(1u << (c % 8));
+            nullBits[c / 8] |= quint8(1u << (c % 8));
         else if (lengths[c] > 0)
             std::memcpy(text + pos, values[c], lengths[c]);
         pos += quint32(lengths[c]);
-        row.ends[c] = pos;
+        if (width == 2) {
+            const quint16 end = quint16(pos);
+            std::memcpy(ends + c * 2, &end, 2);
+        } else {
+            std::memcpy(ends + c * 4, &pos, 4);
+        }
         text[pos++] = '|';
     }
-    row.length = pos;
-    return row;
+    return Row{block};
+}
+
+quint32 TKxDataset::endOf(const char *block, int column) const
+{
+    const char *ends = block + 1 + nullBytes();
+    if (block[0] == 2) {
+        quint16 end;
+        std::memcpy(&end, ends + column * 2, 2);
+        return end;
+    }
+    quint32 end;
+    std::memcpy(&end, ends + column * 4, 4);
+    return end;
+}
+
+const char *TKxDataset::textOf(const char *block) const
+{
+    return block + 1 + nullBytes() + fieldCount() * int(block[0]);
+}
+
+bool TKxDataset::nullIn(const char *block, int column) const
+{
+    return (static_cast<quint8>(block[1 + column / 8]) >> (column % 8)) & 1;
+}
+
+std::string_view TKxDataset::valueIn(const char *block, int column) const
+{
+    const quint32 start = column == 0 ? 0 : endOf(block, column - 1) + 1;
+    return std::string_view(textOf(block) + start, endOf(block, column) - start);
+}
+
+std::string_view TKxDataset::rowTextIn(const char *block) const
+{
+    if (fieldCount() == 0)
+        return std::string_view();
+    return std::string_view(textOf(block), endOf(block, fieldCount() - 1) + 1);
 }
 
 TKxDataset::Row TKxDataset::storeValues(const std::vector<QVariant> &values)
@@ -477,7 +506,6 @@ void TKxDataset::resetRows()
     m_rows.clear();
     m_order.clear();
     m_view.clear();
-    m_ids.clear();
     m_chunks.clear();
     m_chunkUsed = 0;
     m_chunkSize = 0;
@@ -714,21 +742,17 @@ QVariant TKxDataset::convert(int column, std::string_view raw) const
 
 std::string_view TKxDataset::rawAt(int row, int column) const
 {
-    const Row &r = m_rows[std::size_t(physicalRow(row))];
-    const quint32 start = column == 0 ? 0 : r.ends[column - 1] + 1;
-    return std::string_view(r.text + start, r.ends[column] - start);
+    return valueIn(m_rows[std::size_t(physicalRow(row))].block, column);
 }
 
 std::string_view TKxDataset::rowTextAt(int row) const
 {
-    const Row &r = m_rows[std::size_t(physicalRow(row))];
-    return std::string_view(r.text, r.length);
+    return rowTextIn(m_rows[std::size_t(physicalRow(row))].block);
 }
 
 bool TKxDataset::isNullAt(int row, int column) const
 {
-    const Row &r = m_rows[std::size_t(physicalRow(row))];
-    return (r.nulls[column / 8] >> (column % 8)) & 1;
+    return nullIn(m_rows[std::size_t(physicalRow(row))].block, column);
 }
 
 QVariant TKxDataset::valueAt(int row, int column) const
@@ -919,8 +943,7 @@ QString TKxDataset::displayText(int column) const
 
 QVariant TKxDataset::Record::value(int column) const
 {
-    const Row &r = dataset->m_rows[std::size_t(row)];
-    if ((r.nulls[column / 8] >> (column % 8)) & 1)
+    if (isNull(column))
         return QVariant();
     return dataset->convert(column, raw(column));
 }
@@ -932,15 +955,12 @@ QVariant TKxDataset::Record::value(const QString &column) const
 
 bool TKxDataset::Record::isNull(int column) const
 {
-    const Row &r = dataset->m_rows[std::size_t(row)];
-    return (r.nulls[column / 8] >> (column % 8)) & 1;
+    return dataset->nullIn(dataset->m_rows[std::size_t(row)].block, column);
 }
 
 std::string_view TKxDataset::Record::raw(int column) const
 {
-    const Row &r = dataset->m_rows[std::size_t(row)];
-    const quint32 start = column == 0 ? 0 : r.ends[column - 1] + 1;
-    return std::string_view(r.text + start, r.ends[column] - start);
+    return dataset->valueIn(dataset->m_rows[std::size_t(row)].block, column);
 }
 
 std::vector<QVariant> TKxDataset::rowValues(int physical) const
@@ -974,7 +994,7 @@ void TKxDataset::applySort()
     m_order.resize(m_rows.size());
     std::size_t n = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].text)
+        if (m_rows[i].block)
             m_order[n++] = int(i);
     m_order.resize(n);
     if (m_sortColumn < 0)
@@ -982,12 +1002,8 @@ void TKxDataset::applySort()
     const int column = m_sortColumn;
     const TKxField &f = m_fields[std::size_t(column)];
     const bool asc = m_sortAscending;
-    auto isNullRow = [&](int r) { return (m_rows[std::size_t(r)].nulls[column / 8] >> (column % 8)) & 1; };
-    auto rawOf = [&](int r) {
-        const Row &row = m_rows[std::size_t(r)];
-        const quint32 start = column == 0 ? 0 : row.ends[column - 1] + 1;
-        return std::string_view(row.text + start, row.ends[column] - start);
-    };
+    auto isNullRow = [&](int r) { return nullIn(m_rows[std::size_t(r)].block, column); };
+    auto rawOf = [&](int r) { return valueIn(m_rows[std::size_t(r)].block, column); };
     // Keys are extracted once; nulls sort before every value.
     if (f.isNumeric()) {
         struct Key { bool null; Decimal::Raw number; double real; };
@@ -1017,15 +1033,36 @@ void TKxDataset::applySort()
         });
         return;
     }
+    // Text: each value folded to upper case once into one buffer, then
+    // compared with memcmp.
+    std::size_t total = 0;
+    for (int r : m_order)
+        total += rawOf(r).size();
+    std::string folded;
+    folded.resize(total);
+    struct TextKey { quint32 offset; quint32 length; bool null; };
+    std::vector<TextKey> keys(m_rows.size());
+    std::size_t pos = 0;
+    for (int r : m_order) {
+        TextKey &k = keys[std::size_t(r)];
+        k.null = isNullRow(r);
+        const std::string_view raw = rawOf(r);
+        k.offset = quint32(pos);
+        k.length = quint32(raw.size());
+        for (char c : raw)
+            folded[pos++] = char(foldAscii(static_cast<unsigned char>(c)));
+    }
+    const char *base = folded.data();
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        const bool na = isNullRow(a);
-        const bool nb = isNullRow(b);
-        if (na != nb)
-            return asc ? na : nb;
-        if (na)
+        const TextKey &ka = keys[std::size_t(a)];
+        const TextKey &kb = keys[std::size_t(b)];
+        if (ka.null != kb.null)
+            return asc ? ka.null : kb.null;
+        if (ka.null)
             return false;
-        const int cmp = compareFoldedText(rawOf(a), rawOf(b));
-        return asc ? cmp < 0 : cmp > 0;
+        const int cmp = std::memcmp(base + ka.offset, base + kb.offset, std::min(ka.length, kb.length));
+        const int order = cmp != 0 ? cmp : (ka.length < kb.length ? -1 : (ka.length > kb.length ? 1 : 0));
+        return asc ? order < 0 : order > 0;
     });
 }
 
@@ -1036,7 +1073,7 @@ bool TKxDataset::rowMatches(int physical) const
 
 void TKxDataset::rebuildView()
 {
-    if (m_order.size() != std::size_t(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.text; })))
+    if (m_order.size() != std::size_t(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.block; })))
         applySort();
     m_view.clear();
     const bool useKeyword = m_filtered && !m_keywordUpper.isEmpty();
@@ -1048,8 +1085,7 @@ void TKxDataset::rebuildView()
     if (useKeyword && m_keywordAscii) {
         const FoldedSearcher searcher(m_keywordUpper);
         for (int r : m_order) {
-            const Row &row = m_rows[std::size_t(r)];
-            if (searcher.containedIn(std::string_view(row.text, row.length)) && rowMatches(r))
+            if (searcher.containedIn(rowTextIn(m_rows[std::size_t(r)].block)) && rowMatches(r))
                 m_view.push_back(r);
         }
         return;
@@ -1057,8 +1093,8 @@ void TKxDataset::rebuildView()
     const QString upper = QString::fromUtf8(m_keywordUpper);
     for (int r : m_order) {
         if (useKeyword) {
-            const Row &row = m_rows[std::size_t(r)];
-            if (!QString::fromUtf8(row.text, qsizetype(row.length)).toUpper().contains(upper))
+            const std::string_view text = rowTextIn(m_rows[std::size_t(r)].block);
+            if (!QString::fromUtf8(text.data(), qsizetype(text.size())).toUpper().contains(upper))
                 continue;
         }
         if (rowMatches(r))
@@ -1115,35 +1151,31 @@ void TKxDataset::setFiltered(bool on)
 
 // ---------------------------------------------------------------- bookmarks
 
+// A bookmark is the row's place in the arena plus one: it stays the same
+// while the rows are sorted, filtered or edited.
 TKxDataset::Bookmark TKxDataset::bookmark() const
 {
     if (m_current < 0 || m_current >= int(m_view.size()))
         return 0;
-    return m_ids[std::size_t(physicalRow(m_current))];
+    return physicalRow(m_current) + 1;
 }
 
 bool TKxDataset::bookmarkValid(Bookmark mark) const
 {
-    if (mark == 0)
-        return false;
-    for (int r : m_view)
-        if (m_ids[std::size_t(r)] == mark)
-            return true;
-    return false;
+    return mark > 0 && mark <= Bookmark(m_rows.size()) && m_rows[std::size_t(mark - 1)].block
+        && std::find(m_view.begin(), m_view.end(), int(mark - 1)) != m_view.end();
 }
 
 bool TKxDataset::gotoBookmark(Bookmark mark)
 {
-    if (mark == 0)
+    if (mark <= 0)
         return false;
-    for (std::size_t i = 0; i < m_view.size(); ++i) {
-        if (m_ids[std::size_t(m_view[i])] == mark) {
-            m_current = -1;
-            setCurrent(int(i));
-            return true;
-        }
-    }
-    return false;
+    const auto it = std::find(m_view.begin(), m_view.end(), int(mark - 1));
+    if (it == m_view.end())
+        return false;
+    m_current = -1;
+    setCurrent(int(it - m_view.begin()));
+    return true;
 }
 
 // ---------------------------------------------------------------- editing
@@ -1263,7 +1295,6 @@ void TKxDataset::post()
     } else {
         const int physical = int(m_rows.size());
         m_rows.push_back(stored);
-        m_ids.push_back(m_nextId++);
         // The new row stays where it was inserted until the next refresh.
         const int viewPos = std::clamp(m_insertAt, 0, int(m_view.size()));
         const int orderPos = viewPos < int(m_view.size())
@@ -1309,7 +1340,7 @@ void TKxDataset::deleteRecord()
     std::vector<QVariant> newValues = oldValues;
     writeRow(PostKind::Delete, oldValues, newValues);
     const int removed = m_current;
-    m_rows[std::size_t(physical)].text = nullptr;
+    m_rows[std::size_t(physical)].block = nullptr;
     m_order.erase(std::find(m_order.begin(), m_order.end(), physical));
     m_view.erase(m_view.begin() + removed);
     emit rowRemoved(removed);
@@ -1441,5 +1472,5 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
 qint64 TKxDataset::memoryUsage() const
 {
     return m_allocated + qint64(m_rows.capacity() * sizeof(Row)) + qint64(m_order.capacity() * sizeof(int))
-        + qint64(m_view.capacity() * sizeof(int)) + qint64(m_ids.capacity() * sizeof(quint32));
+        + qint64(m_view.capacity() * sizeof(int));
 }

@@ -247,13 +247,19 @@ signals:
     void fieldChanged(int column);
 
 private:
+    // One row in the arena: a byte giving the width of the offsets (2 or
+    // 4), the null bitmap, the end offset of each value, then the values
+    // each followed by '|'. A deleted row has no block.
     struct Row
     {
-        const char *text = nullptr;   // values each followed by '|'
-        quint32 *ends = nullptr;      // end offset of each value in text
-        quint8 *nulls = nullptr;      // bitmap, bit set: null
-        quint32 length = 0;           // bytes of text
+        const char *block = nullptr;
     };
+    int nullBytes() const { return (fieldCount() + 7) / 8; }
+    quint32 endOf(const char *block, int column) const;
+    const char *textOf(const char *block) const;
+    bool nullIn(const char *block, int column) const;
+    std::string_view valueIn(const char *block, int column) const;
+    std::string_view rowTextIn(const char *block) const;
 
     void readResult(void *result);
     void defineFields(void *result);
@@ -293,8 +299,6 @@ private:
     std::size_t m_chunkSize = 0;
     qint64 m_allocated = 0;
     qint64 m_rawBytes = 0;
-    std::vector<quint32> m_ids;            // bookmark of each physical row
-    quint32 m_nextId = 1;
 
     int m_current = -1;
     bool m_eof = true;

@@ -1,0 +1,143 @@
+// The list form over 100,000 pilgrims (every column of the pilgrim table):
+// opening it up to the first painted grid against the command-line client
+// printing the same query, one pass of the search filter, sorting by a
+// column, and the memory of the open list.
+
+#include "BenchSupport.h"
+#include "SchemaFixture.h"
+#include "forms/DataGrid.h"
+#include "forms/FormData.h"
+#include "forms/Glyphs.h"
+#include "units/CurrentUser.h"
+#include "units/KxDB.h"
+
+#include <QApplication>
+#include <QProcess>
+
+namespace {
+
+void fillPilgrims(TestDatabase &db, int rows)
+{
+    db.exec(QStringLiteral(
+                "insert into peserta (idpeserta, noktp, nama, namaayah, namaibu, alamat, telp, hp, tgllahir, jnskelamin, "
+                "goldarah, agama, statusnikah, pekerjaan, nonaktif, jenismember, last_update, nip, jabatan, pendidikan, "
+                "nobpjs) "
+                "select seq, concat('3273', lpad(seq, 12, '0')), "
+                "concat(elt(1 + seq % 10, 'Ahmad', 'Siti', 'Budi', 'Dewi', 'Nur', 'Fauzi', 'Aminah', 'Hasan', "
+                "'Rahmat', 'Lestari'), ' ', elt(1 + (seq div 10) % 8, 'Hidayat', 'Santoso', 'Wijaya', 'Saputra', "
+                "'Kurniawan', 'Rahayu', 'Nasution', 'Siregar'), ' ', seq), "
+                "concat('Ayah ', seq % 977), concat('Ibu ', seq % 991), "
+                "concat('Jl. ', elt(1 + seq % 5, 'Merdeka', 'Asia Afrika', 'Sudirman', 'Diponegoro', 'Ahmad Yani'), "
+                "' No. ', seq % 300, ' RT ', seq % 12, ' RW ', seq % 9), "
+                "concat('022', lpad(seq % 9999999, 7, '0')), concat('0812', lpad(seq, 8, '0')), "
+                "'1960-01-01' + interval (seq % 15000) day, if(seq % 2, 'Laki-laki', 'Perempuan'), "
+                "elt(1 + seq % 4, 'A', 'B', 'AB', 'O'), 'Islam', 'Nikah', "
+                "elt(1 + seq % 4, 'Wiraswasta', 'PNS', 'Guru', 'Pedagang'), 0, 'silver', now(), '', '', 'SMA', "
+                "concat('000', seq) from seq_1_to_%1")
+                .arg(rows));
+}
+
+class TfrmDataPesertaBench : public TfrmData
+{
+public:
+    TfrmDataPesertaBench()
+    {
+        SetTitle(QStringLiteral("Data Peserta"));
+        SetSQL(QStringLiteral("select * from peserta"));
+        SetMenuIndex(4);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (!TestDatabase::serverConfigured()) {
+        std::fprintf(stderr, "No server: run through scripts/bench.sh\n");
+        return 1;
+    }
+    InitIconTheme();
+    TestDatabase db(QStringLiteral("bench_list"));
+    CreateFullSchema(db);
+    const int rows = 100000;
+    fillPilgrims(db, rows);
+    CurrentUser.userId = 1;
+    CurrentUser.rights.fill(31);
+
+    // Warm the server's buffers once, as a user's second opening would.
+    KxDB->OpenReadOnlyQuery(QStringLiteral("select * from peserta"));
+
+    // Qt's own first-use costs (fonts, style, icons) are paid by a small
+    // list first, so that the figure below is the list's own.
+    {
+        TfrmDataPesertaBench warm;
+        warm.SetSQL(QStringLiteral("select * from peserta limit 10"));
+        warm.resize(1366, 700);
+        warm.show();
+        warm.openList();
+        warm.dbgDaftar->viewport()->grab();
+    }
+    // Memory of one opening, before the timed runs reuse the heap.
+    const qint64 before = ResidentBytes();
+    auto first = std::make_unique<TfrmDataPesertaBench>();
+    first->resize(1366, 700);
+    first->show();
+    first->openList();
+    first->dbgDaftar->viewport()->grab();
+    const qint64 rssGrowth = ResidentBytes() - before;
+    first.reset();
+
+    std::unique_ptr<TfrmDataPesertaBench> form;
+    const double openMs = BestMs(3, [&] {
+        form.reset();
+        form = std::make_unique<TfrmDataPesertaBench>();
+        form->resize(1366, 700);
+        form->show();
+        form->openList();
+        form->dbgDaftar->viewport()->grab();   // the first painted grid
+    });
+    TKxDataset *ds = form->qryDaftar;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), TestDatabase::password());
+    const double cliMs = BestMs(3, [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QStringLiteral("/dev/null"));
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), TestDatabase::host(),
+                 QStringLiteral("-P"), QString::number(TestDatabase::port()), QStringLiteral("-u"), TestDatabase::user(),
+                 QStringLiteral("--batch"), QStringLiteral("--quick"), db.name(), QStringLiteral("-e"),
+                 QStringLiteral("select * from peserta")});
+        p.waitForFinished(-1);
+    });
+
+    ds->setFiltered(true);
+    const double filterMs = BestMs(5, [&] {
+        ds->setFilterKeyword(QStringLiteral("budi"));
+        ds->setFilterKeyword(QStringLiteral("siti santoso 1"));
+    }) / 2;
+    const int matched = ds->recordCount();
+    ds->setFilterKeyword(QString());
+    ds->setFiltered(false);
+    const double sortTextMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("nama")), true); });
+    const double sortDateMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("tgllahir")), false); });
+    const double sortNumberMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("idpeserta")), false); });
+
+    Figure("list_rows", ds->recordCount(), "rows");
+    Figure("list_columns", ds->fieldCount(), "columns");
+    Figure("list_open_100k_ms", openMs, "ms");
+    Figure("cli_batch_quick_100k_ms", cliMs, "ms");
+    Figure("list_open_100k_ratio", openMs / cliMs, "x");
+    Figure("search_filter_pass_ms", filterMs, "ms");
+    Figure("search_filter_matched_rows", matched, "rows");
+    Figure("sort_text_column_ms", sortTextMs, "ms");
+    Figure("sort_date_column_ms", sortDateMs, "ms");
+    Figure("sort_number_column_ms", sortNumberMs, "ms");
+    Figure("list_raw_data_bytes", double(ds->rawDataSize()), "B");
+    Figure("list_dataset_bytes", double(ds->memoryUsage()), "B");
+    Figure("list_memory_ratio", double(ds->memoryUsage()) / double(ds->rawDataSize()), "x");
+    Figure("list_rss_growth_ratio", double(rssGrowth) / double(ds->rawDataSize()), "x");
+    return 0;
+}
