@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -188,6 +189,9 @@ void TfrmDataUser::writeRow(TKxDataset::PostContext &context)
     in.employeeId = value("idkaryawan");
     in.changePassword = context.kind == TKxDataset::PostKind::Insert || chkGantiPassword->isChecked();
     in.password = edtPassword->text();
+    // Hashing a password takes a noticeable moment on purpose.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     context.newValues[idColumn] = SaveUser(connection, in, CurrentUser);
 }
 
