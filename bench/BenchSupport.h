@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QFile>
 #include <QString>
 #include <cstdio>
@@ -34,4 +37,21 @@ double BestMs(int runs, F &&fn)
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+// Runs the command-line client with a query, its output to /dev/null: the
+// baseline of the fetching figures.
+inline void RunClientQuery(const QString &host, int port, const QString &user, const QString &password,
+                           const QString &database, const QString &sql)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), password);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QStringLiteral("/dev/null"));
+    p.start(QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), host,
+             QStringLiteral("-P"), QString::number(port), QStringLiteral("-u"), user, QStringLiteral("--batch"),
+             QStringLiteral("--quick"), database, QStringLiteral("-e"), sql});
+    p.waitForFinished(-1);
 }

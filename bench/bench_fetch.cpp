@@ -62,17 +62,9 @@ int main(int argc, char **argv)
     });
     const qint64 rssGrowth = ResidentBytes() - before;
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), TestDatabase::password());
     const double cliMs = BestMs(3, [&] {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setStandardOutputFile(QStringLiteral("/dev/null"));
-        p.start(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), TestDatabase::host(),
-                 QStringLiteral("-P"), QString::number(TestDatabase::port()), QStringLiteral("-u"), TestDatabase::user(),
-                 QStringLiteral("--batch"), QStringLiteral("--quick"), db.name(), QStringLiteral("-e"), sql});
-        p.waitForFinished(-1);
+        RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
+                       db.name(), sql);
     });
 
     Figure("fetch_100k_rows", kept->recordCount(), "rows");

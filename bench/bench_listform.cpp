@@ -99,18 +99,9 @@ int main(int argc, char **argv)
     });
     TKxDataset *ds = form->qryDaftar;
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), TestDatabase::password());
     const double cliMs = BestMs(3, [&] {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setStandardOutputFile(QStringLiteral("/dev/null"));
-        p.start(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), TestDatabase::host(),
-                 QStringLiteral("-P"), QString::number(TestDatabase::port()), QStringLiteral("-u"), TestDatabase::user(),
-                 QStringLiteral("--batch"), QStringLiteral("--quick"), db.name(), QStringLiteral("-e"),
-                 QStringLiteral("select * from peserta")});
-        p.waitForFinished(-1);
+        RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
+                       db.name(), QStringLiteral("select * from peserta"));
     });
 
     ds->setFiltered(true);

@@ -8,6 +8,7 @@
 #include "units/ProgramEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace DatabaseAdmin {
 
@@ -108,7 +109,9 @@ QString BackupFolder(const QString &settingsFile)
     IniFile ini(settingsFile);
     ini.load();
     const QString folder = ini.text("backup", "directory");
-    return folder.isEmpty() ? ProgramDir() : folder;
+    // Without a choice: beside the settings file, where the data of the
+    // installation lives (the program folder may not be writable).
+    return folder.isEmpty() ? QFileInfo(settingsFile).absolutePath() : folder;
 }
 
 void SetBackupFolder(const QString &settingsFile, const QString &folder)

@@ -46,12 +46,11 @@ CliContext CliContext::parse(const QStringList &arguments)
     return context;
 }
 
-void CliContext::configureMain(bool withDatabase) const
+void CliContext::configure(TKxConnection *con, const QString &section, const QString &databaseOption) const
 {
-    TKxConnection *con = KxDB->FDBCon;
     if (options.contains(QStringLiteral("settings"))) {
         KxDB->setSettingsFile(QFileInfo(option("settings")).absoluteFilePath());
-        KxDB->LoadConnectionSettings(QStringLiteral("database"), con);
+        KxDB->LoadConnectionSettings(section, con);
     }
     if (has("host"))
         con->HostName = option("host");
@@ -59,13 +58,18 @@ void CliContext::configureMain(bool withDatabase) const
         con->Port = option("port").toInt();
     if (has("user"))
         con->User = option("user");
-    if (has("database"))
-        con->Database = option("database");
+    if (has(databaseOption))
+        con->Database = option(databaseOption);
     // The password never travels on the command line.
     if (qEnvironmentVariableIsSet("JELAVA_DB_PASSWORD"))
         con->Password = qEnvironmentVariable("JELAVA_DB_PASSWORD");
+}
+
+void CliContext::configureMain(bool withDatabase) const
+{
+    configure(KxDB->FDBCon, QStringLiteral("database"), QStringLiteral("database"));
     if (!withDatabase)
-        con->Database.clear();
+        KxDB->FDBCon->Database.clear();
 }
 
 QString CliContext::databaseName() const
@@ -83,23 +87,10 @@ QString CliContext::databaseName() const
 
 void CliContext::configureAccounting() const
 {
-    TKxConnection *con = KxDB->FAkCon;
-    if (options.contains(QStringLiteral("settings"))) {
-        KxDB->setSettingsFile(QFileInfo(option("settings")).absoluteFilePath());
-        KxDB->LoadConnectionSettings(QStringLiteral("databaseakuntansi"), con);
-    }
-    if (has("host"))
-        con->HostName = option("host");
-    if (has("port"))
-        con->Port = option("port").toInt();
-    if (has("user"))
-        con->User = option("user");
-    if (has("accounting-database"))
-        con->Database = option("accounting-database");
-    else if (!options.contains(QStringLiteral("settings")) && has("database"))
-        con->Database = option("database");
-    if (qEnvironmentVariableIsSet("JELAVA_DB_PASSWORD"))
-        con->Password = qEnvironmentVariable("JELAVA_DB_PASSWORD");
+    configure(KxDB->FAkCon, QStringLiteral("databaseakuntansi"), QStringLiteral("accounting-database"));
+    // Without a settings file the one --database names serves both.
+    if (!has("accounting-database") && !options.contains(QStringLiteral("settings")) && has("database"))
+        KxDB->FAkCon->Database = option("database");
 }
 
 QString CliContext::accountingDatabaseName() const

@@ -33,6 +33,9 @@ struct CliContext
     QString accountingDatabaseName() const;
 
     static CliContext parse(const QStringList &arguments);
+
+private:
+    void configure(TKxConnection *connection, const QString &section, const QString &databaseOption) const;
 };
 
 // Plain-words output of the tool.

@@ -26,26 +26,41 @@ int extract(const CliContext &c)
     return ExitOk;
 }
 
+// The main connection's settings for the dump and client tools; null when
+// no database is named.
+const TKxConnection *toolConnection(const CliContext &c)
+{
+    c.configureMain();
+    if (KxDB->FDBCon->Database.isEmpty()) {
+        err() << "Nama database belum ditentukan (--database atau --settings)\n";
+        return nullptr;
+    }
+    return KxDB->FDBCon;
+}
+
+int reportTool(const TKxToolResult &r, const QString &written)
+{
+    if (!r) {
+        err() << r.error << "\n";
+        return ExitFailure;
+    }
+    if (!written.isEmpty())
+        out() << written << "\n";
+    return ExitOk;
+}
+
 int backup(const CliContext &c)
 {
     if (c.words.size() != 2) {
         err() << "Pemakaian: jelavactl backup FILE [--compress] (opsi koneksi)\n";
         return ExitUsage;
     }
-    c.configureMain();
-    const TKxConnection *con = KxDB->FDBCon;
-    if (con->Database.isEmpty()) {
-        err() << "Nama database belum ditentukan (--database atau --settings)\n";
+    const TKxConnection *con = toolConnection(c);
+    if (!con)
         return ExitUsage;
-    }
-    const TKxToolResult r = KxDB->Backup(c.words[1], con->HostName, con->User, con->Password, con->Database,
-                                         con->Port, c.has("compress"));
-    if (!r) {
-        err() << r.error << "\n";
-        return ExitFailure;
-    }
-    out() << (c.has("compress") ? c.words[1] + ".vqb" : c.words[1]) << "\n";
-    return ExitOk;
+    const bool compress = c.has("compress");
+    return reportTool(KxDB->Backup(c.words[1], con->HostName, con->User, con->Password, con->Database, con->Port, compress),
+                      compress ? c.words[1] + ".vqb" : c.words[1]);
 }
 
 int restore(const CliContext &c)
@@ -54,19 +69,11 @@ int restore(const CliContext &c)
         err() << "Pemakaian: jelavactl restore FILE (opsi koneksi)\n";
         return ExitUsage;
     }
-    c.configureMain();
-    const TKxConnection *con = KxDB->FDBCon;
-    if (con->Database.isEmpty()) {
-        err() << "Nama database belum ditentukan (--database atau --settings)\n";
+    const TKxConnection *con = toolConnection(c);
+    if (!con)
         return ExitUsage;
-    }
-    const TKxToolResult r = KxDB->Restore(c.words[1], con->HostName, con->User, con->Password, con->Database,
-                                          con->Port);
-    if (!r) {
-        err() << r.error << "\n";
-        return ExitFailure;
-    }
-    return ExitOk;
+    return reportTool(KxDB->Restore(c.words[1], con->HostName, con->User, con->Password, con->Database, con->Port),
+                      QString());
 }
 
 // Writes the connection of both databases into a settings file (used by

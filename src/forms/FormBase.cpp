@@ -107,16 +107,13 @@ void TfrmBase::SetWindowStateIfNoMaximizedChild(Qt::WindowStates state)
     QWidget *window = subWindowOf(this) ? static_cast<QWidget *>(subWindowOf(this)) : this;
     if (window->windowState() == state)
         return;
+    // Any maximized child (this one included: a new child among maximized
+    // ones opens maximized) keeps the state as it is.
     if (QMdiSubWindow *sub = subWindowOf(this)) {
         if (QMdiArea *area = sub->mdiArea()) {
-            for (QMdiSubWindow *other : area->subWindowList()) {
-                if (other != sub && other->isMaximized()) {
-                    // A new child among maximized ones opens maximized
-                    // too, whatever it asked for.
-                    sub->showMaximized();
+            for (QMdiSubWindow *other : area->subWindowList())
+                if (other->isMaximized())
                     return;
-                }
-            }
         }
     }
     window->setWindowState(state);

@@ -23,6 +23,10 @@ QMdiArea *MdiArea()
 void ShowAsChild(TfrmBase *form)
 {
     if (g_area) {
+        // Among maximized child windows a new one opens maximized too.
+        bool maximized = false;
+        for (QMdiSubWindow *other : g_area->subWindowList())
+            maximized = maximized || other->isMaximized();
         QMdiSubWindow *sub = g_area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(form->windowIcon());
@@ -30,7 +34,10 @@ void ShowAsChild(TfrmBase *form)
         // The form's own closing closes the child window with it.
         QObject::connect(form, &QObject::destroyed, sub, [sub] { sub->close(); });
         QObject::connect(form, &QDialog::finished, sub, [sub] { sub->close(); });
-        sub->show();
+        if (maximized)
+            sub->showMaximized();
+        else
+            sub->show();
         g_area->setActiveSubWindow(sub);
     } else {
         form->show();

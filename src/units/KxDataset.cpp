@@ -1102,6 +1102,16 @@ void TKxDataset::rebuildView()
     }
 }
 
+// After the view changed: the same row when it is still seen, otherwise the first.
+void TKxDataset::returnTo(Bookmark mark)
+{
+    if (gotoBookmark(mark))
+        return;
+    m_current = -1;
+    setCurrent(m_view.empty() ? -1 : 0, false);
+    emit currentChanged(m_current);
+}
+
 void TKxDataset::setFilterKeyword(const QString &keyword)
 {
     const Bookmark mark = bookmark();
@@ -1117,11 +1127,7 @@ void TKxDataset::setFilterKeyword(const QString &keyword)
             m_keywordAscii = false;
     rebuildView();
     emit dataReset();
-    if (!gotoBookmark(mark)) {
-        m_current = -1;
-        setCurrent(m_view.empty() ? -1 : 0, false);
-        emit currentChanged(m_current);
-    }
+    returnTo(mark);
 }
 
 void TKxDataset::setFilterFunction(std::function<bool(const Record &)> fn)
@@ -1142,11 +1148,7 @@ void TKxDataset::setFiltered(bool on)
     m_filtered = on;
     rebuildView();
     emit dataReset();
-    if (!gotoBookmark(mark)) {
-        m_current = -1;
-        setCurrent(m_view.empty() ? -1 : 0, false);
-        emit currentChanged(m_current);
-    }
+    returnTo(mark);
 }
 
 // ---------------------------------------------------------------- bookmarks

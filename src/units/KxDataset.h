@@ -270,6 +270,7 @@ private:
     char *allocate(std::size_t bytes);
     void clearRows();
     void rebuildView();
+    void returnTo(Bookmark mark);
     void applySort();
     bool rowMatches(int physical) const;
     void setCurrent(int row, bool notify = true);

@@ -17,6 +17,9 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -35,6 +38,7 @@ private slots:
     void startUpWithWrongPassword();
     void startUpConnectsUpgradesAndAsksForLogin();
     void logoutClosesChildWindows();
+    void wheelOverGridMovesTheRow();
 };
 
 void MainWindowTest::initTestCase()
@@ -242,6 +246,31 @@ void MainWindowTest::logoutClosesChildWindows()
     QVERIFY(!CurrentUser.loggedIn());
     QVERIFY(window.action("_Login")->isEnabled());
     QCOMPARE(window.statusPanel(3)->text(), QString("Login : "));
+}
+
+void MainWindowTest::wheelOverGridMovesTheRow()
+{
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    window.show();
+    auto *form = new TfrmBase();
+    auto *grid = new QTableWidget(5, 2, form->body());
+    form->bodyLayout()->addWidget(grid);
+    ShowAsChild(form);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    const QPoint inside = grid->viewport()->rect().center();
+    QWheelEvent towardsUser(inside, grid->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &towardsUser);
+    QCOMPARE(grid->currentRow(), 2);
+    QWheelEvent away(inside, grid->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &away);
+    QApplication::sendEvent(grid->viewport(), &away);
+    QCOMPARE(grid->currentRow(), 0);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Where the main dataset of a printed document comes from.
+enum class DocumentSource { None, Query, ReceiptProcedure, BookingProcedure };
+
+// The printed documents by their DocumentKind (1..36): template file and
+// the source of their "Nota" dataset.
+class DocumentKinds
+{
+public:
+    static constexpr int First = 1;
+    static constexpr int Last = 36;
+
+    // "NotaAngsuran.fr3"...; empty outside 1..36.
+    static QString templateName(int kind);
+    static DocumentSource source(int kind);
+    static bool hasDataset(int kind) { return source(kind) != DocumentSource::None; }
+};

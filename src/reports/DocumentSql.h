@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The SELECT of the "Nota" dataset of a printed document, by kind. Keys
+// are read as numbers (or dates, for the period of kind 27) before they
+// enter the text, so no key can change the statement.
+class DocumentSql
+{
+public:
+    // Empty for a kind without a dataset. Kind 24 first rebuilds the
+    // connection's temporary table angsuran_per_peserta (needs KxDB).
+    static QString build(int kind, const QVariant &key);
+
+    // The pieces, for the tests and the report forms.
+    static QString cash(qint64 id);
+    static QString cancellation(qint64 registration);
+    static QString application(int kind, qint64 id);
+    static QString schedule(qint64 package);
+    static QString facilityHandover(qint64 handover);
+    static QString manifest(qint64 manifest);
+    static QString roomingList(qint64 package);
+    static QString facilityReceipt(qint64 registration);
+    static QString documents(qint64 registration);
+    static QString partnerInstallment(qint64 payment);
+    static QString card(qint64 participant, int years);
+    static QString personalData(qint64 participant);
+    static QString passportApplications(const QDate &from, const QDate &to);
+    static QString letter(qint64 registration, bool partner, const QString &letterNumber);
+    static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
+    static QString recommendation(qint64 letter);
+    static QString installment(qint64 payment);
+
+    // "15|3" -> participant 15, 3 years; "2026-03-01|2026-03-31" -> the period.
+    static bool splitCardKey(const QVariant &key, qint64 *participant, int *years);
+    static bool splitPeriodKey(const QVariant &key, QDate *from, QDate *to);
+    // A telephone column that reads "-" when empty.
+    static QString phone(const QString &alias, const QString &column);
+    // Indonesian month name of a date expression, in SQL.
+    static QString monthName(const QString &dateExpression);
+    // Amount without decimals, Indonesian grouping, in SQL.
+    static QString amountText(const QString &expression);
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "reports/ReportTemplate.h"
+#include "reports/ReportTextStyle.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+enum class ReportItemKind { Text, Picture, Line, Rectangle, CheckBox, Barcode };
+
+// One thing placed on a page, in millimetres from the page's top left:
+// the outcome of the layout, drawn by ReportPainter and read by the exports
+// and the tests, with no pixels involved.
+struct ReportItem
+{
+    ReportItemKind kind = ReportItemKind::Text;
+    QRectF rect;
+    ReportTextStyle style;     // font and colours of texts; border and fill of texts and rectangles
+    QString text;              // text as printed; the data of a barcode
+    QStringList lines;         // the text broken into lines for the width
+    double lineHeight = 0;     // mm
+    double ascent = 0;         // mm, from the top of a line to its baseline
+    QVariant value;            // the value of a text that is one expression (numbers for spreadsheets)
+    QImage image;              // picture
+    bool keepAspect = true;    // picture
+    bool checked = false;      // check box
+    bool cross = false;        // check box drawn with a cross instead of a tick
+    QString barcodeType;       // "code128" or "qr"
+    bool barcodeText = true;   // print the data under a linear barcode
+    double lineWidth = 0.3;    // mm, lines and rectangles
+    QColor lineColor = Qt::black;
+    ReportBandKind band = ReportBandKind::Data;
+    int bandIndex = 0;         // which placed band (in document order) the item belongs to
+    int sourceLine = 0;        // line of its object in the template text
+};
+
+struct ReportPage
+{
+    QSizeF size;               // mm
+    std::vector<ReportItem> items;
+
+    // Texts of the page in placing order, for tests and searching.
+    QStringList texts() const;
+};
+
+struct ReportDocument
+{
+    QString title;
+    std::vector<ReportPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    bool isEmpty() const { return pages.empty(); }
+};

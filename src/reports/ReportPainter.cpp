@@ -1,0 +1,239 @@
+#include "reports/ReportPainter.h"
+
+#include "reports/ReportBarcode.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+ReportPainter::ReportPainter(QPainter &painter, double pixelsPerMm, QPointF origin)
+    : m_painter(painter), m_scale(pixelsPerMm), m_origin(origin)
+{
+    // Fonts are given in points; the device resolves points with its own
+    // resolution, which need not be the scale we draw at (a zoomed preview).
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    m_fontFactor = (pixelsPerMm * 25.4) / double(dpi > 0 ? dpi : 96);
+}
+
+QRectF ReportPainter::toDevice(const QRectF &mm) const
+{
+    return QRectF(m_origin.x() + mm.x() * m_scale, m_origin.y() + mm.y() * m_scale, mm.width() * m_scale,
+                  mm.height() * m_scale);
+}
+
+QFont ReportPainter::deviceFont(const ReportTextStyle &style) const
+{
+    QFont font = style.font();
+    font.setPointSizeF(style.fontSize * m_fontFactor);
+    return font;
+}
+
+const QFontMetricsF &ReportPainter::metrics(const QFont &font)
+{
+    const QString key = font.key();
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end())
+        it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, m_painter.device()));
+    return *it.value();
+}
+
+void ReportPainter::paintPage(const ReportPage &page)
+{
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const ReportItem &item : page.items) {
+        switch (item.kind) {
+        case ReportItemKind::Text: paintText(item); break;
+        case ReportItemKind::Picture: paintPicture(item); break;
+        case ReportItemKind::Line: paintLine(item); break;
+        case ReportItemKind::Rectangle: paintRectangle(item); break;
+        case ReportItemKind::CheckBox: paintCheckBox(item); break;
+        case ReportItemKind::Barcode: paintBarcode(item); break;
+        }
+    }
+    m_painter.restore();
+}
+
+void ReportPainter::paintFrame(const ReportItem &item)
+{
+    const QRectF r = toDevice(item.rect);
+    const ReportTextStyle &s = item.style;
+    if (s.fill.isValid() && !m_plain)
+        m_painter.fillRect(r, s.fill);
+    if (!s.borders)
+        return;
+    QPen pen(m_plain ? QColor(Qt::black) : s.borderColor, std::max(0.5, px(s.borderWidth)));
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
+    if (s.borders & ReportTextStyle::Left) m_painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (s.borders & ReportTextStyle::Top) m_painter.drawLine(r.topLeft(), r.topRight());
+    if (s.borders & ReportTextStyle::Right) m_painter.drawLine(r.topRight(), r.bottomRight());
+    if (s.borders & ReportTextStyle::Bottom) m_painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void ReportPainter::paintText(const ReportItem &item)
+{
+    paintFrame(item);
+    if (item.lines.isEmpty())
+        return;
+    const ReportTextStyle &s = item.style;
+    const QFont font = deviceFont(s);
+    const QFontMetricsF &fm = metrics(font);
+    m_painter.setFont(font);
+    m_painter.setPen(m_plain ? QColor(Qt::black) : s.color);
+    const QRectF inner = item.rect.adjusted(s.padding, s.padding, -s.padding, -s.padding);
+    const double textHeight = item.lines.size() * item.lineHeight;
+    double top = inner.top();
+    if (s.align & Qt::AlignVCenter)
+        top += (inner.height() - textHeight) / 2;
+    else if (s.align & Qt::AlignBottom)
+        top += inner.height() - textHeight;
+    for (int i = 0; i < item.lines.size(); ++i) {
+        const double lineTop = top + i * item.lineHeight;
+        // A line that would fall below a fixed-height box is not drawn.
+        if (i > 0 && lineTop + item.lineHeight > item.rect.bottom() + 0.2)
+            break;
+        const QString &line = item.lines[i];
+        const double width = fm.horizontalAdvance(line);
+        double x = m_origin.x() + px(inner.left());
+        if (s.align & Qt::AlignRight)
+            x = m_origin.x() + px(inner.right()) - width;
+        else if (s.align & Qt::AlignHCenter)
+            x = m_origin.x() + px(inner.left()) + (px(inner.width()) - width) / 2;
+        m_painter.drawText(QPointF(x, m_origin.y() + px(lineTop + item.ascent)), line);
+    }
+}
+
+void ReportPainter::paintPicture(const ReportItem &item)
+{
+    const QRectF box = toDevice(item.rect);
+    if (item.image.isNull() || box.isEmpty())
+        return;
+    QRectF target = box;
+    if (item.keepAspect) {
+        QSizeF size = item.image.size();
+        size.scale(box.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2), size);
+    }
+    m_painter.drawImage(target, item.image);
+}
+
+void ReportPainter::paintLine(const ReportItem &item)
+{
+    QPen pen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth)));
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    const QRectF r = toDevice(item.rect);
+    m_painter.drawLine(r.topLeft(), r.bottomRight());
+}
+
+void ReportPainter::paintRectangle(const ReportItem &item)
+{
+    const QRectF r = toDevice(item.rect);
+    if (item.style.fill.isValid() && !m_plain)
+        m_painter.fillRect(r, item.style.fill);
+    if (item.lineWidth > 0) {
+        m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth))));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(r);
+    }
+}
+
+void ReportPainter::paintCheckBox(const ReportItem &item)
+{
+    const double side = std::min(item.rect.width(), item.rect.height());
+    const QRectF box = toDevice(QRectF(item.rect.x() + (item.rect.width() - side) / 2,
+                                       item.rect.y() + (item.rect.height() - side) / 2, side, side));
+    QPen pen(Qt::black, std::max(0.5, px(item.lineWidth)));
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(box);
+    if (!item.checked)
+        return;
+    pen.setWidthF(std::max(0.8, px(item.lineWidth * 1.6)));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_painter.setPen(pen);
+    const QRectF in = box.adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2, -box.height() * 0.2);
+    if (item.cross) {
+        m_painter.drawLine(in.topLeft(), in.bottomRight());
+        m_painter.drawLine(in.topRight(), in.bottomLeft());
+        return;
+    }
+    QPainterPath tick;
+    tick.moveTo(in.left(), in.top() + in.height() * 0.55);
+    tick.lineTo(in.left() + in.width() * 0.4, in.bottom());
+    tick.lineTo(in.right(), in.top());
+    m_painter.drawPath(tick);
+}
+
+void ReportPainter::paintBarcode(const ReportItem &item)
+{
+    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.barcodeType, item.text);
+    if (!symbol.isValid() || symbol.size.isEmpty())
+        return;
+    const bool linear = item.barcodeType != QLatin1String("qr") && item.barcodeType != QLatin1String("qrcode");
+    QRectF area = item.rect;
+    double textHeight = 0;
+    if (linear && item.barcodeText) {
+        textHeight = std::min(item.style.fontSize * 0.3528 * 1.3, area.height() / 3);
+        area.setHeight(area.height() - textHeight);
+    }
+    const QRectF target = toDevice(area);
+    double sx = target.width() / symbol.size.width();
+    double sy = linear ? target.height() / symbol.size.height() : sx;
+    QPointF offset = target.topLeft();
+    if (!linear) {
+        // A QR symbol stays square, centred in its box.
+        sx = sy = std::min(target.width() / symbol.size.width(), target.height() / symbol.size.height());
+        offset += QPointF((target.width() - symbol.size.width() * sx) / 2, (target.height() - symbol.size.height() * sy) / 2);
+    }
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRectF &bar : symbol.bars)
+        m_painter.fillRect(QRectF(offset.x() + bar.x() * sx, offset.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy),
+                           Qt::black);
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    if (textHeight > 0) {
+        const QFont font = deviceFont(item.style);
+        m_painter.setFont(font);
+        m_painter.setPen(item.style.color);
+        m_painter.drawText(toDevice(QRectF(item.rect.x(), area.bottom(), item.rect.width(), textHeight)),
+                           Qt::AlignHCenter | Qt::AlignVCenter, item.text);
+    }
+}
+
+void ReportPainter::paintDocument(QPagedPaintDevice &device, const ReportDocument &doc, int from, int to, bool plain)
+{
+    if (doc.isEmpty())
+        return;
+    if (to < 0 || to >= doc.pageCount())
+        to = doc.pageCount() - 1;
+    from = std::max(0, from);
+    const auto layoutFor = [](const ReportPage &page) {
+        const bool landscape = page.size.width() > page.size.height();
+        const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+        return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    };
+    device.setPageLayout(layoutFor(doc.pages[std::size_t(from)]));
+    QPainter painter(&device);
+    for (int i = from; i <= to; ++i) {
+        const ReportPage &page = doc.pages[std::size_t(i)];
+        if (i > from) {
+            device.setPageLayout(layoutFor(page));
+            device.newPage();
+        }
+        // The printable area may start inside the paper (a real printer's
+        // margins); draw relative to the paper itself.
+        const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
+        const QRectF paintable = device.pageLayout().paintRectPixels(device.logicalDpiX());
+        ReportPainter pagePainter(painter, device.logicalDpiX() / 25.4, paper.topLeft() - paintable.topLeft());
+        pagePainter.setPlain(plain);
+        pagePainter.paintPage(page);
+    }
+}

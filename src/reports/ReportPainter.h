@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reports/ReportPageModel.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+
+// The paint pass: draws pages of the page model with a QPainter on the
+// screen, a printer, a PDF file or a picture. Coordinates are device
+// pixels: millimetres times pixelsPerMm, from an origin.
+class ReportPainter
+{
+public:
+    ReportPainter(QPainter &painter, double pixelsPerMm, QPointF origin = QPointF());
+
+    void paintPage(const ReportPage &page);
+
+    // Every page (or pages from..to, 0-based, inclusive) onto a printer or a
+    // PDF writer, each in its own paper size.
+    // With plain, fills are left out and everything is black (character
+    // printers print shades as noise).
+    static void paintDocument(QPagedPaintDevice &device, const ReportDocument &doc, int from = 0, int to = -1,
+                              bool plain = false);
+    void setPlain(bool plain) { m_plain = plain; }
+
+private:
+    QRectF toDevice(const QRectF &mm) const;
+    double px(double mm) const { return mm * m_scale; }
+    void paintText(const ReportItem &item);
+    void paintFrame(const ReportItem &item);
+    void paintPicture(const ReportItem &item);
+    void paintLine(const ReportItem &item);
+    void paintRectangle(const ReportItem &item);
+    void paintCheckBox(const ReportItem &item);
+    void paintBarcode(const ReportItem &item);
+    QFont deviceFont(const ReportTextStyle &style) const;
+    const QFontMetricsF &metrics(const QFont &font);
+
+    QPainter &m_painter;
+    double m_scale;
+    QPointF m_origin;
+    double m_fontFactor;
+    bool m_plain = false;
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+};

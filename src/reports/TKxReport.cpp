@@ -1,0 +1,326 @@
+#include "reports/TKxReport.h"
+
+#include "reports/ReportDatasetSource.h"
+#include "reports/ReportDefaultLayout.h"
+#include "reports/ReportDesigner.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportMemoryTable.h"
+#include "reports/ReportPageView.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportTemplateReader.h"
+#include "reports/ReportTemplateWriter.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+TKxReport::TKxReport(QObject *owner) : QObject(owner) {}
+
+TKxReport::~TKxReport()
+{
+    CloseWindows();
+}
+
+// ---------------------------------------------------------------- data
+
+bool TKxReport::SetVariables(const QStringList &names, const QVariantList &values)
+{
+    return m_variables.set(names, values);
+}
+
+QVariant TKxReport::GetVariable(const QString &name) const
+{
+    return m_variables.value(name);
+}
+
+void TKxReport::AddDataset(TKxDataset *dataset, const QString &name)
+{
+    m_extras.push_back({name, std::make_shared<ReportDatasetSource>(dataset), dataset});
+}
+
+void TKxReport::AddDataSource(std::shared_ptr<const ReportDataSource> source, const QString &name)
+{
+    m_extras.push_back({name, std::move(source), nullptr});
+}
+
+void TKxReport::ClearDatasets()
+{
+    // The wrappers go; the datasets belong to the caller.
+    m_extras.clear();
+}
+
+void TKxReport::RemoveDataset(const QString &name)
+{
+    std::erase_if(m_extras, [&](const Extra &e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void TKxReport::SetVariable(const QString &name, const QVariant &value)
+{
+    m_variables.insert(name, value);
+}
+
+void TKxReport::SetDataSource(std::shared_ptr<const ReportDataSource> source)
+{
+    m_source = std::move(source);
+}
+
+std::shared_ptr<const ReportDataSource> TKxReport::mainSource() const
+{
+    if (Dataset)
+        return std::make_shared<ReportDatasetSource>(Dataset);
+    if (m_source)
+        return m_source;
+    return std::make_shared<ReportMemoryTable>();
+}
+
+QString TKxReport::mainAlias() const
+{
+    return Alias.isEmpty() ? QStringLiteral("Data") : Alias;
+}
+
+std::shared_ptr<ReportInput> TKxReport::makeInput() const
+{
+    auto input = std::make_shared<ReportInput>();
+    input->addDataset(mainAlias(), mainSource());
+    for (const Extra &e : m_extras)
+        input->addDataset(e.name, e.source);
+    input->variables = m_variables;
+    input->styles = m_styles;
+    input->folder = QFileInfo(FileName).absolutePath();
+    return input;
+}
+
+// ---------------------------------------------------------------- preparing
+
+void TKxReport::Prepare()
+{
+    if (OnPrepare)
+        OnPrepare(*this);
+    if (Dataset && !Dataset->isOpen())
+        Dataset->open();
+    for (const Extra &e : m_extras) {
+        if (e.dataset && !e.dataset->isOpen())
+            e.dataset->open();
+    }
+    loadTemplate();
+    // The style file beside the templates is read every time, so that
+    // removing it removes its styles at the next preview.
+    m_styles = ReportStyleSheet::readFile(QFileInfo(FileName).absoluteDir().filePath(QStringLiteral("style.fs3")));
+}
+
+void TKxReport::loadTemplate()
+{
+    QFile file(FileName);
+    if (!FileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        m_templateText = QString::fromUtf8(file.readAll());
+        m_template = ReportTemplateReader::read(m_templateText);
+        m_defaultLayout = false;
+        return;
+    }
+    const ReportDataSource *company = nullptr;
+    for (const Extra &e : m_extras) {
+        if (e.name.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0)
+            company = e.source.get();
+    }
+    QString title = m_variables.value(QStringLiteral("Judul")).toString();
+    if (title.isEmpty())
+        title = QFileInfo(FileName).completeBaseName();
+    m_template = ReportDefaultLayout::build(title, mainAlias(), *mainSource(), company);
+    m_template.name = QFileInfo(FileName).completeBaseName();
+    m_templateText = ReportTemplateWriter::write(m_template);
+    m_defaultLayout = true;
+}
+
+ReportDocument TKxReport::BuildDocument()
+{
+    Prepare();
+    return ReportLayout::build(m_template, *makeInput());
+}
+
+void TKxReport::warnDefaultLayout() const
+{
+    if (!m_defaultLayout)
+        return;
+    ShowMsg(QStringLiteral("Template laporan tidak ditemukan:\r\n%1\r\n\r\n"
+                           "Laporan ditampilkan dengan tata letak bawaan. Buka Layout untuk menyimpannya sebagai template.")
+                .arg(QDir::toNativeSeparators(FileName)));
+}
+
+// ---------------------------------------------------------------- showing
+
+void TKxReport::Preview()
+{
+    ShowFor = srPreview;
+    Show();
+}
+
+void TKxReport::Design()
+{
+    ShowFor = srDesign;
+    Show();
+}
+
+void TKxReport::Show()
+{
+    if (IsOpen())
+        CloseWindows();
+    run();
+    if (OnAfterShow)
+        OnAfterShow(*this);
+}
+
+void TKxReport::run()
+{
+    m_running = true;
+    // Whatever happens, the dataset is left on its first row.
+    auto finish = qScopeGuard([this] {
+        m_running = false;
+        if (Dataset && Dataset->isOpen() && !Dataset->isEmpty())
+            Dataset->first();
+    });
+    Prepare();
+    const bool hasRows = mainSource()->rowCount() > 0;
+    switch (ShowFor) {
+    case srPreview:
+        if (hasRows) {
+            warnDefaultLayout();
+            showPreview(ReportLayout::build(m_template, *makeInput()));
+        }
+        break;
+    case srPrint:
+        if (hasRows) {
+            warnDefaultLayout();
+            printDocument(ReportLayout::build(m_template, *makeInput()));
+        }
+        break;
+    case srDesign:
+        // The designer opens on an empty dataset too: its columns are
+        // known, and a layout can be made before the first record exists.
+        openDesigner();
+        break;
+    }
+}
+
+void TKxReport::showPreview(ReportDocument doc)
+{
+    auto shared = std::make_shared<const ReportDocument>(std::move(doc));
+    const QString name = QFileInfo(FileName).completeBaseName();
+    if (PreviewIn) {
+        auto *preview = new ReportPreview(PreviewIn);
+        preview->setWindowFlags(Qt::Widget);
+        preview->setExportName(name);
+        preview->setPlainPrinting(DotMatrix);
+        preview->setDocument(shared);
+        connect(preview, &ReportPreview::closeRequested, this, &TKxReport::CloseWindows);
+        m_preview = preview;
+        FitPreview();
+        preview->show();
+        preview->setFocus();
+        if (OnPreview)
+            OnPreview(*this);
+        return;
+    }
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Pratinjau - %1").arg(shared->title.isEmpty() ? name : shared->title));
+    dialog.setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *preview = new ReportPreview(&dialog);
+    preview->setExportName(name);
+    preview->setPlainPrinting(DotMatrix);
+    layout->addWidget(preview);
+    connect(preview, &ReportPreview::closeRequested, &dialog, &QDialog::accept);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        dialog.resize(std::min(1000, screen->availableSize().width()), screen->availableSize().height() - 60);
+    preview->setDocument(shared);
+    m_preview = preview;
+    if (OnPreview)
+        OnPreview(*this);
+    dialog.exec();
+    m_preview = nullptr;
+}
+
+void TKxReport::printDocument(const ReportDocument &doc)
+{
+    if (Printer) {
+        ReportPainter::paintDocument(*Printer, doc, 0, -1, DotMatrix);
+        return;
+    }
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        RaiseError(QStringLiteral("Tidak ada printer yang terpasang"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(doc.title);
+    ReportPainter::paintDocument(printer, doc, 0, -1, DotMatrix);
+}
+
+void TKxReport::openDesigner()
+{
+    auto *designer = new ReportDesigner(FileName, m_templateText, makeInput(), QApplication::activeWindow());
+    if (m_defaultLayout)
+        designer->setNotice(QStringLiteral("File template %1 belum ada. Ini tata letak bawaan dari data laporan; "
+                                           "tekan Simpan untuk menjadikannya template.")
+                                .arg(QDir::toNativeSeparators(FileName)));
+    m_designer = designer;
+    designer->exec();
+    delete m_designer.data();
+    m_designer = nullptr;
+}
+
+// ---------------------------------------------------------------- windows
+
+ReportPreview *TKxReport::PreviewWindow() const
+{
+    return m_preview.data();
+}
+
+ReportDesigner *TKxReport::DesignerWindow() const
+{
+    return m_designer.data();
+}
+
+bool TKxReport::IsOpen() const
+{
+    const bool embedded = m_preview && m_preview->parentWidget() && m_preview->parentWidget() == PreviewIn.data();
+    return embedded || m_designer;
+}
+
+void TKxReport::CloseWindows()
+{
+    if (m_preview) {
+        ReportPreview *preview = m_preview.data();
+        m_preview = nullptr;
+        if (PreviewIn && preview->parentWidget() == PreviewIn.data()) {
+            preview->hide();
+            // The preview may be the sender of the close request.
+            preview->deleteLater();
+        } else if (auto *dialog = qobject_cast<QDialog *>(preview->window())) {
+            dialog->accept();
+        }
+    }
+    if (m_designer)
+        m_designer->done(QDialog::Rejected);
+}
+
+void TKxReport::FitPreview()
+{
+    if (m_preview && PreviewIn && m_preview->parentWidget() == PreviewIn.data())
+        m_preview->setGeometry(PreviewIn->contentsRect());
+}
+
+void TKxReport::ScrollPreview(int wheelDelta, Qt::KeyboardModifiers shift, const QPoint &)
+{
+    if (m_preview)
+        m_preview->pageView()->wheelBy(wheelDelta, shift);
+}
