@@ -8,6 +8,11 @@
 #include "access/FormDataKaryawan.h"
 #include "access/LoginService.h"
 #include "forms/Glyphs.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportListAdapter.h"
+#include "reports/TKxReport.h"
+#include "units/CompanySettings.h"
+#include "units/ProgramEnv.h"
 #include "units/KxDB.h"
 
 #include <QApplication>
@@ -17,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -74,6 +80,7 @@ private slots:
     void requiredFields();
     void newRowDefaults();
     void deleteLinkedEmployee();
+    void listPrintsThroughTemplate();
 
     void cariKaryawanPicks();
     void cariKaryawanCancelled();
@@ -113,6 +120,7 @@ void KaryawanTest::cleanup()
 {
     m_messages.reset();
     CurrentUser.clear();
+    SetProgramDir(QString());
 }
 
 QString KaryawanTest::pictureFile(const QString &name, QSize size, QColor colour)
@@ -286,6 +294,45 @@ void KaryawanTest::deleteLinkedEmployee()
     QVERIFY(form.qryDaftar->locate("kode", "K02"));
     form.trigger(form._Delete);
     QCOMPARE(count("select count(*) from karyawan"), 1);
+}
+
+void KaryawanTest::listPrintsThroughTemplate()
+{
+    InstallListReport();
+    // The templates of the source tree.
+    SetProgramDir(QFileInfo(QFINDTESTDATA("../../report/DataKaryawan.fr3")).absolutePath() + "/..");
+    CompanySetting[cpNama] = "PT Jelava Wisata";
+    CurrentUser.displayName = "Petugas Uji";
+    m_fixture.db().exec("update karyawan set tptlahir='Bandung', tgllahir='1990-05-17', jnskelamin='Perempuan' "
+                        "where idkaryawan=1");
+    m_fixture.db().exec("insert into karyawan (kode, nama, alamat, nonaktif) values ('K03', 'Rudi ''Lama''', 'Jl. Dago', 1)");
+    TfrmDataKaryawan form;
+    form.show();
+    form.openList();
+    QVERIFY(form._Cetak->isVisible());
+    QVERIFY(form._Cetak->isEnabled());
+    auto *adapter = qobject_cast<ReportListAdapter *>(form.report());
+    QVERIFY(adapter);
+    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), QString("DataKaryawan.fr3"));
+
+    const ReportDocument doc = adapter->report()->BuildDocument();
+    QVERIFY(!adapter->report()->UsesDefaultLayout());
+    QCOMPARE(doc.pageCount(), 1);
+    const QString text = doc.pages.front().texts().join('\n');
+    for (const char *expected : {"DATA KARYAWAN", "PT Jelava Wisata", "Siti Kasir", "Jl. Asia Afrika 8", "022-111",
+                                 "Bandung, 17-05-1990", "Rudi 'Lama' (non aktif)", "Jumlah karyawan: 3 orang",
+                                 "Aktif: 2", "oleh Petugas Uji", "Halaman 1 dari 1"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    if (const QString out = qEnvironmentVariable("JELAVA_REPORT_OUT"); !out.isEmpty())
+        ReportExport::pdf(doc, out + "/DataKaryawan.pdf");
+
+    // "Cetak" opens the preview inside the list form.
+    form.trigger(form._Cetak);
+    QVERIFY(adapter->isOpen());
+    QCOMPARE(form.stkData->currentIndex(), 1);
+    QTest::keyClick(&form, Qt::Key_Escape);            // closes the preview, not the form
+    QVERIFY(!adapter->isOpen());
+    QVERIFY(form.isVisible());
 }
 
 // ---------------------------------------------------------------- picker
