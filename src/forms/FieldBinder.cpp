@@ -92,6 +92,16 @@ void TKxFieldBinder::bindText(QLineEdit *edit, const QString &field)
     add(std::move(b));
 }
 
+void TKxFieldBinder::bindDisplay(QLineEdit *edit, const QString &field)
+{
+    Binding b;
+    b.widget = edit;
+    b.field = field;
+    b.show = [this, edit, field] { edit->setText(current(field).toString()); };
+    b.setWritable = [edit](bool) { edit->setReadOnly(true); };
+    add(std::move(b));
+}
+
 void TKxFieldBinder::bindMemo(QPlainTextEdit *edit, const QString &field)
 {
     Binding b;

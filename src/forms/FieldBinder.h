@@ -30,6 +30,9 @@ public:
     explicit TKxFieldBinder(TKxDataset *dataset, QObject *parent = nullptr);
 
     void bindText(QLineEdit *edit, const QString &field);
+    // Shows the column and is never typed into: the text of a lookup that
+    // a search button beside it fills (a city's province name).
+    void bindDisplay(QLineEdit *edit, const QString &field);
     void bindMemo(QPlainTextEdit *edit, const QString &field);
     void bindMoney(MoneyEdit *edit, const QString &field);
     void bindInteger(QSpinBox *edit, const QString &field);

@@ -152,12 +152,13 @@ void TfrmData::buildTools()
     btnUbah = new QPushButton(pnlButton);
     btnHapus = new QPushButton(pnlButton);
     btnCetak = new QPushButton(pnlButton);
-    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih})
-        b->setAutoDefault(false);
-    // Refresh and Pilih stay in the search panel: adding them to this
-    // layout would move them here, on top of "Tambah".
     for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak})
         buttons->addWidget(b);
+    // Refresh and Pilih stay in the search panel: adding them to this
+    // layout would move them into the button panel, which a pick dialog
+    // hides from users without the view right.
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih})
+        b->setAutoDefault(false);
     tools->addWidget(pnlButton);
     bodyLayout()->addWidget(pnlBottom);
 
@@ -405,9 +406,9 @@ void TfrmData::SetFooter(const QStringList &columns, const QStringList &texts, c
 
 void TfrmData::openList()
 {
-    // Asked of the panels themselves: a picker opens its list before the
-    // form is shown, when nothing in it counts as visible yet.
-    pnlBottom->setVisible(pnlCari->isVisibleTo(pnlBottom) || pnlButton->isVisibleTo(pnlBottom));
+    // isHidden, not isVisible: a pick dialog opens its list before it is
+    // shown, when no child counts as visible yet.
+    pnlBottom->setVisible(!pnlCari->isHidden() || !pnlButton->isHidden());
     KxDB->RefreshDataset(qryDaftar, 2);
     _OnGetTotal();
     updateActions();

@@ -1,0 +1,49 @@
+#include "masters/FormDataBank.h"
+
+#include "forms/MdiHost.h"
+#include "masters/MasterPicker.h"
+#include "units/KxDataset.h"
+
+#include <memory>
+
+namespace {
+constexpr int FormMenuIndex = 30;
+}
+
+TReferensiSetup TfrmDataBank::Setup()
+{
+    TReferensiSetup s;
+    s.title = QStringLiteral("Data Bank");
+    s.actionName = QStringLiteral("_Bank");
+    s.sql = QStringLiteral("select * from bank");
+    s.keyField = QStringLiteral("idbank");
+    s.gridCaption = QStringLiteral("Nama");
+    s.detailLabel = QStringLiteral("Nama");
+    s.requiredLabel = QStringLiteral("Nama Bank");
+    s.menuIndex = FormMenuIndex;
+    s.reportFile = QStringLiteral("DataBank.fr3");
+    s.reportAlias = QStringLiteral("Bank");
+    return s;
+}
+
+TfrmDataBank::TfrmDataBank(QWidget *parent)
+    : TfrmDataReferensi(Setup(), parent)
+{
+}
+
+void ShowDataBank()
+{
+    ShowListForm<TfrmDataBank>(FormMenuIndex);
+}
+
+bool CariBank(const QString &keyword, TDataBank &result)
+{
+    result = TDataBank();
+    auto form = std::make_unique<TfrmDataBank>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idbank"));
+    result.nama = row->text(QStringLiteral("nama"));
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "masters/FormDataInstansi.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataKota.h"
+#include "masters/KeyedPostHandler.h"
+#include "masters/MasterPicker.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+constexpr int FormMenuIndex = 10;
+}
+
+TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Instansi"), ActionIcon(QStringLiteral("_Instansi")));
+    SetSQL(QStringLiteral("select h.*, k.nama kota from instansi h left join kota k on k.idkota=h.idkota"));
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Instansi")},
+                {QStringLiteral("kota"), QStringLiteral("Kota")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataInstansi.fr3"), QStringLiteral("Instansi"));
+
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    edtNama->setMaxLength(60);
+    kota = MakeSearchField(pnlDtl, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
+    edtAlamat = new QPlainTextEdit(pnlDtl);
+    edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
+    edtAlamat->setFixedHeight(70);
+    edtAlamat->setTabChangesFocus(true);
+    edtTelp = new QLineEdit(pnlDtl);
+    edtTelp->setObjectName(QStringLiteral("edtTelp"));
+    edtTelp->setMaxLength(15);
+    dtlLayout->addRow(QStringLiteral("Nama Instansi"), edtNama);
+    dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
+    dtlLayout->addRow(QStringLiteral("Alamat"), edtAlamat);
+    dtlLayout->addRow(QStringLiteral("No Telp"), edtTelp);
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindDisplay(kota.edit, QStringLiteral("kota"));
+    fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
+    fields->bindText(edtTelp, QStringLiteral("telp"));
+    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+
+    // The key of a new institution is taken when it is saved, not when
+    // "Tambah" is pressed, so that two workstations never share one.
+    qryDaftar->PostHandler = KeyedPostHandler(QStringLiteral("instansi"), QStringLiteral("idinstansi"),
+                                              {QStringLiteral("nama"), QStringLiteral("idkota"),
+                                               QStringLiteral("alamat"), QStringLiteral("telp")});
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
+        CheckRequired(edtNama, QStringLiteral("Nama Instansi"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
+        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
+    });
+}
+
+void TfrmDataInstansi::cariKota()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataKota picked;
+    if (!CariKota(QString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+}
+
+void TfrmDataInstansi::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void ShowDataInstansi()
+{
+    ShowListForm<TfrmDataInstansi>(FormMenuIndex);
+}
+
+bool CariInstansi(const QString &keyword, TDataInstansi &result)
+{
+    result = TDataInstansi();
+    auto form = std::make_unique<TfrmDataInstansi>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idinstansi"));
+    result.idKota = int(row->asInteger(QStringLiteral("idkota")));
+    result.namaInstansi = row->text(QStringLiteral("nama"));
+    result.namaKota = row->text(QStringLiteral("kota"));
+    return true;
+}

@@ -1,0 +1,126 @@
+#include "masters/FormDataKecamatan.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataKota.h"
+#include "masters/FormDataPropinsi.h"
+#include "masters/MasterPicker.h"
+#include "masters/RegionService.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+constexpr int FormMenuIndex = 54;
+constexpr int OpenerMenuIndex = 12;
+
+const QString ListQuery = QStringLiteral(
+    "select kc.idkota, kc.idkecamatan, kc.nama as nama, k.nama as kota, k.idpropinsi, p.nama as propinsi "
+    "from kecamatan kc left join kotakab k on kc.idkota = k.idkota "
+    "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
+
+} // namespace
+
+QString TfrmDataKecamatan::CityQuery()
+{
+    return QStringLiteral("select kc.idkota, idkecamatan, kc.nama as nama, k.nama as kota, k.idpropinsi, "
+                          "p.nama as propinsi from kecamatan kc left join kota k on kc.idkota = k.idkota "
+                          "left join propinsi p on k.idpropinsi = p.idpropinsi where true and kc.idkota = ");
+}
+
+TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Kecamatan"), ActionIcon(QStringLiteral("_Kecamatan")));
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Kecamatan")},
+                {QStringLiteral("kota"), QStringLiteral("Kota/ Kabupaten")},
+                {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataKecamatan.fr3"), QStringLiteral("Kecamatan"));
+    qryDaftar->setUpdateTable(QStringLiteral("kecamatan"), {QStringLiteral("idkecamatan")});
+    qryDaftar->setReadOnlyFields({QStringLiteral("kota"), QStringLiteral("idpropinsi"), QStringLiteral("propinsi")});
+
+    propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
+    kota = MakeSearchField(pnlDtl, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    dtlLayout->addRow(QStringLiteral("Nama Propinsi"), propinsi.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kecamatan"), edtNama);
+    fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
+    fields->bindDisplay(kota.edit, QStringLiteral("kota"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
+    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
+        CheckRequired(edtNama, QStringLiteral("Nama Kecamatan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
+        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), row.isNull(QStringLiteral("idpropinsi")));
+        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
+    });
+}
+
+void TfrmDataKecamatan::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void TfrmDataKecamatan::cariPropinsi()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataPropinsi picked;
+    if (!CariPropinsi(QString(), picked))
+        return;
+    // A city of another province no longer fits.
+    if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString()) {
+        qryDaftar->setValue(QStringLiteral("idkota"), QVariant());
+        qryDaftar->setValue(QStringLiteral("kota"), QString());
+    }
+    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+}
+
+void TfrmDataKecamatan::cariKota()
+{
+    SyncKotaKab(*KxDB->FDBCon);
+    if (!qryDaftar->isEditing())
+        return;
+    CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
+    // The province of the row: the one picked in this window, or the
+    // row's own when it is being changed.
+    TDataKota picked;
+    if (!CariKota(qryDaftar->value(QStringLiteral("idpropinsi")).toString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+}
+
+void ShowDataKecamatan()
+{
+    ShowListForm<TfrmDataKecamatan>(OpenerMenuIndex);
+}
+
+bool CariKecamatan(const QString &keyword, TDataKecamatan &result)
+{
+    result = TDataKecamatan();
+    auto form = std::make_unique<TfrmDataKecamatan>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex, TfrmDataKecamatan::CityQuery());
+    if (!row)
+        return false;
+    result.idKecamatan = row->value(QStringLiteral("idkecamatan"));
+    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
+    result.idKota = row->value(QStringLiteral("idkota"));
+    result.namaKecamatan = row->text(QStringLiteral("nama"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    result.namaKota = row->text(QStringLiteral("kota"));
+    return true;
+}

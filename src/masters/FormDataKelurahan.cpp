@@ -1,0 +1,177 @@
+#include "masters/FormDataKelurahan.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataKecamatan.h"
+#include "masters/FormDataKota.h"
+#include "masters/FormDataPropinsi.h"
+#include "masters/MasterPicker.h"
+#include "masters/RegionService.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+constexpr int FormMenuIndex = 55;
+// The opener and the pick dialog go by the rights of the cities.
+constexpr int CityMenuIndex = 12;
+
+const QString ListQuery = QStringLiteral(
+    "select kl.idkecamatan, kl.idkelurahan, kl.nama as nama, kc.nama as kecamatan, kc.idkota, k.nama as kota, "
+    "k.idpropinsi, p.nama as propinsi from kelurahan kl "
+    "left join kecamatan kc on kl.idkecamatan = kc.idkecamatan "
+    "left join kotakab k on kc.idkota = k.idkota "
+    "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
+
+const QStringList Joined{QStringLiteral("kecamatan"), QStringLiteral("idkota"), QStringLiteral("kota"),
+                         QStringLiteral("idpropinsi"), QStringLiteral("propinsi")};
+
+QString idText(const TKxDataset &row, const QString &column)
+{
+    return row.isNull(column) ? QString() : row.text(column);
+}
+
+// An id as text in a variant, null when the row has none.
+QVariant idAsText(const TKxDataset &row, const QString &column)
+{
+    return row.isNull(column) ? QVariant() : QVariant(row.text(column));
+}
+
+} // namespace
+
+QString TfrmDataKelurahan::DistrictQuery()
+{
+    return QStringLiteral(
+        "select kl.idkecamatan, idkelurahan, kl.nama as nama, kc.nama as kecamatan, kc.idkota, k.nama as kota, "
+        "k.idpropinsi, p.nama as propinsi from kelurahan kl "
+        "left join kecamatan kc on kl.idkecamatan = kc.idkecamatan "
+        "left join kota k on kc.idkota = k.idkota "
+        "left join propinsi p on k.idpropinsi = p.idpropinsi where true and kl.idkecamatan = ");
+}
+
+TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Kelurahan"), ActionIcon(QStringLiteral("_Kelurahan")));
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Kelurahan")},
+                {QStringLiteral("kecamatan"), QStringLiteral("Kecamatan")},
+                {QStringLiteral("kota"), QStringLiteral("Kota/ Kabuoaten")},
+                {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataKelurahan.fr3"), QStringLiteral("Kelurahan"));
+    qryDaftar->setUpdateTable(QStringLiteral("kelurahan"), {QStringLiteral("idkelurahan")});
+    qryDaftar->setReadOnlyFields(Joined);
+
+    propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
+    kota = MakeSearchField(pnlDtl, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
+    kecamatan = MakeSearchField(pnlDtl, QStringLiteral("edtKecamatan"), QStringLiteral("btnCariKecamatan"));
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    dtlLayout->addRow(QStringLiteral("Nama Propinsi"), propinsi.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kecamatan"), kecamatan.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kelurahan"), edtNama);
+    fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
+    fields->bindDisplay(kota.edit, QStringLiteral("kota"));
+    fields->bindDisplay(kecamatan.edit, QStringLiteral("kecamatan"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
+    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+    connect(kecamatan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKecamatan(); }); });
+
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
+        CheckRequired(edtNama, QStringLiteral("Nama Kelurahan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
+        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), row.isNull(QStringLiteral("idpropinsi")));
+        // A village is only found again through its district.
+        CheckRequired(kecamatan.edit, QStringLiteral("Nama Kecamatan"), row.isNull(QStringLiteral("idkecamatan")));
+        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
+    });
+}
+
+void TfrmDataKelurahan::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void TfrmDataKelurahan::clearFrom(const QString &level)
+{
+    // A lower level picked under another parent no longer fits.
+    if (level == QLatin1String("kota")) {
+        qryDaftar->setValue(QStringLiteral("idkota"), QVariant());
+        qryDaftar->setValue(QStringLiteral("kota"), QString());
+    }
+    qryDaftar->setValue(QStringLiteral("idkecamatan"), QVariant());
+    qryDaftar->setValue(QStringLiteral("kecamatan"), QString());
+}
+
+void TfrmDataKelurahan::cariPropinsi()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataPropinsi picked;
+    if (!CariPropinsi(QString(), picked))
+        return;
+    if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString())
+        clearFrom(QStringLiteral("kota"));
+    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+}
+
+void TfrmDataKelurahan::cariKota()
+{
+    SyncKotaKab(*KxDB->FDBCon);
+    if (!qryDaftar->isEditing())
+        return;
+    CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
+    TDataKota picked;
+    if (!CariKota(idText(*qryDaftar, QStringLiteral("idpropinsi")), picked))
+        return;
+    if (qryDaftar->value(QStringLiteral("idkota")).toString() != picked.idKota.toString())
+        clearFrom(QStringLiteral("kecamatan"));
+    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+}
+
+void TfrmDataKelurahan::cariKecamatan()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    CheckRequired(kota.edit, QStringLiteral("Nama Kota/ Kabupaten"), qryDaftar->isNull(QStringLiteral("idkota")));
+    TDataKecamatan picked;
+    if (!CariKecamatan(idText(*qryDaftar, QStringLiteral("idkota")), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idkecamatan"), picked.idKecamatan);
+    qryDaftar->setValue(QStringLiteral("kecamatan"), picked.namaKecamatan);
+}
+
+void ShowDataKelurahan()
+{
+    ShowListForm<TfrmDataKelurahan>(CityMenuIndex);
+}
+
+bool CariKelurahan(const QString &keyword, TDataKelurahan &result)
+{
+    result = TDataKelurahan();
+    auto form = std::make_unique<TfrmDataKelurahan>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, CityMenuIndex, TfrmDataKelurahan::DistrictQuery());
+    if (!row)
+        return false;
+    // The ids travel as text, the way the participant form keeps them.
+    result.idKelurahan = idAsText(*row, QStringLiteral("idkelurahan"));
+    result.idPropinsi = idAsText(*row, QStringLiteral("idpropinsi"));
+    result.idKota = idAsText(*row, QStringLiteral("idkota"));
+    result.idKecamatan = idAsText(*row, QStringLiteral("idkecamatan"));
+    result.namaKelurahan = row->text(QStringLiteral("nama"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    result.namaKota = row->text(QStringLiteral("kota"));
+    result.namaKecamatan = row->text(QStringLiteral("kecamatan"));
+    return true;
+}

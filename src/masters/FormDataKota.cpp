@@ -1,0 +1,93 @@
+#include "masters/FormDataKota.h"
+
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataPropinsi.h"
+#include "masters/MasterPicker.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+constexpr int FormMenuIndex = 12;
+
+const QString ListQuery = QStringLiteral(
+    "select idkota, k.idpropinsi, k.nama as nama, p.nama as propinsi from kota k "
+    "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
+
+} // namespace
+
+QString TfrmDataKota::ProvinceQuery()
+{
+    return ListQuery + QStringLiteral(" and k.idpropinsi = ");
+}
+
+TfrmDataKota::TfrmDataKota(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Kota"), ActionIcon(QStringLiteral("_Kota")));
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("propinsi"), QStringLiteral("Propinsi")},
+                {QStringLiteral("nama"), QStringLiteral("Nama Kota")}});
+    SetMenuIndex(FormMenuIndex);
+    SetReport(ReportDir() + QStringLiteral("DataKota.fr3"), QStringLiteral("Kota"));
+    qryDaftar->setUpdateTable(QStringLiteral("kota"), {QStringLiteral("idkota")});
+    qryDaftar->setReadOnlyFields({QStringLiteral("propinsi")});
+
+    propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    dtlLayout->addRow(QStringLiteral("Nama Propinsi"), propinsi.row);
+    dtlLayout->addRow(QStringLiteral("Nama Kota"), edtNama);
+    fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
+
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
+        CheckRequired(edtNama, QStringLiteral("Nama Kota tujuan perjalanan"),
+                      row.text(QStringLiteral("nama")).trimmed().isEmpty());
+        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi tujuan perjalanan"),
+                      row.isNull(QStringLiteral("idpropinsi")));
+        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
+    });
+}
+
+void TfrmDataKota::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void TfrmDataKota::cariPropinsi()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataPropinsi picked;
+    if (!CariPropinsi(QString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+}
+
+void ShowDataKota()
+{
+    ShowListForm<TfrmDataKota>(FormMenuIndex);
+}
+
+bool CariKota(const QString &keyword, TDataKota &result)
+{
+    result = TDataKota();
+    auto form = std::make_unique<TfrmDataKota>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex, TfrmDataKota::ProvinceQuery());
+    if (!row)
+        return false;
+    result.idKota = row->value(QStringLiteral("idkota"));
+    result.namaKota = row->text(QStringLiteral("nama"));
+    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
+    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    return true;
+}

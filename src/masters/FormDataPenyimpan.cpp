@@ -1,0 +1,190 @@
+#include "masters/FormDataPenyimpan.h"
+
+#include "forms/FieldBinder.h"
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "masters/FormDataBank.h"
+#include "masters/MasterPicker.h"
+#include "units/KxDataset.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+constexpr int FormMenuIndex = 33;
+
+const QString ListQuery = QStringLiteral(
+    "select p.*, k.nama as karyawan, b.nama as bank, "
+    "case p.jenis when 1 then 'Brankas' when 2 then 'Bank' when 3 then 'Karyawan' else '' end as namajenis "
+    "from penyimpan p left join karyawan k on k.idkaryawan = p.idkaryawan "
+    "left join bank b on b.idbank = p.idbank where true");
+
+} // namespace
+
+TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Penyimpan Uang"), ActionIcon(QStringLiteral("_Penyimpan")));
+    SetSQL(ListQuery);
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama/Keterangan")},
+                {QStringLiteral("kodeuang"), QStringLiteral("Mata Uang"), 90}});
+    SetMenuIndex(FormMenuIndex);
+    qryDaftar->setUpdateTable(QStringLiteral("penyimpan"), {QStringLiteral("idpenyimpan")});
+    qryDaftar->setReadOnlyFields({QStringLiteral("karyawan"), QStringLiteral("bank"), QStringLiteral("namajenis")});
+
+    edtId = new QLineEdit(pnlDtl);
+    edtId->setObjectName(QStringLiteral("edtId"));
+    edtId->setFocusPolicy(Qt::ClickFocus);
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    edtNama->setMaxLength(30);
+    cmbMataUang = new QComboBox(pnlDtl);
+    cmbMataUang->setObjectName(QStringLiteral("cmbMataUang"));
+    auto *jenis = new QWidget(pnlDtl);
+    auto *jenisLayout = new QHBoxLayout(jenis);
+    jenisLayout->setContentsMargins(0, 0, 0, 0);
+    rbBrankas = new QRadioButton(QStringLiteral("Brankas"), jenis);
+    rbBrankas->setObjectName(QStringLiteral("rbBrankas"));
+    rbBank = new QRadioButton(QStringLiteral("Bank"), jenis);
+    rbBank->setObjectName(QStringLiteral("rbBank"));
+    jenisLayout->addWidget(rbBrankas);
+    jenisLayout->addWidget(rbBank);
+    jenisLayout->addStretch();
+    grpJenis = new QButtonGroup(this);
+    grpJenis->addButton(rbBrankas, 1);
+    grpJenis->addButton(rbBank, 2);
+    bank = MakeSearchField(pnlDtl, QStringLiteral("edtBank"), QStringLiteral("btnCariBank"));
+    edtKaryawan = new QLineEdit(pnlDtl);
+    edtKaryawan->setObjectName(QStringLiteral("edtKaryawan"));
+    edtKaryawan->setFocusPolicy(Qt::ClickFocus);
+
+    dtlLayout->addRow(QStringLiteral("ID"), edtId);
+    dtlLayout->addRow(QStringLiteral("Nama / Keterangan"), edtNama);
+    dtlLayout->addRow(QStringLiteral("Mata Uang"), cmbMataUang);
+    dtlLayout->addRow(QStringLiteral("Jenis Penyimpan"), jenis);
+    m_lblBank = new QLabel(QStringLiteral("Bank"), pnlDtl);
+    m_lblKaryawan = new QLabel(QStringLiteral("Karyawan"), pnlDtl);
+    dtlLayout->addRow(m_lblBank, bank.row);
+    dtlLayout->addRow(m_lblKaryawan, edtKaryawan);
+
+    fields->bindDisplay(edtId, QStringLiteral("idpenyimpan"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindLookup(cmbMataUang, QStringLiteral("kodeuang"),
+                       QStringLiteral("select kodeuang, concat(kodeuang, ' - ', namauang) as tampil from matauang "
+                                      "order by acuan desc, kodeuang"),
+                       QStringLiteral("kodeuang"), QStringLiteral("tampil"));
+    fields->bindDisplay(bank.edit, QStringLiteral("bank"));
+    fields->bindDisplay(edtKaryawan, QStringLiteral("karyawan"));
+
+    connect(grpJenis, &QButtonGroup::idClicked, this, [this](int id) { jenisChosen(id); });
+    connect(bank.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariBank(); }); });
+    qryDaftar->OnNewRecord.push_back([](TKxDataset &row) { row.setValue(QStringLiteral("jenis"), 1); });
+    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
+    // Connected after the field binder, so that the locks win over its
+    // enabling of the fields.
+    connect(qryDaftar, &TKxDataset::stateChanged, this, [this] { applyLocks(); });
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showJenis(); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { showJenis(); });
+    connect(qryDaftar, &TKxDataset::fieldChanged, this, [this] { showJenis(); });
+    showJenis();
+    applyLocks();
+}
+
+void TfrmDataPenyimpan::showJenis()
+{
+    const bool row = qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0);
+    const int jenis = row ? int(qryDaftar->asInteger(QStringLiteral("jenis"))) : 0;
+    {
+        // Nothing checked for a kind the choice does not offer.
+        QSignalBlocker block(grpJenis);
+        grpJenis->setExclusive(false);
+        rbBrankas->setChecked(jenis == 1);
+        rbBank->setChecked(jenis == 2);
+        grpJenis->setExclusive(true);
+    }
+    m_lblBank->setVisible(jenis == 2);
+    bank.row->setVisible(jenis == 2);
+    m_lblKaryawan->setVisible(jenis == 3);
+    edtKaryawan->setVisible(jenis == 3);
+}
+
+void TfrmDataPenyimpan::jenisChosen(int jenis)
+{
+    if (!qryDaftar->isEditing())
+        return;
+    qryDaftar->setValue(QStringLiteral("jenis"), jenis);
+    if (jenis != 2) {
+        qryDaftar->setValue(QStringLiteral("idbank"), QVariant());
+        qryDaftar->setValue(QStringLiteral("bank"), QString());
+    }
+    showJenis();
+}
+
+void TfrmDataPenyimpan::applyLocks()
+{
+    // A new row may choose everything; a stored one only its name.
+    const bool inserting = qryDaftar->state() == TKxDataset::Insert;
+    cmbMataUang->setEnabled(inserting);
+    rbBrankas->setEnabled(inserting);
+    rbBank->setEnabled(inserting);
+    bank.button->setEnabled(inserting);
+    showJenis();
+}
+
+void TfrmDataPenyimpan::cariBank()
+{
+    if (qryDaftar->state() != TKxDataset::Insert)
+        return;
+    TDataBank picked;
+    if (!CariBank(QString(), picked))
+        return;
+    qryDaftar->setValue(QStringLiteral("idbank"), picked.id);
+    qryDaftar->setValue(QStringLiteral("bank"), picked.nama);
+}
+
+void TfrmDataPenyimpan::beforePost(TKxDataset &row)
+{
+    CheckRequired(edtNama, QStringLiteral("Nama/Keterangan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
+    CheckRequired(cmbMataUang, QStringLiteral("Nama mata uang"), row.text(QStringLiteral("kodeuang")).isEmpty());
+    // A bank account without its bank could not be told from the others.
+    if (row.asInteger(QStringLiteral("jenis")) == 2)
+        CheckRequired(bank.edit, QStringLiteral("Nama Bank"), row.isNull(QStringLiteral("idbank")));
+    row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
+    const int jenis = int(row.asInteger(QStringLiteral("jenis")));
+    row.setValue(QStringLiteral("namajenis"), jenis == 1   ? QStringLiteral("Brankas")
+                                              : jenis == 2 ? QStringLiteral("Bank")
+                                                           : QStringLiteral("Karyawan"));
+}
+
+void TfrmDataPenyimpan::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void ShowDataPenyimpan()
+{
+    ShowListForm<TfrmDataPenyimpan>(FormMenuIndex);
+}
+
+bool CariPenyimpan(const QString &keyword, TDataPenyimpan &result)
+{
+    result = TDataPenyimpan();
+    auto form = std::make_unique<TfrmDataPenyimpan>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idpenyimpan"));
+    result.jenis = int(row->asInteger(QStringLiteral("jenis")));
+    result.nama = row->text(QStringLiteral("nama"));
+    result.kodeUang = row->text(QStringLiteral("kodeuang"));
+    result.namaJenis = row->text(QStringLiteral("namajenis"));
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "forms/FormDataDtl.h"
+#include "masters/SearchField.h"
+
+#include <QVariant>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+// Cash holders: the safes and bank accounts (and, kept from older data,
+// employees) that receive money, one per currency. Once a cash holder
+// exists only its name may change: its currency, kind, bank and employee
+// are what the payments and journals booked on it refer to.
+class TfrmDataPenyimpan : public TfrmDataDtl
+{
+    Q_OBJECT
+public:
+    explicit TfrmDataPenyimpan(QWidget *parent = nullptr);
+
+    QLineEdit *edtId;
+    QLineEdit *edtNama;
+    QComboBox *cmbMataUang;
+    QRadioButton *rbBrankas;
+    QRadioButton *rbBank;
+    QButtonGroup *grpJenis;
+    TSearchField bank;
+    QLineEdit *edtKaryawan;
+
+protected:
+    void focusFirstField() override;
+
+private:
+    void showJenis();
+    void jenisChosen(int jenis);
+    void applyLocks();
+    void cariBank();
+    void beforePost(TKxDataset &row);
+
+    QLabel *m_lblBank;
+    QLabel *m_lblKaryawan;
+};
+
+// The picked cash holder; a null id when nothing was picked.
+struct TDataPenyimpan
+{
+    QVariant id;
+    int jenis = 0;          // 1 safe, 2 bank account, 3 employee
+    QString nama;
+    QString kodeUang;
+    QString namaJenis;      // "Brankas", "Bank" or "Karyawan"
+};
+
+void ShowDataPenyimpan();
+bool CariPenyimpan(const QString &keyword, TDataPenyimpan &result);

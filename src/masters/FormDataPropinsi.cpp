@@ -1,0 +1,51 @@
+#include "masters/FormDataPropinsi.h"
+
+#include "forms/MdiHost.h"
+#include "masters/MasterPicker.h"
+#include "units/KxDataset.h"
+
+#include <memory>
+
+namespace {
+constexpr int FormMenuIndex = 53;
+}
+
+TReferensiSetup TfrmDataPropinsi::Setup()
+{
+    TReferensiSetup s;
+    s.title = QStringLiteral("Data Propinsi");
+    s.actionName = QStringLiteral("_Propinsi");
+    s.sql = QStringLiteral("select * from propinsi");
+    s.keyField = QStringLiteral("idpropinsi");
+    s.gridCaption = QStringLiteral("Nama Propinsi");
+    s.detailLabel = QStringLiteral("Nama Propinsi");
+    s.requiredLabel = QStringLiteral("Nama Propinsi");
+    s.menuIndex = FormMenuIndex;
+    s.reportFile = QStringLiteral("DataPropinsi.fr3");
+    s.reportAlias = QStringLiteral("Data Propinsi");
+    s.keyedTable = QStringLiteral("propinsi");
+    s.maxLength = 200;
+    return s;
+}
+
+TfrmDataPropinsi::TfrmDataPropinsi(QWidget *parent)
+    : TfrmDataReferensi(Setup(), parent)
+{
+}
+
+void ShowDataPropinsi()
+{
+    ShowListForm<TfrmDataPropinsi>(FormMenuIndex);
+}
+
+bool CariPropinsi(const QString &keyword, TDataPropinsi &result)
+{
+    result = TDataPropinsi();
+    auto form = std::make_unique<TfrmDataPropinsi>();
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    if (!row)
+        return false;
+    result.id = row->value(QStringLiteral("idpropinsi"));
+    result.nama = row->text(QStringLiteral("nama"));
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "masters/FormDataVisa.h"
+
+TRiwayatDokumenSetup TfrmDataVisa::Setup()
+{
+    TRiwayatDokumenSetup s;
+    s.title = QStringLiteral("Data Riwayat Visa");
+    s.actionName = QStringLiteral("_UrusVisa");
+    s.table = QStringLiteral("visa");
+    s.keyField = QStringLiteral("idvisa");
+    s.documentName = QStringLiteral("Visa");
+    s.menuIndex = 6;
+    s.reportFile = QStringLiteral("DataVisa.fr3");
+    s.reportAlias = QStringLiteral("Paspor");
+    return s;
+}
+
+TfrmDataVisa::TfrmDataVisa(QWidget *parent)
+    : TfrmDataRiwayatDokumen(Setup(), parent)
+{
+}
+
+bool CariVisa(const QVariant &idPeserta, const QString &keyword, TDataVisa &result)
+{
+    return CariRiwayatDokumen(new TfrmDataVisa(), idPeserta, keyword, result);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class TKxConnection;
+
+// One room type of a hotel: whether the hotel offers it and how many
+// rooms of it the hotel has.
+struct THotelRoom
+{
+    int idTipeKamar = 0;
+    QString tipeKamar;
+    bool tersedia = false;
+    int jmlRuang = 0;
+};
+
+// A hotel as the hotel form saves it: null id for a new hotel.
+struct THotelInput
+{
+    QVariant id;
+    QString nama;
+    QVariant idKota;   // the destination city (kotatujuan)
+    QString alamat;
+    QString telp;
+    std::vector<THotelRoom> rooms;
+};
+
+// The rooms of one hotel, one row per room type in the order of the room
+// types; a type the hotel has no row for is not offered, with 0 rooms. A
+// null id gives the rows of a new hotel.
+std::vector<THotelRoom> LoadHotelRooms(TKxConnection &connection, const QVariant &idHotel);
+
+// Saves the hotel and its rooms in one transaction and returns its id. A
+// new hotel takes the highest id plus one, read inside the transaction
+// (and taken again when another workstation took it first). Only this
+// hotel's room rows are written; a room not offered is stored with 0
+// rooms. Raises EValidation for a missing name or city or a negative room
+// count, EDatabaseError for what the server refuses (a duplicate name).
+int SaveHotel(TKxConnection &connection, const THotelInput &hotel);
+
+// Deletes a hotel; its room rows go with it.
+void DeleteHotel(TKxConnection &connection, int idHotel);
