@@ -100,7 +100,8 @@ void TfrmDataUser::buildFields()
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindLookup(cboLevel, QStringLiteral("iduserlevel"), QString::fromLatin1(LevelSql), QStringLiteral("iduserlevel"),
                        QStringLiteral("nama"));
-    fields->bindText(edtKaryawan, QStringLiteral("namakaryawan"));
+    // The employee is chosen with the search button only.
+    fields->bindDisplay(edtKaryawan, QStringLiteral("namakaryawan"));
     connect(btnCariKaryawan, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { searchEmployee(); }, qryDaftar); });
 }
 
@@ -146,9 +147,6 @@ void TfrmDataUser::applyRowRules()
     chkGantiPassword->setEnabled(editing);
     // Nobody changes his own level.
     cboLevel->setEnabled(editing && !isOwnRow());
-    // The employee is chosen with the search button only.
-    edtKaryawan->setReadOnly(true);
-    edtKaryawan->setPalette(QApplication::palette());
 }
 
 void TfrmDataUser::searchEmployee()
