@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -68,7 +69,14 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     SetIndonesianNames();
     InitIconTheme();
     setCentralWidget(m_mdi);
-    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    // Child windows as tabs under the ribbon: one title (the form's own)
+    // and a quick way between open lists.
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    if (auto *tabs = m_mdi->findChild<QTabBar *>())
+        tabs->setExpanding(false);
     SetMdiArea(m_mdi);
     setMenuWidget(m_ribbon);
     buildActions();
