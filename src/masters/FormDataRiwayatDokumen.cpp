@@ -1,6 +1,7 @@
 #include "masters/FormDataRiwayatDokumen.h"
 
 #include "forms/FormRoutines.h"
+#include "forms/ListReport.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
@@ -163,6 +164,13 @@ void TfrmDataRiwayatDokumen::_InsertExecute()
     // A document always belongs to a participant.
     CheckRequired(peserta.edit, QStringLiteral("Peserta"), m_idPeserta.isNull());
     TfrmDataDtl::_InsertExecute();
+}
+
+void TfrmDataRiwayatDokumen::_OnPrepareReport()
+{
+    TfrmDataDtl::_OnPrepareReport();
+    if (report())
+        report()->setVariable(QStringLiteral("NamaPeserta"), namaPeserta());
 }
 
 void TfrmDataRiwayatDokumen::focusFirstField()
