@@ -77,6 +77,11 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
     dtpBerlaku = new QDateEdit(pnlDtl);
     dtpBerlaku->setObjectName(QStringLiteral("dtpBerlaku"));
+    // Long dates with the Indonesian month names, whatever the system's language.
+    for (QDateEdit *date : {dtpTanggal, dtpBerlaku}) {
+        date->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+        date->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    }
     dtlLayout->addRow(QStringLiteral("Peserta"), peserta.row);
     dtlLayout->addRow(QStringLiteral("Nama ") + setup.documentName, edtNama);
     dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
