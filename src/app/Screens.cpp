@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include "masters/MasterScreens.h"
 #include "units/ProgramEnv.h"
 
 #include <QFileInfo>
@@ -8,7 +9,7 @@
 
 void RegisterAllScreens()
 {
-    // Each subsystem registers its openers here as it arrives.
+    RegisterMasterScreens();
 }
 
 QIcon ProgramIcon()

@@ -8,6 +8,7 @@
 #include "app/Screens.h"
 #include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
+#include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/BackupExtraction.h"
 #include "units/KxDB.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(ProgramIcon());
     WidgetMessageHandler messages;
     SetMessageHandler(&messages);
+    InstallListReport();
     RegisterAllScreens();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 

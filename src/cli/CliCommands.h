@@ -16,3 +16,4 @@ struct CliCommand
 // The commands of each group, collected by main().
 std::vector<CliCommand> CoreCommands();
 std::vector<CliCommand> DbCommands();
+std::vector<CliCommand> ReportCommands();
