@@ -100,20 +100,20 @@ TfrmMenuUtama::~TfrmMenuUtama()
 
 void TfrmMenuUtama::buildActions()
 {
-    for (const RibbonAction &spec : RibbonActions()) {
-        auto *action = new QAction(ThemeIcon(spec.iconName), spec.caption, this);
-        action->setObjectName(spec.name);
-        if (!spec.shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(spec.shortcut));
+    for (const RibbonAction &entry : RibbonActions()) {
+        auto *action = new QAction(ThemeIcon(entry.iconName), entry.caption, this);
+        action->setObjectName(entry.name);
+        if (!entry.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(entry.shortcut));
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
-        QString hint = spec.hint.isEmpty() ? QString(spec.caption).replace(QLatin1String("&&"), QLatin1String("&"))
-                                           : spec.hint;
-        if (!spec.shortcut.isEmpty())
-            hint += QStringLiteral(" (%1)").arg(spec.shortcut);
+        QString hint = entry.hint.isEmpty() ? QString(entry.caption).replace(QLatin1String("&&"), QLatin1String("&"))
+                                           : entry.hint;
+        if (!entry.shortcut.isEmpty())
+            hint += QStringLiteral(" (%1)").arg(entry.shortcut);
         action->setToolTip(hint);
         action->setProperty("jelavaHint", hint);
-        const QString name = spec.name;
+        const QString name = entry.name;
         connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
         addAction(action);
         m_actions.insert(name, action);
@@ -230,11 +230,11 @@ void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
     if (!loggedIn)
         CloseAllForms();
     m_loggedIn = loggedIn;
-    for (const RibbonAction &spec : RibbonActions()) {
-        QAction *action = m_actions.value(spec.name);
-        const bool available = ScreenRegistered(spec.name) || builtIn(spec.name);
+    for (const RibbonAction &entry : RibbonActions()) {
+        QAction *action = m_actions.value(entry.name);
+        const bool available = ScreenRegistered(entry.name) || builtIn(entry.name);
         bool enabled = false;
-        switch (spec.rule) {
+        switch (entry.rule) {
         case RibbonRule::Always:
             enabled = true;
             break;
@@ -245,10 +245,10 @@ void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
             enabled = !loggedIn;
             break;
         case RibbonRule::View:
-            enabled = loggedIn && HasRight(spec.menuIndex, rmView);
+            enabled = loggedIn && HasRight(entry.menuIndex, rmView);
             break;
         case RibbonRule::Insert:
-            enabled = loggedIn && HasRight(spec.menuIndex, rmInsert);
+            enabled = loggedIn && HasRight(entry.menuIndex, rmInsert);
             break;
         }
         action->setEnabled(enabled && available);
