@@ -103,6 +103,12 @@ LoginOutcome Login(TKxConnection &connection, const QString &userName, const QSt
     user.password = password;
     user.displayName = users->text(QStringLiteral("nama"));
     user.rights = RightsFromSetTexts(users->text(QStringLiteral("baca")), users->text(QStringLiteral("hak")));
+    // The sets stop at index 63; the administrator level holds every right,
+    // so it also gets the two indexes no set can store (package transfer and
+    // fee marketing).
+    if (user.levelId == AdministratorLevel)
+        for (int index = 64; index < MenuIndexCount; ++index)
+            user.rights[std::size_t(index)] = rmView | rmInsert | rmEdit | rmDelete | rmPrint;
     if (user.userId != 0) {
         auto employee = connection.select(QStringLiteral(" select u.idkaryawan, k.nama from user u "
                                                          " left join karyawan k on k.idkaryawan=u.idkaryawan "

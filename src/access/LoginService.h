@@ -8,6 +8,9 @@
 
 class TKxConnection;
 
+// The seeded level that holds every right and cannot be edited.
+constexpr int AdministratorLevel = 1;
+
 // Slows down guessing: after five failed logins in a row for one user
 // name, the next try waits a few seconds. Kept per workstation.
 class LoginThrottle

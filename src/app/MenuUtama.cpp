@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -68,7 +69,14 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     SetIndonesianNames();
     InitIconTheme();
     setCentralWidget(m_mdi);
-    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    // Child windows as tabs under the ribbon: one title (the form's own)
+    // and a quick way between open lists.
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    if (auto *tabs = m_mdi->findChild<QTabBar *>())
+        tabs->setExpanding(false);
     SetMdiArea(m_mdi);
     setMenuWidget(m_ribbon);
     buildActions();
@@ -92,20 +100,20 @@ TfrmMenuUtama::~TfrmMenuUtama()
 
 void TfrmMenuUtama::buildActions()
 {
-    for (const RibbonAction &spec : RibbonActions()) {
-        auto *action = new QAction(ThemeIcon(spec.iconName), spec.caption, this);
-        action->setObjectName(spec.name);
-        if (!spec.shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(spec.shortcut));
+    for (const RibbonAction &entry : RibbonActions()) {
+        auto *action = new QAction(ThemeIcon(entry.iconName), entry.caption, this);
+        action->setObjectName(entry.name);
+        if (!entry.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(entry.shortcut));
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
-        QString hint = spec.hint.isEmpty() ? QString(spec.caption).replace(QLatin1String("&&"), QLatin1String("&"))
-                                           : spec.hint;
-        if (!spec.shortcut.isEmpty())
-            hint += QStringLiteral(" (%1)").arg(spec.shortcut);
+        QString hint = entry.hint.isEmpty() ? QString(entry.caption).replace(QLatin1String("&&"), QLatin1String("&"))
+                                           : entry.hint;
+        if (!entry.shortcut.isEmpty())
+            hint += QStringLiteral(" (%1)").arg(entry.shortcut);
         action->setToolTip(hint);
         action->setProperty("jelavaHint", hint);
-        const QString name = spec.name;
+        const QString name = entry.name;
         connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
         addAction(action);
         m_actions.insert(name, action);
@@ -222,11 +230,11 @@ void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
     if (!loggedIn)
         CloseAllForms();
     m_loggedIn = loggedIn;
-    for (const RibbonAction &spec : RibbonActions()) {
-        QAction *action = m_actions.value(spec.name);
-        const bool available = ScreenRegistered(spec.name) || builtIn(spec.name);
+    for (const RibbonAction &entry : RibbonActions()) {
+        QAction *action = m_actions.value(entry.name);
+        const bool available = ScreenRegistered(entry.name) || builtIn(entry.name);
         bool enabled = false;
-        switch (spec.rule) {
+        switch (entry.rule) {
         case RibbonRule::Always:
             enabled = true;
             break;
@@ -237,10 +245,10 @@ void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
             enabled = !loggedIn;
             break;
         case RibbonRule::View:
-            enabled = loggedIn && HasRight(spec.menuIndex, rmView);
+            enabled = loggedIn && HasRight(entry.menuIndex, rmView);
             break;
         case RibbonRule::Insert:
-            enabled = loggedIn && HasRight(spec.menuIndex, rmInsert);
+            enabled = loggedIn && HasRight(entry.menuIndex, rmInsert);
             break;
         }
         action->setEnabled(enabled && available);

@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include "access/AccessScreens.h"
 #include "masters/MasterScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -9,6 +10,7 @@
 
 void RegisterAllScreens()
 {
+    RegisterAccessScreens();
     RegisterMasterScreens();
 }
 

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -63,6 +64,8 @@ int main(int argc, char **argv)
     JelavaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jelava"));
     QApplication::setApplicationDisplayName(ApplicationTitle);
+    // Indonesian month and day names in every date box.
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     InitIconTheme();
     QApplication::setWindowIcon(ProgramIcon());
     WidgetMessageHandler messages;

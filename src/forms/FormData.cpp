@@ -600,14 +600,15 @@ TKxDataset *TfrmData::companyDataset()
                                               : QString();
     const QString sql = QStringLiteral("select %1 as NamaPerusahaan, %2 as AlamatPerusahaan, %3 as TelpPerusahaan, "
                                        "%4 as KotaPerusahaan, %5 as Judul%6, %7 as DirekturUtamaPerusahaan, %8 as NoIjin, "
-                                       "nilai as Logo from setting where nama='logo'")
+                                       "s.nilai as Logo from (select 1) one left join setting s on s.nama='logo'")
                             .arg(QuoteStr(CompanySetting[cpNama]), QuoteStr(CompanySetting[cpAlamat]),
                                  QuoteStr(CompanySetting[cpTelp]), QuoteStr(CompanySetting[cpKota]),
                                  QuoteStr(titleText()), user, QuoteStr(CompanySetting[cpDirekturUtama]),
                                  QuoteStr(CompanySetting[cpNoIjin]));
     if (!m_company) {
         // Built once per form: settings changed later show when the form
-        // is opened again.
+        // is opened again. Always one row, with or without a logo, so that
+        // the company header prints before a logo was ever stored.
         m_company = KxDB->OpenReadOnlyQuery(sql);
     } else {
         KxDB->RefreshDataset(m_company.get(), 0);

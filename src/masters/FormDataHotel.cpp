@@ -40,6 +40,7 @@ TfrmDataHotel::TfrmDataHotel(QWidget *parent)
     edtAlamat = new QPlainTextEdit(pnlDtl);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
     edtAlamat->setFixedHeight(60);
+    edtAlamat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edtAlamat->setTabChangesFocus(true);
     edtTelp = new QLineEdit(pnlDtl);
     edtTelp->setObjectName(QStringLiteral("edtTelp"));

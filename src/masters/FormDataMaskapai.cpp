@@ -30,6 +30,7 @@ TfrmDataMaskapai::TfrmDataMaskapai(QWidget *parent)
     edtAlamat = new QPlainTextEdit(pnlDtl);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
     edtAlamat->setFixedHeight(70);
+    edtAlamat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edtAlamat->setTabChangesFocus(true);
     edtTelp = new QLineEdit(pnlDtl);
     edtTelp->setObjectName(QStringLiteral("edtTelp"));

@@ -1,6 +1,7 @@
 #include "masters/FormDataRiwayatDokumen.h"
 
 #include "forms/FormRoutines.h"
+#include "forms/ListReport.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
@@ -76,6 +77,11 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
     dtpBerlaku = new QDateEdit(pnlDtl);
     dtpBerlaku->setObjectName(QStringLiteral("dtpBerlaku"));
+    // Long dates with the Indonesian month names, whatever the system's language.
+    for (QDateEdit *date : {dtpTanggal, dtpBerlaku}) {
+        date->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+        date->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    }
     dtlLayout->addRow(QStringLiteral("Peserta"), peserta.row);
     dtlLayout->addRow(QStringLiteral("Nama ") + setup.documentName, edtNama);
     dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
@@ -163,6 +169,13 @@ void TfrmDataRiwayatDokumen::_InsertExecute()
     // A document always belongs to a participant.
     CheckRequired(peserta.edit, QStringLiteral("Peserta"), m_idPeserta.isNull());
     TfrmDataDtl::_InsertExecute();
+}
+
+void TfrmDataRiwayatDokumen::_OnPrepareReport()
+{
+    TfrmDataDtl::_OnPrepareReport();
+    if (report())
+        report()->setVariable(QStringLiteral("NamaPeserta"), namaPeserta());
 }
 
 void TfrmDataRiwayatDokumen::focusFirstField()

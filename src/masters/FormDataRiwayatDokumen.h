@@ -48,6 +48,8 @@ public:
 protected:
     void _InsertExecute() override;
     void focusFirstField() override;
+    // The list's variables plus "NamaPeserta", whose documents they are.
+    void _OnPrepareReport() override;
 
 private:
     void cariPeserta();

@@ -36,6 +36,7 @@ TfrmTempatKerja::TfrmTempatKerja(QWidget *parent)
     edtAlamat = new QPlainTextEdit(pnlDtl);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
     edtAlamat->setFixedHeight(70);
+    edtAlamat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edtAlamat->setTabChangesFocus(true);
     edtTelp = new QLineEdit(pnlDtl);
     edtTelp->setObjectName(QStringLiteral("edtTelp"));

@@ -125,13 +125,15 @@ ReportTemplate ReportDefaultLayout::build(const QString &title, const QString &a
     data.row.kind = ReportBandKind::Data;
     data.row.height = 5;
 
-    double total = 7; // the row number column
+    // The row number takes 10 mm; the columns share the rest by their kind.
+    const double numberWidth = 10;
+    double total = 0;
     for (int c : columns)
         total += weight(main.columnType(c));
-    const double unit = width / total;
-    data.header->objects.push_back(text(0, 0, 7 * unit, 6, QStringLiteral("No"), QStringLiteral("DefKepala"), {{QStringLiteral("align"), QStringLiteral("center")}}));
-    data.row.objects.push_back(text(0, 0, 7 * unit, 5, QStringLiteral("[Line]"), QStringLiteral("DefIsi"), {{QStringLiteral("align"), QStringLiteral("center")}}));
-    double x = 7 * unit;
+    const double unit = total > 0 ? (width - numberWidth) / total : 0;
+    data.header->objects.push_back(text(0, 0, numberWidth, 6, QStringLiteral("No"), QStringLiteral("DefKepala"), {{QStringLiteral("align"), QStringLiteral("center")}}));
+    data.row.objects.push_back(text(0, 0, numberWidth, 5, QStringLiteral("[Line]"), QStringLiteral("DefIsi"), {{QStringLiteral("align"), QStringLiteral("center")}}));
+    double x = numberWidth;
     for (int c : columns) {
         const double w = weight(main.columnType(c)) * unit;
         const QString name = main.columnName(c);

@@ -68,7 +68,7 @@ struct CompiledData
 
 struct AggregateState
 {
-    ReportAggregate spec;
+    ReportAggregate definition;
     Decimal sum;
     double doubleSum = 0;
     bool useDouble = false;
@@ -132,7 +132,7 @@ private:
     ReportTextMeasure m_measure;
     ReportDocument m_doc;
 
-    std::vector<ReportAggregate> m_specs;
+    std::vector<ReportAggregate> m_definitions;
     std::vector<AggregateState> m_aggregates;
     std::vector<int> m_pageAggregates;
     std::optional<CompiledBand> m_title, m_pageHeader, m_pageFooter, m_summary;
@@ -155,7 +155,7 @@ private:
 std::vector<int> LayoutRun::newAggregatesSince(std::size_t before) const
 {
     std::vector<int> ids;
-    for (std::size_t i = before; i < m_specs.size(); ++i)
+    for (std::size_t i = before; i < m_definitions.size(); ++i)
         ids.push_back(int(i));
     return ids;
 }
@@ -181,7 +181,7 @@ CompiledObject LayoutRun::compileObject(const ReportObject &object)
     o.wrap = object.flag(QStringLiteral("wrap"), true);
     o.stretch = object.flag(QStringLiteral("stretch"), false);
     o.shrink = object.flag(QStringLiteral("shrink"), false);
-    o.content = ReportTextTemplate::parse(object.content, &m_specs);
+    o.content = ReportTextTemplate::parse(object.content, &m_definitions);
     if (object.kind == ReportObjectKind::Picture && o.content.isConstant() && !object.content.isEmpty()) {
         const QString path = QDir(m_input.folder).absoluteFilePath(object.content);
         o.fileImage = QImage(path);
@@ -191,13 +191,13 @@ CompiledObject LayoutRun::compileObject(const ReportObject &object)
 
 void LayoutRun::compileBand(const ReportBand &band, CompiledBand &out)
 {
-    const std::size_t before = m_specs.size();
+    const std::size_t before = m_definitions.size();
     out.band = &band;
     out.objects.reserve(band.objects.size());
     for (const ReportObject &object : band.objects)
         out.objects.push_back(compileObject(object));
     if (!band.printIf.trimmed().isEmpty())
-        out.printIf = ReportExpression::parse(band.printIf, &m_specs);
+        out.printIf = ReportExpression::parse(band.printIf, &m_definitions);
     out.aggregates = newAggregatesSince(before);
 }
 
@@ -293,7 +293,7 @@ QVariant LayoutRun::variableValue(const QString &name, bool *found) const
 QVariant LayoutRun::aggregateValue(int id) const
 {
     const AggregateState &a = m_aggregates[std::size_t(id)];
-    switch (a.spec.function) {
+    switch (a.definition.function) {
     case ReportAggregate::Count:
         return QVariant::fromValue(Decimal(a.count));
     case ReportAggregate::Sum:
@@ -314,17 +314,17 @@ void LayoutRun::feed(const std::vector<int> &ids)
 {
     for (int id : ids) {
         AggregateState &a = m_aggregates[std::size_t(id)];
-        if (!a.spec.argument) {
+        if (!a.definition.argument) {
             ++a.count;
             continue;
         }
-        const QVariant v = a.spec.argument->evaluate(*this);
+        const QVariant v = a.definition.argument->evaluate(*this);
         if (!v.isValid() || v.isNull())
             continue;
         ++a.count;
-        if (a.spec.function == ReportAggregate::Min || a.spec.function == ReportAggregate::Max) {
+        if (a.definition.function == ReportAggregate::Min || a.definition.function == ReportAggregate::Max) {
             const int c = ReportExpression::compare(v, a.extreme);
-            if (!a.extreme.isValid() || (a.spec.function == ReportAggregate::Min ? c < 0 : c > 0))
+            if (!a.extreme.isValid() || (a.definition.function == ReportAggregate::Min ? c < 0 : c > 0))
                 a.extreme = v;
         } else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
             a.useDouble = true;
@@ -679,9 +679,9 @@ ReportDocument LayoutRun::run()
     if (!m_data.empty())
         m_data.front().feeds.insert(m_data.front().feeds.end(), outer.begin(), outer.end());
 
-    m_aggregates.resize(m_specs.size());
-    for (std::size_t i = 0; i < m_specs.size(); ++i)
-        m_aggregates[i].spec = m_specs[i];
+    m_aggregates.resize(m_definitions.size());
+    for (std::size_t i = 0; i < m_definitions.size(); ++i)
+        m_aggregates[i].definition = m_definitions[i];
 
     for (const ReportInput::Dataset &d : m_input.datasets)
         m_rows.insert(d.name.toLower(), 0);

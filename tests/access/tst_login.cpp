@@ -156,8 +156,16 @@ void LoginTest::fullSetGivesEveryStorableRight()
     const LoginOutcome outcome = Login(*KxDB->FDBCon, "admin", "");
     for (int i = 0; i < 64; ++i)
         QCOMPARE(int(outcome.user.rights[std::size_t(i)]), 31);
-    QCOMPARE(int(outcome.user.rights[64]), 0);
-    QCOMPARE(int(outcome.user.rights[65]), 0);
+    // The administrator level also has the two indexes no set can hold...
+    QCOMPARE(int(outcome.user.rights[64]), 31);
+    QCOMPARE(int(outcome.user.rights[65]), 31);
+    // ...another level with full sets does not.
+    m_db->exec("update userlevel set kewenangan=(select kewenangan from (select kewenangan from userlevel where iduserlevel=1) x), "
+               "hanyabaca=(select hanyabaca from (select hanyabaca from userlevel where iduserlevel=1) y) where iduserlevel=2");
+    const LoginOutcome kasir = Login(*KxDB->FDBCon, "kasir", "it's \\ secret");
+    QCOMPARE(int(kasir.user.rights[63]), 31);
+    QCOMPARE(int(kasir.user.rights[64]), 0);
+    QCOMPARE(int(kasir.user.rights[65]), 0);
     // MySQL's spelling of the same set.
     QCOMPARE(SetNumberFromText("18446744073709551615"), ~quint64(0));
 }

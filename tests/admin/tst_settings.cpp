@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class SettingsTest : public QObject
@@ -37,6 +38,7 @@ private slots:
     void databaseDialogDefaults();
     void missingDatabaseIsCreatedAndSeeded();
     void backupAndRestoreThroughTheDialog();
+    void organisationRegisterAndPicker();
 
 private:
     QString jpegFile(const QString &folder, int width, int height, int noise);
@@ -271,6 +273,50 @@ void SettingsTest::backupAndRestoreThroughTheDialog()
     QVERIFY(!dialog.restore(archive));
     QVERIFY(dialog.mmoStatus->toPlainText().contains("Gagal."));
     QCOMPARE(KxDB->GetValue("select count(*) from kota where idkota=9002", vkInteger).toInt(), 1);
+}
+
+void SettingsTest::organisationRegisterAndPicker()
+{
+    TestDatabase db("organisations");
+    CreateFullSchema(db);
+    MessageRecorder messages;
+    CurrentUser.userId = 5;
+    CurrentUser.rights[58] = 31;
+    {
+        TfrmPerusahaan form;
+        form.show();
+        form.openList();
+        form.trigger(form._Insert);
+        form.btnPost->click();
+        QCOMPARE(messages.lastText(), QString("Nama Perusahaan harus diisi"));
+        QTest::keyClicks(form.edtNama, "Saudi Airlines 'Cabang' Jakarta");
+        QTest::keyClicks(form.edtTelp, "021 555a12");   // letters never reach the field
+        form.btnPost->click();
+        QVERIFY(!form.qryDaftar->isEditing());
+        QCOMPARE(KxDB->GetValue("select telp from perusahaan", vkText).toString(), QString("021 55512"));
+    }
+    // Picking a row fills the result.
+    QTimer::singleShot(300, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmPerusahaan *>(w); f && f->isVisible())
+                f->trigger(f->_Pilih);
+    });
+    TDataPerusahaan picked = CariPerusahaan("saudi");
+    QVERIFY(!picked.id.isNull());
+    QCOMPARE(picked.nama, QString("Saudi Airlines 'Cabang' Jakarta"));
+    // "NewData" without the insert right: no new row; cancelling leaves the id null.
+    CurrentUser.rights[58] = 1;
+    bool editing = true;
+    QTimer::singleShot(300, [&editing] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmPerusahaan *>(w); f && f->isVisible()) {
+                editing = f->qryDaftar->isEditing();
+                f->reject();
+            }
+    });
+    picked = CariPerusahaan("NewData");
+    QVERIFY(!editing);
+    QVERIFY(picked.id.isNull());
 }
 
 QTEST_MAIN(SettingsTest)

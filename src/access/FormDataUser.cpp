@@ -1,0 +1,199 @@
+#include "access/FormDataUser.h"
+
+#include "access/CariKaryawan.h"
+#include "access/UserService.h"
+#include "forms/DataGrid.h"
+#include "forms/Glyphs.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "units/CurrentUser.h"
+#include "units/KxDataset.h"
+#include "units/Messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QToolButton>
+
+namespace {
+
+constexpr int MenuUser = 0;
+
+// The stored password hash stays on the server: it has no place in the
+// grid's rows or in the text the search looks through.
+const char *ListSql = "select u.iduser, u.uname, u.nama, u.iduserlevel, u.idkaryawan, k.nama namakaryawan \n"
+                      "from user u \n"
+                      "left join karyawan k on k.idkaryawan=u.idkaryawan";
+
+const char *LevelSql = "select iduserlevel, nama from userlevel order by nama";
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+bool editingState(TKxDataset::State state)
+{
+    return state == TKxDataset::Edit || state == TKxDataset::Insert;
+}
+
+} // namespace
+
+TfrmDataUser::TfrmDataUser(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    setObjectName(QStringLiteral("frmDataUser"));
+    setWindowTitle(QStringLiteral("Data User"));
+    SetTitle(QStringLiteral("Data User"), ActionIcon(QStringLiteral("_User")));
+    setMinimumWidth(766);
+    SetSQL(QString::fromLatin1(ListSql));
+    SetColumns({{QStringLiteral("uname"), QStringLiteral("Username"), 160}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
+    SetMenuIndex(MenuUser);
+    buildFields();
+
+    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
+        CheckRequired(edtUsername, QStringLiteral("Username"), d.text(QStringLiteral("uname")).trimmed().isEmpty());
+        CheckRequired(cboLevel, QStringLiteral("Level Akses"), d.isNull(QStringLiteral("iduserlevel")));
+    });
+    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { writeRow(context); };
+    // Connected after the field binder, whose enabling these rules refine.
+    connect(qryDaftar, &TKxDataset::stateChanged, this, &TfrmDataUser::datasetStateChanged);
+    connect(qryDaftar, &TKxDataset::currentChanged, this, &TfrmDataUser::applyRowRules);
+    connect(qryDaftar, &TKxDataset::dataReset, this, &TfrmDataUser::applyRowRules);
+    connect(chkGantiPassword, &QCheckBox::toggled, this, &TfrmDataUser::applyRowRules);
+    datasetStateChanged();
+}
+
+void TfrmDataUser::buildFields()
+{
+    edtUsername = new QLineEdit(pnlDtl);
+    edtUsername->setMaxLength(20);
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setMaxLength(40);
+    edtPassword = new QLineEdit(pnlDtl);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword->setEchoMode(QLineEdit::Password);
+    chkGantiPassword = new QCheckBox(QStringLiteral("Ganti Password"), pnlDtl);
+    cboLevel = new QComboBox(pnlDtl);
+    edtKaryawan = new QLineEdit(pnlDtl);
+    edtKaryawan->setFocusPolicy(Qt::ClickFocus);
+    btnCariKaryawan = new QToolButton(pnlDtl);
+    btnCariKaryawan->setIcon(Glyph(glSearch));
+    btnCariKaryawan->setToolTip(QStringLiteral("Cari karyawan"));
+    auto *employee = new QWidget(pnlDtl);
+    auto *employeeLayout = new QHBoxLayout(employee);
+    employeeLayout->setContentsMargins(0, 0, 0, 0);
+    employeeLayout->addWidget(edtKaryawan, 1);
+    employeeLayout->addWidget(btnCariKaryawan);
+
+    dtlLayout->addRow(QStringLiteral("Username"), edtUsername);
+    dtlLayout->addRow(QStringLiteral("Nama"), edtNama);
+    dtlLayout->addRow(QStringLiteral("Password"), edtPassword);
+    dtlLayout->addRow(QString(), chkGantiPassword);
+    dtlLayout->addRow(QStringLiteral("Level Akses"), cboLevel);
+    dtlLayout->addRow(QStringLiteral("Karyawan"), employee);
+
+    fields->bindText(edtUsername, QStringLiteral("uname"));
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindLookup(cboLevel, QStringLiteral("iduserlevel"), QString::fromLatin1(LevelSql), QStringLiteral("iduserlevel"),
+                       QStringLiteral("nama"));
+    // The employee is chosen with the search button only.
+    fields->bindDisplay(edtKaryawan, QStringLiteral("namakaryawan"));
+    connect(btnCariKaryawan, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { searchEmployee(); }, qryDaftar); });
+}
+
+bool TfrmDataUser::isOwnRow() const
+{
+    if (!CurrentUser.loggedIn() || !qryDaftar->isOpen() || qryDaftar->state() == TKxDataset::Insert
+        || qryDaftar->recNo() < 0)
+        return false;
+    return qryDaftar->value(QStringLiteral("iduser")).toInt() == CurrentUser.userId;
+}
+
+void TfrmDataUser::focusFirstField()
+{
+    edtUsername->setFocus();
+}
+
+void TfrmDataUser::datasetStateChanged()
+{
+    const TKxDataset::State state = qryDaftar->state();
+    const bool editing = editingState(state);
+    if (editing && !editingState(m_lastState)) {
+        // A level added meanwhile shows in the list.
+        RunGuarded(this, [this] { fields->reloadLookups(); });
+        edtPassword->clear();
+        // A new user always gets the typed password, possibly empty.
+        QSignalBlocker block(chkGantiPassword);
+        chkGantiPassword->setChecked(state == TKxDataset::Insert);
+    }
+    dtlLayout->setRowVisible(edtPassword, editing);
+    dtlLayout->setRowVisible(chkGantiPassword, state == TKxDataset::Edit);
+    m_lastState = state;
+    applyRowRules();
+}
+
+void TfrmDataUser::applyRowRules()
+{
+    const bool editing = qryDaftar->isEditing();
+    edtPassword->setEnabled(editing && chkGantiPassword->isChecked());
+    QPalette palette = edtPassword->palette();
+    palette.setColor(QPalette::Base, edtPassword->isEnabled() ? TKxFieldBinder::EditingColor
+                                                              : QApplication::palette().color(QPalette::Button));
+    edtPassword->setPalette(palette);
+    chkGantiPassword->setEnabled(editing);
+    // Nobody changes his own level.
+    cboLevel->setEnabled(editing && !isOwnRow());
+}
+
+void TfrmDataUser::searchEmployee()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataKaryawan employee;
+    if (!CariKaryawan(edtKaryawan->text(), employee))
+        return;
+    qryDaftar->setValue(QStringLiteral("idkaryawan"), employee.id);
+    qryDaftar->setValue(QStringLiteral("namakaryawan"), employee.nama);
+}
+
+void TfrmDataUser::_DeleteExecute()
+{
+    // Said before the question whether to delete, not after it.
+    if (listHasRows() && canDelete() && isOwnRow())
+        ShowMsg(OwnUserDeleteMessage(), true);
+    TfrmDataDtl::_DeleteExecute();
+}
+
+void TfrmDataUser::writeRow(TKxDataset::PostContext &context)
+{
+    TKxDataset &d = context.dataset;
+    auto value = [&](const char *field) { return context.newValues[std::size_t(d.requireField(QLatin1String(field)))]; };
+    const std::size_t idColumn = std::size_t(d.requireField(QStringLiteral("iduser")));
+    TKxConnection &connection = *d.connection();
+    if (context.kind == TKxDataset::PostKind::Delete) {
+        DeleteUser(connection, context.oldValues[idColumn].toInt(), CurrentUser);
+        return;
+    }
+    UserInput in;
+    if (context.kind == TKxDataset::PostKind::Update)
+        in.id = context.oldValues[idColumn];
+    in.uname = textOf(value("uname"));
+    in.nama = textOf(value("nama"));
+    in.levelId = value("iduserlevel");
+    in.employeeId = value("idkaryawan");
+    in.changePassword = context.kind == TKxDataset::PostKind::Insert || chkGantiPassword->isChecked();
+    in.password = edtPassword->text();
+    // Hashing a password takes a noticeable moment on purpose.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    context.newValues[idColumn] = SaveUser(connection, in, CurrentUser);
+}
+
+TfrmDataUser *ShowDataUser()
+{
+    return ShowListForm<TfrmDataUser>(MenuUser);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "units/CurrentUser.h"
+
+#include <QString>
+#include <QVariant>
+
+class TKxConnection;
+
+// The access levels: a name and two sets of menu numbers, hanyabaca (view
+// and print) and kewenangan (insert, edit and delete). The level form and
+// jelavactl call these; they raise EValidation or EDatabaseError.
+
+// The administrator level: it holds every right and is never changed.
+constexpr int AdministratorLevelId = 1;
+
+// A level grants rights only as two bundles: any of insert, edit or
+// delete gives all five rights (31), else view or print gives view and
+// print (17), else nothing. Indexes past 63 have no set member and stay 0.
+TRights LevelBundles(const TRights &rights);
+
+struct LevelSetTexts
+{
+    QString hanyabaca;
+    QString kewenangan;
+};
+// The two set texts of the bundled rights ("h01,h05", never past h64).
+LevelSetTexts LevelSets(const TRights &rights);
+
+// The administrator level and the logged-in user's own level cannot be
+// edited or deleted.
+bool LevelLocked(const QVariant &levelId, const TUser &current);
+
+struct UserLevelInput
+{
+    QVariant id;        // null: a new level
+    QString nama;
+    TRights rights{};   // bundled by the save
+};
+
+// Checks the input and writes the level's name and sets in one
+// transaction; returns its id. A changed level reaches its users at their
+// next login.
+int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const TUser &current);
+
+// Deletes a level; refused for a locked level, failing with the server's
+// reference error while users still belong to it.
+void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &current);

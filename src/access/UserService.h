@@ -1,0 +1,39 @@
+#pragma once
+
+#include "units/CurrentUser.h"
+
+#include <QString>
+#include <QVariant>
+
+class TKxConnection;
+
+// The logins: saving and deleting a user with the rules that keep the
+// logged-in user able to work. The user form and jelavactl call these;
+// they raise EValidation (a message for the user) or EDatabaseError.
+
+struct UserInput
+{
+    QVariant id;            // null: a new user
+    QString uname;
+    QString nama;
+    QVariant levelId;       // iduserlevel
+    QVariant employeeId;    // idkaryawan, null: no employee
+    // A new user always gets the typed password (possibly empty); a
+    // stored one only when asked, otherwise his password stays as it is.
+    bool changePassword = false;
+    QString password;
+};
+
+// Checks the input and writes the user in one transaction; the password
+// is stored only as its hash. Nobody changes his own level. When the row
+// is the logged-in user (current), current takes the new user name,
+// display name and, when it was changed, the password, so that the
+// password dialog expects the new one at once. Returns the user's id.
+int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current);
+
+// Deletes a user; the logged-in user's own row is refused.
+void DeleteUser(TKxConnection &connection, int userId, const TUser &current);
+
+// The messages of the two rules, for the form's own early checks.
+QString OwnUserDeleteMessage();
+QString OwnLevelChangeMessage();
