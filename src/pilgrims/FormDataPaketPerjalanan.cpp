@@ -338,6 +338,7 @@ void TfrmDataPaketPerjalanan::loadFasilitasGrid()
         return;
     try {
         m_fasilitas->setParam(QStringLiteral("id"), id.isNull() ? QVariant(0) : id);
+        m_fasilitas->close();
         m_fasilitas->open();
     } catch (const std::exception &) {
         m_fasilitas->close();
