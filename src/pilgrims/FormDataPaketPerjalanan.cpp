@@ -62,6 +62,8 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    // Indonesian month names, whatever the system's language.
+    edit->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     return edit;
 }
 

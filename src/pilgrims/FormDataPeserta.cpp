@@ -198,7 +198,10 @@ void TfrmDataPeserta::buildPribadi(QWidget *page)
     left->addRow(QStringLiteral("Gol Darah"), cmbGolDarah);
     left->addRow(QStringLiteral("Status"), cmbStatusNikah);
     left->addRow(QStringLiteral("Pendidikan Terakhir"), cmbPendidikan);
-    columns->addLayout(left, 11);
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(left);
+    leftColumn->addStretch();
+    columns->addLayout(leftColumn, 11);
 
     auto *right = new QVBoxLayout;
     right->addWidget(buildPhotoPanel(page));
@@ -217,6 +220,8 @@ void TfrmDataPeserta::buildPribadi(QWidget *page)
     kota = MakeSearchField(page, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
     kecamatan = MakeSearchField(page, QStringLiteral("edtKecamatan"), QStringLiteral("btnCariKecamatan"));
     kelurahan = MakeSearchField(page, QStringLiteral("edtKelurahan"), QStringLiteral("btnCariKelurahan"));
+    for (const TSearchField *field : {&tptLahir, &propinsi, &kota, &kecamatan, &kelurahan})
+        field->row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow(QString(), chkNonAktif);
     form->addRow(QStringLiteral("Status Member"), cmbJenisMember);
     form->addRow(QStringLiteral("Masa Berlaku"), spnMasaBerlaku);
@@ -308,6 +313,7 @@ void TfrmDataPeserta::buildPrintButtons()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(2);
+    // The layout buttons show only their picture, their name in the hint.
     auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint) {
         auto *a = new QAction(Glyph(glyph), text, this);
         a->setObjectName(QLatin1String(name));
@@ -315,7 +321,7 @@ void TfrmDataPeserta::buildPrintButtons()
         auto *button = new QToolButton(bar);
         button->setObjectName(QStringLiteral("btn") + QLatin1String(name));
         button->setDefaultAction(a);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(glyph == glLayout ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         layout->addWidget(button);
         return a;
