@@ -400,12 +400,11 @@ void TfrmDataPeserta::focusFirstField()
 
 void TfrmDataPeserta::preparePage(int page)
 {
-    TKxConnection &connection = *KxDB->FDBCon;
+    const TPesertaPage shown = PesertaPage(*KxDB->FDBCon, page);
     m_nameSearch = false;
-    m_pageCount = PesertaPageCount(connection);
-    m_page = std::clamp(page, 1, m_pageCount);
-    qryDaftar->setSQL(m_listSql + PesertaPageCondition(connection, m_page, m_pageCount)
-                      + QStringLiteral(" order by p.idpeserta"));
+    m_pageCount = shown.pageCount;
+    m_page = shown.page;
+    qryDaftar->setSQL(m_listSql + shown.condition + QStringLiteral(" order by p.idpeserta"));
     pager->setPages(m_page, m_pageCount);
 }
 
@@ -548,12 +547,14 @@ void TfrmDataPeserta::stateChanged()
     TfrmDataDtl::stateChanged();
     const bool editing = qryDaftar->isEditing();
     pager->setEnabled(!editing);
+    // What was saved or given up is read again.
     m_fotoChanged = false;
     if (qryDaftar->state() == TKxDataset::Insert) {
         m_foto.clear();
+        m_fotoId = QVariant();
         showFoto();
     } else if (!editing) {
-        loadFoto();
+        loadFoto(true);
     }
 }
 
@@ -567,11 +568,16 @@ QVariant TfrmDataPeserta::currentId() const
 
 // ---------------------------------------------------------------- photo
 
-void TfrmDataPeserta::loadFoto()
+void TfrmDataPeserta::loadFoto(bool force)
 {
+    const QVariant id = currentId();
+    // Opening a list moves to its first row several ways at once; the
+    // photo is read once per row.
+    if (!force && !m_fotoChanged && id == m_fotoId && !id.isNull())
+        return;
     m_fotoChanged = false;
     m_foto.clear();
-    const QVariant id = currentId();
+    m_fotoId = id;
     if (!id.isNull() && KxDB) {
         // An unreadable photo leaves the box empty, as a missing one does.
         try {

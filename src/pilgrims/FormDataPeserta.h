@@ -113,7 +113,7 @@ private:
     void post(TKxDataset::PostContext &context);
     void beforePost(TKxDataset &row);
     void newRecord(TKxDataset &row);
-    void loadFoto();
+    void loadFoto(bool force = false);
     void showFoto();
     void chooseFotoFile();
     void captureFoto();
@@ -137,6 +137,7 @@ private:
     int m_pageCount = 1;
     bool m_nameSearch = false;
     QByteArray m_foto;
+    QVariant m_fotoId;          // the pilgrim whose photo m_foto holds
     bool m_fotoChanged = false;
     QVariant m_savedId;
     bool m_inserted = false;

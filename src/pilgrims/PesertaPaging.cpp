@@ -26,23 +26,26 @@ int PesertaPageCount(TKxConnection &connection)
     return PesertaPageCount(firstValue(connection, QStringLiteral("select count(*) from peserta")));
 }
 
-QString PesertaPageCondition(TKxConnection &connection, int page, int pageCount, const QString &alias)
+TPesertaPage PesertaPage(TKxConnection &connection, int page, const QString &alias)
 {
-    page = std::clamp(page, 1, std::max(pageCount, 1));
-    // Both bounds in one round trip; an offset past the end (rows deleted
-    // since the pages were counted) gives no bound.
+    page = std::max(page, 1);
+    // The count and both bounds in one round trip; an offset past the end
+    // gives no bound, which is what the last page wants.
     const QString bound = QStringLiteral("(select idpeserta from peserta order by idpeserta limit %1, 1)");
-    const qint64 firstRow = qint64(page - 1) * PesertaPageSize;
-    const qint64 lastRow = qint64(page) * PesertaPageSize - 1;
-    const auto row = connection.select(QStringLiteral("select %1, %2")
-                                           .arg(page > 1 ? bound.arg(firstRow) : QStringLiteral("null"),
-                                                page < pageCount ? bound.arg(lastRow) : QStringLiteral("null")));
-    QString condition;
-    if (!row->isNullAt(0, 0))
-        condition += QStringLiteral(" and %1.idpeserta >= %2").arg(alias).arg(row->valueAt(0, 0).toLongLong());
+    const auto row = connection.select(
+        QStringLiteral("select (select count(*) from peserta), %1, %2")
+            .arg(page > 1 ? bound.arg(qint64(page - 1) * PesertaPageSize) : QStringLiteral("null"),
+                 bound.arg(qint64(page) * PesertaPageSize - 1)));
+    TPesertaPage result;
+    result.pageCount = PesertaPageCount(row->valueAt(0, 0).toLongLong());
+    if (page > result.pageCount)   // past the end (rows deleted meanwhile): the last page
+        return PesertaPage(connection, result.pageCount, alias);
+    result.page = page;
     if (!row->isNullAt(0, 1))
-        condition += QStringLiteral(" and %1.idpeserta <= %2").arg(alias).arg(row->valueAt(0, 1).toLongLong());
-    return condition;
+        result.condition += QStringLiteral(" and %1.idpeserta >= %2").arg(alias).arg(row->valueAt(0, 1).toLongLong());
+    if (page < result.pageCount && !row->isNullAt(0, 2))
+        result.condition += QStringLiteral(" and %1.idpeserta <= %2").arg(alias).arg(row->valueAt(0, 2).toLongLong());
+    return result;
 }
 
 int PesertaPageOfId(TKxConnection &connection, qint64 idPeserta)

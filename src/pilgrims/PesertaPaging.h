@@ -14,12 +14,20 @@ int PesertaPageCount(qint64 pilgrims);
 // Pages of the register as it is now.
 int PesertaPageCount(TKxConnection &connection);
 
-// The condition of one page (1-based) of pageCount pages, to follow
-// "where true" of a list over `peserta` aliased `alias`: from the id of the
-// page's first row to the id of its last row; page 1 has no lower bound and
-// the last page no upper bound, so that pilgrims added meanwhile show there.
-QString PesertaPageCondition(TKxConnection &connection, int page, int pageCount,
-                             const QString &alias = QStringLiteral("p"));
+// One page of the register: its number (clamped to the pages there are),
+// the number of pages, and the condition that follows "where true" of a
+// list over `peserta`: from the id of the page's first row to the id of its
+// last row; page 1 has no lower bound and the last page no upper bound, so
+// that pilgrims added meanwhile show there.
+struct TPesertaPage
+{
+    int page = 1;
+    int pageCount = 1;
+    QString condition;
+};
+
+// The page with the count and its bounds read in one round trip.
+TPesertaPage PesertaPage(TKxConnection &connection, int page, const QString &alias = QStringLiteral("p"));
 
 // The page that holds the first pilgrim (by id) whose identity number or
 // name is exactly the text; 1 when there is none.

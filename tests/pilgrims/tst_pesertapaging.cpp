@@ -119,8 +119,11 @@ void PesertaPagingTest::pagesOfTheRegister()
     fillPilgrims(*m_db, pilgrims);
     TKxConnection &con = *KxDB->FDBCon;
     QCOMPARE(PesertaPageCount(con), pages);
-    const auto list = KxDB->OpenReadOnlyQuery(QStringLiteral("select idpeserta from peserta p where true%1 order by idpeserta")
-                                                  .arg(PesertaPageCondition(con, page, pages)));
+    const TPesertaPage shown = PesertaPage(con, page);
+    QCOMPARE(shown.pageCount, pages);
+    QCOMPARE(shown.page, std::min(page, pages));
+    const auto list = KxDB->OpenReadOnlyQuery(
+        QStringLiteral("select idpeserta from peserta p where true%1 order by idpeserta").arg(shown.condition));
     QCOMPARE(list->recordCount(), rows);
     if (rows > 0) {
         QCOMPARE(list->valueAt(0, 0).toLongLong(), firstId);
