@@ -440,8 +440,11 @@ void TfrmDataPeserta::CariNama(const QString &text)
         return;
     }
     m_nameSearch = true;
+    // In the register's order, as the pages are: ordering by name would walk
+    // the name index row by row through the whole register (ten times
+    // slower on 100,000 pilgrims); a click on the column title sorts them.
     qryDaftar->setSQL(m_listSql + PesertaNameCondition(text)
-                      + QStringLiteral(" order by p.nama, p.idpeserta limit %1").arg(PesertaNameSearchLimit));
+                      + QStringLiteral(" order by p.idpeserta limit %1").arg(PesertaNameSearchLimit));
     openList();
 }
 
