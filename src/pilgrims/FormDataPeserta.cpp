@@ -153,8 +153,18 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     connect(pager, &TPesertaPager::nameSearch, this,
             [this](const QString &text) { RunGuarded(this, [this, text] { CariNama(text); }, qryDaftar); });
 
+    // Never the whole register, even when the pages cannot be counted.
+    qryDaftar->setSQL(m_listSql + QStringLiteral(" order by p.idpeserta limit %1").arg(PesertaPageSize));
     if (KxDB && KxDB->FDBCon->isOpen())
         RunGuarded(this, [this] { preparePage(1); });
+}
+
+void TfrmDataPeserta::_RefreshExecute()
+{
+    // Pilgrims added or removed meanwhile move the pages' bounds.
+    if (!m_nameSearch && !qryDaftar->isEditing())
+        preparePage(m_page);
+    TfrmDataDtl::_RefreshExecute();
 }
 
 // ---------------------------------------------------------------- layout

@@ -101,6 +101,7 @@ protected:
     void stateChanged() override;
     void afterPost() override;
     void _OnDelete() override;
+    void _RefreshExecute() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -187,6 +187,14 @@ void PesertaPagingTest::pageBarMovesThroughThePages()
     QCOMPARE(form->currentPage(), 1);
     QCOMPARE(idsOf(form->qryDaftar).last(), 300);
 
+    // Pilgrims added by another workstation show after a refresh, with the
+    // page count brought up to date.
+    m_db->exec("insert into peserta (idpeserta, noktp, nama) select 1000 + seq, concat('X', seq), 'TAMBAHAN' "
+               "from seq_1_to_60");
+    form->trigger(form->_Refresh);
+    QCOMPARE(bar->lblPages->text(), QString(" dari 4"));
+    QCOMPARE(form->currentPage(), 1);
+
     // A single page: nothing to move to.
     fillPilgrims(*m_db, 40);
     form->SetPage(1);

@@ -76,6 +76,7 @@ private slots:
     void detailedPictureStillFits();
     void pictureThatCannotFitIsRefused();
     void fileThatIsNoPictureIsRefused();
+    void photoSavedToFile();
     void cameraFrameIsCroppedToSquare_data();
     void cameraFrameIsCroppedToSquare();
     void captureWindowWithoutCamera();
@@ -175,6 +176,25 @@ void PesertaPhotoTest::fileThatIsNoPictureIsRefused()
         QVERIFY2(e.message().startsWith(QStringLiteral("File bukan.jpg tidak bisa dibaca sebagai gambar")),
                  qPrintable(e.message()));
     }
+}
+
+void PesertaPhotoTest::photoSavedToFile()
+{
+    const QByteArray bytes = EncodePhoto(gradient(200, 300));
+    const QString path = m_dir.filePath(QStringLiteral("simpan.jpg"));
+    SavePhotoFile(bytes, path);
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), bytes);
+    // A folder that does not exist, or no photo at all: the file is not written.
+    try {
+        SavePhotoFile(bytes, m_dir.filePath(QStringLiteral("tidak/ada/foto.jpg")));
+        QFAIL("a photo was saved where no folder is");
+    } catch (const EValidation &e) {
+        QCOMPARE(e.message(), QString("gagal menyimpan foto"));
+    }
+    QVERIFY_THROWS_EXCEPTION(EValidation, SavePhotoFile(QByteArray(), m_dir.filePath(QStringLiteral("kosong.jpg"))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("kosong.jpg"))));
 }
 
 void PesertaPhotoTest::cameraFrameIsCroppedToSquare_data()
