@@ -2,6 +2,7 @@
 
 #include "access/AccessScreens.h"
 #include "masters/MasterScreens.h"
+#include "pilgrims/PilgrimScreens.h"
 #include "units/ProgramEnv.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@ void RegisterAllScreens()
 {
     RegisterAccessScreens();
     RegisterMasterScreens();
+    RegisterPilgrimScreens();
 }
 
 QIcon ProgramIcon()

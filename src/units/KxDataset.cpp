@@ -15,7 +15,10 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 1 << 20;
+// The arena grows in chunks from 16 KB doubling up to 1 MB, so that a small
+// result holds little memory and a large one few allocations.
+constexpr std::size_t FirstChunkBytes = 16 << 10;
+constexpr std::size_t MaxChunkBytes = 1 << 20;
 
 TKxFieldType typeOf(const MYSQL_FIELD &f)
 {
@@ -371,7 +374,8 @@ char *TKxDataset::allocate(std::size_t bytes)
 {
     bytes = (bytes + 7) & ~std::size_t(7);
     if (m_chunks.empty() || m_chunkUsed + bytes > m_chunkSize) {
-        const std::size_t size = std::max(ChunkBytes, bytes);
+        const std::size_t next = m_chunks.empty() ? FirstChunkBytes : std::min(m_chunkSize * 2, MaxChunkBytes);
+        const std::size_t size = std::max(next, bytes);
         m_chunks.emplace_back(new char[size]);
         m_chunkSize = size;
         m_chunkUsed = 0;
