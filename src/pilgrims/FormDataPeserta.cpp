@@ -118,7 +118,8 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     SetReport(ReportDir() + QStringLiteral("DataPeserta.fr3"), QStringLiteral("Peserta"));
     qryDaftar->setUpdateTable(QStringLiteral("peserta"), {QStringLiteral("idpeserta")});
     qryDaftar->setReadOnlyFields(DisplayColumns);
-    setMinimumSize(1060, 600);
+    // Fits the child-window area of a 1366x768 screen; the detail panel scrolls.
+    setMinimumSize(1060, 500);
     resize(1180, 680);
 
     pager = new TPesertaPager(pnlGrid);
