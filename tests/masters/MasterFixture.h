@@ -12,6 +12,7 @@
 #include "units/KxDataset.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -72,24 +73,23 @@ inline void GrantOnly(int menuIndex, quint8 bits)
     CurrentUser.rights[std::size_t(menuIndex)] = bits;
 }
 
-// Runs act on the next modal dialog of the given class as soon as it is
-// shown; after five seconds without one, whatever modal dialog is open is
+// Runs act on the next modal window of the class as soon as it shows;
+// after five seconds without one, whatever modal window is open is
 // rejected so that the test fails instead of hanging.
-inline void WhenModal(const QString &className, std::function<void(TfrmData *)> act)
+template <class Dialog>
+void WhenModalDialog(const QString &className, std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(10);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, className, act, clock] {
-        auto *form = qobject_cast<TfrmData *>(QApplication::activeModalWidget());
-        if (form && form->isVisible() && QLatin1String(form->metaObject()->className()) == className) {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && QLatin1String(dialog->metaObject()->className()) == className) {
             timer->stop();
             timer->deleteLater();
-            QPointer<TfrmData> guard(form);
-            act(form);
-            // A failed check inside act returns early: close the dialog
-            // so that the call under test comes back.
+            QPointer<Dialog> guard(dialog);
+            act(dialog);
             if (guard && guard->isVisible())
                 guard->reject();
             return;
@@ -102,6 +102,12 @@ inline void WhenModal(const QString &className, std::function<void(TfrmData *)> 
         }
     });
     timer->start();
+}
+
+// The same for the list forms in pick mode.
+inline void WhenModal(const QString &className, std::function<void(TfrmData *)> act)
+{
+    WhenModalDialog<TfrmData>(className, std::move(act));
 }
 
 // Picks the row whose column has the value in the dialog (or cancels it

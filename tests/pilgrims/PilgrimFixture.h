@@ -62,33 +62,3 @@ inline void InsertPendaftaran(TestDatabase &db, int id, int idPeserta, int idPak
     db.exec("set foreign_key_checks = 1");
 }
 
-// Runs act on the next modal window of the class as soon as it shows;
-// after five seconds without one, whatever modal window is open is
-// rejected so that the test fails instead of hanging.
-template <class Dialog>
-void WhenModalDialog(const QString &className, std::function<void(Dialog *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, className, act, clock] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && QLatin1String(dialog->metaObject()->className()) == className) {
-            timer->stop();
-            timer->deleteLater();
-            QPointer<Dialog> guard(dialog);
-            act(dialog);
-            if (guard && guard->isVisible())
-                guard->reject();
-            return;
-        }
-        if (clock->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        }
-    });
-    timer->start();
-}
