@@ -54,7 +54,7 @@ start() {
   fi
   local userarg=()
   [ "$(id -u)" -ne 0 ] || userarg=(--user=root)
-  "$(server_bin)" --no-defaults --datadir="$dir/data" "${userarg[@]}" --bind-address=127.0.0.1 \
+  "$(server_bin)" --no-defaults --datadir="$dir/data" "${userarg[@]}" --bind-address="${JELAVA_BIND:-127.0.0.1}" \
     --port="$port" --socket="$dir/mariadbd.sock" --pid-file="$pidfile" --log-error="$dir/error.log" \
     --skip-name-resolve --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     </dev/null >/dev/null 2>&1 &
