@@ -12,6 +12,7 @@
 #include "forms/Glyphs.h"
 #include "forms/GridFooter.h"
 #include "forms/MdiHost.h"
+#include "units/CompanySettings.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
@@ -48,6 +49,13 @@ public:
             CheckRequired(edtNama, QStringLiteral("Nama kota"), d.text("nama").trimmed().isEmpty());
         });
     }
+};
+
+// Opens the company dataset the list reports print their header from.
+class TfrmDataKotaCompany : public TfrmDataKota
+{
+public:
+    using TfrmData::companyDataset;
 };
 
 class TfrmDataMutasi : public TfrmDataTrans
@@ -115,6 +123,7 @@ private slots:
     void dateRangeActions();
     void entryCycleRollsBackAndKeepsInput();
     void cancelAsksOnlyAfterTyping();
+    void companyDatasetHasItsRowWithoutLogo();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -411,6 +420,21 @@ void FormDataTest::cancelAsksOnlyAfterTyping()
         form.btnBatal->click();
         QCOMPARE(form.edtNama->text(), QString());   // a new document starts again
     }
+}
+
+void FormDataTest::companyDatasetHasItsRowWithoutLogo()
+{
+    m_db->exec("create table setting (nama varchar(20) primary key, nilai blob)");
+    CompanySetting[cpNama] = "PT Amanah 'Wisata'";
+    TfrmDataKotaCompany form;
+    TKxDataset *company = form.companyDataset();
+    QCOMPARE(company->recordCount(), 1);
+    QCOMPARE(company->text("NamaPerusahaan"), QString("PT Amanah 'Wisata'"));
+    QVERIFY(company->isNull("Logo"));
+    m_db->exec("insert into setting values ('logo', x'ffd8ff')");
+    TfrmDataKotaCompany again;
+    QCOMPARE(again.companyDataset()->asBytes("Logo"), QByteArray("\xff\xd8\xff"));
+    CompanySetting[cpNama].clear();
 }
 
 QTEST_MAIN(FormDataTest)
