@@ -4,6 +4,7 @@
 // column, and the memory of the open list.
 
 #include "BenchSupport.h"
+#include "PilgrimData.h"
 #include "SchemaFixture.h"
 #include "forms/DataGrid.h"
 #include "forms/FormData.h"
@@ -15,27 +16,6 @@
 #include <QProcess>
 
 namespace {
-
-void fillPilgrims(TestDatabase &db, int rows)
-{
-    db.exec(QStringLiteral(
-                "insert into peserta (idpeserta, noktp, nama, namaayah, namaibu, alamat, telp, hp, tgllahir, jnskelamin, "
-                "goldarah, agama, statusnikah, pekerjaan, nonaktif, jenismember, last_update, nip, jabatan, pendidikan, "
-                "nobpjs) "
-                "select seq, concat('3273', lpad(seq, 12, '0')), "
-                "concat(elt(1 + seq % 10, 'Ahmad', 'Siti', 'Budi', 'Dewi', 'Nur', 'Fauzi', 'Aminah', 'Hasan', "
-                "'Rahmat', 'Lestari'), ' ', elt(1 + (seq div 10) % 8, 'Hidayat', 'Santoso', 'Wijaya', 'Saputra', "
-                "'Kurniawan', 'Rahayu', 'Nasution', 'Siregar'), ' ', seq), "
-                "concat('Ayah ', seq % 977), concat('Ibu ', seq % 991), "
-                "concat('Jl. ', elt(1 + seq % 5, 'Merdeka', 'Asia Afrika', 'Sudirman', 'Diponegoro', 'Ahmad Yani'), "
-                "' No. ', seq % 300, ' RT ', seq % 12, ' RW ', seq % 9), "
-                "concat('022', lpad(seq % 9999999, 7, '0')), concat('0812', lpad(seq, 8, '0')), "
-                "'1960-01-01' + interval (seq % 15000) day, if(seq % 2, 'Laki-laki', 'Perempuan'), "
-                "elt(1 + seq % 4, 'A', 'B', 'AB', 'O'), 'Islam', 'Nikah', "
-                "elt(1 + seq % 4, 'Wiraswasta', 'PNS', 'Guru', 'Pedagang'), 0, 'silver', now(), '', '', 'SMA', "
-                "concat('000', seq) from seq_1_to_%1")
-                .arg(rows));
-}
 
 class TfrmDataPesertaBench : public TfrmData
 {
@@ -61,7 +41,7 @@ int main(int argc, char **argv)
     TestDatabase db(QStringLiteral("bench_list"));
     CreateFullSchema(db);
     const int rows = 100000;
-    fillPilgrims(db, rows);
+    FillPilgrims(db, rows);
     CurrentUser.userId = 1;
     CurrentUser.rights.fill(31);
 

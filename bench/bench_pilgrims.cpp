@@ -11,6 +11,7 @@
 // memory within 2 times the raw data.
 
 #include "BenchSupport.h"
+#include "PilgrimData.h"
 #include "SchemaFixture.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
@@ -22,29 +23,6 @@
 #include <QApplication>
 
 namespace {
-
-void fillPilgrims(TestDatabase &db, int rows)
-{
-    db.exec(QStringLiteral(
-                "insert into peserta (idpeserta, noktp, nama, namaayah, namaibu, alamat, telp, hp, tgllahir, jnskelamin, "
-                "goldarah, agama, statusnikah, pekerjaan, nonaktif, jenismember, last_update, nip, jabatan, pendidikan, "
-                "nobpjs, idkota, idkotalahir, idpropinsi) "
-                "select seq, concat('3273', lpad(seq, 12, '0')), "
-                "concat(elt(1 + seq % 10, 'Ahmad', 'Siti', 'Budi', 'Dewi', 'Nur', 'Fauzi', 'Aminah', 'Hasan', "
-                "'Rahmat', 'Lestari'), ' ', elt(1 + (seq div 10) % 8, 'Hidayat', 'Santoso', 'Wijaya', 'Saputra', "
-                "'Kurniawan', 'Rahayu', 'Nasution', 'Siregar'), ' ', seq), "
-                "concat('Ayah ', seq % 977), concat('Ibu ', seq % 991), "
-                "concat('Jl. ', elt(1 + seq % 5, 'Merdeka', 'Asia Afrika', 'Sudirman', 'Diponegoro', 'Ahmad Yani'), "
-                "' No. ', seq % 300, ' RT ', seq % 12, ' RW ', seq % 9), "
-                "concat('022', lpad(seq % 9999999, 7, '0')), concat('0812', lpad(seq, 8, '0')), "
-                "'1960-01-01' + interval (seq % 15000) day, if(seq % 2, 'Laki-laki', 'Perempuan'), "
-                "elt(1 + seq % 4, 'A', 'B', 'AB', 'O'), 'Islam', 'Nikah', "
-                "elt(1 + seq % 4, 'Wiraswasta', 'PNS', 'Guru', 'Pedagang'), 0, 'silver', now(), '', '', 'SMA', "
-                "concat('000', seq), 1 + seq % 2, 1 + seq % 2, 32 from seq_1_to_%1")
-                .arg(rows));
-    // Every hundredth pilgrim has a photo of a typical size.
-    db.exec("update peserta set img = repeat('x', 40000) where idpeserta % 100 = 1");
-}
 
 double clientMs(TestDatabase &db, const QString &statements)
 {
@@ -80,7 +58,9 @@ int main(int argc, char **argv)
     db.exec("insert into propinsi (idpropinsi, nama) values (32, 'JAWA BARAT')");
     db.exec("insert into kota (idkota, nama, idpropinsi) values (1, 'BANDUNG', 32), (2, 'BOGOR', 32)");
     const int rows = 100000;
-    fillPilgrims(db, rows);
+    FillPilgrims(db, rows, true);
+    // Every hundredth pilgrim has a photo of a typical size.
+    db.exec("update peserta set img = repeat('x', 40000) where idpeserta % 100 = 1");
     CurrentUser.userId = 1;
     CurrentUser.rights.fill(31);
     TKxConnection &con = *KxDB->FDBCon;
