@@ -71,16 +71,8 @@ void TKxDB::afterMainConnect(TKxConnection &connection)
     // limit, never lower it below what the server already allows.
     connection.exec(QByteArrayLiteral(
         "SET SESSION group_concat_max_len = GREATEST(@@GLOBAL.group_concat_max_len, 1048576)"));
-    const QDateTime now = QDateTime::fromString(
-        [&] {
-            auto ds = connection.select(QStringLiteral("select current_timestamp"));
-            return ds->isEmpty() ? QString() : ds->text(0);
-        }(),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (now.isValid()) {
-        m_serverTimeAtMark = now;
-        m_serverTimeMark.restart();
-    }
+    // The running clock restarts from the server's at every connect.
+    GetServerTime(&connection);
 }
 
 // ---------------------------------------------------------------- settings

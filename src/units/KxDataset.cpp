@@ -522,11 +522,6 @@ void TKxDataset::resetRows()
     m_modified.clear();
 }
 
-void TKxDataset::clearRows()
-{
-    resetRows();
-}
-
 void TKxDataset::close()
 {
     if (m_state == Inactive && m_rows.empty())

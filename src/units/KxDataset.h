@@ -268,7 +268,6 @@ private:
     Row storeRow(const char *const *values, const unsigned long *lengths);
     Row storeValues(const std::vector<QVariant> &values);
     char *allocate(std::size_t bytes);
-    void clearRows();
     void rebuildView();
     void returnTo(Bookmark mark);
     void applySort();
