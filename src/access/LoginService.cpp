@@ -66,43 +66,24 @@ void StorePassword(TKxConnection &connection, int userId, const QString &passwor
     connection.exec(QStringLiteral("update `user` set pwd=%1 where iduser=%2").arg(QuoteStr(HashPassword(password))).arg(userId));
 }
 
-LoginOutcome Login(TKxConnection &connection, const QString &userName, const QString &password, LoginThrottle &throttle)
-{
-    LoginOutcome outcome;
-    outcome.waitSeconds = throttle.secondsToWait(userName);
-    if (outcome.waitSeconds > 0) {
-        outcome.message = QStringLiteral("Terlalu banyak percobaan login yang salah. Silakan tunggu %1 detik.")
-                              .arg(outcome.waitSeconds);
-        return outcome;
-    }
-    // The name is compared by the server's collation (letter case does
-    // not matter) and used as typed.
-    auto users = connection.select(QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca  from user u "
-                                                  " left join userlevel l on l.iduserlevel=u.iduserlevel "
-                                                  " where u.uname = %1")
-                                       .arg(QuoteStr(userName)));
-    int row = -1;
-    PasswordCheck check;
-    for (int r = 0; r < users->recordCount() && row < 0; ++r) {
-        check = VerifyPassword(users->textAt(r, users->requireField(QStringLiteral("pwd"))), password);
-        if (check.ok)
-            row = r;
-    }
-    if (row < 0) {
-        throttle.recordFailure(userName);
-        outcome.message = WrongLogin;
-        return outcome;
-    }
-    throttle.recordSuccess(userName);
-    users->setRecNo(row);
+namespace {
 
-    TUser &user = outcome.user;
-    user.userId = int(users->asInteger(QStringLiteral("iduser")));
-    user.levelId = int(users->asInteger(QStringLiteral("iduserlevel")));
-    user.userName = users->text(QStringLiteral("uname"));
-    user.password = password;
-    user.displayName = users->text(QStringLiteral("nama"));
-    user.rights = RightsFromSetTexts(users->text(QStringLiteral("baca")), users->text(QStringLiteral("hak")));
+QString userSelect()
+{
+    return QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca  from user u "
+                          " left join userlevel l on l.iduserlevel=u.iduserlevel ");
+}
+
+// The user of the dataset's current row with the rights of his level and
+// his employee (no password).
+TUser userFromRow(TKxConnection &connection, TKxDataset &users)
+{
+    TUser user;
+    user.userId = int(users.asInteger(QStringLiteral("iduser")));
+    user.levelId = int(users.asInteger(QStringLiteral("iduserlevel")));
+    user.userName = users.text(QStringLiteral("uname"));
+    user.displayName = users.text(QStringLiteral("nama"));
+    user.rights = RightsFromSetTexts(users.text(QStringLiteral("baca")), users.text(QStringLiteral("hak")));
     // The sets stop at index 63; the administrator level holds every right,
     // so it also gets the two indexes no set can store (package transfer and
     // fee marketing).
@@ -119,11 +100,58 @@ LoginOutcome Login(TKxConnection &connection, const QString &userName, const QSt
             user.employeeName = employee->text(1);
         }
     }
+    return user;
+}
+
+} // namespace
+
+bool LoadUser(TKxConnection &connection, const QString &userName, TUser &user)
+{
+    const QString condition = userName.isEmpty()
+        ? QStringLiteral(" where u.iduserlevel = %1 order by (u.uname = 'admin') desc, u.iduser limit 1").arg(AdministratorLevel)
+        : QStringLiteral(" where u.uname = %1").arg(QuoteStr(userName));
+    auto users = connection.select(userSelect() + condition);
+    if (users->isEmpty())
+        return false;
+    users->setRecNo(0);
+    user = userFromRow(connection, *users);
+    return true;
+}
+
+LoginOutcome Login(TKxConnection &connection, const QString &userName, const QString &password, LoginThrottle &throttle)
+{
+    LoginOutcome outcome;
+    outcome.waitSeconds = throttle.secondsToWait(userName);
+    if (outcome.waitSeconds > 0) {
+        outcome.message = QStringLiteral("Terlalu banyak percobaan login yang salah. Silakan tunggu %1 detik.")
+                              .arg(outcome.waitSeconds);
+        return outcome;
+    }
+    // The name is compared by the server's collation (letter case does
+    // not matter) and used as typed.
+    auto users = connection.select(userSelect() + QStringLiteral(" where u.uname = %1").arg(QuoteStr(userName)));
+    int row = -1;
+    PasswordCheck check;
+    for (int r = 0; r < users->recordCount() && row < 0; ++r) {
+        check = VerifyPassword(users->textAt(r, users->requireField(QStringLiteral("pwd"))), password);
+        if (check.ok)
+            row = r;
+    }
+    if (row < 0) {
+        throttle.recordFailure(userName);
+        outcome.message = WrongLogin;
+        return outcome;
+    }
+    throttle.recordSuccess(userName);
+    users->setRecNo(row);
+
+    outcome.user = userFromRow(connection, *users);
+    outcome.user.password = password;
     if (check.needsRehash) {
         // Best effort: a column not yet widened keeps the old digest
         // until the schema upgrade has run.
         try {
-            StorePassword(connection, user.userId, password);
+            StorePassword(connection, outcome.user.userId, password);
         } catch (const std::exception &) {
         }
     }

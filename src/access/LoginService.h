@@ -55,6 +55,12 @@ struct LoginOutcome
 LoginOutcome Login(TKxConnection &connection, const QString &userName, const QString &password,
                    LoginThrottle &throttle = DefaultLoginThrottle());
 
+// The user of that name with his level's rights and his employee, without
+// any password check: the acting user of jelavactl (--as NAME). An empty
+// name takes the administrator ("admin", else the first user of the
+// administrator level). False when there is no such user.
+bool LoadUser(TKxConnection &connection, const QString &userName, TUser &user);
+
 // Stores a new password (as its hash) for the user.
 void StorePassword(TKxConnection &connection, int userId, const QString &password);
 

@@ -46,7 +46,7 @@ TfrmSettingProgram::TfrmSettingProgram(QWidget *parent, const QIcon &icon)
     buildSettingPage();
     pgcSetting->setCurrentIndex(0);
     // Missing kinds get their rows; prefixes the user set stay.
-    RunGuarded(this, [] { InitDocumentNumbers(nullptr, true); });
+    RunGuarded(this, [] { InitDocumentNumbers(*KxDB->FDBCon, true); });
     RunGuarded(this, [this] { showSettings(); });
 }
 

@@ -11,9 +11,14 @@ struct CliCommand
     QString name;        // "backup", "db create" ...
     QString usage;       // shown by help
     std::function<int(const CliContext &)> run;
+    // Options of this command that take a value (--json FILE, --as NAME);
+    // the connection options are known to every command.
+    QStringList valueOptions = {};
 };
 
 // The commands of each group, collected by main().
 std::vector<CliCommand> CoreCommands();
 std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
+std::vector<CliCommand> DataCommands();
+std::vector<CliCommand> PilgrimCommands();

@@ -24,7 +24,7 @@ QTextStream &err()
     return stream;
 }
 
-CliContext CliContext::parse(const QStringList &arguments)
+CliContext CliContext::parse(const QStringList &arguments, const QStringList &valueOptions)
 {
     CliContext context;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -37,7 +37,7 @@ CliContext CliContext::parse(const QStringList &arguments)
         const qsizetype eq = name.indexOf(QLatin1Char('='));
         if (eq >= 0) {
             context.options.insert(name.left(eq), name.mid(eq + 1));
-        } else if (ValueOptions.contains(name) && i + 1 < arguments.size()) {
+        } else if ((ValueOptions.contains(name) || valueOptions.contains(name)) && i + 1 < arguments.size()) {
             context.options.insert(name, arguments[++i]);
         } else {
             context.switches << name;

@@ -32,7 +32,10 @@ struct CliContext
     QString databaseName() const;
     QString accountingDatabaseName() const;
 
-    static CliContext parse(const QStringList &arguments);
+    // valueOptions: the options beyond the connection options that take a
+    // value (every command's, so that the words are found before the
+    // command is chosen).
+    static CliContext parse(const QStringList &arguments, const QStringList &valueOptions = {});
 
 private:
     void configure(TKxConnection *connection, const QString &section, const QString &databaseOption) const;

@@ -18,7 +18,7 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands()})
+    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
@@ -48,12 +48,15 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
-    const CliContext context = CliContext::parse(arguments);
+    const std::vector<CliCommand> commands = allCommands();
+    QStringList valueOptions;
+    for (const CliCommand &c : commands)
+        valueOptions << c.valueOptions;
+    const CliContext context = CliContext::parse(arguments, valueOptions);
     if (context.has("program-dir"))
         SetProgramDir(context.option("program-dir"));
     KxDB = new TKxDB(&app);
 
-    const std::vector<CliCommand> commands = allCommands();
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);
         return context.has("help") ? ExitOk : ExitUsage;
@@ -73,6 +76,10 @@ int main(int argc, char **argv)
     try {
         return chosen->run(context);
     } catch (const EAbort &) {
+        return ExitFailure;
+    } catch (const EDatabaseError &e) {
+        // The same words the screens show for a server's refusal.
+        err() << TKxDB::DataErrorMessage(e) << "\n";
         return ExitFailure;
     } catch (const std::exception &e) {
         err() << ExceptionText(e) << "\n";

@@ -1,5 +1,7 @@
 #include "forms/FieldBinder.h"
 
+#include "forms/FormRoutines.h"
+
 #include "forms/MoneyEdit.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -58,6 +60,9 @@ void TKxFieldBinder::write(const QString &field, const QVariant &value)
 
 void TKxFieldBinder::add(Binding binding)
 {
+    // A service's refusal naming this column focuses this widget.
+    if (binding.widget && binding.widget->property("jelavaField").toString().isEmpty())
+        SetFieldWidget(binding.widget, binding.field);
     m_bindings.push_back(std::move(binding));
     m_showing = true;
     m_bindings.back().show();

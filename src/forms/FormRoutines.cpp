@@ -1,6 +1,7 @@
 #include "forms/FormRoutines.h"
 
 #include "forms/FormBase.h"
+#include "forms/LineModel.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
 #include "units/KxDB.h"
@@ -8,6 +9,7 @@
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +30,55 @@
 
 namespace {
 const char *EditKeyProperty = "jelavaEditKey";
+const char *FieldProperty = "jelavaField";
+
+// Brings every page that holds the control to the front (a tab page, a
+// stacked page), so that focusing it shows it.
+void showPagesOf(QWidget *control)
+{
+    for (QWidget *w = control; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                stack->setCurrentWidget(w);
+        }
+    }
+}
+
+} // namespace
+
+void SetFieldWidget(QWidget *widget, const QString &field)
+{
+    widget->setProperty(FieldProperty, field);
+}
+
+bool FocusField(QWidget *root, const QString &field)
+{
+    if (!root || field.isEmpty())
+        return false;
+    QWidget *window = root->window();
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->property(FieldProperty).toString() == field && w->isEnabled()) {
+            showPagesOf(w);
+            w->setFocus();
+            return true;
+        }
+    }
+    // A line grid: the column of that field, in the current (or first) line.
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        auto *lines = qobject_cast<TLineModelBase *>(view->model());
+        const int column = lines ? lines->columnOfField(field) : -1;
+        if (column < 0)
+            continue;
+        showPagesOf(view);
+        const int row = std::max(0, view->currentIndex().row());
+        if (row < lines->rowCount())
+            view->setCurrentIndex(lines->index(row, column));
+        view->setFocus();
+        return true;
+    }
+    return false;
 }
 
 bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset *dataset)
@@ -45,6 +96,12 @@ bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset
             KxDB->HandleDataError(sender, e);
         else
             ShowMsg(e.message());
+    } catch (const EValidation &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        ShowMsg(e.message());
+        // The service named the column it refused: its editor gets the focus.
+        FocusField(sender, e.field());
     } catch (const std::exception &e) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -60,14 +117,7 @@ bool CheckRequired(QWidget *control, const QString &caption, bool empty)
     if (!empty)
         return true;
     // A control on a hidden page: bring each enclosing page to the front.
-    for (QWidget *w = control; w && w->parentWidget(); w = w->parentWidget()) {
-        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                tabs->setCurrentWidget(w);
-            else
-                stack->setCurrentWidget(w);
-        }
-    }
+    showPagesOf(control);
     if (control) {
         control->setFocus();
     }

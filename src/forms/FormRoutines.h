@@ -16,6 +16,16 @@ class TfrmBase;
 // Returns true when the action ran to its end.
 bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset *dataset = nullptr);
 
+// Names the column an input widget edits ("nama", "tgllahir"): when a
+// service refuses the input with an EValidation naming that column,
+// RunGuarded puts the focus there (bringing its tab page to the front).
+// The field binder names its widgets itself; line grids are found by their
+// columns' field names (TLineColumn::field).
+void SetFieldWidget(QWidget *widget, const QString &field);
+// Focuses the editor of the field within the window of root; false when the
+// window has none.
+bool FocusField(QWidget *root, const QString &field);
+
 // When empty is true: brings the control's tab page to the front, focuses
 // the control, warns "<caption> harus diisi" and ends the action silently.
 bool CheckRequired(QWidget *control, const QString &caption, bool empty);

@@ -115,7 +115,7 @@ bool TfrmTransaksi::save()
             btnSimpan->setEnabled(!m_viewOnly);
             QApplication::restoreOverrideCursor();
         });
-        KxDB->FDBCon->inTransaction([this](TKxConnection &tx) { _OnSave(tx); });
+        _OnSave(*KxDB->FDBCon);
         saved = true;
     });
     if (!saved)

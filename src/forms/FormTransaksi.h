@@ -13,9 +13,12 @@ class TKxConnection;
 // application): a work area and the buttons "Simpan" and "Batal".
 //
 // Descendants fill the hooks: clearing for a new document, loading a
-// stored one, validating, and saving (all statements of the save run in
-// one transaction on the main connection, which the base opens, commits,
-// or rolls back keeping the form and its input as they were).
+// stored one, validating what only the screen knows, and saving: the
+// descendant gathers its input struct and calls its service's save
+// (SaveX(connection, input)), which checks the rules and the user's right
+// and runs the one transaction. The base keeps the button, the hourglass,
+// the message and the input: a refused or failed save leaves the form as
+// it was, with the focus on the field the service named.
 class TfrmTransaksi : public TfrmBase
 {
     Q_OBJECT
@@ -54,8 +57,9 @@ protected:
     virtual void _OnClearForm();
     virtual void _OnLoad();
     virtual void _OnValidasiInput();
-    // The statements of the save, inside the transaction.
-    virtual void _OnSave(TKxConnection &transaction) = 0;
+    // Gathers the input and calls the service's save on the connection
+    // (the main one, outside any transaction: the service opens it).
+    virtual void _OnSave(TKxConnection &connection) = 0;
     // After the commit: printing and the like. A failure here never
     // undoes the save.
     virtual void _OnPrint();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/FormDataDtl.h"
-#include "masters/SearchField.h"
+#include "forms/SearchField.h"
 
 #include <QVariant>
 

@@ -159,9 +159,9 @@ void TfrmKurs::_OnValidasiInput()
     }
 }
 
-void TfrmKurs::_OnSave(TKxConnection &transaction)
+void TfrmKurs::_OnSave(TKxConnection &connection)
 {
-    WriteKurs(transaction, kurs->rows());
+    SaveKurs(connection, kurs->rows());
 }
 
 bool TfrmKurs::handleEnter(QKeyEvent *)

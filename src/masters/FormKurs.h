@@ -40,7 +40,7 @@ public:
 protected:
     void _OnClearForm() override;
     void _OnValidasiInput() override;
-    void _OnSave(TKxConnection &transaction) override;
+    void _OnSave(TKxConnection &connection) override;
     bool handleEnter(QKeyEvent *event) override;
 
 private:

@@ -7,7 +7,7 @@
 #include "forms/MoneyEdit.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
-#include "pilgrims/ComboDelegate.h"
+#include "forms/ComboDelegate.h"
 #include "pilgrims/FormDataJnsPaket.h"
 #include "pilgrims/FormDataTipeKamar.h"
 #include "pilgrims/FormTransFasilitas.h"

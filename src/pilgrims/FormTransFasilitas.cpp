@@ -3,7 +3,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/ScreenRegistry.h"
-#include "pilgrims/ComboDelegate.h"
+#include "forms/ComboDelegate.h"
 #include "pilgrims/FasilitasModel.h"
 #include "pilgrims/FasilitasService.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
@@ -130,10 +130,9 @@ void TfrmTransFasilitas::_OnValidasiInput()
         ShowMsg(QStringLiteral("Data masih kosong"), true);
 }
 
-void TfrmTransFasilitas::_OnSave(TKxConnection &transaction)
+void TfrmTransFasilitas::_OnSave(TKxConnection &connection)
 {
-    ValidateFasilitas(m_idPaket, fasilitas->lines());
-    WriteFasilitas(transaction, m_idPaket, fasilitas->lines());
+    SaveFasilitas(connection, m_idPaket, fasilitas->lines());
 }
 
 bool TfrmTransFasilitas::handleEnter(QKeyEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/FormTransaksi.h"
-#include "masters/SearchField.h"
+#include "forms/SearchField.h"
 
 #include <QVariant>
 #include <functional>
@@ -33,7 +33,7 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnValidasiInput() override;
-    void _OnSave(TKxConnection &transaction) override;
+    void _OnSave(TKxConnection &connection) override;
     bool handleEnter(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

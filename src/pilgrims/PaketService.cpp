@@ -1,35 +1,83 @@
 #include "pilgrims/PaketService.h"
 
+#include "access/MenuIndex.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
 
 // harga is DECIMAL(17,2): fifteen digits before the point.
-const Decimal MaxHarga = Decimal::fromText("999999999999999.99");
+const Decimal MaxHarga = DecimalColumnLimit(17, 2);
 constexpr int MaxQuota = 32767;   // SMALLINT
 
-void required(bool missing, const QString &caption)
+// Replaces the airlines of a package inside the package's transaction.
+void writePaketMaskapai(TKxConnection &tx, qint64 idPaket, const std::vector<TPaketMaskapai> &lines)
 {
-    if (missing)
-        throw EValidation(caption + QStringLiteral(" harus diisi"));
-}
-
-void checkLength(const QString &value, int maxLength, const QString &caption)
-{
-    if (value.trimmed().size() > maxLength)
-        throw EValidation(QStringLiteral("%1 terlalu panjang: paling banyak %2 huruf").arg(caption).arg(maxLength));
-}
-
-QString idLiteral(const QVariant &id)
-{
-    return id.isNull() || id.toLongLong() <= 0 ? QStringLiteral("null") : QString::number(id.toLongLong());
+    tx.exec(QStringLiteral("delete from pakettravelmaskapai where idpakettravel = %1").arg(idPaket));
+    if (lines.empty())
+        return;
+    TKxSQL sql;
+    sql.TableName = QStringLiteral("pakettravelmaskapai");
+    sql.Fields = QStringList{QStringLiteral("idpakettravel")};
+    for (const TField<TPaketMaskapai> &field : PaketMaskapaiFields().fields)
+        if (field.written())
+            sql.Fields << field.column;
+    for (const TPaketMaskapai &line : lines) {
+        QStringList values{QString::number(idPaket)};
+        for (const TField<TPaketMaskapai> &field : PaketMaskapaiFields().fields)
+            if (field.written())
+                values << FieldLiteral(line, field);
+        sql.AddRow(values);
+    }
+    tx.exec(sql.InsertText());
 }
 
 } // namespace
+
+const TFieldSet<TPaketMaskapai> &PaketMaskapaiFields()
+{
+    static const TFieldSet<TPaketMaskapai> set{
+        QStringLiteral("pakettravelmaskapai"),
+        {
+            {QStringLiteral("idmaskapai"), &TPaketMaskapai::idMaskapai, QStringLiteral("Nama Maskapai"), 0, ffRequired},
+            {QStringLiteral("namamaskapai"), &TPaketMaskapai::namaMaskapai, QStringLiteral("Nama Maskapai"), 0, ffNoWrite},
+            {QStringLiteral("status"), &TPaketMaskapai::status, QStringLiteral("Status maskapai"), 0, ffNullIfEmpty,
+             &StatusMaskapaiList()},
+            {QStringLiteral("transit"), &TPaketMaskapai::transit, QStringLiteral("Transit")},
+        },
+        {}};
+    return set;
+}
+
+const TFieldSet<TPaketInput> &PaketFields()
+{
+    static const TFieldSet<TPaketInput> set{
+        QStringLiteral("pakettravel"),
+        {
+            {QStringLiteral("idpakettravel"), &TPaketInput::id, QStringLiteral("Paket perjalanan"), 0, ffKey},
+            {QStringLiteral("nama"), &TPaketInput::nama, QStringLiteral("Nama paket perjalanan"), 100, ffRequired},
+            {QStringLiteral("idjnspaket"), &TPaketInput::idJnsPaket, QStringLiteral("Jenis paket"), 0, ffRequired},
+            {QStringLiteral("kodeuang"), &TPaketInput::kodeUang, QStringLiteral("Mata uang"), 3, ffRequired},
+            {QStringLiteral("harga"), &TPaketInput::harga, QStringLiteral("Harga normal"), 0, ffRequired},
+            {QStringLiteral("quota"), &TPaketInput::quota, QStringLiteral("Quota"), 0, ffRequired},
+            {QStringLiteral("deskripsi"), &TPaketInput::deskripsi, QStringLiteral("Deskripsi"), 250},
+            {QStringLiteral("lamawaktu"), &TPaketInput::lamaWaktu, QStringLiteral("Lama waktu"), 20},
+            {QStringLiteral("airlines"), &TPaketInput::airlines, QStringLiteral("Airlines"), 250},
+            {QStringLiteral("akomodasi"), &TPaketInput::akomodasi, QStringLiteral("Akomodasi"), 250},
+            {QStringLiteral("nonaktif"), &TPaketInput::nonAktif, QStringLiteral("Non aktif")},
+            {QStringLiteral("blnthnberangkat"), &TPaketInput::blnThnBerangkat, QStringLiteral("Rencana berangkat")},
+            {QStringLiteral("jadwalpulang"), &TPaketInput::jadwalPulang, QStringLiteral("Rencana pulang")},
+            {QStringLiteral("berangkat"), &TPaketInput::berangkat, QStringLiteral("Berangkat")},
+            {QStringLiteral("idtipekamar"), &TPaketInput::idTipeKamar, QStringLiteral("Tipe kamar")},
+        },
+        {DetailOf(&TPaketInput::maskapai, &PaketMaskapaiFields)}};
+    return set;
+}
 
 const QStringList &StatusMaskapaiList()
 {
@@ -46,91 +94,49 @@ QString LamaWaktu(const QDate &berangkat, const QDate &pulang)
 
 void ValidatePaket(const TPaketInput &in)
 {
-    required(in.nama.trimmed().isEmpty(), QStringLiteral("Nama paket perjalanan"));
-    required(in.idJnsPaket.isNull() || in.idJnsPaket.toLongLong() <= 0, QStringLiteral("Jenis paket"));
-    required(in.kodeUang.trimmed().isEmpty(), QStringLiteral("Mata uang"));
-    required(in.harga.isZero(), QStringLiteral("Harga normal"));
-    if (in.harga.isNegative())
-        throw EValidation(QStringLiteral("Harga normal tidak boleh kurang dari 0"));
-    if (in.harga > MaxHarga)
-        throw EValidation(QStringLiteral("Harga normal terlalu besar"));
-    required(in.quota == 0, QStringLiteral("Quota"));
-    if (in.quota < 0 || in.quota > MaxQuota)
-        throw EValidation(QStringLiteral("Quota harus antara 1 dan %1").arg(MaxQuota));
-    if (in.blnThnBerangkat.isValid() && in.jadwalPulang.isValid()
-        && QDateTime(in.blnThnBerangkat, QTime(0, 0)) > in.jadwalPulang)
-        throw EValidation(QStringLiteral("Tanggal pulang tidak boleh kurang dari tanggal berangkat"));
-    checkLength(in.nama, 100, QStringLiteral("Nama paket perjalanan"));
-    checkLength(in.deskripsi, 250, QStringLiteral("Deskripsi"));
-    checkLength(in.lamaWaktu, 20, QStringLiteral("Lama waktu"));
-    checkLength(in.airlines, 250, QStringLiteral("Airlines"));
-    checkLength(in.akomodasi, 250, QStringLiteral("Akomodasi"));
-    for (std::size_t i = 0; i < in.maskapai.size(); ++i) {
-        const TPaketMaskapai &line = in.maskapai[i];
-        if (line.idMaskapai <= 0)
-            throw EValidation(QStringLiteral("Nama Maskapai harus diisi (baris %1)").arg(i + 1));
-        if (!line.status.isEmpty() && !StatusMaskapaiList().contains(line.status))
-            throw EValidation(QStringLiteral("Status maskapai \"%1\" tidak dikenal (baris %2)").arg(line.status).arg(i + 1));
-    }
+    ValidateFields(in, PaketFields());
+    NotNegative(in.harga, QStringLiteral("Harga normal"), QStringLiteral("harga"));
+    AtMost(in.harga, MaxHarga, QStringLiteral("Harga normal"), QStringLiteral("harga"));
+    Check(in.quota > 0 && in.quota <= MaxQuota, QStringLiteral("Quota harus antara 1 dan %1").arg(MaxQuota),
+          QStringLiteral("quota"));
+    Check(!(in.blnThnBerangkat.isValid() && in.jadwalPulang.isValid()
+            && QDateTime(in.blnThnBerangkat, QTime(0, 0)) > in.jadwalPulang),
+          QStringLiteral("Tanggal pulang tidak boleh kurang dari tanggal berangkat"), QStringLiteral("jadwalpulang"));
 }
 
-void WritePaketMaskapai(TKxConnection &tx, qint64 idPaket, const std::vector<TPaketMaskapai> &lines)
+int SavePaket(TKxConnection &connection, const TPaketInput &input)
 {
-    tx.exec(QStringLiteral("delete from pakettravelmaskapai where idpakettravel = %1").arg(idPaket));
-    if (lines.empty())
-        return;
-    TKxSQL sql;
-    sql.TableName = QStringLiteral("pakettravelmaskapai");
-    sql.Fields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idmaskapai"), QStringLiteral("status"),
-                             QStringLiteral("transit")};
-    for (const TPaketMaskapai &line : lines)
-        sql.AddRow({QString::number(idPaket), QString::number(line.idMaskapai),
-                    line.status.isEmpty() ? QStringLiteral("null") : QuoteStr(line.status),
-                    line.transit ? QStringLiteral("1") : QStringLiteral("0")});
-    tx.exec(sql.InsertText());
-}
-
-int SavePaket(TKxConnection &connection, const TPaketInput &in)
-{
+    RequireRight(miPaketPerjalanan, input.id.isNull() ? rmInsert : rmEdit);
+    TPaketInput in = input;
+    for (QString *text : {&in.nama, &in.deskripsi, &in.lamaWaktu, &in.airlines, &in.akomodasi, &in.kodeUang})
+        *text = text->trimmed();
+    in.harga = in.harga.rounded(2);
     ValidatePaket(in);
-    const QStringList fields{QStringLiteral("nama"), QStringLiteral("deskripsi"), QStringLiteral("lamawaktu"),
-                             QStringLiteral("airlines"), QStringLiteral("akomodasi"), QStringLiteral("kodeuang"),
-                             QStringLiteral("harga"), QStringLiteral("nonaktif"), QStringLiteral("idjnspaket"),
-                             QStringLiteral("bulanke"), QStringLiteral("blnthnberangkat"), QStringLiteral("quota"),
-                             QStringLiteral("jadwalpulang"), QStringLiteral("berangkat"),
-                             QStringLiteral("idtipekamar")};
-    const QStringList values{
-        QuoteStr(in.nama.trimmed()), QuoteStr(in.deskripsi.trimmed()), QuoteStr(in.lamaWaktu.trimmed()),
-        QuoteStr(in.airlines.trimmed()), QuoteStr(in.akomodasi.trimmed()), QuoteStr(in.kodeUang.trimmed()),
-        FloatToSQL(in.harga.rounded(2)), in.nonAktif ? QStringLiteral("1") : QStringLiteral("0"),
-        QString::number(in.idJnsPaket.toLongLong()),
-        in.blnThnBerangkat.isValid() ? QString::number(in.blnThnBerangkat.month()) : QStringLiteral("null"),
-        in.blnThnBerangkat.isValid() ? QuoteDateSQL(in.blnThnBerangkat) : QStringLiteral("null"),
-        QString::number(in.quota),
-        in.jadwalPulang.isValid() ? QuoteDateTime(in.jadwalPulang) : QStringLiteral("null"),
-        in.berangkat ? QStringLiteral("1") : QStringLiteral("0"), idLiteral(in.idTipeKamar)};
+    TKxSQL values;
+    SetColumns(values, in, PaketFields());
+    values.Set(QStringLiteral("bulanke"), in.blnThnBerangkat.isValid() ? QString::number(in.blnThnBerangkat.month())
+                                                                       : QStringLiteral("null"));
     return connection.inTransaction([&](TKxConnection &tx) {
-        qint64 id;
-        if (in.id.isNull()) {
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("pakettravel");
-            sql.Fields = fields;
-            sql.AddRow(values);
-            tx.exec(sql.InsertText());
-            // The airlines go under the id this insert produced, never under
-            // one guessed earlier: another workstation may have taken it.
-            id = qint64(tx.lastInsertId());
-        } else {
-            id = in.id.toLongLong();
-            tx.exec(TKxSQL::BuildUpdate(QStringLiteral("pakettravel"), fields, values,
-                                        {QStringLiteral("idpakettravel")}, {QString::number(id)}, false));
-            if (tx.affectedRows() == 0)
-                throw EProgramError(
-                    QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
-        }
-        WritePaketMaskapai(tx, id, in.maskapai);
+        // The airlines go under the id the insert produced, never under one
+        // guessed earlier: another workstation may have taken it.
+        const qint64 id = TKxSQL::UpsertById(tx, QStringLiteral("pakettravel"), QStringLiteral("idpakettravel"),
+                                             in.id, values);
+        writePaketMaskapai(tx, id, in.maskapai);
         return int(id);
     });
+}
+
+TPaketInput LoadPaket(TKxConnection &connection, qint64 idPaket)
+{
+    const auto row = connection.select(
+        QStringLiteral("select * from pakettravel where idpakettravel = %1").arg(idPaket));
+    if (row->isEmpty())
+        throw EValidation(GoneMessage());
+    TPaketInput in;
+    ReadFields(in, PaketFields(), [&](const QString &c) { return row->hasField(c); },
+               [&](const QString &c) { return row->valueAt(0, row->requireField(c)); });
+    in.maskapai = LoadPaketMaskapai(connection, idPaket);
+    return in;
 }
 
 std::vector<TPaketMaskapai> LoadPaketMaskapai(TKxConnection &connection, const QVariant &idPaket)
@@ -166,6 +172,7 @@ std::vector<std::pair<qint64, QString>> LoadMaskapaiList(TKxConnection &connecti
 
 void DeletePaket(TKxConnection &connection, qint64 idPaket)
 {
+    RequireRight(miPaketPerjalanan, rmDelete);
     connection.inTransaction([idPaket](TKxConnection &tx) {
         tx.exec(QStringLiteral("delete from pakettravelmaskapai where idpakettravel = %1").arg(idPaket));
         tx.exec(QStringLiteral("delete from pakettravel where idpakettravel = %1").arg(idPaket));

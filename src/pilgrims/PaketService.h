@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/Decimal.h"
+#include "units/FieldDescriptor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,6 +46,12 @@ struct TPaketInput
 // The legs an airline line may name.
 const QStringList &StatusMaskapaiList();
 
+// The columns of a package (`pakettravel`) and of its airlines
+// (`pakettravelmaskapai`), for the form, the statements and jelavactl.
+// `bulanke` is not among them: it follows the departure date.
+const TFieldSet<TPaketInput> &PaketFields();
+const TFieldSet<TPaketMaskapai> &PaketMaskapaiFields();
+
 // The duration text: the days from departure to return plus one, then
 // " Hr" ("10 Hr" from the 1st to the 10th). Empty when a date is missing
 // or the return is earlier than the departure.
@@ -59,11 +66,13 @@ void ValidatePaket(const TPaketInput &input);
 // Saves the package and its airlines in one transaction and returns the
 // package's id: the id the insert produced for a new package, under which
 // its airlines are written. The departure month (`bulanke`) follows the
-// departure date. Nothing is stored when any statement fails.
+// departure date. Nothing is stored when any statement fails. Needs the
+// insert (new) or edit right of the package menu.
 int SavePaket(TKxConnection &connection, const TPaketInput &input);
 
-// Replaces the airlines of a package inside the caller's transaction.
-void WritePaketMaskapai(TKxConnection &transaction, qint64 idPaket, const std::vector<TPaketMaskapai> &lines);
+// The stored package with its airlines (what jelavactl starts from before
+// it applies the keys it was given).
+TPaketInput LoadPaket(TKxConnection &connection, qint64 idPaket);
 
 // The airlines of a package in the order they were entered.
 std::vector<TPaketMaskapai> LoadPaketMaskapai(TKxConnection &connection, const QVariant &idPaket);
@@ -73,7 +82,7 @@ std::vector<std::pair<qint64, QString>> LoadMaskapaiList(TKxConnection &connecti
 
 // Deletes a package with its airlines (its facilities go with it); one that
 // registrations, schedules or bookings use is refused by the server
-// (EDatabaseError 1451) and nothing is deleted.
+// (EDatabaseError 1451) and nothing is deleted. Needs the delete right.
 void DeletePaket(TKxConnection &connection, qint64 idPaket);
 
 // The kinds of travel typed so far for the package kinds (distinct,

@@ -1,5 +1,7 @@
 #include "units/CurrentUser.h"
 
+#include "units/KxErrors.h"
+
 #include <QStringList>
 
 TUser CurrentUser;
@@ -12,6 +14,12 @@ bool HasRight(const TRights &rights, int menuIndex, int mask)
         return false;
     const int wanted = mask | rmView;
     return (rights[std::size_t(menuIndex)] & wanted) == wanted;
+}
+
+void RequireRight(int menuIndex, int mask)
+{
+    if (!HasRight(menuIndex, mask))
+        throw ENoRight(menuIndex);
 }
 
 bool HasRight(int menuIndex, int mask)

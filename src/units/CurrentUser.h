@@ -32,6 +32,10 @@ extern TUser CurrentUser;
 // in the user's byte of the menu index. A mask of 0 is always true.
 bool HasRight(int menuIndex, int mask);
 bool HasRight(const TRights &rights, int menuIndex, int mask);
+// What every service runs before it writes: raises ENoRight ("Anda tidak
+// diperkenankan mengakses menu ini") when the acting user (CurrentUser:
+// the logged-in user, or jelavactl's --as user) lacks the right.
+void RequireRight(int menuIndex, int mask);
 
 void ClearRights(TRights &rights);
 // Sets the given bit in byte i for every bit i of the number (indexes 0 to

@@ -1,6 +1,6 @@
 #include "units/DocumentNumbers.h"
 
-#include "units/KxDB.h"
+#include "units/KxDataset.h"
 #include "units/KxSQL.h"
 #include "units/SqlLiterals.h"
 
@@ -70,30 +70,37 @@ QString DocumentKindPrefix(int kind)
     return validKind(kind) ? QString::fromLatin1(Kinds[kind].prefix) : QString();
 }
 
-QString NextDocumentNumber(int kind, int increment, TKxConnection *connection)
+namespace {
+
+QString formatNumber(const QString &prefix, qint64 number)
 {
-    TKxConnection *con = connection ? connection : KxDB->FDBCon;
+    return prefix + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString NextDocumentNumber(TKxConnection &connection, int kind, int increment)
+{
     const QString prefix = DocumentKindPrefix(kind);
     if (increment > 0)
-        con->exec(QStringLiteral(" insert into nota (nomor, id, prefix)values(%1,%2,%3) on duplicate key update nomor = nomor+ %1")
-                      .arg(increment)
-                      .arg(kind)
-                      .arg(QuoteStr(prefix)));
-    auto ds = KxDB->OpenReadOnlyQuery(QStringLiteral("select nomor, prefix from nota where id=%1").arg(kind), con);
+        connection.exec(QStringLiteral(" insert into nota (nomor, id, prefix)values(%1,%2,%3) on duplicate key update nomor = nomor+ %1")
+                            .arg(increment)
+                            .arg(kind)
+                            .arg(QuoteStr(prefix)));
+    auto ds = connection.select(QStringLiteral("select nomor, prefix from nota where id=%1").arg(kind));
     qint64 number = 0;
     QString storedPrefix = prefix;
     if (ds->isEmpty()) {
-        con->exec(QStringLiteral("insert ignore into nota (nomor, id, prefix)values(0,%1,%2)").arg(kind).arg(QuoteStr(prefix)));
+        connection.exec(QStringLiteral("insert ignore into nota (nomor, id, prefix)values(0,%1,%2)").arg(kind).arg(QuoteStr(prefix)));
     } else {
         number = ds->value(0).toLongLong();
         storedPrefix = ds->text(1);
     }
-    return storedPrefix + QStringLiteral("%1").arg(number + 1, 8, 10, QLatin1Char('0'));
+    return formatNumber(storedPrefix, number + 1);
 }
 
-void InitDocumentNumbers(TKxConnection *connection, bool keepPrefixes)
+void InitDocumentNumbers(TKxConnection &connection, bool keepPrefixes)
 {
-    TKxConnection *con = connection ? connection : KxDB->FDBCon;
     TKxSQL sql;
     sql.TableName = QStringLiteral("nota");
     sql.InsertMode = keepPrefixes ? 1 : 2;
@@ -102,5 +109,64 @@ void InitDocumentNumbers(TKxConnection *connection, bool keepPrefixes)
     for (int kind = FirstDocumentKind; kind <= LastDocumentKind; ++kind)
         if (!DocumentKindName(kind).isEmpty())
             sql.AddRow({QString::number(kind), QStringLiteral("0"), QuoteStr(DocumentKindPrefix(kind))});
-    con->exec(sql.InsertText());
+    connection.exec(sql.InsertText());
+}
+
+QString ProposeDocumentNumber(TKxConnection &connection, int kind)
+{
+    return NextDocumentNumber(connection, kind, 0);
+}
+
+namespace {
+
+bool numberTaken(TKxConnection &tx, const QString &nomor, const TDocumentNumberTarget &target, const QVariant &ownId)
+{
+    QString sql = QStringLiteral("select 1 from %1 where %2 = %3")
+                      .arg(QuoteIdent(target.table), QuoteIdent(target.column), QuoteStr(nomor));
+    if (!ownId.isNull() && !target.keyColumn.isEmpty())
+        sql += QStringLiteral(" and %1 <> %2").arg(QuoteIdent(target.keyColumn), SqlLiteral(ownId));
+    // Locks the index range, so a number checked free stays free until the
+    // commit on this server (the unique key covers the other nodes).
+    return !tx.select(sql + QStringLiteral(" limit 1 for update"))->isEmpty();
+}
+
+} // namespace
+
+QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, const QString &proposed,
+                           const TDocumentNumberTarget &target, const QVariant &ownId)
+{
+    const QString typed = nomor.trimmed();
+    if (!typed.isEmpty() && typed != proposed.trimmed()) {
+        CheckDocumentNumberFree(tx, typed, target, ownId);
+        return typed;
+    }
+    const QString prefix = DocumentKindPrefix(kind);
+    tx.exec(QStringLiteral("insert into nota (nomor, id, prefix) values (1, %1, %2) on duplicate key update nomor = nomor + 1")
+                .arg(kind)
+                .arg(QuoteStr(prefix)));
+    auto row = tx.select(QStringLiteral("select nomor, prefix from nota where id = %1").arg(kind));
+    const qint64 counter = row->value(0).toLongLong();
+    const QString taken = formatNumber(row->text(1), counter);
+    if (numberTaken(tx, taken, target, ownId))
+        throw EDocumentNumberTaken(target.clashMessage, kind, counter);
+    return taken;
+}
+
+void CheckDocumentNumberFree(TKxConnection &tx, const QString &nomor, const TDocumentNumberTarget &target,
+                             const QVariant &ownId)
+{
+    if (numberTaken(tx, nomor.trimmed(), target, ownId))
+        throw EValidation(target.clashMessage, target.column);
+}
+
+EDocumentNumberTaken::EDocumentNumberTaken(const QString &message, int kind, qint64 counter)
+    : EValidation(message, QStringLiteral("nomor"))
+    , m_kind(kind)
+    , m_counter(counter)
+{
+}
+
+void SkipDocumentNumber(TKxConnection &connection, int kind, qint64 counter)
+{
+    connection.exec(QStringLiteral("update nota set nomor = greatest(nomor, %1) where id = %2").arg(counter).arg(kind));
 }

@@ -18,9 +18,16 @@ bool EDatabaseError::isRetryable() const
     return m_code == 1213 || m_code == 1205;
 }
 
-EValidation::EValidation(const QString &message)
+EValidation::EValidation(const QString &message, const QString &field)
     : std::runtime_error(message.toStdString())
     , m_message(message)
+    , m_field(field)
+{
+}
+
+ENoRight::ENoRight(int menuIndex)
+    : EValidation(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"))
+    , m_menuIndex(menuIndex)
 {
 }
 

@@ -35,15 +35,33 @@ public:
 };
 
 // A rule of the program was broken by the user's input; the text is the
-// Indonesian message to show.
+// Indonesian message to show. The field, when given, is the column the
+// rule is about ("nama", "pendaftarbiayalain.nominal"): the form bases put
+// the focus on the editor bound to it, so forms do not repeat a service's
+// checks only to move the focus.
 class EValidation : public std::runtime_error
 {
 public:
-    explicit EValidation(const QString &message);
+    explicit EValidation(const QString &message, const QString &field = QString());
     QString message() const { return m_message; }
+    QString field() const { return m_field; }
 
 private:
     QString m_message;
+    QString m_field;
+};
+
+// The acting user lacks the right of a menu index for an operation; the
+// services raise it before they write, so that the command line grants
+// nothing the screens would not.
+class ENoRight : public EValidation
+{
+public:
+    explicit ENoRight(int menuIndex);
+    int menuIndex() const { return m_menuIndex; }
+
+private:
+    int m_menuIndex;
 };
 
 // Any other failure with a text for the user (RaiseError).

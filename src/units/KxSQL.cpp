@@ -1,6 +1,8 @@
 #include "units/KxSQL.h"
 
+#include "units/KxConnection.h"
 #include "units/KxErrors.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -57,6 +59,40 @@ void TKxSQL::Clear()
     QuoteValues = false;
     InsertMode = 0;
     m_rows.clear();
+}
+
+TKxSQL &TKxSQL::Set(const QString &column, const QString &literal)
+{
+    if (m_rows.empty())
+        m_rows.emplace_back();
+    Fields << column;
+    m_rows.front() << literal;
+    return *this;
+}
+
+TKxSQL &TKxSQL::Where(const QString &column, const QString &literal)
+{
+    WhereFields << column;
+    WhereValues << literal;
+    return *this;
+}
+
+qint64 TKxSQL::UpsertById(TKxConnection &connection, const QString &table, const QString &keyColumn,
+                          const QVariant &id, const TKxSQL &values)
+{
+    TKxSQL sql = values;
+    sql.TableName = table;
+    if (id.isNull()) {
+        connection.exec(sql.InsertText());
+        return qint64(connection.lastInsertId());
+    }
+    sql.WhereFields = {keyColumn};
+    sql.WhereValues = {QString::number(id.toLongLong())};
+    connection.exec(sql.UpdateText());
+    // The connection counts matched rows, so an unchanged row still counts.
+    if (connection.affectedRows() == 0)
+        throw EProgramError(GoneMessage());
+    return id.toLongLong();
 }
 
 int TKxSQL::AddRow(const QStringList &values)

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
+
+class TKxConnection;
 
 // Builds INSERT, UPDATE and DELETE statements from lists of columns and
 // values. The layout (CR LF, TAB, the breaks after 50 characters) is part
@@ -25,6 +28,12 @@ public:
     int InsertMode = 0;
 
     void Clear();
+    // One row by column and value pairs: each call adds the column and its
+    // SQL literal side by side, so a value can never be matched to another
+    // column by its position. Use either Set or Fields with AddRow.
+    TKxSQL &Set(const QString &column, const QString &literal);
+    // A condition of UpdateText and DeleteText by column and literal.
+    TKxSQL &Where(const QString &column, const QString &literal);
     void SetFields(const QStringList &fields) { Fields = fields; }
     // Appends one row of values in Fields order; returns its index.
     int AddRow(const QStringList &values);
@@ -47,6 +56,14 @@ public:
     static QString BuildDelete(const QString &table, const QStringList &whereFields,
                                const QStringList &whereValues, bool quoteValues,
                                const QString &tail = QString());
+
+    // Inserts the row of the Set pairs when id is null (returning the key
+    // the insert produced), or updates the row whose key column holds id.
+    // An update that finds no row raises EProgramError "Data tidak ditemukan
+    // lagi: mungkin sudah dihapus oleh pengguna lain". Runs on the caller's
+    // connection, usually inside its transaction.
+    static qint64 UpsertById(TKxConnection &connection, const QString &table, const QString &keyColumn,
+                             const QVariant &id, const TKxSQL &values);
 
 private:
     QString valueText(const QString &value) const;

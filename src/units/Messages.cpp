@@ -72,3 +72,13 @@ void Abort()
 {
     throw EAbort();
 }
+
+QString GoneMessage()
+{
+    return QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");
+}
+
+QString StaleDataMessage()
+{
+    return QStringLiteral("Data sudah diubah oleh pengguna lain, silakan muat ulang");
+}

@@ -30,3 +30,9 @@ bool Confirm(const QString &text);
 [[noreturn]] void RaiseError(const QString &text);
 // Ends the current action without a message.
 [[noreturn]] void Abort();
+
+// The texts several services share.
+// "Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"
+QString GoneMessage();
+// "Data sudah diubah oleh pengguna lain, silakan muat ulang"
+QString StaleDataMessage();

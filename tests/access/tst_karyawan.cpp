@@ -300,7 +300,7 @@ void KaryawanTest::listPrintsThroughTemplate()
 {
     InstallListReport();
     // The templates of the source tree.
-    SetProgramDir(QFileInfo(QFINDTESTDATA("../../report/DataKaryawan.fr3")).absolutePath() + "/..");
+    SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/DataKaryawan.fr3")).absolutePath() + "/..");
     CompanySetting[cpNama] = "PT Jelava Wisata";
     CurrentUser.displayName = "Petugas Uji";
     m_fixture.db().exec("update karyawan set tptlahir='Bandung', tgllahir='1990-05-17', jnskelamin='Perempuan' "

@@ -46,6 +46,7 @@ void LoginTest::initTestCase()
 void LoginTest::init()
 {
     m_db = std::make_unique<TestDatabase>(QTest::currentTestFunction());
+    CurrentUser.clear();   // nobody is logged in before the login
     QStringList members;
     for (int i = 1; i <= 64; ++i)
         members << QStringLiteral("'h%1'").arg(i, 2, 10, QLatin1Char('0'));

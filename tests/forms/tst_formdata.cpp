@@ -86,11 +86,14 @@ public:
     {
         CheckRequired(edtNama, QStringLiteral("Nama"), edtNama->text().trimmed().isEmpty());
     }
-    void _OnSave(TKxConnection &tx) override
+    // As a service would: both statements in one transaction.
+    void _OnSave(TKxConnection &connection) override
     {
-        tx.exec(QStringLiteral("insert into kota (kode, nama) values ('X1', %1)").arg(QuoteStr(edtNama->text())));
-        tx.exec(failSecond ? QStringLiteral("insert into kota (kode, nama) values ('X1', 'dup')")
-                           : QStringLiteral("insert into kota (kode, nama) values ('X2', 'ok')"));
+        connection.inTransaction([this](TKxConnection &tx) {
+            tx.exec(QStringLiteral("insert into kota (kode, nama) values ('X1', %1)").arg(QuoteStr(edtNama->text())));
+            tx.exec(failSecond ? QStringLiteral("insert into kota (kode, nama) values ('X1', 'dup')")
+                               : QStringLiteral("insert into kota (kode, nama) values ('X2', 'ok')"));
+        });
     }
 };
 

@@ -103,7 +103,7 @@ void ListReportsTest::initTestCase()
     InitIconTheme();
     InstallListReport();
     // The templates of the source tree, as beside an installed program.
-    const QString style = QFINDTESTDATA("../../report/style.fs3");
+    const QString style = QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3");
     QVERIFY(!style.isEmpty());
     SetProgramDir(QFileInfo(style).absoluteDir().absoluteFilePath(QStringLiteral("..")));
     QVERIFY(QFile::exists(ReportDir() + QStringLiteral("DataBank.fr3")));

@@ -158,7 +158,7 @@ void PaketServiceTest::refusesPackage_data()
     QTest::newRow("quota below 0") << "quotaminus" << "Quota harus antara 1 dan 32767";
     QTest::newRow("return before departure") << "pulang" << "Tanggal pulang tidak boleh kurang dari tanggal berangkat";
     QTest::newRow("airline line without airline") << "maskapai" << "Nama Maskapai harus diisi (baris 2)";
-    QTest::newRow("unknown leg") << "status" << "Status maskapai \"kembali\" tidak dikenal (baris 1)";
+    QTest::newRow("unknown leg") << "status" << "Status maskapai \"kembali\" tidak dikenal; pilih salah satu: berangkat, pulang, transit (baris 1)";
 }
 
 void PaketServiceTest::refusesPackage()

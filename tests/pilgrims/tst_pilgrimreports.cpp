@@ -67,7 +67,7 @@ void PilgrimReportsTest::initTestCase()
     REQUIRE_TEST_SERVER();
     InitIconTheme();
     InstallListReport();
-    const QString style = QFINDTESTDATA("../../report/style.fs3");
+    const QString style = QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3");
     QVERIFY(!style.isEmpty());
     SetProgramDir(QFileInfo(style).absoluteDir().absoluteFilePath(QStringLiteral("..")));
     m_db = CreatePilgrimDatabase(QStringLiteral("pilgrimreports"));

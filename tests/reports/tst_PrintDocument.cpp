@@ -133,7 +133,7 @@ class PrintDocumentTest : public QObject
 private slots:
     void initTestCase()
     {
-        SetProgramDir(QFileInfo(QFINDTESTDATA("../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
+        SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

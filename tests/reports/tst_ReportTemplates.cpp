@@ -18,9 +18,9 @@ class ReportTemplatesTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_reportDir = QFileInfo(QFINDTESTDATA("../../report/style.fs3")).absolutePath();
+        m_reportDir = QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath();
         QVERIFY(!m_reportDir.isEmpty());
-        m_samples = QFileInfo(QFINDTESTDATA("samples/Company.json")).absolutePath();
+        m_samples = QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/samples/Company.json")).absolutePath();
         QVERIFY(!m_samples.isEmpty());
         m_company = ReportSampleData::read(m_samples + QStringLiteral("/Company.json"));
         m_out = qEnvironmentVariable("JELAVA_REPORT_OUT");

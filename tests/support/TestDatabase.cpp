@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "units/CurrentUser.h"
 #include "units/KxDB.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,19 @@ int TestDatabase::port() { return env("JELAVA_TEST_PORT", QStringLiteral("3306")
 QString TestDatabase::user() { return env("JELAVA_TEST_USER", QStringLiteral("root")); }
 QString TestDatabase::password() { return env("JELAVA_TEST_PASSWORD"); }
 
+void ActAsAdministrator()
+{
+    CurrentUser.clear();
+    CurrentUser.userId = 1;
+    CurrentUser.levelId = 1;
+    CurrentUser.userName = QStringLiteral("admin");
+    CurrentUser.displayName = QStringLiteral("Administrator");
+    CurrentUser.rights.fill(rmView | rmInsert | rmEdit | rmDelete | rmPrint);
+}
+
 TestDatabase::TestDatabase(const QString &name)
 {
+    ActAsAdministrator();
     QString clean = name.toLower();
     clean.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     m_name = QStringLiteral("jt_%1_%2").arg(clean.left(40)).arg(QCoreApplication::applicationPid());

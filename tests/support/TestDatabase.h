@@ -36,6 +36,11 @@ private:
     QString m_name;
 };
 
+// Makes the acting user (CurrentUser) an administrator with every right,
+// as the services expect of the user who saves. Every TestDatabase starts
+// so; a test of a missing right narrows CurrentUser.rights afterwards.
+void ActAsAdministrator();
+
 // Skips the current test when no server is configured.
 #define REQUIRE_TEST_SERVER()                                                                  \
     do {                                                                                       \

@@ -189,19 +189,19 @@ void KxDBTest::nextDocumentNumber()
     TestDatabase db("numbers");
     db.exec("create table nota (id tinyint unsigned primary key, nomor int unsigned default 0, prefix varchar(16))");
     // A kind without a row starts at 1 and creates the row.
-    QCOMPARE(NextDocumentNumber(dkPendaftaran, 0), QString("D00000001"));
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, dkPendaftaran, 0), QString("D00000001"));
     QCOMPARE(KxDB->GetValue("select count(*) from nota where id=3", vkInteger).toInt(), 1);
     db.exec("update nota set nomor=41 where id=3");
-    QCOMPARE(NextDocumentNumber(dkPendaftaran, 0), QString("D00000042"));
-    QCOMPARE(NextDocumentNumber(dkPendaftaran, 0), QString("D00000042"));   // only proposed
-    QCOMPARE(NextDocumentNumber(dkPendaftaran, 1), QString("D00000043"));   // consumed 42
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, dkPendaftaran, 0), QString("D00000042"));
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, dkPendaftaran, 0), QString("D00000042"));   // only proposed
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, dkPendaftaran, 1), QString("D00000043"));   // consumed 42
     QCOMPARE(KxDB->GetValue("select nomor from nota where id=3", vkInteger).toInt(), 42);
     // A stored prefix wins; no truncation above eight digits.
     db.exec("update nota set nomor=123456789, prefix='REG/' where id=3");
-    QCOMPARE(NextDocumentNumber(dkPendaftaran, 0), QString("REG/123456790"));
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, dkPendaftaran, 0), QString("REG/123456790"));
     // A kind without a prefix.
-    QCOMPARE(NextDocumentNumber(11, 0), QString("00000001"));
-    InitDocumentNumbers();
+    QCOMPARE(NextDocumentNumber(*KxDB->FDBCon, 11, 0), QString("00000001"));
+    InitDocumentNumbers(*KxDB->FDBCon);
     QCOMPARE(KxDB->GetValue("select prefix from nota where id=3", vkText).toString(), QString("D"));
     QCOMPARE(KxDB->GetValue("select nomor from nota where id=3", vkInteger).toInt(), 123456789);
     QCOMPARE(KxDB->GetValue("select prefix from nota where id=29", vkText).toString(), QString("SUKETCS"));

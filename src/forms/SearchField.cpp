@@ -1,4 +1,4 @@
-#include "masters/SearchField.h"
+#include "forms/SearchField.h"
 
 #include "forms/Glyphs.h"
 

@@ -1,4 +1,4 @@
-#include "pilgrims/ComboDelegate.h"
+#include "forms/ComboDelegate.h"
 
 #include <QComboBox>
 
