@@ -33,7 +33,6 @@ private:
     void datasetStateChanged();
     void applyRowRules();
     void searchEmployee();
-    void writeRow(TKxDataset::PostContext &context);
 
     TKxDataset::State m_lastState = TKxDataset::Inactive;
 };
