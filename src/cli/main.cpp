@@ -19,7 +19,8 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands()})
+    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), MasterCommands(),
+                         AccessCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
