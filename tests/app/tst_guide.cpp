@@ -3,7 +3,10 @@
 // and a link between pages opens the other page.
 
 #include "app/FormBantuan.h"
+#include "app/JelavaApplication.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBrowser>
@@ -16,6 +19,7 @@ private slots:
     void pagesInOrderWithTitles();
     void searchKeepsPagesWithEveryWord();
     void linkOpensOtherPage();
+    void qtDialogsSpeakIndonesian();
 };
 
 void GuideTest::pagesInOrderWithTitles()
@@ -57,6 +61,17 @@ void GuideTest::linkOpensOtherPage()
     emit form.txtHalaman->anchorClicked(QUrl("20-login-hak-akses.html"));
     QVERIFY(form.txtHalaman->toPlainText().contains("Level akses"));
     QCOMPARE(form.lstHalaman->currentItem()->data(Qt::UserRole).toString(), QString("20-login-hak-akses.html"));
+}
+
+void GuideTest::qtDialogsSpeakIndonesian()
+{
+    QVERIFY(InstallIndonesianQtTexts());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Ya"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Cari di:"));
+    QMessageBox box(QMessageBox::Question, "Tanya", "Lanjut?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ya"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QString("&Tidak"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Batal"));
 }
 
 QTEST_MAIN(GuideTest)
