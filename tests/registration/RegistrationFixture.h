@@ -22,7 +22,7 @@ inline void ResetRegistrationData(TestDatabase &db)
     db.exec("set foreign_key_checks = 0");
     for (const char *table : {"pendaftarbayardtl", "pendaftarbayar", "pendaftarbiaya", "pendaftarbiayalain", "pendaftarwaris",
                               "pendaftarfasilitas", "pendaftardokumen", "pemberianfasilitasdtl", "pemberianfasilitas", "pembatalan",
-                              "pendaftaranonline", "pesertaonline", "stok", "karyawan", "agen", "ak_jurnal_detail", "ak_jurnal"})
+                              "pendaftaranonline", "pesertaonline", "stok", "karyawan", "agen", "jnsagen", "ak_jurnal_detail", "ak_jurnal"})
         db.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     db.exec("update nota set nomor = 0");
     db.exec("set foreign_key_checks = 1");
