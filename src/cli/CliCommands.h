@@ -24,3 +24,4 @@ std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
 std::vector<CliCommand> MasterCommands();
 std::vector<CliCommand> AccessCommands();
+std::vector<CliCommand> RegistrationCommands();

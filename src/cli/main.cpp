@@ -20,7 +20,7 @@ std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
     for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), MasterCommands(),
-                         AccessCommands()})
+                         AccessCommands(), RegistrationCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
