@@ -127,6 +127,8 @@ void UserServicesTest::init()
 {
     m_fixture.reset();
     m_admin = loginAs("admin", "");
+    // The services check the acting user's rights: the administrator's.
+    ActAsAdministrator();
 }
 
 void UserServicesTest::cleanup()
