@@ -5,6 +5,7 @@
 #include "access/UserService.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
+#include "forms/SearchField.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "units/CurrentUser.h"
@@ -106,7 +107,16 @@ void TfrmDataUser::buildFields()
                        QStringLiteral("nama"));
     // The employee is chosen with the search button only.
     fields->bindDisplay(edtKaryawan, QStringLiteral("namakaryawan"));
-    connect(btnCariKaryawan, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { searchEmployee(); }, qryDaftar); });
+    // The employee is searched by the name shown, or by the letter typed.
+    bindPick<TDataKaryawan>(
+        TSearchField{employee, edtKaryawan, btnCariKaryawan},
+        [this](const QString &typed, TDataKaryawan &picked) {
+            return CariKaryawan(typed.isEmpty() ? edtKaryawan->text() : typed, picked);
+        },
+        [this](const TDataKaryawan &picked) {
+            qryDaftar->setValue(QStringLiteral("idkaryawan"), picked.id);
+            qryDaftar->setValue(QStringLiteral("namakaryawan"), picked.nama);
+        });
 }
 
 bool TfrmDataUser::isOwnRow() const
@@ -151,17 +161,6 @@ void TfrmDataUser::applyRowRules()
     chkGantiPassword->setEnabled(editing);
     // Nobody changes his own level.
     cboLevel->setEnabled(editing && !isOwnRow());
-}
-
-void TfrmDataUser::searchEmployee()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKaryawan employee;
-    if (!CariKaryawan(edtKaryawan->text(), employee))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkaryawan"), employee.id);
-    qryDaftar->setValue(QStringLiteral("namakaryawan"), employee.nama);
 }
 
 void TfrmDataUser::_DeleteExecute()

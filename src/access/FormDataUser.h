@@ -32,7 +32,6 @@ private:
     void buildFields();
     void datasetStateChanged();
     void applyRowRules();
-    void searchEmployee();
 
     TKxDataset::State m_lastState = TKxDataset::Inactive;
 };
