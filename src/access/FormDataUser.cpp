@@ -105,7 +105,9 @@ void TfrmDataUser::buildFields()
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindLookup(cboLevel, QStringLiteral("iduserlevel"), QString::fromLatin1(LevelSql), QStringLiteral("iduserlevel"),
                        QStringLiteral("nama"));
-    // The employee is chosen with the search button only.
+    // The employee is chosen through the search only; a refusal about him
+    // focuses his box.
+    SetFieldWidget(edtKaryawan, QStringLiteral("idkaryawan"));
     fields->bindDisplay(edtKaryawan, QStringLiteral("namakaryawan"));
     // The employee is searched by the name shown, or by the letter typed.
     bindPick<TDataKaryawan>(

@@ -22,7 +22,7 @@ void requireEmployee(TKxConnection &tx, const QVariant &employeeId)
         return;
     auto found = tx.select(QStringLiteral("select count(*) n from karyawan where idkaryawan=%1").arg(employeeId.toInt()));
     if (found->asInteger(QStringLiteral("n")) == 0)
-        throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"));
+        throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"), QStringLiteral("idkaryawan"));
 }
 
 // The stored level of an existing user, locked until the commit.
