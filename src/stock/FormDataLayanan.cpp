@@ -73,7 +73,6 @@ TfrmDataLayanan::TfrmDataLayanan(QWidget *parent)
     dtlLayout->addRow(QString(), chkDeposit);
     fields->bindText(edtNama, QStringLiteral("namalayanan"));
     fields->bindCombo(cmbPenyedia, QStringLiteral("penyedia"));
-    fields->bindDisplay(perusahaan.edit, QStringLiteral("namaprsh"));
     fields->bindText(edtSatuan, QStringLiteral("satuan"));
     fields->bindCombo(cmbJenis, QStringLiteral("jenislayanan"));
     fields->bindCheck(chkDeposit, QStringLiteral("deposit"));
@@ -87,7 +86,9 @@ TfrmDataLayanan::TfrmDataLayanan(QWidget *parent)
         row.setValue(QStringLiteral("nominaldeposit"), 0);
     });
     qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showPerusahaan(); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        showPerusahaan();
         SetDisplayFormat(*qryDaftar, QStringLiteral("stok"), QuantityFormat());
         SetDisplayFormat(*qryDaftar, QStringLiteral("nominaldeposit"), MoneyFormat());
     });
@@ -103,15 +104,36 @@ void TfrmDataLayanan::focusFirstField()
     edtNama->setFocus();
 }
 
+void TfrmDataLayanan::showPerusahaan()
+{
+    const bool row = qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0);
+    perusahaan.edit->setText(row ? qryDaftar->text(QStringLiteral("namaprsh")) : QString());
+    // While editing a name may be typed: the search starts from it.
+    perusahaan.edit->setReadOnly(!qryDaftar->isEditing());
+    perusahaan.edit->setFocusPolicy(qryDaftar->isEditing() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TfrmDataLayanan::stateChanged()
+{
+    TfrmDataDtl::stateChanged();
+    showPerusahaan();
+}
+
 void TfrmDataLayanan::cariPerusahaan()
 {
     if (!qryDaftar->isEditing())
         return;
-    const TDataPerusahaan picked = CariPerusahaan(perusahaan.edit->text().trimmed());
-    if (picked.id.isNull())
+    // The supplier's name as it stands searches nothing: the whole list.
+    const QString typed = perusahaan.edit->text().trimmed();
+    const QString search = typed == qryDaftar->text(QStringLiteral("namaprsh")).trimmed() ? QString() : typed;
+    const TDataPerusahaan picked = CariPerusahaan(search);
+    if (picked.id.isNull()) {
+        showPerusahaan();
         return;
+    }
     qryDaftar->setValue(QStringLiteral("idperushpenyedia"), picked.id);
     qryDaftar->setValue(QStringLiteral("namaprsh"), picked.nama);
+    showPerusahaan();
 }
 
 void TfrmDataLayanan::post(TKxDataset::PostContext &context)

@@ -31,8 +31,10 @@ public:
 
 protected:
     void focusFirstField() override;
+    void stateChanged() override;
 
 private:
+    void showPerusahaan();
     void post(TKxDataset::PostContext &context);
     void cariPerusahaan();
 };
