@@ -5,8 +5,12 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -60,16 +64,71 @@ struct Item
     bool hasStok;
 };
 
+// One movement as read: its date as a number (yyyyMMddHHmmss) for sorting
+// and comparing without making a QDateTime of every row.
+struct Move
+{
+    int rank;          // the item's place in name order
+    qint64 when;
+    int sumber;
+    qint64 nomor;
+    Decimal change;
+    int row;           // the row of the result, for its date and label
+};
+
+qint64 digits(std::string_view text, std::size_t from, std::size_t count)
+{
+    qint64 value = 0;
+    for (std::size_t i = from; i < from + count && i < text.size(); ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// "yyyy-MM-dd HH:mm:ss" as yyyyMMddHHmmss.
+qint64 timeKey(std::string_view text)
+{
+    return ((((digits(text, 0, 4) * 100 + digits(text, 5, 2)) * 100 + digits(text, 8, 2)) * 100 + digits(text, 11, 2))
+                * 100
+            + digits(text, 14, 2))
+               * 100
+        + digits(text, 17, 2);
+}
+
+qint64 timeKey(const QDateTime &value)
+{
+    return timeKey(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+}
+
+QDateTime fromTimeKey(qint64 key)
+{
+    const int second = int(key % 100);
+    const int minute = int(key / 100 % 100);
+    const int hour = int(key / 10000 % 100);
+    const int day = int(key / 1000000 % 100);
+    const int month = int(key / 100000000 % 100);
+    const int year = int(key / 10000000000);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+qint64 integer(std::string_view text)
+{
+    qint64 value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 } // namespace
 
 std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate &from, const QDate &to,
                                           qint64 idBarang)
 {
-    const QString start = QuoteDateTime(QDateTime(from, QTime(0, 0)));
-    const QString end = QuoteDateTime(QDateTime(to.addDays(1), QTime(0, 0)));
+    const QDateTime start(from, QTime(0, 0));
+    const QDateTime end(to.addDays(1), QTime(0, 0));
     const QString items = idBarang > 0 ? QStringLiteral("= %1").arg(idBarang) : QString();
 
+    // The goods in name order; their order is the card's.
     std::vector<Item> goods;
+    std::unordered_map<qint64, int> rankOf;
     bool someWithoutStok = false;
     const auto itemRows = connection.select(
         QStringLiteral("select b.idbarang, b.nama, ifnull(s.qty, 0), s.idbarang is not null from barang b "
@@ -78,35 +137,43 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
     for (int r = 0; r < itemRows->recordCount(); ++r) {
         goods.push_back({itemRows->valueAt(r, 0).toLongLong(), itemRows->textAt(r, 1), itemRows->decimalAt(r, 2),
                          itemRows->valueAt(r, 3).toInt() != 0});
+        rankOf.emplace(goods.back().id, r);
         someWithoutStok = someWithoutStok || !goods.back().hasStok;
     }
 
-    const auto onOrAfter = [&](const QString &column) { return QStringLiteral("%1 >= %2").arg(column, start); };
-    const auto before = [&](const QString &column) { return QStringLiteral("%1 < %2").arg(column, start); };
-    const auto inRange = [&](const QString &column) {
-        return QStringLiteral("%1 >= %2 and %1 < %3").arg(column, start, end);
-    };
-    const std::map<qint64, Decimal> later = netChanges(connection, onOrAfter, items);
+    // Every movement from the start of the range on, in one unsorted read:
+    // those after the range only count for the opening balances.
+    const QString startLiteral = QuoteDateTime(start);
+    const auto onOrAfter = [&](const QString &column) { return QStringLiteral("%1 >= %2").arg(column, startLiteral); };
+    const auto moves = connection.select(movementsSql(onOrAfter, items));
+    const qint64 endKey = timeKey(end);
+    std::map<qint64, Decimal> later;
+    std::vector<Move> shown;
+    shown.reserve(std::size_t(moves->recordCount()));
+    for (int r = 0; r < moves->recordCount(); ++r) {
+        const qint64 item = integer(moves->rawAt(r, 0));
+        const Decimal change = Decimal::fromText(moves->rawAt(r, 2));
+        later[item] += change;
+        const qint64 when = timeKey(moves->rawAt(r, 1));
+        const auto rank = rankOf.find(item);
+        if (when < endKey && rank != rankOf.end())
+            shown.push_back({rank->second, when, int(integer(moves->rawAt(r, 4))), integer(moves->rawAt(r, 5)), change, r});
+    }
+    std::sort(shown.begin(), shown.end(), [](const Move &a, const Move &b) {
+        return std::tie(a.rank, a.when, a.sumber, a.nomor) < std::tie(b.rank, b.when, b.sumber, b.nomor);
+    });
     std::map<qint64, Decimal> earlier;
-    if (someWithoutStok)
+    if (someWithoutStok) {
+        const auto before = [&](const QString &column) { return QStringLiteral("%1 < %2").arg(column, startLiteral); };
         earlier = netChanges(connection, before, items);
-
-    // The range's movements in card order; the items come in the same
-    // order (both sorted by name and key, the movements joined to their
-    // item), so one pass walks both.
-    const auto moves = connection.select(
-        QStringLiteral("select m.idbarang, m.tanggal, m.perubahan, m.transaksi from (%1) m "
-                       "join barang b on b.idbarang = m.idbarang "
-                       "order by b.nama, m.idbarang, m.tanggal, m.sumber, m.nomor")
-            .arg(movementsSql(inRange, items)));
+    }
 
     std::vector<TStockCardRow> card;
-    card.reserve(std::size_t(moves->recordCount() + int(goods.size())));
-    const QDateTime openingDate(from, QTime(0, 0));
-    int m = 0;
-    const int moveCount = moves->recordCount();
-    for (const Item &item : goods) {
-        const bool moved = m < moveCount && moves->valueAt(m, 0).toLongLong() == item.id;
+    card.reserve(shown.size() + goods.size());
+    std::size_t m = 0;
+    for (int rank = 0; rank < int(goods.size()); ++rank) {
+        const Item &item = goods[std::size_t(rank)];
+        const bool moved = m < shown.size() && shown[m].rank == rank;
         Decimal balance;
         if (item.hasStok) {
             const auto after = later.find(item.id);
@@ -119,26 +186,26 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
         }
         TStockCardRow opening;
         opening.id = int(card.size()) + 1;
-        opening.tanggal = openingDate;
+        opening.tanggal = start;
         opening.idBarang = item.id;
         opening.namaBarang = item.nama;
         opening.saldoAwal = balance;
         opening.saldoAkhir = balance;
         opening.transaksi = QStringLiteral("Saldo Awal");
         card.push_back(opening);
-        for (; m < moveCount && moves->valueAt(m, 0).toLongLong() == item.id; ++m) {
-            const Decimal change = moves->decimalAt(m, 2);
+        for (; m < shown.size() && shown[m].rank == rank; ++m) {
+            const Move &move = shown[m];
             TStockCardRow row;
             row.id = int(card.size()) + 1;
-            row.tanggal = moves->valueAt(m, 1).toDateTime();
+            row.tanggal = fromTimeKey(move.when);
             row.idBarang = item.id;
             row.namaBarang = item.nama;
             row.saldoAwal = balance;
-            row.qtyMasuk = change.isNegative() ? Decimal() : change;
-            row.qtyKeluar = change.isNegative() ? -change : Decimal();
-            balance += change;
+            row.qtyMasuk = move.change.isNegative() ? Decimal() : move.change;
+            row.qtyKeluar = move.change.isNegative() ? -move.change : Decimal();
+            balance += move.change;
             row.saldoAkhir = balance;
-            row.transaksi = moves->textAt(m, 3);
+            row.transaksi = moves->textAt(move.row, 3);
             card.push_back(row);
         }
     }
