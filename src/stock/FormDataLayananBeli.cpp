@@ -62,7 +62,13 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
             setLayanan(QVariant(), QString());
         RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
     });
-    connect(layanan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariLayanan(); }); });
+    bindPick<TDataLayanan>(
+        layanan,
+        [](const QString &text, TDataLayanan &picked) {
+            picked = CariLayanan(text);
+            return picked.assigned();
+        },
+        [this](const TDataLayanan &picked) { chooseLayanan(picked.idlayanan, picked.namalayanan); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("kurs"), MoneyFormat());
         SetDisplayFormat(*qryDaftar, QStringLiteral("hargabeli"), MoneyFormat());
@@ -101,12 +107,9 @@ void TfrmDataLayananBeli::_FilterExecute()
     TfrmDataTrans::_FilterExecute();
 }
 
-void TfrmDataLayananBeli::cariLayanan()
+void TfrmDataLayananBeli::chooseLayanan(const QVariant &id, const QString &nama)
 {
-    const TDataLayanan picked = CariLayanan(layanan.edit->text().trimmed());
-    if (!picked.assigned())
-        return;
-    setLayanan(picked.idlayanan, picked.namalayanan);
+    setLayanan(id, nama);
     {
         QSignalBlocker block(chkSemuaLayanan);
         chkSemuaLayanan->setChecked(false);

@@ -33,7 +33,8 @@ protected:
 
 private:
     void applyCondition();
-    void cariLayanan();
+    // A service chosen: the list shows its purchases at once.
+    void chooseLayanan(const QVariant &id, const QString &nama);
     QVariant currentId() const;
     void refreshKeepingPlace();
 

@@ -18,7 +18,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -49,7 +48,6 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     tanggal->setClockSetsDate(true);
     layanan = MakeSearchField(group, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
     layanan.edit->setFocusPolicy(Qt::StrongFocus);
-    layanan.edit->installEventFilter(this);
     SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
     spnJumlah = new QSpinBox(group);
     spnJumlah->setObjectName(QStringLiteral("spnJumlah"));
@@ -91,9 +89,13 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     form->addRow(QStringLiteral("Total"), lblTotal);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
 
-    connect(layanan.button, &QToolButton::clicked, this, [this] {
-        RunGuarded(this, [this] { cariLayanan(layanan.edit->text().trimmed()); });
-    });
+    bindPick<TDataLayanan>(
+        layanan,
+        [this](const QString &text, TDataLayanan &picked) {
+            picked = viewOnly() ? TDataLayanan() : CariLayanan(text, QString());
+            return picked.assigned();
+        },
+        [this](const TDataLayanan &picked) { setLayanan(picked.idlayanan, picked.namalayanan); });
     connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
     connect(spnJumlah, &QSpinBox::valueChanged, this, [this] { showTotal(); });
     connect(edtBiaya, &MoneyEdit::valueChanged, this, [this] { showTotal(); });
@@ -178,15 +180,6 @@ void TfrmTransBeli::setLayanan(const QVariant &id, const QString &nama)
     layanan.edit->setText(nama);
 }
 
-void TfrmTransBeli::cariLayanan(const QString &text)
-{
-    if (viewOnly())
-        return;
-    const TDataLayanan picked = CariLayanan(text);
-    if (picked.assigned())
-        setLayanan(picked.idlayanan, picked.namalayanan);
-}
-
 TLayananBeliInput TfrmTransBeli::input() const
 {
     TLayananBeliInput in;
@@ -205,18 +198,6 @@ void TfrmTransBeli::_OnSave(TKxConnection &connection)
 {
     SaveLayananBeli(connection, input(), m_proposed);
     ShowInfo(QStringLiteral("Data berhasil disimpan"));
-}
-
-bool TfrmTransBeli::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == layanan.edit && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (text.size() == 1 && text[0].isLetterOrNumber()) {
-            RunGuarded(this, [this, text] { cariLayanan(text); });
-            return true;
-        }
-    }
-    return TfrmTransaksi::eventFilter(watched, event);
 }
 
 int ShowTransBeli(const QVariant &key, const std::function<void()> &afterSaved)

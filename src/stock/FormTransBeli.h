@@ -33,7 +33,6 @@ public:
     QLabel *lblTotal;
     TPenyimpanPicker *penyimpan;
 
-    void cariLayanan(const QString &text);
     void setLayanan(const QVariant &id, const QString &nama);
     void setKodeUang(const QString &kodeUang);
     TLayananBeliInput input() const;
@@ -43,7 +42,6 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showKurs();

@@ -16,7 +16,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,7 +48,6 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     karyawan = new TKaryawanPicker(group);
     layanan = MakeSearchField(group, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
     layanan.edit->setFocusPolicy(Qt::StrongFocus);
-    layanan.edit->installEventFilter(this);
     SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
 
     auto *currencyRow = new QWidget(group);
@@ -88,9 +86,13 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
 
-    connect(layanan.button, &QToolButton::clicked, this, [this] {
-        RunGuarded(this, [this] { cariLayanan(layanan.edit->text().trimmed()); });
-    });
+    bindPick<TDataLayanan>(
+        layanan,
+        [this](const QString &text, TDataLayanan &picked) {
+            picked = viewOnly() ? TDataLayanan() : CariLayanan(text, DepositLayananCondition());
+            return picked.assigned();
+        },
+        [this](const TDataLayanan &picked) { setLayanan(picked.idlayanan, picked.namalayanan); });
     connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
     // The rate of the preset currency is there from the start: an entry is
     // never saved with the rate 0.
@@ -148,13 +150,6 @@ void TfrmTransDepositLayanan::setLayanan(const QVariant &id, const QString &nama
     layanan.edit->setText(nama);
 }
 
-void TfrmTransDepositLayanan::cariLayanan(const QString &text)
-{
-    const TDataLayanan picked = CariLayanan(text, DepositLayananCondition());
-    if (picked.assigned())
-        setLayanan(picked.idlayanan, picked.namalayanan);
-}
-
 TDepositLayananInput TfrmTransDepositLayanan::input() const
 {
     TDepositLayananInput in;
@@ -173,18 +168,6 @@ void TfrmTransDepositLayanan::_OnSave(TKxConnection &connection)
 {
     SaveDepositLayanan(connection, input());
     ShowInfo(QStringLiteral("Deposit mitra berhasil disimpan"));
-}
-
-bool TfrmTransDepositLayanan::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == layanan.edit && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (text.size() == 1 && text[0].isLetterOrNumber()) {
-            RunGuarded(this, [this, text] { cariLayanan(text); });
-            return true;
-        }
-    }
-    return TfrmTransaksi::eventFilter(watched, event);
 }
 
 int ShowTransDepositLayanan(const QVariant &key, const std::function<void()> &afterSaved)

@@ -33,8 +33,6 @@ public:
     QPlainTextEdit *mmoKeterangan;
     TPenyimpanPicker *penyimpan;
 
-    // The service picker on the typed text, deposit services only.
-    void cariLayanan(const QString &text);
     void setLayanan(const QVariant &id, const QString &nama);
     QVariant idLayanan() const { return m_idLayanan; }
     // Chooses the currency and shows its selling rate.
@@ -46,7 +44,6 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override { _OnClearForm(); }
     void _OnSave(TKxConnection &connection) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadCurrencies();

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/FormDataBarang.h"
@@ -13,11 +14,9 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,18 +57,25 @@ TfrmTransInputStok::TfrmTransInputStok(QWidget *parent)
         },
         this);
     lines->isEmptyLine = [](const TInputStokLine &l) { return l.idBarang <= 0; };
-    lines->setLinesEditable(false);
+    lines->makeEmptyLine = [] { return TInputStokLine{}; };
 
-    grdBarang = new QTableView(pnlTrans);
+    grdBarang = new TLineGrid(pnlTrans);
     grdBarang->setObjectName(QStringLiteral("grdBarang"));
-    grdBarang->setModel(lines);
-    grdBarang->verticalHeader()->setDefaultSectionSize(20);
-    grdBarang->horizontalHeader()->setSectionResizeMode(ColNama, QHeaderView::Stretch);
-    grdBarang->horizontalHeader()->resizeSection(ColQty, 120);
-    grdBarang->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                               | QAbstractItemView::EditKeyPressed);
-    grdBarang->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdBarang->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdBarang->setLines(lines);
+    grdBarang->setColumnWidths({0, 120});
+    grdBarang->installEventFilter(this);
+    SetLinePicker<TInputStokLine, TDataBarang>(
+        grdBarang, lines, ColNama,
+        [](const QString &text, TDataBarang &picked) { return CariBarang(text, picked); },
+        [](TInputStokLine &line, const TDataBarang &picked) {
+            if (line.idBarang != picked.idbarang.toLongLong())
+                line.qty = Decimal();
+            line.idBarang = picked.idbarang.toLongLong();
+            line.nama = picked.nama;
+        },
+        [](const TInputStokLine &line, const TDataBarang &picked) {
+            return line.idBarang == picked.idbarang.toLongLong();
+        });
     layout->addWidget(grdBarang, 1);
 
     auto *tools = new QHBoxLayout;
@@ -82,10 +88,6 @@ TfrmTransInputStok::TfrmTransInputStok(QWidget *parent)
     layout->addLayout(tools);
 
     connect(btnCariBarang, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariBarang(); }); });
-    connect(grdBarang, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() == ColNama)
-            RunGuarded(this, [this] { cariBarang(); });
-    });
     connect(grdBarang->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmTransInputStok::currentRowChanged);
     connect(lines, &TLineModelBase::linesChanged, this, [this] {
@@ -142,11 +144,8 @@ bool TfrmTransInputStok::setBarang(int row, qint64 idBarang, const QString &nama
 void TfrmTransInputStok::cariBarang()
 {
     const int row = std::max(0, grdBarang->currentIndex().row());
-    const TDataBarang picked = CariBarang(QString());
-    if (!picked.assigned())
-        return;
-    setBarang(row, picked.idbarang.toLongLong(), picked.nama);
     grdBarang->setFocus();
+    grdBarang->pickerOf(ColNama)->pick(lines->index(row, ColNama), QString());
 }
 
 void TfrmTransInputStok::currentRowChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -201,23 +200,20 @@ void TfrmTransInputStok::_OnSave(TKxConnection &connection)
     ShowInfo(QStringLiteral("Data berhasil disimpan"));
 }
 
-bool TfrmTransInputStok::handleEnter(QKeyEvent *event)
+bool TfrmTransInputStok::eventFilter(QObject *watched, QEvent *event)
 {
-    if (QApplication::focusWidget() != grdBarang)
-        return false;
-    const QModelIndex current = grdBarang->currentIndex();
-    if (!current.isValid())
-        return false;
-    event->accept();
-    if (current.column() == ColNama) {
-        if (lines->line(current.row()).idBarang <= 0)
+    // Enter on a name without goods chooses them; the grid moves on from
+    // every other cell.
+    if (watched == grdBarang && event->type() == QEvent::KeyPress && !grdBarang->isEditing()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = grdBarang->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() && current.column() == ColNama
+            && lines->line(current.row()).idBarang <= 0) {
             RunGuarded(this, [this] { cariBarang(); });
-        else
-            grdBarang->setCurrentIndex(current.sibling(current.row(), ColQty));
-    } else if (current.row() + 1 < lines->lineCount()) {
-        grdBarang->setCurrentIndex(current.sibling(current.row() + 1, ColNama));
+            return true;
+        }
     }
-    return true;
+    return TfrmTransaksi::eventFilter(watched, event);
 }
 
 int ShowTransInputStok(const QVariant &key, const std::function<void()> &afterSaved)

@@ -8,13 +8,14 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TLineGrid;
 class TDocumentDateWidget;
 class TKaryawanPicker;
 
 // "Form Input Stok": goods received into stock. The header (date, time,
-// employee, remark) and twenty empty lines to choose goods and type their
-// quantities; each item takes one line. Saving (SaveInputStok) stores the
+// employee, remark) and twenty empty lines (more with Down on the last) to
+// choose goods with the name cell's picker and type their quantities; each
+// item takes one line. Saving (SaveInputStok) stores the
 // receipt and adds its quantities to the stock in one transaction.
 class TfrmTransInputStok : public TfrmTransaksi
 {
@@ -28,7 +29,7 @@ public:
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
     QLineEdit *edtKeterangan;
-    QTableView *grdBarang;
+    TLineGrid *grdBarang;
     QPushButton *btnCariBarang;
     TLineModel<TInputStokLine> *lines;
 
@@ -47,7 +48,7 @@ protected:
     void _OnLoad() override { _OnClearForm(); }
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
-    bool handleEnter(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/InputStokService.h"
@@ -13,12 +14,9 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,22 +85,17 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
                  l.keterangan = v.toString().left(30);
                  return true;
              },
-             TLineFormat::Text, QStringLiteral("stockopndtl.keterangan")},
+             TLineFormat::Text, QStringLiteral("stockopndtl.keterangan"),
+             // An opening balance has no remarks (the column is hidden).
+             [this](const TStockOpnLine &) { return m_mode != Mode::SaldoAwal; }},
         },
         this);
     lines->setLinesEditable(false);
 
-    grdBarang = new QTableView(pnlTrans);
+    grdBarang = new TLineGrid(pnlTrans);
     grdBarang->setObjectName(QStringLiteral("grdBarang"));
-    grdBarang->setModel(lines);
-    grdBarang->verticalHeader()->setDefaultSectionSize(20);
-    grdBarang->horizontalHeader()->setSectionResizeMode(ColNama, QHeaderView::Stretch);
-    for (int c : {int(ColStok), int(ColReal), int(ColSelisih)})
-        grdBarang->horizontalHeader()->resizeSection(c, 90);
-    grdBarang->horizontalHeader()->resizeSection(ColKeterangan, 190);
-    grdBarang->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                               | QAbstractItemView::EditKeyPressed);
-    grdBarang->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdBarang->setLines(lines);
+    grdBarang->setColumnWidths({0, 90, 90, 90, 190});
     layout->addWidget(grdBarang, 1);
 
     lblCatatan = new QLabel(StockOpnNote(), pnlTrans);
@@ -231,26 +224,6 @@ void TfrmTransStockOpn::_OnSave(TKxConnection &connection)
 {
     SaveStockOpname(connection, input());
     ShowInfo(QStringLiteral("Data berhasil disimpan"));
-}
-
-bool TfrmTransStockOpn::handleEnter(QKeyEvent *event)
-{
-    if (QApplication::focusWidget() != grdBarang)
-        return false;
-    const QModelIndex current = grdBarang->currentIndex();
-    if (!current.isValid())
-        return false;
-    event->accept();
-    const bool remarks = !grdBarang->isColumnHidden(ColKeterangan);
-    if (current.column() == ColReal && remarks)
-        grdBarang->setCurrentIndex(current.sibling(current.row(), ColKeterangan));
-    else if (current.column() == ColReal || current.column() == ColKeterangan) {
-        if (current.row() + 1 < lines->lineCount())
-            grdBarang->setCurrentIndex(current.sibling(current.row() + 1, ColReal));
-    } else {
-        grdBarang->setCurrentIndex(current.sibling(current.row(), ColReal));
-    }
-    return true;
 }
 
 int ShowTransStockOpn(const QVariant &key, const std::function<void()> &afterSaved)

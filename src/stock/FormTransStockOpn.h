@@ -8,7 +8,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableView;
+class TLineGrid;
 class TDocumentDateWidget;
 class TKaryawanPicker;
 
@@ -30,7 +30,7 @@ public:
     TKaryawanPicker *karyawan;
     QPushButton *btnSaldoAwal;
     QPushButton *btnPenyesuaian;
-    QTableView *grdBarang;
+    TLineGrid *grdBarang;
     QLabel *lblCatatan;
     TLineModel<TStockOpnLine> *lines;
 
@@ -45,7 +45,6 @@ protected:
     void _OnLoad() override { _OnClearForm(); }
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
-    bool handleEnter(QKeyEvent *event) override;
 
 private:
     void showMode();

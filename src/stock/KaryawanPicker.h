@@ -23,8 +23,4 @@ public:
     void set(const QVariant &id, const QString &nama);
     // The logged-in user's employee (or nothing).
     void setCurrentUser();
-    void pick(const QString &text);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -8,6 +8,7 @@
 #include "StockFixture.h"
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/FormDataBarang.h"
@@ -40,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void receiptStartsWithTwentyLines();
     void receiptKeepsEachItemOnce();
+    void receiptKeys();
     void receiptSavedAndCleared();
     void receiptLineNeedsQuantity();
     void emptyReceiptRefused();
@@ -112,6 +114,38 @@ void StockFormsTest::receiptKeepsEachItemOnce()
     QCOMPARE(form.grdBarang->currentIndex().row(), 0);
     QCOMPARE(int(form.lines->filledLines().size()), 1);
     QCOMPARE(form.lines->line(0).qty, Decimal(3));
+}
+
+void StockFormsTest::receiptKeys()
+{
+    TfrmTransInputStok form;
+    form.start();
+    form.show();
+    form.grdBarang->setFocus();
+    // Enter on an empty name chooses the goods; the cursor goes to "Qty".
+    form.grdBarang->setCurrentIndex(form.lines->index(1, TfrmTransInputStok::ColNama));
+    pickGoods(QStringLiteral("Mukena"));
+    QTest::keyClick(form.grdBarang, Qt::Key_Return);
+    QCOMPARE(form.lines->line(1).nama, QString("Mukena"));
+    QCOMPARE(form.grdBarang->currentIndex(), form.lines->index(1, TfrmTransInputStok::ColQty));
+    // A letter typed on a name opens the picker with it.
+    form.grdBarang->setCurrentIndex(form.lines->index(4, TfrmTransInputStok::ColNama));
+    QString searched;
+    WhenModal("TfrmDataBarang", [&](TfrmData *dialog) {
+        searched = dialog->edtKeyword->text();
+        PickRow(dialog, QStringLiteral("nama"), QStringLiteral("Tas Paspor"));
+    });
+    QTest::keyClick(form.grdBarang, Qt::Key_T);
+    QCOMPARE(searched, QString("t"));
+    QCOMPARE(form.lines->line(4).nama, QString("Tas Paspor"));
+    // Down on the last line adds one once it holds goods.
+    form.grdBarang->setCurrentIndex(form.lines->index(19, TfrmTransInputStok::ColNama));
+    QTest::keyClick(form.grdBarang, Qt::Key_Down);
+    QCOMPARE(form.lines->lineCount(), 20);
+    QVERIFY(form.setBarang(19, 2, QStringLiteral("Kain Ihram")));
+    QVERIFY(form.lines->setData(form.lines->index(19, TfrmTransInputStok::ColQty), QStringLiteral("1")));
+    QTest::keyClick(form.grdBarang, Qt::Key_Down);
+    QCOMPARE(form.lines->lineCount(), 21);
 }
 
 void StockFormsTest::receiptSavedAndCleared()
