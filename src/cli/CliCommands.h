@@ -25,3 +25,4 @@ std::vector<CliCommand> PilgrimCommands();
 std::vector<CliCommand> MasterCommands();
 std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
+std::vector<CliCommand> StockCommands();

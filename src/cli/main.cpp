@@ -19,8 +19,18 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), MasterCommands(),
-                         AccessCommands(), RegistrationCommands()})
+    // One group per subsystem, a line each.
+    const std::vector<std::vector<CliCommand>> groups{
+        DbCommands(),
+        ReportCommands(),
+        DataCommands(),
+        PilgrimCommands(),
+        MasterCommands(),
+        AccessCommands(),
+        RegistrationCommands(),
+        StockCommands(),
+    };
+    for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
