@@ -306,6 +306,26 @@ void currentRoutines(StepRun &run)
         run([&](SchemaChanges &c) { c.ensureRoutine(routine.name); });
 }
 
+// A registration is paid at most once per outside-expense kind: the key
+// holds it on every workstation and cluster node. A database where two
+// payments already share a registration keeps working without the key
+// (the payment form still refuses a new one) until they are put right.
+void payExpenseOncePerRegistration(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        if (!c.catalog().hasTable("bayarperjamaah")
+            || c.catalog().hasIndex("bayarperjamaah", "idbiayaluar_idpendaftaran"))
+            return;
+        const qint64 shared = c.catalog().count(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM `bayarperjamaah` GROUP BY `idbiayaluar`, `idpendaftaran` "
+            "HAVING COUNT(*) > 1) d"));
+        if (shared > 0)
+            return;
+        c.execDdl(QStringLiteral("ALTER TABLE `bayarperjamaah` ADD UNIQUE KEY `idbiayaluar_idpendaftaran` "
+                                 "(`idbiayaluar`, `idpendaftaran`)"));
+    });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -323,6 +343,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 2), completeTables},
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
+        {QDate(2026, 12, 20), payExpenseOncePerRegistration},
     };
     return list;
 }
