@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,8 +30,9 @@ TfrmDataBayarBiayaLuar::TfrmDataBayarBiayaLuar(QWidget *parent)
     SetMenuIndex(miBayarPengeluaran);
     _Lihat->setText(QStringLiteral("Lihat"));
     _Lihat->setVisible(true);
+    btnOptLihat->setText(_Lihat->text());
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 110},
-                {QStringLiteral("keterangan"), QStringLiteral("Keterangan")},
+                {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 380},
                 {QStringLiteral("namabiaya"), QStringLiteral("Biaya pengeluaran"), 180},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 60},
                 {QStringLiteral("nominal"), QStringLiteral("Nominal"), 130, Qt::AlignRight | Qt::AlignVCenter, true}});

@@ -18,10 +18,10 @@ class TfrmDataBayarBiayaLuar : public TfrmDataTrans
 public:
     explicit TfrmDataBayarBiayaLuar(QWidget *parent = nullptr);
 
-    QGroupBox *grpBiayaLuar;    // "Biaya Luar"
-    QCheckBox *chkSemuaBiaya;   // "Semua Biaya"
-    QLineEdit *edtBiayaLuar;
-    QToolButton *btnCariBiayaLuar;
+    QGroupBox *grpBiayaLuar = nullptr;  // "Biaya Luar"
+    QCheckBox *chkSemuaBiaya = nullptr;  // "Semua Biaya"
+    QLineEdit *edtBiayaLuar = nullptr;
+    QToolButton *btnCariBiayaLuar = nullptr;
 
     // Shows only the payments of one kind (null: every kind).
     void setBiayaLuar(const QVariant &idBiayaLuar, const QString &nama);

@@ -19,7 +19,7 @@ TfrmDataBiayaLuar::TfrmDataBiayaLuar(QWidget *parent)
     SetTitle(QStringLiteral("Data Biaya Luar"), ActionIcon(QStringLiteral("_BiayaLuar")));
     setMinimumWidth(680);
     SetSQL(QStringLiteral("select b.* from biayaluar b"));
-    SetColumns({{QStringLiteral("nama"), QStringLiteral("Keterangan")},
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Keterangan"), 420},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 60},
                 {QStringLiteral("nominal"), QStringLiteral("Nominal"), 120, Qt::AlignRight | Qt::AlignVCenter, true}});
     SetMenuIndex(miBiayaPotongan);
@@ -43,6 +43,8 @@ TfrmDataBiayaLuar::TfrmDataBiayaLuar(QWidget *parent)
     edtNominal = new MoneyEdit(pnlDtl);
     edtNominal->setObjectName(QStringLiteral("edtNominal"));
     edtNominal->setDecimals(2);
+    // The long caption of the name stands above its field.
+    dtlLayout->setRowWrapPolicy(QFormLayout::WrapAllRows);
     dtlLayout->addRow(lblNama, edtNama);
     dtlLayout->addRow(QStringLiteral("Kode Uang"), cmbUang);
     dtlLayout->addRow(QStringLiteral("Nominal"), edtNominal);

@@ -19,11 +19,11 @@ class TfrmDataBiayaLuar : public TfrmDataDtl
 public:
     explicit TfrmDataBiayaLuar(QWidget *parent = nullptr);
 
-    QComboBox *cbxJenis;     // hidden: "Biaya luar lain" / "Per Jamaah"
-    QLabel *lblNama;
-    QLineEdit *edtNama;
-    QComboBox *cmbUang;
-    MoneyEdit *edtNominal;
+    QComboBox *cbxJenis = nullptr;  // hidden: "Biaya luar lain" / "Per Jamaah"
+    QLabel *lblNama = nullptr;
+    QLineEdit *edtNama = nullptr;
+    QComboBox *cmbUang = nullptr;
+    MoneyEdit *edtNominal = nullptr;
 
     // 0 other expenses, 1 per participant.
     int perJamaah() const;

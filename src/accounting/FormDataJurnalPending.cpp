@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TfrmDataJurnalPending::TfrmDataJurnalPending(QWidget *parent)
         action->setVisible(false);
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 110},
                 {QStringLiteral("nomor"), QStringLiteral("Nomor Nota"), 150},
-                {QStringLiteral("keterangan"), QStringLiteral("Keterangan")},
+                {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 560},
                 {QStringLiteral("posted"), QStringLiteral("Posting"), 70, Qt::AlignCenter, true},
                 {QStringLiteral("nojurnal"), QStringLiteral("No Jurnal"), 120}});
     dbgDaftar->setItemDelegateForColumn(ColPosting, new TPostedCheckDelegate(dbgDaftar));
@@ -68,14 +69,19 @@ TfrmDataJurnalPending::~TfrmDataJurnalPending()
 
 void TfrmDataJurnalPending::buildOptions()
 {
-    auto *options = static_cast<QVBoxLayout *>(pnlOptButton->layout());
-    btnSumber = new QToolButton(pnlOptButton);
+    // Above the list: the source and the display choice; in the option
+    // panel: the posting buttons.
+    auto *top = new QWidget(pnlGrid);
+    top->setObjectName(QStringLiteral("pnlSumber"));
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 4);
+    btnSumber = new QToolButton(top);
     btnSumber->setObjectName(QStringLiteral("btnSumber"));
     btnSumber->setText(QStringLiteral("Pilih sumber transaksi"));
     btnSumber->setIcon(ThemeIcon(QStringLiteral("view-list-tree")));
     btnSumber->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnSumber->setPopupMode(QToolButton::InstantPopup);
-    btnSumber->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnSumber->setMinimumHeight(40);
     pmSumber = new QMenu(btnSumber);
     int entry = 0;
     for (const TJournalSource &source : JournalSources()) {
@@ -86,11 +92,11 @@ void TfrmDataJurnalPending::buildOptions()
         pmSumber->addAction(source.caption, this, [this, kind] { RunGuarded(this, [&] { setSource(kind); }, qryDaftar); });
     }
     btnSumber->setMenu(pmSumber);
-    options->insertWidget(0, btnSumber);
+    topLayout->addWidget(btnSumber);
 
-    rgOptFilter = new QGroupBox(QStringLiteral("Tampilkan data "), pnlOptButton);
+    rgOptFilter = new QGroupBox(QStringLiteral("Tampilkan data "), top);
     rgOptFilter->setObjectName(QStringLiteral("rgOptFilter"));
-    auto *choices = new QVBoxLayout(rgOptFilter);
+    auto *choices = new QHBoxLayout(rgOptFilter);
     rbBelumPerTanggal = new QRadioButton(QStringLiteral("Belum diposting ke akuntansi per tanggal"), rgOptFilter);
     rbSudahPerTanggal = new QRadioButton(QStringLiteral("Sudah diposting ke akuntansi per tanggal"), rgOptFilter);
     rbSemuaBelum = new QRadioButton(QStringLiteral("Semua data yang BELUM diposting"), rgOptFilter);
@@ -100,16 +106,18 @@ void TfrmDataJurnalPending::buildOptions()
         grpFilter->addButton(choice, id++);
         choices->addWidget(choice);
     }
+    choices->addStretch();
     rbBelumPerTanggal->setChecked(true);
-    options->insertWidget(1, rgOptFilter);
+    topLayout->addWidget(rgOptFilter, 1);
+    static_cast<QVBoxLayout *>(pnlGrid->layout())->insertWidget(0, top);
     connect(grpFilter, &QButtonGroup::idToggled, this, [this](int choice, bool checked) {
         if (!checked)
             return;
         pnlOptTanggal->setVisible(choice != 2 && optionPanelOpen());
-        if (qryDaftar->isOpen())
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+        RunGuarded(this, [this] { parametersChanged(); }, qryDaftar);
     });
 
+    auto *options = static_cast<QVBoxLayout *>(pnlOptButton->layout());
     _Posting = new QAction(Glyph(glOk), QStringLiteral("Posting"), this);
     _PostingSemua = new QAction(Glyph(glProcess), QStringLiteral("Posting SEMUA data"), this);
     btnPosting = new QPushButton(_Posting->icon(), _Posting->text(), pnlOptButton);
@@ -147,6 +155,13 @@ void TfrmDataJurnalPending::setSource(int kind)
     m_kind = kind;
     SetTitle(QStringLiteral("          Data jurnal :: %1").arg(source->caption), ActionIcon(QStringLiteral("_JurnalPending")));
     setWindowTitle(QStringLiteral("Data jurnal :: %1").arg(source->caption));
+    parametersChanged();
+}
+
+void TfrmDataJurnalPending::parametersChanged()
+{
+    // An open list shows the new parameters at once; a closed one opens
+    // with them.
     if (qryDaftar->isOpen()) {
         _FilterExecute();
     } else {

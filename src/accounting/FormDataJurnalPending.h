@@ -23,19 +23,19 @@ public:
     explicit TfrmDataJurnalPending(QWidget *parent = nullptr);
     ~TfrmDataJurnalPending() override;
 
-    QToolButton *btnSumber;       // "Pilih sumber transaksi"
-    QMenu *pmSumber;
-    QGroupBox *rgOptFilter;       // "Tampilkan data "
-    QRadioButton *rbBelumPerTanggal;
-    QRadioButton *rbSudahPerTanggal;
-    QRadioButton *rbSemuaBelum;
-    QButtonGroup *grpFilter;
-    QPushButton *btnPosting;
-    QPushButton *btnPostingSemua;
-    QPushButton *btnBerhenti;
-    QProgressBar *pbProses;
-    QAction *_Posting;
-    QAction *_PostingSemua;
+    QToolButton *btnSumber = nullptr;  // "Pilih sumber transaksi"
+    QMenu *pmSumber = nullptr;
+    QGroupBox *rgOptFilter = nullptr;  // "Tampilkan data "
+    QRadioButton *rbBelumPerTanggal = nullptr;
+    QRadioButton *rbSudahPerTanggal = nullptr;
+    QRadioButton *rbSemuaBelum = nullptr;
+    QButtonGroup *grpFilter = nullptr;
+    QPushButton *btnPosting = nullptr;
+    QPushButton *btnPostingSemua = nullptr;
+    QPushButton *btnBerhenti = nullptr;
+    QProgressBar *pbProses = nullptr;
+    QAction *_Posting = nullptr;
+    QAction *_PostingSemua = nullptr;
 
     int sourceKind() const { return m_kind; }
     // Chooses a source kind (the menu's entries do this).
@@ -65,6 +65,7 @@ protected:
 private:
     void buildOptions();
     TPendingJournalFilter wantedFilter() const;
+    void parametersChanged();
 
     int m_kind = 0;
     TPendingJournalFilter m_filter;

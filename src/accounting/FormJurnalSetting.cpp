@@ -1,20 +1,18 @@
 #include "accounting/FormJurnalSetting.h"
 
 #include "access/MenuIndex.h"
-#include "accounting/AkunCellDelegate.h"
 #include "accounting/FormAkunUnit.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,40 +71,29 @@ TfrmJurnalSetting::TfrmJurnalSetting(QWidget *parent)
     biaya->setLines(loaded.biaya);
 }
 
-QTableView *TfrmJurnalSetting::addPage(const QString &caption, TLineModel<TJournalSettingRow> *model, bool withName)
+TLineGrid *TfrmJurnalSetting::addPage(const QString &caption, TLineModel<TJournalSettingRow> *model, bool withName)
 {
     auto *page = new QWidget(pgcSetting);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto *grid = new QTableView(page);
-    grid->setModel(model);
+    auto *grid = new TLineGrid(page);
+    model->setLinesEditable(false);
+    grid->setLines(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setSectionResizeMode(ColNama, QHeaderView::Stretch);
-    grid->setColumnWidth(ColKodeUang, 80);
-    grid->setColumnWidth(ColKodeAkun, 120);
-    if (withName)
-        grid->horizontalHeader()->setSectionResizeMode(ColNamaAkun, QHeaderView::Stretch);
-    grid->setItemDelegateForColumn(ColKodeAkun, new TAkunCellDelegate(
-                                                    [this, grid](const QModelIndex &index) {
-                                                        RunGuarded(this, [&] { pick(grid, index.row()); });
-                                                    },
-                                                    grid));
+    grid->setColumnWidths(withName ? QList<int>{0, 80, 120, 0} : QList<int>{0, 80, 120});
+    grid->setPickerColumn(ColKodeAkun, [this, grid](const QModelIndex &index, const QString &) { pick(grid, index.row()); });
     grid->installEventFilter(this);
     layout->addWidget(grid);
     pgcSetting->addTab(page, caption);
     return grid;
 }
 
-TLineModel<TJournalSettingRow> *TfrmJurnalSetting::modelOf(QTableView *grid) const
+TLineModel<TJournalSettingRow> *TfrmJurnalSetting::modelOf(TLineGrid *grid) const
 {
     return grid == grdAplikasi ? aplikasi : grid == grdKas ? kas : biaya;
 }
 
-void TfrmJurnalSetting::pick(QTableView *grid, int row)
+void TfrmJurnalSetting::pick(TLineGrid *grid, int row)
 {
     TLineModel<TJournalSettingRow> *model = modelOf(grid);
     if (row < 0 || row >= model->lineCount() || model->line(row).key == 0)
@@ -119,7 +106,7 @@ void TfrmJurnalSetting::pick(QTableView *grid, int row)
     setAccount(grid, row, kode, namaakun);
 }
 
-void TfrmJurnalSetting::setAccount(QTableView *grid, int row, const QString &kode, const QString &namaakun)
+void TfrmJurnalSetting::setAccount(TLineGrid *grid, int row, const QString &kode, const QString &namaakun)
 {
     modelOf(grid)->updateLine(row, [&](TJournalSettingRow &line) {
         line.kodeakun = kode;
@@ -130,7 +117,7 @@ void TfrmJurnalSetting::setAccount(QTableView *grid, int row, const QString &kod
 
 bool TfrmJurnalSetting::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *grid = qobject_cast<QTableView *>(watched);
+    auto *grid = qobject_cast<TLineGrid *>(watched);
     if (grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int row = grid->currentIndex().row();

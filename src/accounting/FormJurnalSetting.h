@@ -5,7 +5,7 @@
 #include "forms/LineModel.h"
 
 class QTabWidget;
-class QTableView;
+class TLineGrid;
 
 // "Jurnal Setting": which account of the accounting database each account
 // setting ("Akun Aplikasi"), each cash holder ("Akun Kas") and each
@@ -18,18 +18,18 @@ class TfrmJurnalSetting : public TfrmDialog
 public:
     explicit TfrmJurnalSetting(QWidget *parent = nullptr);
 
-    QTabWidget *pgcSetting;
-    QTableView *grdAplikasi;
-    QTableView *grdKas;
-    QTableView *grdBiaya;
-    TLineModel<TJournalSettingRow> *aplikasi;
-    TLineModel<TJournalSettingRow> *kas;
-    TLineModel<TJournalSettingRow> *biaya;
+    QTabWidget *pgcSetting = nullptr;
+    TLineGrid *grdAplikasi = nullptr;
+    TLineGrid *grdKas = nullptr;
+    TLineGrid *grdBiaya = nullptr;
+    TLineModel<TJournalSettingRow> *aplikasi = nullptr;
+    TLineModel<TJournalSettingRow> *kas = nullptr;
+    TLineModel<TJournalSettingRow> *biaya = nullptr;
 
     // The rows of the three pages as they would be saved.
     TJournalSettings settings() const;
     // Puts a picked account into a row (what the picker's choice does).
-    void setAccount(QTableView *grid, int row, const QString &kode, const QString &namaakun);
+    void setAccount(TLineGrid *grid, int row, const QString &kode, const QString &namaakun);
 
     // The picker; replaced by the tests.
     std::function<bool(QString &kode, QString &namaakun)> pickAccount;
@@ -39,9 +39,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableView *addPage(const QString &caption, TLineModel<TJournalSettingRow> *model, bool withName);
-    TLineModel<TJournalSettingRow> *modelOf(QTableView *grid) const;
-    void pick(QTableView *grid, int row);
+    TLineGrid *addPage(const QString &caption, TLineModel<TJournalSettingRow> *model, bool withName);
+    TLineModel<TJournalSettingRow> *modelOf(TLineGrid *grid) const;
+    void pick(TLineGrid *grid, int row);
 };
 
 // Opens the journal settings (view right of the journal settings menu).

@@ -17,14 +17,14 @@ class TfrmSettingDBAkuntansi : public TfrmDialog
 public:
     explicit TfrmSettingDBAkuntansi(QWidget *parent = nullptr);
 
-    QCheckBox *chkServerDefault;
-    QLineEdit *edtServer;
-    QLineEdit *edtDatabase;
-    QLineEdit *edtPort;
-    QLineEdit *edtUsername;
-    QLineEdit *edtPassword;
-    QPushButton *btnTest;
-    QPlainTextEdit *mmoStatus;
+    QCheckBox *chkServerDefault = nullptr;
+    QLineEdit *edtServer = nullptr;
+    QLineEdit *edtDatabase = nullptr;
+    QLineEdit *edtPort = nullptr;
+    QLineEdit *edtUsername = nullptr;
+    QLineEdit *edtPassword = nullptr;
+    QPushButton *btnTest = nullptr;
+    QPlainTextEdit *mmoStatus = nullptr;
 
     // "Test Koneksi": true when the accounting connection opened; the
     // status memo says how it went.

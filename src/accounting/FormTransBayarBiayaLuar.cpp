@@ -4,6 +4,7 @@
 #include "access/MenuIndex.h"
 #include "accounting/FormDataBiayaLuar.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/Glyphs.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -20,12 +21,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -39,49 +38,31 @@ enum Column { ColNo, ColNama, ColPaket, ColUang, ColKurs, ColNominal, ColBayarka
 constexpr int HeightWithPeserta = 592;
 constexpr int HeightWithoutPeserta = 287;
 
-using TPesertaColumn = TLineColumn<TBayarPerJamaah>;
-
-TPesertaColumn column(const QString &caption, std::function<QVariant(const TBayarPerJamaah &)> get,
-                      TLineFormat format = TLineFormat::Text)
+std::vector<TLineColumn<TBayarPerJamaah>> pesertaColumns()
 {
-    TPesertaColumn c;
-    c.caption = caption;
-    c.get = std::move(get);
-    c.format = format;
-    return c;
-}
-
-std::vector<TPesertaColumn> pesertaColumns()
-{
-    TPesertaColumn nominal = column(QStringLiteral("Nominal"),
-                                    [](const TBayarPerJamaah &l) { return QVariant::fromValue(l.nominal); },
-                                    TLineFormat::Money);
-    nominal.set = [](TBayarPerJamaah &l, const QVariant &v) {
-        bool ok = false;
-        const Decimal value = LineDecimal(v, &ok);
-        if (!ok || value < Decimal())
-            return false;
-        l.nominal = value;
-        return true;
-    };
-    nominal.field = QStringLiteral("bayarperjamaah.nominal");
-    TPesertaColumn bayarkan = column(QStringLiteral("Bayarkan"),
-                                     [](const TBayarPerJamaah &l) { return QVariant(l.bayarkan); }, TLineFormat::Check);
-    bayarkan.set = [](TBayarPerJamaah &l, const QVariant &v) {
-        l.bayarkan = v.toBool();
-        return true;
-    };
-    bayarkan.field = QStringLiteral("bayarperjamaah.bayarkan");
+    using L = TBayarPerJamaah;
     return {
-        column(QStringLiteral("No"), [](const TBayarPerJamaah &l) { return QVariant(qint64(l.idx)); },
-               TLineFormat::Integer),
-        column(QStringLiteral("Nama"), [](const TBayarPerJamaah &l) { return QVariant(l.nama); }),
-        column(QStringLiteral("Nama Paket"), [](const TBayarPerJamaah &l) { return QVariant(l.namaPaket); }),
-        column(QStringLiteral("Mata Uang"), [](const TBayarPerJamaah &l) { return QVariant(l.kodeUang); }),
-        column(QStringLiteral("Kurs"), [](const TBayarPerJamaah &l) { return QVariant::fromValue(l.kurs); },
-               TLineFormat::Rate),
-        nominal,
-        bayarkan,
+        {QStringLiteral("No"), [](const L &l) { return QVariant(qint64(l.idx)); }, nullptr, TLineFormat::Integer},
+        {QStringLiteral("Nama"), [](const L &l) { return QVariant(l.nama); }},
+        {QStringLiteral("Nama Paket"), [](const L &l) { return QVariant(l.namaPaket); }},
+        {QStringLiteral("Mata Uang"), [](const L &l) { return QVariant(l.kodeUang); }},
+        {QStringLiteral("Kurs"), [](const L &l) { return QVariant::fromValue(l.kurs); }, nullptr, TLineFormat::Rate},
+        {QStringLiteral("Nominal"), [](const L &l) { return QVariant::fromValue(l.nominal); },
+         [](L &l, const QVariant &v) {
+             bool ok = false;
+             const Decimal value = LineDecimal(v, &ok);
+             if (!ok || value < Decimal())
+                 return false;
+             l.nominal = value;
+             return true;
+         },
+         TLineFormat::Money, QStringLiteral("bayarperjamaah.nominal")},
+        {QStringLiteral("Bayarkan"), [](const L &l) { return QVariant(l.bayarkan); },
+         [](L &l, const QVariant &v) {
+             l.bayarkan = v.toBool();
+             return true;
+         },
+         TLineFormat::Check, QStringLiteral("bayarperjamaah.bayarkan")},
     };
 }
 
@@ -171,19 +152,11 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     search->addWidget(btnCariPeserta);
     search->addStretch();
     pesertaLayout->addLayout(search);
-    grdPeserta = new QTableView(grpPeserta);
+    grdPeserta = new TLineGrid(grpPeserta);
     grdPeserta->setObjectName(QStringLiteral("grdPeserta"));
-    grdPeserta->setModel(peserta);
-    grdPeserta->verticalHeader()->hide();
-    grdPeserta->verticalHeader()->setDefaultSectionSize(22);
-    grdPeserta->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdPeserta->setLines(peserta);
+    grdPeserta->setColumnWidths({40, 0, 180, 80, 80, 120, 70});
     grdPeserta->setColumnHidden(ColKurs, true);
-    grdPeserta->setColumnWidth(ColNo, 40);
-    grdPeserta->horizontalHeader()->setSectionResizeMode(ColNama, QHeaderView::Stretch);
-    grdPeserta->setColumnWidth(ColPaket, 180);
-    grdPeserta->setColumnWidth(ColUang, 80);
-    grdPeserta->setColumnWidth(ColNominal, 120);
-    grdPeserta->setColumnWidth(ColBayarkan, 70);
     pesertaLayout->addWidget(grdPeserta, 1);
     layout->addWidget(grpPeserta, 1);
 
@@ -220,8 +193,26 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     SetFieldWidget(dtpTanggal, QStringLiteral("tanggal"));
 
     connect(btnJam, &QToolButton::clicked, this, [this] { dtpJam->setTime(KxDB->ServerTime().time()); });
-    connect(karyawan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKaryawan(); }); });
-    connect(biayaLuar.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariBiayaLuar(); }); });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        SetEditKey(karyawan.edit, picked.id, picked.nama);
+        setEntryStarted(true);
+    });
+    bindPick<TDataBiayaLuar>(
+        biayaLuar,
+        [](const QString &text, TDataBiayaLuar &picked) {
+            picked = CariBiayaLuar(text);
+            return !picked.idbiayaluar.isNull();
+        },
+        [this](const TDataBiayaLuar &picked) {
+            TBiayaLuarInfo kind;
+            kind.id = picked.idbiayaluar;
+            kind.nama = picked.nama;
+            kind.kodeUang = picked.kodeuang;
+            kind.nominal = picked.nominal;
+            kind.perJamaah = picked.perjamaah;
+            setBiayaLuar(kind);
+            setEntryStarted(true);
+        });
     connect(btnCariPeserta, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
     connect(biayaLuar.edit, &QLineEdit::textChanged, this,
             [this](const QString &text) { btnCariPeserta->setEnabled(!text.isEmpty() && !viewOnly()); });
@@ -316,30 +307,6 @@ void TfrmTransBayarBiayaLuar::loadPeserta(qint64 idPaket)
     if (peserta->lineCount() > 0) {
         grdPeserta->setCurrentIndex(peserta->index(0, ColNominal));
         grdPeserta->setFocus();
-    }
-}
-
-void TfrmTransBayarBiayaLuar::cariBiayaLuar()
-{
-    const TDataBiayaLuar picked = CariBiayaLuar(QString());
-    if (picked.idbiayaluar.isNull())
-        return;
-    TBiayaLuarInfo kind;
-    kind.id = picked.idbiayaluar;
-    kind.nama = picked.nama;
-    kind.kodeUang = picked.kodeuang;
-    kind.nominal = picked.nominal;
-    kind.perJamaah = picked.perjamaah;
-    setBiayaLuar(kind);
-    setEntryStarted(true);
-}
-
-void TfrmTransBayarBiayaLuar::cariKaryawan()
-{
-    TDataKaryawan picked;
-    if (CariKaryawan(QString(), picked)) {
-        SetEditKey(karyawan.edit, picked.id, picked.nama);
-        setEntryStarted(true);
     }
 }
 

@@ -15,7 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TLineGrid;
 class QTimeEdit;
 class QToolButton;
 
@@ -29,24 +29,24 @@ class TfrmTransBayarBiayaLuar : public TfrmTransaksi
 public:
     explicit TfrmTransBayarBiayaLuar(QWidget *parent = nullptr);
 
-    QGroupBox *grpData;         // "Data Bayar Pengeluaran "
-    QDateEdit *dtpTanggal;
-    QTimeEdit *dtpJam;
-    QToolButton *btnJam;
+    QGroupBox *grpData = nullptr;  // "Data Bayar Pengeluaran "
+    QDateEdit *dtpTanggal = nullptr;
+    QTimeEdit *dtpJam = nullptr;
+    QToolButton *btnJam = nullptr;
     TSearchField karyawan;      // edtKaryawan
-    QLineEdit *edtKeterangan;
+    QLineEdit *edtKeterangan = nullptr;
     TSearchField biayaLuar;     // edtBiayaLuar
-    QLineEdit *edtNota;
-    MoneyEdit *edtNominal;
-    QLabel *lblUang;
-    QComboBox *cbxKeRekening;
-    QGroupBox *grpPeserta;      // "Data Peserta "
-    QPushButton *btnCariPeserta;
-    QTableView *grdPeserta;
-    TLineModel<TBayarPerJamaah> *peserta;
-    QLineEdit *edtTotalBayar;
-    QLabel *lblUangTotal;
-    QLineEdit *edtKurs;
+    QLineEdit *edtNota = nullptr;
+    MoneyEdit *edtNominal = nullptr;
+    QLabel *lblUang = nullptr;
+    QComboBox *cbxKeRekening = nullptr;
+    QGroupBox *grpPeserta = nullptr;  // "Data Peserta "
+    QPushButton *btnCariPeserta = nullptr;
+    TLineGrid *grdPeserta = nullptr;
+    TLineModel<TBayarPerJamaah> *peserta = nullptr;
+    QLineEdit *edtTotalBayar = nullptr;
+    QLabel *lblUangTotal = nullptr;
+    QLineEdit *edtKurs = nullptr;
 
     // What the form would save.
     TBayarBiayaInput input() const;
@@ -70,8 +70,6 @@ private:
     void updateTotal();
     void setCurrency(const QString &kodeUang);
     void showPeserta(bool show);
-    void cariBiayaLuar();
-    void cariKaryawan();
     void cariPaket();
 
     TBiayaLuarInfo m_biaya;

@@ -118,10 +118,15 @@ private:
         TKxTransaction accountingTx(m_accounting);
         m_accounts.setLocked(true);
         auto unlock = qScopeGuard([this] { m_accounts.setLocked(false); });
+        std::vector<TJournalRowKey> keys;
+        for (const TJournalSourceRow &row : rows)
+            keys.push_back(row.key);
+        const std::vector<TSourceState> states = LockSourceRows(m_main, m_kind, keys);
+        TSourceMarks marks;
         for (int i = 0; i < int(rows.size()); ++i) {
             m_current = i;
             const TJournalSourceRow &row = rows[std::size_t(i)];
-            const TSourceState state = LockSourceRow(m_main, m_kind, row.key);
+            const TSourceState state = states[std::size_t(i)];
             if (state == TSourceState::Missing)
                 throw EValidation(QStringLiteral("Data tidak ditemukan"));
             if (state == TSourceState::Posted) {
@@ -129,7 +134,7 @@ private:
                     throw ETransactionPosted();
                 ++m_skipped;
             } else {
-                results.push_back(writeRow(row, written));
+                results.push_back(writeRow(row, written, marks));
             }
             if (auto hook = JournalPostingHooks().afterRow)
                 hook(i + 1);
@@ -139,6 +144,7 @@ private:
             }
         }
         m_current = int(rows.size()) - 1;
+        marks.write(m_main);
         if (auto hook = JournalPostingHooks().beforeAccountingCommit)
             hook();
         commitAccounting(accountingTx, written);
@@ -147,8 +153,10 @@ private:
     }
 
     // The row planned again under its lock (what another workstation saved
-    // before the lock counts), its journals written and marked.
-    TJournalPostResult writeRow(const TJournalSourceRow &row, std::vector<TWrittenJournal> &written)
+    // before the lock counts), its journals written and their marks kept
+    // for the chunk's end.
+    TJournalPostResult writeRow(const TJournalSourceRow &row, std::vector<TWrittenJournal> &written,
+                                TSourceMarks &marks)
     {
         TPostingPlan plan;
         TPlanContext ctx{m_main, m_accounts};
@@ -160,7 +168,7 @@ private:
             if (e > 0 && LockSourceRow(m_main, entry.kind, entry.key) != TSourceState::Unposted)
                 continue;
             const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
-            MarkSourceRow(m_main, entry.kind, entry.key, nojurnal);
+            marks.add(entry.kind, entry.key, nojurnal);
             written.push_back({entry, nojurnal});
             if (e == 0) {
                 result.nomor = entry.nomor;

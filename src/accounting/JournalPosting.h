@@ -17,12 +17,12 @@ class TKxConnection;
 //  1. the row is planned first, outside any transaction: loaded, checked,
 //     its accounts and currencies resolved (a settings row that is added
 //     on demand commits on its own);
-//  2. main: the source row is locked (SELECT ... FOR UPDATE) and its
+//  2. main: the source rows are locked (SELECT ... FOR UPDATE) and their
 //     `posted` read again: a row another workstation posted meanwhile is
-//     refused ("Transaksi sudah diposting"), or passed by in a batch; the
+//     refused ("Transaksi sudah diposting"), or passed by in a batch; each
 //     row is planned again under the lock;
 //  3. accounting: the number, the header, the old lines removed, the new
-//     lines; then the mark on main;
+//     lines; then the marks on main;
 //  4. accounting commits first, then main. When main cannot commit, the
 //     journals just written are deleted by their numbers; when that fails
 //     too, the error names them so that they can be removed by hand. When

@@ -8,6 +8,9 @@
 #include "units/KxSQL.h"
 #include "units/SqlLiterals.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace {
 
 const TJournalSource &sourceOf(int kind)
@@ -26,13 +29,14 @@ QString keyCondition(const TJournalSource &source, const TJournalRowKey &key)
     return condition;
 }
 
-QString headerStatement(const TJournalEntry &entry, const QString &nojurnal)
+// The statements take the journal number as an SQL literal (or variable).
+QString headerStatement(const TJournalEntry &entry, const QString &number)
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal");
     sql.InsertMode = 2;
     sql.NoUpdateFields = {QStringLiteral("nojurnal")};
-    sql.Set(QStringLiteral("nojurnal"), QuoteStr(nojurnal))
+    sql.Set(QStringLiteral("nojurnal"), number)
         .Set(QStringLiteral("jenis"), QStringLiteral("0"))
         .Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId))
         .Set(QStringLiteral("tanggal"), QuoteDateTime(entry.tanggal))
@@ -42,7 +46,7 @@ QString headerStatement(const TJournalEntry &entry, const QString &nojurnal)
     return sql.InsertText();
 }
 
-QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &nojurnal)
+QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal_detail");
@@ -53,16 +57,15 @@ QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, c
     sql.NoUpdateFields = {QStringLiteral("nojurnal"), QStringLiteral("kodeakun"), QStringLiteral("kurs"),
                           QStringLiteral("idmatauang")};
     for (const TJournalLine &line : entry.lines)
-        sql.AddRow({QuoteStr(nojurnal), QuoteStr(line.account), FloatToSQL(line.debit()), FloatToSQL(line.credit()),
+        sql.AddRow({number, QuoteStr(line.account), FloatToSQL(line.debit()), FloatToSQL(line.credit()),
                     FloatToSQL(line.value), FloatToSQL(line.rate), QString::number(accounts.currencyId(line.currency))});
     return sql.InsertText();
 }
 
-QString deleteJournalStatements(const QString &nojurnal)
+QString deleteJournalStatements(const QString &number)
 {
     // The lines go with their header in the stand-in (a cascade); deleting
     // them first keeps an accounting database without the cascade right.
-    const QString number = QuoteStr(nojurnal);
     return QStringLiteral("delete from ak_jurnal_detail where nojurnal=%1; delete from ak_jurnal where nojurnal=%1")
         .arg(number);
 }
@@ -80,18 +83,28 @@ QString NewJournalNumber(TKxConnection &accounting)
 
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry)
 {
-    const QString nojurnal = entry.nojurnal.isEmpty() ? NewJournalNumber(accounting) : entry.nojurnal;
+    // A new number stays in a session variable of the accounting
+    // connection, so that numbering and writing take one round trip.
+    const bool newNumber = entry.nojurnal.isEmpty();
+    const QString number = newNumber ? QStringLiteral("@jelava_nojurnal") : QuoteStr(entry.nojurnal);
+    QStringList statements;
+    if (newNumber)
+        statements << QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)");
     if (entry.removeOnly) {
-        accounting.exec(deleteJournalStatements(nojurnal));
-        return nojurnal;
+        statements << deleteJournalStatements(number);
+    } else {
+        statements << headerStatement(entry, number)
+                   << TKxSQL::BuildDelete(QStringLiteral("ak_jurnal_detail"), {QStringLiteral("nojurnal")}, {number},
+                                          false);
+        if (!entry.lines.empty())
+            statements << linesStatement(accounts, entry, number);
     }
-    // Header, old lines and new lines in one round trip.
-    QStringList statements{headerStatement(entry, nojurnal),
-                           TKxSQL::BuildDelete(QStringLiteral("ak_jurnal_detail"), {QStringLiteral("nojurnal")},
-                                               {QuoteStr(nojurnal)}, false)};
-    if (!entry.lines.empty())
-        statements << linesStatement(accounts, entry, nojurnal);
     accounting.exec(statements.join(QStringLiteral(";\r\n")));
+    if (!newNumber)
+        return entry.nojurnal;
+    const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    if (nojurnal.isEmpty())
+        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
     return nojurnal;
 }
 
@@ -132,14 +145,62 @@ TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &
     return row->valueAt(0, 0).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted;
 }
 
-void MarkSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal)
+std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
 {
+    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
+    if (keys.empty())
+        return states;
     const TJournalSource &source = sourceOf(kind);
-    QStringList whereValues{QString::number(key.id)};
-    if (source.keyColumns.size() > 1)
-        whereValues << QString::number(key.idx);
-    main.exec(TKxSQL::BuildUpdate(source.table, {QStringLiteral("nojurnal"), QStringLiteral("posted")},
-                                  {QuoteStr(nojurnal), QStringLiteral("1")}, source.keyColumns, whereValues, false));
+    const bool withIdx = source.keyColumns.size() > 1;
+    QStringList list;
+    for (const TJournalRowKey &key : keys)
+        list << (withIdx ? QStringLiteral("(%1, %2)").arg(key.id).arg(key.idx) : QString::number(key.id));
+    const QString columns = withIdx ? QStringLiteral("(%1, %2)").arg(source.keyColumns[0], source.keyColumns[1])
+                                    : source.keyColumns[0];
+    // In key order, as every workstation locks them.
+    const QString idx = withIdx ? source.keyColumns[1] : QStringLiteral("0");
+    const QString order = withIdx ? source.keyColumns[0] + QStringLiteral(", ") + idx : source.keyColumns[0];
+    const auto rows = main.select(QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
+                                      .arg(source.keyColumns[0], idx, source.table, columns,
+                                           list.join(QStringLiteral(", ")), order));
+    QHash<QPair<qint64, int>, TSourceState> found;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        found.insert({rows->valueAt(r, 0).toLongLong(), withIdx ? rows->valueAt(r, 1).toInt() : 0},
+                     rows->valueAt(r, 2).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        states[i] = found.value({keys[i].id, withIdx ? keys[i].idx : 0}, TSourceState::Missing);
+    return states;
+}
+
+void TSourceMarks::add(int kind, const TJournalRowKey &key, const QString &nojurnal)
+{
+    m_marks[kind].push_back(Mark{key, nojurnal});
+}
+
+void TSourceMarks::write(TKxConnection &main)
+{
+    for (const auto &[kind, marks] : m_marks) {
+        const TJournalSource &source = sourceOf(kind);
+        const bool withIdx = source.keyColumns.size() > 1;
+        QStringList cases;
+        QStringList keys;
+        for (const Mark &mark : marks) {
+            const QString key = withIdx ? QStringLiteral("(%1, %2)").arg(mark.key.id).arg(mark.key.idx)
+                                        : QString::number(mark.key.id);
+            cases << QStringLiteral("when %1 then %2")
+                         .arg(withIdx ? QStringLiteral("(%1, %2) = %3")
+                                            .arg(source.keyColumns[0], source.keyColumns[1], key)
+                                      : key,
+                              QuoteStr(mark.nojurnal));
+            keys << key;
+        }
+        const QString columns = withIdx ? QStringLiteral("(%1, %2)").arg(source.keyColumns[0], source.keyColumns[1])
+                                        : source.keyColumns[0];
+        main.exec(QStringLiteral("update %1 set nojurnal = case %2 %3 end, posted = 1 where %4 in (%5)")
+                      .arg(source.table, withIdx ? QString() : source.keyColumns[0],
+                           cases.join(QLatin1Char(' ')), columns, keys.join(QStringLiteral(", "))));
+    }
+    m_marks.clear();
 }
 
 bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal)

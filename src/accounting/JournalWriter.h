@@ -3,6 +3,8 @@
 #include "accounting/JournalPlan.h"
 
 #include <QString>
+#include <map>
+#include <vector>
 
 class TKxConnection;
 
@@ -18,7 +20,8 @@ QString NewJournalNumber(TKxConnection &accounting);
 // new one; the header (replaced when the number has one), the old lines
 // removed, the lines added (those of one account and currency add up; no
 // statement at all without lines). A journal with nothing to book removes
-// the number's header and lines instead.
+// the number's header and lines instead. The statements go in one round
+// trip, the new number read after them.
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry);
 
 // Whether the accounting database holds the journal as written: the header
@@ -31,9 +34,28 @@ bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const
 // tells whether it is there and posted.
 enum class TSourceState { Missing, Unposted, Posted };
 TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key);
+// The same for the rows of a chunk in one statement: the state of each
+// key, by position.
+std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys);
 
-// Marks the source row posted under the journal's number.
-void MarkSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal);
+// The marks of the rows posted in one transaction: each source row posted
+// under its journal's number, written together before the commits (one
+// statement per kind).
+class TSourceMarks
+{
+public:
+    void add(int kind, const TJournalRowKey &key, const QString &nojurnal);
+    void write(TKxConnection &main);
+    bool empty() const { return m_marks.empty(); }
+
+private:
+    struct Mark
+    {
+        TJournalRowKey key;
+        QString nojurnal;
+    };
+    std::map<int, std::vector<Mark>> m_marks;
+};
 
 // Whether the source row is marked posted under the number (after a main
 // commit whose answer was lost).

@@ -14,6 +14,7 @@
 #include "access/MenuIndex.h"
 #include "accounting/AccountingScreens.h"
 #include "accounting/BayarBiayaService.h"
+#include "accounting/FormAkunUnit.h"
 #include "accounting/FormDataBayarBiayaLuar.h"
 #include "accounting/FormDataBiayaLuar.h"
 #include "accounting/FormDataJurnalPending.h"
@@ -26,6 +27,7 @@
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "units/CurrentUser.h"
@@ -107,6 +109,7 @@ private slots:
     void pendingListPostsAllAndStops();
     void journalSettingsRights();
     void journalSettingsSave();
+    void accountPickerListsLeaves();
     void accountingDatabaseDialog();
 
 private:
@@ -490,6 +493,25 @@ void AccountingFormsTest::journalSettingsSave()
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from penyimpan where idpenyimpan = 4")), 0);
     QCOMPARE(Value(MainDb(), QStringLiteral("select nama from settingakun where idsetting = 2 and kodeuang = 'USD'")),
              QStringLiteral("Piutang peserta - USD"));
+}
+
+void AccountingFormsTest::accountPickerListsLeaves()
+{
+    TfrmAkunUnit list;
+    list.openList();
+    // The stand-in's chart has 41 accounts, 6 of them parents of others.
+    QCOMPARE(list.qryDaftar->recordCount(), 35);
+    QVERIFY(!list.qryDaftar->locate(QStringLiteral("kode"), QStringLiteral("11")));
+    QVERIFY(list._Insert->isVisible() == false && list._Delete->isVisible() == false);
+    WhenModal(QStringLiteral("TfrmAkunUnit"),
+              [](TfrmData *picker) { PickRow(picker, QStringLiteral("kode"), QStringLiteral("1102")); });
+    const TDataAkun picked = CariAkun(QString());
+    QCOMPARE(picked.kode, QStringLiteral("1102"));
+    QCOMPARE(picked.namaakun, QStringLiteral("Kas Dolar"));
+    QCOMPARE(picked.kategori, QStringLiteral("Kas"));
+    QCOMPARE(picked.jeniscoa, QStringLiteral("Neraca"));
+    WhenModal(QStringLiteral("TfrmAkunUnit"), [](TfrmData *picker) { picker->reject(); });
+    QVERIFY(CariAkun(QStringLiteral("Kas")).kode.isEmpty());
 }
 
 void AccountingFormsTest::accountingDatabaseDialog()

@@ -8,6 +8,7 @@
 #include "AccountingFixture.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
+#include "accounting/JournalWriter.h"
 #include "units/KxErrors.h"
 
 #include <QtTest>
@@ -458,8 +459,9 @@ void JournalKindsTest::repostsUnderTheKeptNumber()
              QStringLiteral("Angsuran pendaftaran peserta AHMAD FAUZI (A100)|A100|A100|2026-03-05 10:00"));
     QCOMPARE(JournalLines(posted.nojurnal),
              (QStringList{"1102 D=1500000 K=0 N=100 R=15000 USD", "1202 D=0 K=1500000 N=-100 R=15000 USD"}));
-    // No new number was taken.
+    // No new number was taken: the next one is still the first.
     QCOMPARE(Value(AkDb(), QStringLiteral("select nomor from ak_kode where jenis = 'Jurnal Umum'")), QStringLiteral("0"));
+    QCOMPARE(NewJournalNumber(AkDb()), QStringLiteral("JU00000001"));
 }
 
 void JournalKindsTest::emptySettingBlocksEveryKind()
