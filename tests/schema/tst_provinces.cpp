@@ -86,7 +86,14 @@ void CityProvinceTest::createOlderDatabase()
 
 Schema::StartupUpgradeResult CityProvinceTest::upgradeFromTheStepBefore()
 {
-    db().exec(QStringLiteral("UPDATE applog SET aupdate = '2026-12-04 00:00:00' WHERE aid = 1"));
+    // The date of the step just before the link (other steps may come
+    // between releases).
+    QDate before;
+    for (const QDate &step : Schema::startupUpgradeSteps())
+        if (step < LinkStep)
+            before = step;
+    db().exec(QStringLiteral("UPDATE applog SET aupdate = '%1 00:00:00' WHERE aid = 1")
+                  .arg(before.toString(QStringLiteral("yyyy-MM-dd"))));
     return Schema::runStartupUpgrade(db(), errLog());
 }
 
