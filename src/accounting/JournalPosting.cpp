@@ -143,7 +143,6 @@ private:
                 break;
             }
         }
-        m_current = int(rows.size()) - 1;
         marks.write(m_main);
         if (auto hook = JournalPostingHooks().beforeAccountingCommit)
             hook();
