@@ -4,6 +4,7 @@
 #include "accounting/AccountingScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
 #include <QFileInfo>
@@ -15,7 +16,11 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
+<<<<<<< HEAD
     RegisterAccountingScreens();
+=======
+    RegisterStockScreens();
+>>>>>>> main
 }
 
 QIcon ProgramIcon()

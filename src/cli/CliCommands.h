@@ -22,4 +22,9 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
+<<<<<<< HEAD
 std::vector<CliCommand> AccountingCommands();
+=======
+std::vector<CliCommand> RegistrationCommands();
+std::vector<CliCommand> StockCommands();
+>>>>>>> main
