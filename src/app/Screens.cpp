@@ -16,11 +16,8 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
-<<<<<<< HEAD
-    RegisterAccountingScreens();
-=======
     RegisterStockScreens();
->>>>>>> main
+    RegisterAccountingScreens();
 }
 
 QIcon ProgramIcon()

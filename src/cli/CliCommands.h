@@ -22,9 +22,8 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
-<<<<<<< HEAD
-std::vector<CliCommand> AccountingCommands();
-=======
+std::vector<CliCommand> MasterCommands();
+std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
 std::vector<CliCommand> StockCommands();
->>>>>>> main
+std::vector<CliCommand> AccountingCommands();
