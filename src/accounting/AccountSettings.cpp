@@ -70,7 +70,7 @@ QString AccountSettingsMissingMessage()
     return QStringLiteral("Setting akun belum diisi");
 }
 
-QString ReferenceCurrency(TKxConnection &main)
+QString ReferenceCurrencyOrEmpty(TKxConnection &main)
 {
     const auto row = main.select(QStringLiteral("select kodeuang from matauang where acuan=1 limit 1"));
     return row->isEmpty() ? QString() : row->text(0);
@@ -81,7 +81,7 @@ void SeedAccountSettings(TKxConnection &main)
     main.inTransaction([](TKxConnection &tx) {
         // The reference currency as a subquery would be null without one,
         // which the NOT NULL key column refuses: those rows wait for it.
-        if (!ReferenceCurrency(tx).isEmpty()) {
+        if (!ReferenceCurrencyOrEmpty(tx).isEmpty()) {
             QStringList rows;
             for (int n = 1; n <= AccountSettingCount; ++n)
                 rows << QStringLiteral("(%1, (select kodeuang from matauang where acuan=1 limit 1), null, %2)")
@@ -117,7 +117,7 @@ bool CheckAccountSettings(TKxConnection &main, int kind)
     const TJournalSource *source = FindJournalSource(kind);
     if (!source)
         return true;
-    const QString reference = ReferenceCurrency(main);
+    const QString reference = ReferenceCurrencyOrEmpty(main);
     for (int setting : source->settings)
         if (GetSettingAccount(main, setting, reference).isEmpty())
             return false;

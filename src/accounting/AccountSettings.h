@@ -21,7 +21,7 @@ QString AccountSettingName(int setting);
 QString AccountSettingsMissingMessage();
 
 // The reference currency (`matauang.acuan` = 1); empty when there is none.
-QString ReferenceCurrency(TKxConnection &main);
+QString ReferenceCurrencyOrEmpty(TKxConnection &main);
 
 // Makes sure every setting has its rows: the 24 settings for the reference
 // currency, settings 2 and 7 for every other currency. A row that exists

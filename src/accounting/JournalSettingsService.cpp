@@ -114,7 +114,7 @@ void SetAccountSetting(TKxConnection &main, TKxConnection &accounting, int setti
               QStringLiteral("kodeakun"));
     main.inTransaction([&](TKxConnection &tx) {
         const QString nama = AccountSettingName(setting)
-            + ((setting == 2 || setting == 7) && code != ReferenceCurrency(tx) ? QStringLiteral(" - ") + code
+            + ((setting == 2 || setting == 7) && code != ReferenceCurrencyOrEmpty(tx) ? QStringLiteral(" - ") + code
                                                                                 : QString());
         tx.exec(QStringLiteral("insert into settingakun (idsetting, kodeuang, nama, kodeakun) values (%1, %2, %3, %4) "
                                "on duplicate key update kodeakun=values(kodeakun)")
