@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "accounting/AccountingScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "stock/StockScreens.h"
@@ -16,6 +17,7 @@ void RegisterAllScreens()
     RegisterMasterScreens();
     RegisterPilgrimScreens();
     RegisterStockScreens();
+    RegisterAccountingScreens();
 }
 
 QIcon ProgramIcon()
