@@ -166,7 +166,7 @@ QString DocumentSql::manifest(qint64 id)
                "join pendaftaran pd on pd.idpendaftaran = md.idpendaftaran "
                "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
                "left join paspor pp on pp.idpaspor = pd.idpaspor left join kota kp on kp.idkota = pp.idkota "
-               "where md.idmanifest = %1 and pd.statuspaspor = 1 order by md.idx")
+               "where md.idmanifest = %1 and pd.statuspaspor = 1 and pd.batal = 0 order by md.idx")
         .arg(id)
         .arg(ages(QStringLiteral("ps.tgllahir")), monthName(QStringLiteral("m.tanggal")));
 }
@@ -178,7 +178,7 @@ QString DocumentSql::roomingList(qint64 package)
                "ps.alamat, %2, %3 "
                "from roominglist r left join pakettravel pt on pt.idpakettravel = r.idpakettravel "
                "left join hotel h on h.idhotel = r.idhotel left join tipekamar tk on tk.idtipekamar = r.idtipekamar "
-               "left join pendaftaran pd on pd.idpendaftaran = r.idpendaftaran "
+               "join pendaftaran pd on pd.idpendaftaran = r.idpendaftaran and pd.batal = 0 "
                "left join peserta ps on ps.idpeserta = pd.idpeserta "
                "where r.idpakettravel = %1 order by r.tanggal, h.nama, r.idtipekamar, r.nokamar")
         .arg(package)

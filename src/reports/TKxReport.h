@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -76,6 +77,11 @@ public:
     QVariant GetVariable(const QString &name) const;
     const ReportVariables &Variables() const { return m_variables; }
 
+    // A layout the program generated (the manifest print) instead of the
+    // template file: Show lays it out as it is; FileName still names the
+    // export and the folder of the style file.
+    void SetTemplate(const ReportTemplate &layout);
+
     // ---- for reports built without a TKxDataset (tests, jelavactl, the
     // stock card's in-memory table)
     void SetDataSource(std::shared_ptr<const ReportDataSource> source);
@@ -114,6 +120,7 @@ private:
     std::vector<Extra> m_extras;
     std::shared_ptr<const ReportDataSource> m_source; // set by SetDataSource
     ReportTemplate m_template;
+    std::optional<ReportTemplate> m_generated;
     QString m_templateText;
     ReportStyleSheet m_styles;
     bool m_defaultLayout = false;
