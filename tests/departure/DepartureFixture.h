@@ -93,3 +93,52 @@ inline QString Rows(const QString &sql)
     }
     return lines.join(QLatin1Char(' '));
 }
+
+#include "units/KxErrors.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+#include <thread>
+
+// A save killed while it waits on a row lock: `lockSql` (a SELECT ... FOR
+// UPDATE) runs in a transaction of a second workstation; `work` runs on a
+// third connection in a thread of its own; once the server reports it
+// waiting for that lock its connection is killed. Returns the error the
+// work ended with (empty when it ended without one, or never waited).
+inline QString KillWhileWaiting(TestDatabase &db, const QString &lockSql,
+                                const std::function<void(TKxConnection &)> &work, bool *waited = nullptr)
+{
+    auto blocker = db.openSecondConnection();
+    blocker->startTransaction();
+    blocker->select(lockSql);
+    auto worker = db.openSecondConnection();
+    const qint64 workerId = worker->select(QStringLiteral("select connection_id()"))->valueAt(0, 0).toLongLong();
+    QString error;
+    std::thread thread([&] {
+        try {
+            work(*worker);
+        } catch (const std::exception &e) {
+            error = ExceptionText(e);
+            if (error.isEmpty())
+                error = QStringLiteral("error");
+        }
+    });
+    bool waiting = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!waiting && clock.elapsed() < 20000) {
+        QThread::msleep(20);
+        waiting = KxDB->GetValue(QStringLiteral("select count(*) from information_schema.innodb_trx where "
+                                                "trx_mysql_thread_id = %1 and trx_state = 'LOCK WAIT'")
+                                     .arg(workerId),
+                                 vkInteger)
+                      .toInt() > 0;
+    }
+    KxDB->FDBCon->exec(QStringLiteral("kill connection %1").arg(workerId));
+    thread.join();
+    blocker->rollback();
+    if (waited)
+        *waited = waiting;
+    return error;
+}
