@@ -185,6 +185,28 @@ QString DocumentSql::roomingList(qint64 package)
         .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
 }
 
+QString DocumentSql::roomingStays(qint64 package)
+{
+    // Nights that follow each other in one hotel make one stay: the date
+    // minus the night's rank is the same for all of them.
+    return QStringLiteral(
+               "select s.idhotel, min(h.nama) namahotel, min(k.nama) kota, s.idpendaftaran, min(ps.nama) namapeserta, "
+               "min(ps.jnskelamin) jnskelamin, min(ps.alamat) alamat, %2, %3, min(s.idtipekamar) idtipekamar, "
+               "min(tk.nama) tipekamar, min(s.nokamar) nokamar, min(s.keterangan) keterangan, min(s.tanggal) tglawal, "
+               "max(s.tanggal) tglakhir, count(*) malam "
+               "from (select r.*, datediff(r.tanggal, '2000-01-01') - row_number() over "
+               "(partition by r.idpendaftaran, r.idhotel order by r.tanggal) pulau "
+               "from roominglist r where r.idpakettravel = %1) s "
+               "join pendaftaran pd on pd.idpendaftaran = s.idpendaftaran and pd.batal = 0 "
+               "left join peserta ps on ps.idpeserta = pd.idpeserta left join hotel h on h.idhotel = s.idhotel "
+               "left join kotatujuan k on k.idkotatujuan = h.idkota left join tipekamar tk on tk.idtipekamar = s.idtipekamar "
+               "group by s.idpendaftaran, s.idhotel, s.pulau "
+               "order by tglawal, namahotel, idtipekamar, nokamar, namapeserta")
+        .arg(package)
+        .arg(QStringLiteral("min(if(ifnull(ps.telp, '') = '', '-', ps.telp)) telp"),
+             QStringLiteral("min(if(ifnull(ps.hp, '') = '', '-', ps.hp)) hp"));
+}
+
 QString DocumentSql::facilityReceipt(qint64 registration)
 {
     return QStringLiteral(

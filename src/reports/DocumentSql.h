@@ -21,6 +21,10 @@ public:
     static QString facilityHandover(qint64 handover);
     static QString manifest(qint64 manifest);
     static QString roomingList(qint64 package);
+    // The rooming list by stay (kind 14's "Kamar" dataset): one row per
+    // participant and run of nights in one hotel, with its first and last
+    // night.
+    static QString roomingStays(qint64 package);
     static QString facilityReceipt(qint64 registration);
     static QString documents(qint64 registration);
     static QString partnerInstallment(qint64 payment);

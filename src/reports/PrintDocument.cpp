@@ -105,6 +105,9 @@ bool DocumentReport::prepare(int kind, const QVariant &key)
         addExtra(QStringLiteral("Potongan"), InvoiceTables::discountsSql());
         addExtra(QStringLiteral("Angsuran"), InvoiceTables::paymentsSql());
         addExtra(QStringLiteral("Kewajiban"), InvoiceTables::obligationSql());
+    } else if (kind == 14) {
+        // The rooms by stay, so that a stay of several nights prints once.
+        addExtra(QStringLiteral("Kamar"), DocumentSql::roomingStays(key.toLongLong()));
     } else if (kind == 27) {
         // The period of the list, for its heading.
         QDate from, to;
