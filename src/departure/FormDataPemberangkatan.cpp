@@ -12,6 +12,7 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -46,6 +47,7 @@ TfrmDataPemberangkatan::TfrmDataPemberangkatan(QWidget *parent)
     SetMenuIndex(miPemberangkatan);
     resize(1100, 640);
     _Insert->setText(QStringLiteral("Pemberangkatan"));
+    btnOptTambah->setText(_Insert->text());
     for (QAction *a : {_Edit, _Delete, _Lihat, _Cetak})
         a->setVisible(false);
     _TambahJadwal = new QAction(ActionIcon(QStringLiteral("_Penjadwalan")), QStringLiteral("Penjadwalan"), this);

@@ -11,6 +11,8 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <QPushButton>
+
 namespace {
 
 // One row per participant and stay: the nights of one hotel that follow
@@ -50,6 +52,7 @@ TfrmDataRoomingList::TfrmDataRoomingList(QWidget *parent)
     SetMenuIndex(miPermohonanPaspor);
     resize(1180, 640);
     _Insert->setText(QStringLiteral("&Rooming List"));
+    btnOptTambah->setText(_Insert->text());
     _Delete->setVisible(false);
     _Cetak->setVisible(false);
     _Reprint->setVisible(true);

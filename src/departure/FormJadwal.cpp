@@ -16,6 +16,7 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -62,14 +63,18 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     resize(1180, 700);
 
     _Insert->setText(QStringLiteral("&Buat Jadwal"));
+    btnOptTambah->setText(_Insert->text());
     _Edit->setText(QStringLiteral("&Ubah Jadwal"));
+    btnOptUbah->setText(_Edit->text());
     // A schedule has no removal: the login upgrade would set its date again.
     _Delete->setVisible(false);
     _Lihat->setVisible(false);
     _Reprint->setText(QStringLiteral("Cetak Jadwal"));
+    btnOptReprint->setText(_Reprint->text());
     _Reprint->setVisible(true);
     _LayoutNota->setText(QStringLiteral("Layout Jadwal"));
     _Cetak->setText(QStringLiteral("Cetak Roominglist"));
+    btnOptCetak->setText(_Cetak->text());
     _Cetak->setVisible(true);
     _Layout->setText(QStringLiteral("Layout Roominglist"));
     _InsertRooming = new QAction(ActionIcon(QStringLiteral("_RoomingList")), QStringLiteral("Buat Rooming List"), this);
@@ -81,11 +86,11 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     // "Tampilkan data ".
     auto *tampil = new QGroupBox(QStringLiteral("Tampilkan data "), pnlOption);
     auto *choices = new QVBoxLayout(tampil);
-    rbTanggal = new QRadioButton(QStringLiteral("Jadwal keberangkatan sesuai filter tanggal"), tampil);
+    rbTanggal = new QRadioButton(QStringLiteral("Jadwal keberangkatan sesuai\nfilter tanggal"), tampil);
     rbTanggal->setObjectName(QStringLiteral("rbTanggal"));
-    rbQuota = new QRadioButton(QStringLiteral("Quota belum terpenuhi && belum berangkat"), tampil);
+    rbQuota = new QRadioButton(QStringLiteral("Quota belum terpenuhi &&\nbelum berangkat"), tampil);
     rbQuota->setObjectName(QStringLiteral("rbQuota"));
-    rbBelumBerangkat = new QRadioButton(QStringLiteral("Semua perjalanan yang belum berangkat"), tampil);
+    rbBelumBerangkat = new QRadioButton(QStringLiteral("Semua perjalanan yang\nbelum berangkat"), tampil);
     rbBelumBerangkat->setObjectName(QStringLiteral("rbBelumBerangkat"));
     for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
         choices->addWidget(rb);
@@ -117,7 +122,7 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     dbgPeserta = MakeDetailGrid(details, QStringLiteral("dbgPeserta"), qryPeserta,
                                 {{QStringLiteral("namapeserta"), QStringLiteral("Nama")},
                                  {QStringLiteral("alamat"), QStringLiteral("Alamat")},
-                                 {QStringLiteral("nokursiberangkat"), QStringLiteral("Kursi Berangkat"), 100},
+                                 {QStringLiteral("nokursiberangkat"), QStringLiteral("Kursi Berangkat"), 115},
                                  {QStringLiteral("nokursipulang"), QStringLiteral("Kursi Pulang"), 100}});
     left->addWidget(dbgPeserta);
     auto *right = new QVBoxLayout;

@@ -126,6 +126,7 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     spnQuota = new QSpinBox(grpJadwal);
     spnQuota->setObjectName(QStringLiteral("spnQuota"));
     spnQuota->setRange(0, 32767);
+    spnQuota->setMaximumWidth(110);
     edtTerisi = new QLineEdit(grpJadwal);
     edtTerisi->setObjectName(QStringLiteral("edtTerisi"));
     edtTerisi->setReadOnly(true);

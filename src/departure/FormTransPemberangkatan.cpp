@@ -143,6 +143,7 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
     spnQuota = new QSpinBox(grpJadwal);
     spnQuota->setObjectName(QStringLiteral("spnQuota"));
     spnQuota->setRange(0, 32767);
+    spnQuota->setMaximumWidth(110);
     edtKeterangan = new QLineEdit(grpJadwal);
     edtKeterangan->setObjectName(QStringLiteral("edtKeterangan"));
     edtKeterangan->setMaxLength(100);
