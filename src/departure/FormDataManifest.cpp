@@ -61,8 +61,11 @@ TfrmDataManifest::TfrmDataManifest(QWidget *parent)
         if (all || !m_idKaryawan.isNull())
             RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
     });
-    connect(karyawan.button, &QToolButton::clicked, this,
-            [this] { RunGuarded(this, [this] { cariKaryawan(); }, qryDaftar); });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        m_idKaryawan = picked.id;
+        karyawan.edit->setText(picked.nama);
+        _FilterExecute();
+    });
     qryDaftar->setSQL(listSql());
 }
 
@@ -81,16 +84,6 @@ void TfrmDataManifest::_FilterExecute()
     KxDB->RefreshDataset(qryDaftar, qryDaftar->isOpen() ? 0 : 2);
     _OnGetTotal();
     updateActions();
-}
-
-void TfrmDataManifest::cariKaryawan()
-{
-    TDataKaryawan picked;
-    if (!CariKaryawan(karyawan.edit->text(), picked))
-        return;
-    m_idKaryawan = picked.id;
-    karyawan.edit->setText(picked.nama);
-    _FilterExecute();
 }
 
 QVariant TfrmDataManifest::currentManifest() const

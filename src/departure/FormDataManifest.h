@@ -28,7 +28,6 @@ protected:
     void _FilterExecute() override;
 
 private:
-    void cariKaryawan();
     QVariant currentManifest() const;
 
     QVariant m_idKaryawan;

@@ -102,7 +102,13 @@ TfrmDataPemberangkatan::TfrmDataPemberangkatan(QWidget *parent)
         refilter();
     });
     connect(cmbMarketing, &QComboBox::currentIndexChanged, this, refilter);
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }, qryDaftar); });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            m_idPaket = picked.id.toLongLong();
+            paket.edit->setText(picked.nama);
+            _FilterExecute();
+        });
     connect(_TambahJadwal, &QAction::triggered, this, [this] {
         RunGuarded(this, [this] { ShowTransJadwal(chosenPaket(), {}, this); });
     });
@@ -132,16 +138,6 @@ void TfrmDataPemberangkatan::_FilterExecute()
 QVariant TfrmDataPemberangkatan::chosenPaket() const
 {
     return rbPaket->isChecked() && !chkSemuaPaket->isChecked() && m_idPaket > 0 ? QVariant(m_idPaket) : QVariant();
-}
-
-void TfrmDataPemberangkatan::cariPaket()
-{
-    TDataPaketPerjalanan picked;
-    if (!CariPaketPerjalanan(paket.edit->text(), picked))
-        return;
-    m_idPaket = picked.id.toLongLong();
-    paket.edit->setText(picked.nama);
-    _FilterExecute();
 }
 
 void TfrmDataPemberangkatan::_InsertExecute()

@@ -31,7 +31,6 @@ protected:
     void _FilterExecute() override;
 
 private:
-    void cariPaket();
     QVariant chosenPaket() const;
 
     qint64 m_idPaket = 0;

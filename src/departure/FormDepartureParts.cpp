@@ -3,6 +3,7 @@
 #include "departure/ManifestPrint.h"
 #include "forms/DataGrid.h"
 #include "forms/FormDataTrans.h"
+#include "forms/LineGrid.h"
 #include "reports/TKxReport.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -19,16 +20,14 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-QTableView *MakeLineGrid(QWidget *parent, const QString &name, QAbstractItemModel *model)
+TLineGrid *MakeLineGrid(QWidget *parent, const QString &name, TLineModelBase *model)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TLineGrid(parent);
     grid->setObjectName(name);
-    grid->setModel(model);
+    grid->setLines(model);
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->verticalHeader()->setMinimumWidth(28);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setAlternatingRowColors(true);
     return grid;
 }

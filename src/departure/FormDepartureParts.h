@@ -16,11 +16,14 @@ class QTimeEdit;
 class QWidget;
 class TKxDataset;
 class TKxGrid;
+class TLineGrid;
+class TLineModelBase;
 
 // Pieces the schedule, departure, rooming and manifest screens share.
 
-// An entry grid over a line model: rows of 20 pixels, editing on any key.
-QTableView *MakeLineGrid(QWidget *parent, const QString &name, QAbstractItemModel *model);
+// An entry grid over a line model (the keys every line grid shares), rows
+// of 20 pixels.
+TLineGrid *MakeLineGrid(QWidget *parent, const QString &name, TLineModelBase *model);
 // A read-only grid over a dataset of its own (the detail lists of a list
 // form), under a bold caption.
 TKxGrid *MakeDetailGrid(QWidget *parent, const QString &name, TKxDataset *dataset,

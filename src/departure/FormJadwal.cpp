@@ -150,7 +150,13 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
         if (all || m_idPaket > 0)
             RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
     });
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }, qryDaftar); });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            m_idPaket = picked.id.toLongLong();
+            paket.edit->setText(picked.nama);
+            _FilterExecute();
+        });
     connect(_InsertRooming, &QAction::triggered, this, [this] {
         RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
     });
@@ -212,16 +218,6 @@ void TfrmJadwal::loadDetails()
 QVariant TfrmJadwal::currentPaket() const
 {
     return CurrentId(qryDaftar, QStringLiteral("idpakettravel"));
-}
-
-void TfrmJadwal::cariPaket()
-{
-    TDataPaketPerjalanan picked;
-    if (!CariPaketPerjalanan(paket.edit->text(), picked))
-        return;
-    m_idPaket = picked.id.toLongLong();
-    paket.edit->setText(picked.nama);
-    _FilterExecute();
 }
 
 void TfrmJadwal::_InsertExecute()

@@ -50,7 +50,6 @@ protected:
 
 private:
     void loadDetails();
-    void cariPaket();
     QVariant currentPaket() const;
 
     qint64 m_idPaket = 0;

@@ -4,6 +4,7 @@
 #include "departure/FormDepartureParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/MasterPicker.h"
@@ -61,7 +62,7 @@ TfrmJenisManifest::TfrmJenisManifest(QWidget *parent)
     buttonLayout->addStretch();
     grdKolom = MakeLineGrid(pnlDtl, QStringLiteral("grdKolom"), kolom);
     grdKolom->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdKolom->setColumnWidth(0, 150);
+    grdKolom->setColumnWidths({150, 0});
     grdKolom->setMinimumHeight(260);
     grdKolom->installEventFilter(this);
 

@@ -9,7 +9,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TLineGrid;
 
 // "Data Jenis Manifest": the manifest kinds and the columns each prints,
 // in order and under their own titles. The column layout being edited is
@@ -26,7 +26,7 @@ public:
     QLineEdit *edtJudul;
     QPushButton *btnTambahKolom;
     QPushButton *btnHapusKolom;
-    QTableView *grdKolom;
+    TLineGrid *grdKolom;
     TLineModel<TJenisManifestKolom> *kolom;
 
     // "Add": the chosen catalogue column with the typed title (a column

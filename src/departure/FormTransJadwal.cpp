@@ -4,6 +4,7 @@
 #include "departure/FormDepartureParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataHotel.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
@@ -165,15 +166,22 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     auto *hotelBox = new QVBoxLayout;
     hotelBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Hotel")));
     grdHotel = MakeLineGrid(pnlTrans, QStringLiteral("grdHotel"), hotel);
-    grdHotel->setColumnWidth(ColTanggal, 110);
-    grdHotel->setColumnWidth(ColHotel, 170);
-    grdHotel->setColumnWidth(ColKota, 90);
+    grdHotel->setColumnWidths({110, 180, 90, 0});
+    SetLinePicker<TJadwalHotel, TDataHotel>(
+        grdHotel, hotel, ColHotel, [](const QString &text, TDataHotel &picked) { return CariHotel(text, picked); },
+        [this](TJadwalHotel &line, const TDataHotel &picked) {
+            line.idHotel = picked.id.toLongLong();
+            line.hotel = picked.namaHotel;
+            line.idKota = picked.idKota;
+            line.kota = picked.namaKota;
+            if (!line.tanggal.isValid())
+                line.tanggal = nextNight(line);
+        });
     hotelBox->addWidget(grdHotel);
     auto *pesertaBox = new QVBoxLayout;
     pesertaBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Peserta")));
     grdPeserta = MakeLineGrid(pnlTrans, QStringLiteral("grdPeserta"), peserta);
-    grdPeserta->setColumnWidth(ColNama, 180);
-    grdPeserta->setColumnWidth(ColKursiBerangkat, 120);
+    grdPeserta->setColumnWidths({0, 120, 120});
     pesertaBox->addWidget(grdPeserta);
     grids->addLayout(hotelBox, 1);
     grids->addLayout(pesertaBox, 1);
@@ -183,15 +191,17 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     chkCetak->setChecked(true);
     layout->addWidget(chkCetak);
 
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            loadPaket(picked.id.toLongLong());
+            setEntryStarted(true);
+            spnQuota->setFocus();
+        });
     connect(btnJamBerangkat, &QPushButton::clicked, this,
             [this] { SetDateAndTime(dtpBerangkat, tmBerangkat, KxDB->ServerTime()); });
     connect(btnJamPulang, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpPulang, tmPulang, KxDB->ServerTime()); });
     connect(spnQuota, &QSpinBox::valueChanged, this, [this] { updateQuotaHint(); });
-    connect(grdHotel, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() == ColHotel)
-            RunGuarded(this, [this, index] { cariHotel(index.row()); });
-    });
     for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
 }
@@ -281,35 +291,17 @@ void TfrmTransJadwal::updateQuotaHint()
     lblQuota->setVisible(!hint.isEmpty());
 }
 
-void TfrmTransJadwal::cariPaket()
+QDate TfrmTransJadwal::nextNight(const TJadwalHotel &line) const
 {
-    if (!paket.button->isEnabled())
-        return;
-    TDataPaketPerjalanan picked;
-    if (!CariPaketPerjalanan(paket.edit->text(), picked))
-        return;
-    loadPaket(picked.id.toLongLong());
-    setEntryStarted(true);
-    spnQuota->setFocus();
-}
-
-void TfrmTransJadwal::cariHotel(int row)
-{
-    if (m_readOnly || row < 0 || row >= hotel->lineCount())
-        return;
-    TDataHotel picked;
-    if (!CariHotel(QString(), picked))
-        return;
-    hotel->updateLine(row, [&](TJadwalHotel &line) {
-        line.idHotel = picked.id.toLongLong();
-        line.hotel = picked.namaHotel;
-        line.idKota = picked.idKota;
-        line.kota = picked.namaKota;
-        if (!line.tanggal.isValid())
-            line.tanggal = row > 0 && hotel->line(row - 1).tanggal.isValid() ? hotel->line(row - 1).tanggal.addDays(1)
-                                                                             : dtpBerangkat->date();
-    });
-    setEntryStarted(true);
+    // A new night follows the last dated night above it, else the departure.
+    QDate last;
+    for (const TJadwalHotel &night : hotel->lines()) {
+        if (&night == &line)
+            break;
+        if (night.tanggal.isValid())
+            last = night.tanggal;
+    }
+    return last.isValid() ? last.addDays(1) : dtpBerangkat->date();
 }
 
 TJadwalInput TfrmTransJadwal::input() const
@@ -345,44 +337,6 @@ void TfrmTransJadwal::_OnPrint()
 {
     if (chkCetak->isChecked() && m_idPaket > 0)
         PrintDocument(11, m_idPaket, 0);
-}
-
-bool TfrmTransJadwal::handleEnter(QKeyEvent *event)
-{
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == grdHotel) {
-        const QModelIndex current = grdHotel->currentIndex();
-        if (!current.isValid())
-            return false;
-        QModelIndex next;
-        if (current.column() == ColTanggal)
-            next = current.sibling(current.row(), ColHotel);
-        else if (current.column() == ColHotel && hotel->line(current.row()).idHotel.isNull())
-            RunGuarded(this, [this, current] { cariHotel(current.row()); });
-        else if (current.column() == ColHotel || current.column() == ColKota)
-            next = current.sibling(current.row(), current.column() + 1);
-        else if (current.row() + 1 < hotel->lineCount())
-            next = current.sibling(current.row() + 1, ColTanggal);
-        if (next.isValid())
-            grdHotel->setCurrentIndex(next);
-        event->accept();
-        return true;
-    }
-    if (focus == grdPeserta) {
-        const QModelIndex current = grdPeserta->currentIndex();
-        if (!current.isValid())
-            return false;
-        QModelIndex next;
-        if (current.column() == ColKursiBerangkat)
-            next = current.sibling(current.row(), ColKursiPulang);
-        else if (current.row() + 1 < peserta->lineCount())
-            next = current.sibling(current.row() + 1, ColKursiBerangkat);
-        if (next.isValid())
-            grdPeserta->setCurrentIndex(next);
-        event->accept();
-        return true;
-    }
-    return false;
 }
 
 int ShowTransJadwal(const QVariant &idPaket, const std::function<void()> &afterSaved, QWidget *owner)

@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTableView;
+class TLineGrid;
 class QTimeEdit;
 
 // "Form Penjadwalan": the departure and return of one package with their
@@ -44,8 +44,8 @@ public:
     QSpinBox *spnQuota;
     QLineEdit *edtTerisi;
     QLabel *lblQuota;
-    QTableView *grdHotel;
-    QTableView *grdPeserta;
+    TLineGrid *grdHotel;
+    TLineGrid *grdPeserta;
     QCheckBox *chkCetak;
     TLineModel<TJadwalHotel> *hotel;
     TLineModel<TJadwalPeserta> *peserta;
@@ -56,8 +56,6 @@ public:
     void loadPaket(qint64 idPaket);
     // The form's input as the service takes it.
     TJadwalInput input() const;
-    // Picks the hotel of a night (the hotel pick dialog).
-    void cariHotel(int row);
 
 protected:
     void _OnClearForm() override;
@@ -65,12 +63,12 @@ protected:
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
     void _OnPrint() override;
-    bool handleEnter(QKeyEvent *event) override;
 
 private:
     void setReadOnly(bool on);
     void updateQuotaHint();
-    void cariPaket();
+    // The date a night picked on an undated row gets.
+    QDate nextNight(const TJadwalHotel &line) const;
 
     qint64 m_idPaket = 0;
     int m_terisi = 0;

@@ -6,6 +6,7 @@
 #include "departure/FormJenisManifest.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "units/CurrentUser.h"
@@ -144,9 +145,21 @@ TfrmTransManifest::TfrmTransManifest(QWidget *parent)
     rebuildModel();
 
     connect(btnJam, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpTanggal, tmJam, KxDB->ServerTime()); });
-    connect(karyawan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKaryawan(); }); });
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
-    connect(jenis.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariJenis(); }); });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        m_idKaryawan = picked.id;
+        karyawan.edit->setText(picked.nama);
+        setEntryStarted(true);
+    });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            loadPaket(picked.id.toLongLong(), picked.nama);
+            setEntryStarted(true);
+        });
+    bindPick(jenis, CariJenisManifest, [this](const TDataJenisManifest &picked) {
+        applyJenis(picked.id.toLongLong(), picked.nama);
+        setEntryStarted(true);
+    });
     connect(rbKeberangkatan, &QRadioButton::toggled, this, [this](bool day) {
         if (!m_loading)
             RunGuarded(this, [this, day] { setModeHari(day); });
@@ -190,7 +203,7 @@ void TfrmTransManifest::rebuildModel()
     model->setReadOnly(readOnly);
     model->setLines(std::move(rows));
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
-    grdPeserta->setModel(model);
+    grdPeserta->setLines(model);
     delete peserta;
     peserta = model;
     grdPeserta->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -249,36 +262,6 @@ void TfrmTransManifest::move(int direction)
         return;
     peserta->setLines(std::move(rows));
     grdPeserta->setCurrentIndex(peserta->index(current.row() + direction, current.column()));
-    setEntryStarted(true);
-}
-
-void TfrmTransManifest::cariKaryawan()
-{
-    TDataKaryawan picked;
-    if (!CariKaryawan(karyawan.edit->text(), picked))
-        return;
-    m_idKaryawan = picked.id;
-    karyawan.edit->setText(picked.nama);
-    setEntryStarted(true);
-}
-
-void TfrmTransManifest::cariPaket()
-{
-    if (!paket.button->isEnabled())
-        return;
-    TDataPaketPerjalanan picked;
-    if (!CariPaketPerjalanan(paket.edit->text(), picked))
-        return;
-    loadPaket(picked.id.toLongLong(), picked.nama);
-    setEntryStarted(true);
-}
-
-void TfrmTransManifest::cariJenis()
-{
-    TDataJenisManifest picked;
-    if (!CariJenisManifest(jenis.edit->text(), picked))
-        return;
-    applyJenis(picked.id.toLongLong(), picked.nama);
     setEntryStarted(true);
 }
 

@@ -16,7 +16,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
+class TLineGrid;
 class QTimeEdit;
 
 // "Form Pembuatan Manifest": the participants of a package (or of every
@@ -42,7 +42,7 @@ public:
     TSearchField paket;
     TSearchField jenis;
     QCheckBox *chkCetak;
-    QTableView *grdPeserta;
+    TLineGrid *grdPeserta;
     QPushButton *btnUp;
     QPushButton *btnDown;
     TLineModel<TManifestPeserta> *peserta = nullptr;
@@ -70,9 +70,6 @@ protected:
 private:
     void setRows(std::vector<TManifestPeserta> rows);
     void rebuildModel();
-    void cariKaryawan();
-    void cariPaket();
-    void cariJenis();
 
     QVariant m_idKaryawan;
     qint64 m_idPaket = 0;

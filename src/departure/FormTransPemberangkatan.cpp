@@ -4,6 +4,7 @@
 #include "departure/FormCariPenjadwalan.h"
 #include "departure/FormDepartureParts.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
@@ -201,7 +202,16 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
         if (!m_loading && modeHari() && pakets->lineCount() == 0)
             ShowMsg(QStringLiteral("Data tidak ditemukan"));
     });
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
+    // The search keeps the package shown as its keyword.
+    bindPick<TCariPenjadwalan>(
+        paket,
+        [this](const QString &text, TCariPenjadwalan &picked) {
+            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
+        },
+        [this](const TCariPenjadwalan &picked) {
+            loadPaket(picked.idPaket);
+            setEntryStarted(true);
+        });
     for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
     // "Batal" closes the form, whatever the answer to its question.
@@ -299,17 +309,6 @@ void TfrmTransPemberangkatan::loadPaket(qint64 idPaket)
     chkPernyataan->setEnabled(!p.berangkat);
     chkPernyataan->setChecked(p.berangkat);
     setEntryStarted(false);
-}
-
-void TfrmTransPemberangkatan::cariPaket()
-{
-    if (!paket.button->isEnabled())
-        return;
-    TCariPenjadwalan picked;
-    if (!CariPenjadwalan(QStringLiteral("and j.berangkat=0"), paket.edit->text(), picked))
-        return;
-    loadPaket(picked.idPaket);
-    setEntryStarted(true);
 }
 
 void TfrmTransPemberangkatan::_OnClearForm()

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTableView;
+class TLineGrid;
 class QTimeEdit;
 
 // "Form Pemberangkatan": confirms that a group has left, for one package
@@ -34,7 +34,7 @@ public:
     QRadioButton *rbPaket;
     QDateEdit *dtpTanggal;
     TSearchField paket;
-    QTableView *grdPaket;
+    TLineGrid *grdPaket;
     QGroupBox *grpJadwal;
     QDateEdit *dtpBerangkat;
     QTimeEdit *tmBerangkat;
@@ -44,8 +44,8 @@ public:
     QLineEdit *edtPesawatPulang;
     QSpinBox *spnQuota;
     QLineEdit *edtKeterangan;
-    QTableView *grdHotel;
-    QTableView *grdPeserta;
+    TLineGrid *grdHotel;
+    TLineGrid *grdPeserta;
     QCheckBox *chkPernyataan;
     TLineModel<TPaketBerangkat> *pakets;
     TLineModel<TJadwalHotel> *hotel;
@@ -68,7 +68,6 @@ protected:
 
 private:
     void emptyLists();
-    void cariPaket();
     void closeOnCancel();
 
     qint64 m_idPaket = 0;

@@ -7,6 +7,7 @@
 #include "forms/ComboDelegate.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
 #include "units/Formats.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,35 +33,6 @@
 namespace {
 
 enum RoomingColumn { ColNama, ColHotel, ColTipe, ColNomor, ColKeterangan };
-
-// The rooming rows of one stay: those whose first and last night are the
-// stay's.
-class TStayFilter : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void setStay(const QDate &from, const QDate &to)
-    {
-        m_from = from;
-        m_to = to;
-        invalidateFilter();
-    }
-    const std::vector<TRoomingLine> *lines = nullptr;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
-    {
-        if (!lines || sourceRow >= int(lines->size()))
-            return false;
-        const TRoomingLine &line = (*lines)[std::size_t(sourceRow)];
-        return line.tglAwal == m_from && line.tglAkhir == m_to;
-    }
-
-private:
-    QDate m_from;
-    QDate m_to;
-};
 
 QLineEdit *display(QWidget *parent, const char *name)
 {
@@ -140,10 +111,6 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
         },
         this);
     rooming->setLinesEditable(false);
-    auto *filter = new TStayFilter(this);
-    filter->lines = &rooming->lines();
-    filter->setSourceModel(rooming);
-    roomingOfStay = filter;
 
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -184,25 +151,20 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     grdStay = MakeLineGrid(pnlTrans, QStringLiteral("grdStay"), stays);
     grdStay->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdStay->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdStay->setColumnWidth(0, 95);
-    grdStay->setColumnWidth(1, 95);
-    grdStay->setColumnWidth(2, 80);
+    grdStay->setColumnWidths({95, 95, 80, 0});
     stayBox->addWidget(grdStay);
     auto *roomingBox = new QVBoxLayout;
     roomingBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Rooming List ")));
-    grdRooming = MakeLineGrid(pnlTrans, QStringLiteral("grdRooming"), roomingOfStay);
-    grdRooming->setColumnWidth(ColNama, 190);
-    grdRooming->setColumnWidth(ColHotel, 170);
-    grdRooming->setColumnWidth(ColTipe, 100);
-    grdRooming->setColumnWidth(ColNomor, 80);
-    grdRooming->setItemDelegateForColumn(ColHotel, new TComboDelegate([this] { return hotelChoices(); }, grdRooming));
-    grdRooming->setItemDelegateForColumn(ColTipe, new TComboDelegate([this] {
+    grdRooming = MakeLineGrid(pnlTrans, QStringLiteral("grdRooming"), rooming);
+    grdRooming->setColumnWidths({190, 170, 100, 80, 0});
+    grdRooming->setComboColumn(ColHotel, [this] { return hotelChoices(); });
+    grdRooming->setComboColumn(ColTipe, [this] {
         std::vector<TComboDelegate::Item> items;
         for (auto it = m_tipeKamar.cbegin(); it != m_tipeKamar.cend(); ++it)
             items.emplace_back(it.value(), QVariant(it.key()));
         std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         return items;
-    }, grdRooming));
+    });
     roomingBox->addWidget(grdRooming);
     grids->addLayout(stayBox, 2);
     grids->addLayout(roomingBox, 5);
@@ -220,7 +182,17 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
         });
     }
 
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
+    // The search keeps the package shown as its keyword.
+    bindPick<TCariPenjadwalan>(
+        paket,
+        [this](const QString &text, TCariPenjadwalan &picked) {
+            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
+        },
+        [this](const TCariPenjadwalan &picked) {
+            showPaket(picked.idPaket);
+            setEntryStarted(true);
+            btnProses->setFocus();
+        });
     connect(btnProses, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { proses(); }); });
     connect(btnReset, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { _OnClearForm(); }); });
     connect(grdStay->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -231,10 +203,9 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
 std::vector<std::pair<QString, QVariant>> TfrmTransRoomingList::hotelChoices() const
 {
     std::vector<std::pair<QString, QVariant>> items;
-    const QModelIndex current = grdStay->currentIndex();
-    if (!current.isValid() || m_idPaket <= 0 || !KxDB)
+    if (m_stay < 0 || m_stay >= stays->lineCount() || m_idPaket <= 0 || !KxDB)
         return items;
-    for (const auto &[id, name] : HotelsOfStay(*KxDB->FDBCon, m_idPaket, stays->line(current.row())))
+    for (const auto &[id, name] : HotelsOfStay(*KxDB->FDBCon, m_idPaket, stays->line(m_stay)))
         items.emplace_back(name, QVariant(id));
     return items;
 }
@@ -287,34 +258,45 @@ void TfrmTransRoomingList::showPaket(qint64 idPaket)
 
 void TfrmTransRoomingList::setRows(std::vector<TRoomingLine> rows)
 {
-    rooming->setLines(std::move(rows));
+    m_rows = std::move(rows);
+    m_shown.clear();
+    m_stay = -1;
+    rooming->setLines({});
     if (stays->lineCount() > 0) {
         grdStay->setCurrentIndex(stays->index(0, 0));
         selectStay(0);
-    } else {
-        selectStay(-1);
     }
+}
+
+void TfrmTransRoomingList::keepStayRows()
+{
+    for (std::size_t i = 0; i < m_shown.size() && i < std::size_t(rooming->lineCount()); ++i)
+        m_rows[m_shown[i]] = rooming->line(int(i));
 }
 
 void TfrmTransRoomingList::selectStay(int row)
 {
-    auto *filter = static_cast<TStayFilter *>(roomingOfStay);
-    if (row < 0 || row >= stays->lineCount())
-        filter->setStay(QDate(), QDate());
-    else
-        filter->setStay(stays->line(row).tglAwal, stays->line(row).tglAkhir);
+    keepStayRows();
+    m_stay = row;
+    m_shown.clear();
+    std::vector<TRoomingLine> shown;
+    if (row >= 0 && row < stays->lineCount()) {
+        const TStay &stay = stays->line(row);
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].tglAwal == stay.tglAwal && m_rows[i].tglAkhir == stay.tglAkhir) {
+                m_shown.push_back(i);
+                shown.push_back(m_rows[i]);
+            }
+    }
+    const bool modified = rooming->modified();
+    rooming->setLines(std::move(shown));
+    rooming->setModified(modified);
 }
 
-void TfrmTransRoomingList::cariPaket()
+std::vector<TRoomingLine> TfrmTransRoomingList::allRows()
 {
-    if (!paket.button->isEnabled())
-        return;
-    TCariPenjadwalan picked;
-    if (!CariPenjadwalan(QStringLiteral("and j.berangkat=0"), paket.edit->text(), picked))
-        return;
-    showPaket(picked.idPaket);
-    setEntryStarted(true);
-    btnProses->setFocus();
+    keepStayRows();
+    return m_rows;
 }
 
 void TfrmTransRoomingList::proses()
@@ -359,44 +341,18 @@ void TfrmTransRoomingList::_OnValidasiInput()
     if (grdRooming->isAncestorOf(QApplication::focusWidget()))
         grdRooming->setFocus();
     CheckRequired(paket.edit, QStringLiteral("Penjadwalan"), m_idPaket <= 0 || !m_built);
-    ValidateRoomingRows(rooming->lines());
+    ValidateRoomingRows(allRows());
 }
 
 void TfrmTransRoomingList::_OnSave(TKxConnection &connection)
 {
-    SaveRooming(connection, m_idPaket, rooming->lines());
+    SaveRooming(connection, m_idPaket, allRows());
 }
 
 void TfrmTransRoomingList::_OnPrint()
 {
     if (chkCetak->isChecked() && m_idPaket > 0)
         PrintDocument(14, m_idPaket, 0);
-}
-
-bool TfrmTransRoomingList::handleEnter(QKeyEvent *event)
-{
-    if (QApplication::focusWidget() != grdRooming)
-        return false;
-    const QModelIndex current = grdRooming->currentIndex();
-    if (!current.isValid())
-        return false;
-    QModelIndex next;
-    if (current.column() == ColTipe) {
-        const QModelIndex source = roomingOfStay->mapToSource(current);
-        if (!rooming->line(source.row()).idTipeKamar.isNull())
-            next = current.sibling(current.row(), ColNomor);
-    } else if (current.column() == ColNomor) {
-        next = current.sibling(current.row(), ColKeterangan);
-    } else if (current.column() == ColKeterangan) {
-        if (current.row() + 1 < roomingOfStay->rowCount())
-            next = roomingOfStay->index(current.row() + 1, ColTipe);
-    } else {
-        next = current.sibling(current.row(), current.column() + 1);
-    }
-    if (next.isValid())
-        grdRooming->setCurrentIndex(next);
-    event->accept();
-    return true;
 }
 
 int ShowTransRoomingList(const QVariant &idPaket, const std::function<void()> &afterSaved, QWidget *owner)

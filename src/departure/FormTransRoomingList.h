@@ -13,8 +13,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
-class QTableView;
+class TLineGrid;
 
 // "Form Roominglist": the room of every participant for every stay of a
 // package. "Proses" proposes the list (or loads the saved one); the user
@@ -34,12 +33,12 @@ public:
     QLineEdit *edtPesawatPulang;
     QPushButton *btnProses;
     QPushButton *btnReset;
-    QTableView *grdStay;
-    QTableView *grdRooming;
+    TLineGrid *grdStay;
+    TLineGrid *grdRooming;
     QCheckBox *chkCetak;
     TLineModel<TStay> *stays;
+    // The rows of the chosen stay; allRows() holds those of every stay.
     TLineModel<TRoomingLine> *rooming;
-    QSortFilterProxyModel *roomingOfStay;
 
     qint64 idPaket() const { return m_idPaket; }
     // Shows the package's data (no rooming rows yet).
@@ -50,6 +49,8 @@ public:
     void loadRooming();
     // Shows the rows of the stay in the rooming grid.
     void selectStay(int row);
+    // The rows of every stay, with what was typed in the grid.
+    std::vector<TRoomingLine> allRows();
     // The viewer: everything read-only, "Tutup".
     void setViewer(bool on);
     bool built() const { return m_built; }
@@ -60,17 +61,20 @@ protected:
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
     void _OnPrint() override;
-    bool handleEnter(QKeyEvent *event) override;
 
 private:
-    void cariPaket();
     void setRows(std::vector<TRoomingLine> rows);
+    // The grid's rows back into the rows of every stay.
+    void keepStayRows();
     std::vector<std::pair<QString, QVariant>> hotelChoices() const;
 
     qint64 m_idPaket = 0;
     bool m_built = false;
     bool m_viewer = false;
     QHash<qint64, QString> m_tipeKamar;
+    std::vector<TRoomingLine> m_rows;
+    std::vector<std::size_t> m_shown;   // the grid's rows in m_rows
+    int m_stay = -1;
 };
 
 // Opens the rooming form modally for a package (edit right of the rooming

@@ -22,6 +22,8 @@
 #include "departure/FormTransRoomingList.h"
 #include "departure/ManifestPrint.h"
 #include "forms/DataGrid.h"
+#include "forms/LineGrid.h"
+#include "forms/PickerDelegate.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
 #include "reports/TKxReport.h"
@@ -89,6 +91,7 @@ private slots:
     void scheduleFormLoadsThePackage();
     void scheduleFormSavesAndKeepsRefusedInput();
     void departedPackageIsReadOnly();
+    void hotelPickedIntoANight();
     void departureFormByDay();
     void roomingFormBuildsAndSaves();
     void roomingViewerIsReadOnly();
@@ -216,6 +219,27 @@ void DepartureFormsTest::departedPackageIsReadOnly()
     QVERIFY(!form.save());
 }
 
+void DepartureFormsTest::hotelPickedIntoANight()
+{
+    TfrmTransJadwal form;
+    form.setDocumentKey(PaketUmroh);
+    form.start();
+    form.chkCetak->setChecked(false);
+    // The first empty row: a hotel picked there follows the last night.
+    const QModelIndex cell = form.hotel->index(3, 1);
+    WhenModal(QStringLiteral("TfrmDataHotel"), [](TfrmData *picker) {
+        PickRow(picker, QStringLiteral("nama"), QStringLiteral("PULLMAN ZAMZAM"));
+    });
+    form.grdHotel->pickerOf(1)->pick(cell, QString());
+    QCOMPARE(form.hotel->line(3).hotel, QString("PULLMAN ZAMZAM"));
+    QCOMPARE(form.hotel->line(3).kota, QString("MAKKAH"));
+    QCOMPARE(form.hotel->line(3).tanggal, QDate(2025, 3, 6));
+    form.spnQuota->setValue(40);
+    QVERIFY(form.save());
+    QCOMPARE(Rows("select idx, tanggal, idhotel, idkota from jadwalhotel order by idx"),
+             QString("1:2025-03-03:1:1 2:2025-03-04:1:1 3:2025-03-05:3:2 4:2025-03-06:2:1"));
+}
+
 void DepartureFormsTest::departureFormByDay()
 {
     TfrmTransPemberangkatan form;
@@ -256,19 +280,23 @@ void DepartureFormsTest::roomingFormBuildsAndSaves()
     form.proses();
     QVERIFY(form.built());
     QVERIFY(!form.btnProses->isEnabled());
-    QCOMPARE(form.rooming->lineCount(), 4);
+    QCOMPARE(form.allRows().size(), std::size_t(4));
     // The grid shows the rows of the chosen stay.
-    QCOMPARE(form.roomingOfStay->rowCount(), 2);
+    QCOMPARE(form.rooming->lineCount(), 2);
+    QCOMPARE(form.rooming->index(0, 1).data().toString(), QString("HILTON MAKKAH"));
+    form.rooming->setData(form.rooming->index(1, 3), QStringLiteral("301"));
     form.grdStay->setCurrentIndex(form.stays->index(1, 0));
-    QCOMPARE(form.roomingOfStay->rowCount(), 2);
-    QCOMPARE(form.roomingOfStay->index(0, 1).data().toString(), QString("MOVENPICK MADINAH"));
-    form.roomingOfStay->setData(form.roomingOfStay->index(0, 3), QStringLiteral("710"));
+    QCOMPARE(form.rooming->lineCount(), 2);
+    QCOMPARE(form.rooming->index(0, 1).data().toString(), QString("MOVENPICK MADINAH"));
+    form.rooming->setData(form.rooming->index(0, 3), QStringLiteral("710"));
     // Only a room type of the list is taken.
-    QVERIFY(!form.roomingOfStay->setData(form.roomingOfStay->index(1, 2), QVariant(999)));
+    QVERIFY(!form.rooming->setData(form.rooming->index(1, 2), QVariant(999)));
     form.chkCetak->setChecked(false);
     QVERIFY(form.save());
     QCOMPARE(CountRows("roominglist"), 6);
     QCOMPARE(CountRows("roominglist", "nokamar = '710'"), 1);
+    // What was typed in the first stay was kept when the second was shown.
+    QCOMPARE(CountRows("roominglist", "nokamar = '301'"), 2);
     // "Proses" on a package with a list offers to change it.
     TfrmTransRoomingList again;
     again.start();
@@ -280,7 +308,7 @@ void DepartureFormsTest::roomingFormBuildsAndSaves()
     m_messages->answer = true;
     again.proses();
     QVERIFY(again.built());
-    QCOMPARE(again.rooming->lineCount(), 4);
+    QCOMPARE(again.allRows().size(), std::size_t(4));
 }
 
 void DepartureFormsTest::roomingViewerIsReadOnly()
