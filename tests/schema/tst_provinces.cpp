@@ -86,7 +86,10 @@ void CityProvinceTest::createOlderDatabase()
 
 Schema::StartupUpgradeResult CityProvinceTest::upgradeFromTheStepBefore()
 {
-    db().exec(QStringLiteral("UPDATE applog SET aupdate = '2026-12-04 00:00:00' WHERE aid = 1"));
+    // The date of the step just before the linking step, whichever it is.
+    const QList<QDate> steps = Schema::startupUpgradeSteps();
+    const QDate before = steps.value(steps.indexOf(LinkStep) - 1);
+    db().exec(QStringLiteral("UPDATE applog SET aupdate = '%1 00:00:00' WHERE aid = 1").arg(before.toString(Qt::ISODate)));
     return Schema::runStartupUpgrade(db(), errLog());
 }
 
