@@ -142,7 +142,8 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     quotaLayout->addWidget(spnQuota);
     quotaLayout->addWidget(new QLabel(QStringLiteral("Terisi"), quotaRow));
     quotaLayout->addWidget(edtTerisi);
-    quotaLayout->addWidget(lblQuota, 1);
+    quotaLayout->addWidget(lblQuota);
+    quotaLayout->addStretch(1);
     jadwal->addWidget(new QLabel(QStringLiteral("Berangkat"), grpJadwal), 0, 0);
     jadwal->addWidget(dateTimeRow(grpJadwal, dtpBerangkat, tmBerangkat, btnJamBerangkat), 0, 1);
     jadwal->addWidget(new QLabel(QStringLiteral("Pesawat Berangkat"), grpJadwal), 0, 2);
