@@ -101,6 +101,29 @@ inline QString Rows(const QString &sql)
 #include <functional>
 #include <thread>
 
+// Waits (up to 20 s) until the connection's transaction waits for a row
+// lock; false when it never did.
+inline bool WaitForLockWait(qint64 connectionId)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QThread::msleep(20);
+        if (KxDB->GetValue(QStringLiteral("select count(*) from information_schema.innodb_trx where "
+                                          "trx_mysql_thread_id = %1 and trx_state = 'LOCK WAIT'")
+                               .arg(connectionId),
+                           vkInteger)
+                .toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+inline qint64 ConnectionId(TKxConnection &connection)
+{
+    return connection.select(QStringLiteral("select connection_id()"))->valueAt(0, 0).toLongLong();
+}
+
 // A save killed while it waits on a row lock: `lockSql` (a SELECT ... FOR
 // UPDATE) runs in a transaction of a second workstation; `work` runs on a
 // third connection in a thread of its own; once the server reports it
@@ -113,7 +136,7 @@ inline QString KillWhileWaiting(TestDatabase &db, const QString &lockSql,
     blocker->startTransaction();
     blocker->select(lockSql);
     auto worker = db.openSecondConnection();
-    const qint64 workerId = worker->select(QStringLiteral("select connection_id()"))->valueAt(0, 0).toLongLong();
+    const qint64 workerId = ConnectionId(*worker);
     QString error;
     std::thread thread([&] {
         try {
@@ -124,17 +147,7 @@ inline QString KillWhileWaiting(TestDatabase &db, const QString &lockSql,
                 error = QStringLiteral("error");
         }
     });
-    bool waiting = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!waiting && clock.elapsed() < 20000) {
-        QThread::msleep(20);
-        waiting = KxDB->GetValue(QStringLiteral("select count(*) from information_schema.innodb_trx where "
-                                                "trx_mysql_thread_id = %1 and trx_state = 'LOCK WAIT'")
-                                     .arg(workerId),
-                                 vkInteger)
-                      .toInt() > 0;
-    }
+    const bool waiting = WaitForLockWait(workerId);
     KxDB->FDBCon->exec(QStringLiteral("kill connection %1").arg(workerId));
     thread.join();
     blocker->rollback();

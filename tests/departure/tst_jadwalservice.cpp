@@ -12,6 +12,7 @@
 #include "units/KxErrors.h"
 
 #include <QtTest>
+#include <thread>
 
 namespace {
 
@@ -82,6 +83,7 @@ private slots:
     void seatsOnlyWhereTyped();
     void statusJadwalSkipsCancelled();
     void departedPackageRefused();
+    void quotaCheckedAgainInsideTheSave();
     void quotaHint_data();
     void quotaHint();
     void loadsPackageWithFlightsAndPlannedDate();
@@ -229,6 +231,37 @@ void JadwalServiceTest::departedPackageRefused()
     QCOMPARE(refusal(validJadwal()), QString("Paket UMROH MARET sudah diberangkatkan; jadwalnya tidak bisa diubah lagi"));
     QCOMPARE(scheduleOf(PaketUmroh), before);
     QCOMPARE(CountRows("jadwalhotel"), 0);
+}
+
+// Another workstation registers a pilgrim while this save waits for the
+// package: the quota that held when the form checked it no longer does.
+void JadwalServiceTest::quotaCheckedAgainInsideTheSave()
+{
+    m_db->exec("insert into peserta (idpeserta, noktp, nama) values (13, 'KTP13', 'TERLAMBAT')");
+    TJadwalInput in = validJadwal();
+    in.quota = 2;
+    auto other = m_db->openSecondConnection();
+    other->startTransaction();
+    other->select(QStringLiteral("select * from pakettravel where idpakettravel = %1 for update").arg(PaketUmroh));
+    auto worker = m_db->openSecondConnection();
+    const qint64 workerId = ConnectionId(*worker);
+    QString message;
+    std::thread save([&] {
+        try {
+            SaveJadwal(*worker, in);
+        } catch (const std::exception &e) {
+            message = ExceptionText(e);
+        }
+    });
+    QVERIFY(WaitForLockWait(workerId));
+    other->exec(QStringLiteral("insert into pendaftaran (idpendaftaran, nomor, tanggal, idpeserta, idkaryawan, iduser, "
+                               "idpakettravel, blnthnberangkat, kodeuangpaket) values (13, 'D13', now(), 13, 1, 1, %1, "
+                               "'2025-03-01', 'USD')").arg(PaketUmroh));
+    other->commit();
+    save.join();
+    QCOMPARE(message, QString("Peserta melebihi quota, jumlah Quota  harus diisi"));
+    QCOMPARE(CountRows("jadwalhotel"), 0);
+    QCOMPARE(CountRows("pendaftaran", "statusjadwal = 1"), 0);
 }
 
 void JadwalServiceTest::quotaHint_data()
