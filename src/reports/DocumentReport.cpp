@@ -82,6 +82,8 @@ bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &k
     report.FileName = QDir(ReportDir()).filePath(DocumentKinds::templateName(kind));
     setVariables(report);
     addExtra(report, QStringLiteral("Company"), CompanyDatasetSql());
+    for (const auto &[name, sql] : DocumentDatasets(kind, key))
+        addExtra(report, name, sql);
     if (kind == 3) {
         const qint64 payment = key.toLongLong();
         addExtra(report, QStringLiteral("BiayaLain"),
@@ -102,9 +104,6 @@ bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &k
         addExtra(report, QStringLiteral("Potongan"), InvoiceTables::discountsSql());
         addExtra(report, QStringLiteral("Angsuran"), InvoiceTables::paymentsSql());
         addExtra(report, QStringLiteral("Kewajiban"), InvoiceTables::obligationSql());
-    } else if (kind == 14) {
-        // The rooms by stay, so that a stay of several nights prints once.
-        addExtra(report, QStringLiteral("Kamar"), DocumentSql::roomingStays(key.toLongLong()));
     } else if (kind == 27) {
         // The period of the list, for its heading.
         QDate from, to;

@@ -9,7 +9,9 @@
 
 #include "DepartureFixture.h"
 #include "MessageRecorder.h"
+#include "departure/DepartureDocuments.h"
 #include "departure/DepartureScreens.h"
+#include "departure/FormCariPenjadwalan.h"
 #include "departure/FormDataManifest.h"
 #include "departure/FormDataPemberangkatan.h"
 #include "departure/FormDataRoomingList.h"
@@ -102,6 +104,7 @@ private slots:
 
 private:
     void scheduleThroughTheForm();
+    void picturesOfTheScreens();
     std::unique_ptr<TestDatabase> m_db;
     MessageRecorder *m_messages = nullptr;
 };
@@ -111,6 +114,7 @@ void DepartureFormsTest::initTestCase()
     REQUIRE_TEST_SERVER();
     m_db = CreatePilgrimDatabase(QStringLiteral("departureforms"));
     RegisterDepartureScreens();
+    RegisterDepartureDocuments();
 }
 
 void DepartureFormsTest::init()
@@ -481,6 +485,88 @@ void DepartureFormsTest::documentsFromSavedData()
     QVERIFY(grid.contains(QStringLiteral("DATE OF EXPIRY")));
     QVERIFY(grid.contains(QStringLiteral("UMROH MARET")));
     QVERIFY(grid.indexOf(QStringLiteral("AISYAH")) < grid.indexOf(QStringLiteral("AHMAD")));
+}
+
+// With JELAVA_SCREEN_OUT set, each screen is shown with saved data and
+// kept there as a picture to look at (run under a real display of
+// 1366x768 to see them as a user does).
+void DepartureFormsTest::picturesOfTheScreens()
+{
+    const QString out = qEnvironmentVariable("JELAVA_SCREEN_OUT");
+    if (out.isEmpty())
+        QSKIP("JELAVA_SCREEN_OUT not set");
+    const auto keep = [&](QWidget &w, const char *name) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(100);
+        QVERIFY(w.width() <= 1366 && w.height() <= 768);
+        QVERIFY(w.grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    };
+    EnsureManifestKinds(*m_db);
+    scheduleThroughTheForm();
+    {
+        TfrmTransJadwal form;
+        form.setDocumentKey(PaketUmroh);
+        form.start();
+        keep(form, "jadwal-form");
+    }
+    {
+        auto list = openList<TfrmJadwal>();
+        list->resize(1366, 700);
+        keep(*list, "jadwal-list");
+    }
+    {
+        TfrmTransPemberangkatan form;
+        form.start();
+        form.dtpTanggal->setDate(QDate(2025, 3, 1));
+        keep(form, "pemberangkatan-form");
+    }
+    SaveRooming(*KxDB->FDBCon, PaketUmroh, BuildRooming(*KxDB->FDBCon, PaketUmroh));
+    {
+        TfrmTransRoomingList form;
+        form.start();
+        form.showPaket(PaketUmroh);
+        form.proses();
+        keep(form, "rooming-form");
+    }
+    {
+        auto list = openList<TfrmDataRoomingList>();
+        list->setRange(QDate(2025, 3, 1), QDate(2025, 3, 31));
+        list->trigger(list->_Filter);
+        list->resize(1366, 700);
+        keep(*list, "rooming-list");
+    }
+    {
+        auto kinds = openList<TfrmJenisManifest>();
+        keep(*kinds, "jenis-manifest");
+    }
+    {
+        TfrmTransManifest form;
+        form.start();
+        form.setModeHari(false);
+        form.loadPaket(PaketUmroh, QStringLiteral("UMROH MARET"));
+        form.applyJenis(1, QStringLiteral("Visa"));
+        form.edtKeterangan->setText(QStringLiteral("Visa Maret"));
+        keep(form, "manifest-form");
+        form.chkCetak->setChecked(false);
+        QVERIFY(form.save());
+    }
+    {
+        auto list = openList<TfrmDataManifest>();
+        list->resize(1366, 700);
+        keep(*list, "manifest-list");
+    }
+    {
+        auto list = openList<TfrmDataPemberangkatan>();
+        list->resize(1366, 700);
+        keep(*list, "pemberangkatan-list");
+    }
+    {
+        TfrmCariPenjadwalan pick(QStringLiteral("and j.berangkat=0"));
+        pick.show();
+        pick.openList();
+        keep(pick, "cari-penjadwalan");
+    }
 }
 
 QTEST_MAIN(DepartureFormsTest)

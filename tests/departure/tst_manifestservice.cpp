@@ -12,6 +12,7 @@
 
 #include "DepartureFixture.h"
 #include "access/MenuIndex.h"
+#include "departure/DepartureDocuments.h"
 #include "departure/JenisManifestService.h"
 #include "departure/ManifestPrint.h"
 #include "departure/ManifestService.h"
@@ -128,6 +129,7 @@ private:
 void ManifestServiceTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
+    RegisterDepartureDocuments();
     m_db = CreatePilgrimDatabase(QStringLiteral("manifestservice"));
 }
 

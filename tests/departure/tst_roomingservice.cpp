@@ -10,6 +10,7 @@
 
 #include "DepartureFixture.h"
 #include "access/MenuIndex.h"
+#include "departure/DepartureDocuments.h"
 #include "departure/RoomingService.h"
 #include "reports/PrintDocument.h"
 #include "units/KxErrors.h"
@@ -101,6 +102,7 @@ private:
 void RoomingServiceTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
+    RegisterDepartureDocuments();
     m_db = CreatePilgrimDatabase(QStringLiteral("roomingservice"));
 }
 
