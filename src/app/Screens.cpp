@@ -2,6 +2,7 @@
 
 #include "access/AccessScreens.h"
 #include "accounting/AccountingScreens.h"
+#include "departure/DepartureScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "stock/StockScreens.h"
@@ -16,6 +17,7 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
+    RegisterDepartureScreens();
     RegisterStockScreens();
     RegisterAccountingScreens();
 }

@@ -3,6 +3,7 @@
 
 #include "CliCommands.h"
 
+#include "departure/DepartureDocuments.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -30,6 +31,7 @@ std::vector<CliCommand> allCommands()
         RegistrationCommands(),
         StockCommands(),
         AccountingCommands(),
+        DepartureCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -71,6 +73,7 @@ int main(int argc, char **argv)
     KxDB = new TKxDB(&app);
     // Each subsystem's printed documents.
     RegisterPilgrimDocuments();
+    RegisterDepartureDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

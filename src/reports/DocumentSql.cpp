@@ -41,11 +41,38 @@ std::map<int, TDocumentSqlBuilder> &registry()
     return builders;
 }
 
+std::map<int, std::vector<std::pair<QString, TDocumentSqlBuilder>>> &datasetRegistry()
+{
+    static std::map<int, std::vector<std::pair<QString, TDocumentSqlBuilder>>> datasets;
+    return datasets;
+}
+
 } // namespace
 
 void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder)
 {
     registry()[kind] = std::move(builder);
+}
+
+void RegisterDocumentDataset(int kind, const QString &name, TDocumentSqlBuilder builder)
+{
+    auto &list = datasetRegistry()[kind];
+    for (auto &entry : list) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = std::move(builder);
+            return;
+        }
+    }
+    list.emplace_back(name, std::move(builder));
+}
+
+std::vector<std::pair<QString, QString>> DocumentDatasets(int kind, const QVariant &key)
+{
+    std::vector<std::pair<QString, QString>> out;
+    if (const auto found = datasetRegistry().find(kind); found != datasetRegistry().end())
+        for (const auto &[name, builder] : found->second)
+            out.emplace_back(name, builder(key));
+    return out;
 }
 
 bool HasRegisteredDocumentSql(int kind)
@@ -138,19 +165,6 @@ QString DocumentSql::application(int kind, qint64 id)
         .arg(words, phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
 }
 
-QString DocumentSql::schedule(qint64 package)
-{
-    // Cancelled registrations hold no seat and are left out of the list.
-    return QStringLiteral(
-               "select pt.*, pt.nama namapaket, pt.deskripsi keterangan, pd.nokursiberangkat, pd.nokursipulang, "
-               "ps.nama namapeserta, ps.alamat, %2, %3 "
-               "from pakettravel pt join pendaftaran pd on pd.idpakettravel = pt.idpakettravel and pd.batal = 0 "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where pt.idpakettravel = %1 order by pd.nokursiberangkat, ps.nama")
-        .arg(package)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
 QString DocumentSql::facilityHandover(qint64 handover)
 {
     return QStringLiteral(
@@ -166,37 +180,6 @@ QString DocumentSql::facilityHandover(qint64 handover)
                "left join pendaftarfasilitas rf on rf.idpendaftaran = pf.idpendaftaran and rf.idbarang = d.idbarang "
                "where d.idpemberianfasilitas = %1 order by d.idx")
         .arg(handover)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
-QString DocumentSql::manifest(qint64 id)
-{
-    return QStringLiteral(
-               "select md.idpendaftaran, pd.idpeserta, "
-               "case ps.jnskelamin + 0 when 1 then 'M' when 2 then 'F' else '' end jkelamin, "
-               "ps.tgllahir, kl.nama kotalahir, pp.nama, pp.nomor nopaspor, pp.tanggal tglpaspor, pp.tglberlaku, pp.idkota, "
-               "kp.nama kotapaspor, md.hubungan, md.ket, %2, m.keterangan, "
-               "concat(day(m.tanggal), ' ', %3, ' ', year(m.tanggal), ' (', day(m.tanggal), ' DAYS', ' )') keterangan_tanggal "
-               "from manifestdtl md join manifest m on m.idmanifest = md.idmanifest "
-               "join pendaftaran pd on pd.idpendaftaran = md.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
-               "left join paspor pp on pp.idpaspor = pd.idpaspor left join kota kp on kp.idkota = pp.idkota "
-               "where md.idmanifest = %1 and pd.statuspaspor = 1 order by md.idx")
-        .arg(id)
-        .arg(ages(QStringLiteral("ps.tgllahir")), monthName(QStringLiteral("m.tanggal")));
-}
-
-QString DocumentSql::roomingList(qint64 package)
-{
-    return QStringLiteral(
-               "select r.*, pt.nama namapaket, h.nama namahotel, tk.nama tipekamar, ps.nama namapeserta, ps.jnskelamin, "
-               "ps.alamat, %2, %3 "
-               "from roominglist r left join pakettravel pt on pt.idpakettravel = r.idpakettravel "
-               "left join hotel h on h.idhotel = r.idhotel left join tipekamar tk on tk.idtipekamar = r.idtipekamar "
-               "left join pendaftaran pd on pd.idpendaftaran = r.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where r.idpakettravel = %1 order by r.tanggal, h.nama, r.idtipekamar, r.nokamar")
-        .arg(package)
         .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
 }
 
@@ -369,16 +352,13 @@ QString DocumentSql::build(int kind, const QVariant &key)
     if (const auto found = registry().find(kind); found != registry().end())
         return found->second(key);
     // The kinds whose subsystem is still to come (registration and
-    // payments, departures, travel documents, partners): each moves into
+    // payments, travel documents, partners): each moves into
     // its subsystem's register routine when that subsystem lands.
     switch (kind) {
     case 1: return cash(idOf(key));
     case 5: return cancellation(idOf(key));
     case 6: case 7: case 22: case 23: case 32: return application(kind, idOf(key));
-    case 11: return schedule(idOf(key));
     case 12: return facilityHandover(idOf(key));
-    case 13: return manifest(idOf(key));
-    case 14: return roomingList(idOf(key));
     case 15: return facilityReceipt(idOf(key));
     case 16: return documents(idOf(key));
     case 18: return partnerInstallment(idOf(key));

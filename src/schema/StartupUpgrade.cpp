@@ -248,6 +248,26 @@ void keyPackageAirlines(SchemaChanges &c)
                              "NOT NULL INVISIBLE AUTO_INCREMENT FIRST, ADD PRIMARY KEY (`idpakettravelmaskapai`)"));
 }
 
+// A manifest is one per package and kind. Two workstations saving the
+// same one at once could store two; of such pairs the first (the one the
+// program went on replacing) keeps its kind and the others lose it, so
+// that no manifest is lost and the key can hold.
+void uniqueManifestPerKind(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        if (!c.catalog().hasTable("manifest") || c.catalog().hasIndex("manifest", "paketjenis"))
+            return;
+        c.ensureColumn("manifest", "idjenismanifest", "INT(3) NULL", "idpakettravel");
+        c.execData(QStringLiteral(
+            "UPDATE `manifest` m JOIN (SELECT `idpakettravel`, `idjenismanifest`, MIN(`idmanifest`) AS `pertama` "
+            "FROM `manifest` WHERE `idpakettravel` IS NOT NULL AND `idjenismanifest` IS NOT NULL "
+            "GROUP BY `idpakettravel`, `idjenismanifest` HAVING COUNT(*) > 1) d "
+            "ON d.`idpakettravel` = m.`idpakettravel` AND d.`idjenismanifest` = m.`idjenismanifest` "
+            "AND m.`idmanifest` <> d.`pertama` SET m.`idjenismanifest` = NULL"));
+        c.execDdl(QStringLiteral("ALTER TABLE `manifest` ADD UNIQUE KEY `paketjenis` (`idpakettravel`, `idjenismanifest`)"));
+    });
+}
+
 const QList<Step> &steps();
 
 // Earlier releases wrote the date of the newest step even when some of its
@@ -440,6 +460,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 20), payExpenseOncePerRegistration},
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
+        {QDate(2026, 12, 26), uniqueManifestPerKind},
         {QDate(2027, 1, 2), linkCitiesToProvinces},
     };
     return list;

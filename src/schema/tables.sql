@@ -1030,6 +1030,7 @@ CREATE TABLE `manifest` (
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idpakettravel` (`idpakettravel`),
+  UNIQUE KEY `paketjenis` (`idpakettravel`,`idjenismanifest`),
   CONSTRAINT `manifest_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_pakettravel` FOREIGN KEY (`idpakettravel`) REFERENCES `pakettravel` (`idpakettravel`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE

@@ -160,6 +160,8 @@ inline QList<Table> expectedTables()
     byName["pakettravelmaskapai"]->keys << Key{"PRIMARY", "primary", {"idpakettravelmaskapai"}};
     *column("jenismanifestkolom", "namakolom") = Column{"namakolom", "varchar(100)", false, std::nullopt, false};
     column("kolommanifest", "nama")->nullable = false;
+    // One manifest per package and kind.
+    byName["manifest"]->keys << Key{"paketjenis", "unique", {"idpakettravel", "idjenismanifest"}};
     // Strict mode: columns the screens leave unwritten have defaults, and
     // a cleared processing result writes its date back to null.
     column("pendaftarbayar", "kodeuangbiaya")->defaultValue = QStringLiteral("''");

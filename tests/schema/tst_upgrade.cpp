@@ -53,7 +53,7 @@ ALTER TABLE peserta DROP INDEX idtempatkerja, DROP COLUMN input_date, DROP COLUM
   DROP COLUMN kewarganegaraan;
 ALTER TABLE visa DROP COLUMN provider;
 ALTER TABLE kota DROP COLUMN idpropinsi;
-ALTER TABLE manifest DROP COLUMN idjenismanifest;
+ALTER TABLE manifest DROP INDEX paketjenis, DROP COLUMN idjenismanifest;
 ALTER TABLE manifestdtl DROP COLUMN namawaris, DROP COLUMN hubwaris;
 ALTER TABLE pendaftarfasilitas DROP COLUMN laki, DROP COLUMN perempuan;
 ALTER TABLE user MODIFY pwd VARCHAR(32) DEFAULT '';
@@ -112,6 +112,7 @@ private slots:
     void foreignDefinerIsReplaced();
     void keylessTablesOfOlderReleasesGetKeys();
     void expenseSplitKeyWaitsForSharedRegistrations();
+    void doubledManifestsKeepTheirRows();
 
 private:
     TKxConnection &db() { return m_db->connection(); }
@@ -381,6 +382,27 @@ void SchemaUpgradeTest::expenseSplitKeyWaitsForSharedRegistrations()
     stepBefore();
     QVERIFY(Schema::runStartupUpgrade(db(), errLog()).ok());
     QCOMPARE(firstValue(db(), keyCount), QStringLiteral("1"));
+}
+
+// Two workstations could store two manifests of one package and kind. The
+// key that now forbids it is added over such rows: the first keeps its
+// kind, the later one keeps its lines without a kind, nothing is lost.
+void SchemaUpgradeTest::doubledManifestsKeepTheirRows()
+{
+    runStatements(db(), OldData);
+    db().exec(QStringLiteral("ALTER TABLE manifest ADD COLUMN idjenismanifest INT(3) NULL AFTER idpakettravel"));
+    db().exec(QStringLiteral("INSERT INTO manifest (idmanifest, tanggal, idkaryawan, iduser, idpakettravel, idjenismanifest) "
+                             "VALUES (1, NOW(), 1, 1, 1, 1), (2, NOW(), 1, 1, 1, 1), (3, NOW(), 1, 1, 1, 2), "
+                             "(4, NOW(), 1, 1, 2, 1)"));
+    const auto startup = Schema::runStartupUpgrade(db(), errLog());
+    QVERIFY2(startup.ok(), qPrintable(startup.failures.value(0).message));
+    QCOMPARE(firstValue(db(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idmanifest, '=', IFNULL(idjenismanifest, '-')) "
+                                             "ORDER BY idmanifest) FROM manifest")),
+             QStringLiteral("1=1,2=-,3=2,4=1"));
+    QCOMPARE(firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+                                             "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'manifest' "
+                                             "AND INDEX_NAME = 'paketjenis' AND NON_UNIQUE = 0")),
+             QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(SchemaUpgradeTest)
