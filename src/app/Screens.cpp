@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "units/ProgramEnv.h"
@@ -14,6 +15,7 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
+    RegisterDocumentScreens();
 }
 
 QIcon ProgramIcon()

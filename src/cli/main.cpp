@@ -18,7 +18,7 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands()})
+    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), DocumentCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

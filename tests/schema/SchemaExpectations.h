@@ -170,6 +170,18 @@ inline QList<Table> expectedTables()
         date->defaultValue = QStringLiteral("NULL");
         column(table, "nomornota")->defaultValue = QStringLiteral("''");
     }
+    // Travel documents: application, handover and receipt numbers are
+    // unique (a receipt number only when it is not empty, through a hidden
+    // column that is null for an empty one); the lists read date ranges.
+    for (const char *name : {"paspor", "visa", "asuransi"}) {
+        const QString kind = QString::fromLatin1(name);
+        byName[QStringLiteral("permohonan") + kind]->keys << Key{"nomor", "unique", {"nomor"}}
+                                                          << Key{"tanggal", "index", {"tanggal"}};
+        byName[QStringLiteral("serahterima") + kind]->keys << Key{"nomor", "unique", {"nomor"}};
+        byName[QStringLiteral("urus") + kind]->columns << Column{"nomornotaunik", "varchar(15)", true, std::nullopt, false};
+        byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
+                                                    << Key{"tanggal", "index", {"tanggal"}};
+    }
     return tables;
 }
 
