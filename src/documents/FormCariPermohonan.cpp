@@ -4,6 +4,7 @@
 #include "forms/ScreenRegistry.h"
 #include "units/KxDataset.h"
 
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <memory>
 
@@ -25,11 +26,16 @@ TfrmCariPermohonan::TfrmCariPermohonan(const TTravelDocumentKind &kind, const QS
     edtNomor = field("edtNomor", QStringLiteral("nomor"));
     edtNama = field("edtNama", QStringLiteral("namapeserta"));
     edtAlamat = field("edtAlamat", QStringLiteral("alamatpeserta"));
-    edtTanggal = field("edtTanggal", QStringLiteral("tanggal"));
+    dtpTanggal = new QDateTimeEdit(pnlDtl);
+    dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
+    dtpTanggal->setDisplayFormat(QStringLiteral("dd MMMM yyyy HH:mm"));
+    dtpTanggal->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    dtpTanggal->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    fields->bindDate(dtpTanggal, QStringLiteral("tanggal"));
     dtlLayout->addRow(QStringLiteral("Nomor Permohonan"), edtNomor);
     dtlLayout->addRow(QStringLiteral("Nama Pemohon"), edtNama);
     dtlLayout->addRow(QStringLiteral("Alamat"), edtAlamat);
-    dtlLayout->addRow(QStringLiteral("Tanggal"), edtTanggal);
+    dtlLayout->addRow(QStringLiteral("Tanggal"), dtpTanggal);
     // Nothing is added or changed here: the applications have their forms.
     for (QAction *action : {_Insert, _Edit, _Delete})
         action->setVisible(false);

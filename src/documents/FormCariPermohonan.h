@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+class QDateTimeEdit;
 class QLineEdit;
 
 // The application pick dialog of a kind ("Cari Data Permohonan Paspor"):
@@ -25,7 +26,7 @@ public:
     QLineEdit *edtNomor;
     QLineEdit *edtNama;
     QLineEdit *edtAlamat;
-    QLineEdit *edtTanggal;
+    QDateTimeEdit *dtpTanggal;
 
 protected:
     void showEvent(QShowEvent *event) override;

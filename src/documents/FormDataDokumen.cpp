@@ -6,6 +6,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "reports/PrintDocument.h"
+#include "units/FieldFormats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +29,12 @@ TfrmDataDokumen::TfrmDataDokumen(const TTravelDocumentKind &kind, const QString 
     , m_kind(kind)
     , m_dateColumn(dateColumn)
 {
+    // The date column shows the day, as the period it is filtered by.
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        if (qryDaftar->isOpen())
+            SetFieldFormats(*qryDaftar, {QStringLiteral("tanggal")}, {QStringLiteral("dd MMM yyyy")});
+    });
+
     // The employee filter sits under the period.
     auto *employee = new QGroupBox(QStringLiteral("Karyawan"), pnlOptTanggal);
     employee->setLayout(new QVBoxLayout);
@@ -156,6 +165,54 @@ Decimal TfrmDataDokumen::sumOf(const QString &column) const
     for (int row = 0; row < qryDaftar->recordCount(); ++row)
         sum += qryDaftar->decimalAt(row, field);
     return sum;
+}
+
+void TfrmDataDokumen::showEvent(QShowEvent *event)
+{
+    if (!m_optionScroll)
+        scrollOptions();
+    TfrmDataTrans::showEvent(event);
+}
+
+void TfrmDataDokumen::scrollOptions()
+{
+    if (m_optionScroll)
+        return;
+    // The kind's own actions make the panel taller than a small screen:
+    // its buttons and dates scroll instead of being squeezed. Done once
+    // every button exists, so that the scrolled part knows its height.
+    m_optionScroll = new QScrollArea(pnlOption);
+    m_optionScroll->setObjectName(QStringLiteral("scrOption"));
+    m_optionScroll->setFrameShape(QFrame::NoFrame);
+    m_optionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto *optionLayout = static_cast<QVBoxLayout *>(pnlOption->layout());
+    optionLayout->removeWidget(pnlOptButton);
+    optionLayout->removeWidget(pnlOptTanggal);
+    contentLayout->addWidget(pnlOptButton);
+    contentLayout->addWidget(pnlOptTanggal);
+    contentLayout->addStretch();
+    // Moved to another parent they are hidden until shown again.
+    pnlOptButton->setVisible(optionPanelOpen());
+    pnlOptTanggal->setVisible(optionPanelOpen());
+    m_optionScroll->setWidget(content);
+    m_optionScroll->setWidgetResizable(true);
+    optionLayout->insertWidget(1, m_optionScroll, 1);
+    // The panel takes the width of what it scrolls and of the scroll bar.
+    // The fold button's long caption must not widen the panel past its
+    // width (which would push the buttons under its right edge).
+    btnFold->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const int width = std::max(265, content->minimumSizeHint().width()
+                                        + m_optionScroll->verticalScrollBar()->sizeHint().width() + 16);
+    auto follow = [this, width] {
+        m_optionScroll->setVisible(optionPanelOpen());
+        if (optionPanelOpen())
+            pnlOption->setFixedWidth(width);
+    };
+    follow();
+    connect(btnFold, &QToolButton::clicked, this, follow);
 }
 
 void TfrmDataDokumen::_FilterExecute()

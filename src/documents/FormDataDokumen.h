@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QScrollArea;
 
 // What the application list and the processing list of a kind share: the
 // period read as a range of the date column (so the date index serves
@@ -52,10 +53,15 @@ protected:
     // The sums of the rows shown (what the footers total).
     Decimal sumOf(const QString &column) const;
     void _FilterExecute() override;
+    void showEvent(QShowEvent *event) override;
+    // Puts the option panel's buttons and dates in a scrolled part; the
+    // descendant calls it once its own buttons are made.
+    void scrollOptions();
 
 private:
     void cariKaryawan();
 
     const TTravelDocumentKind &m_kind;
     QString m_dateColumn;
+    QScrollArea *m_optionScroll = nullptr;
 };

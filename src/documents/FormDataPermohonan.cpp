@@ -37,8 +37,8 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
                 {QStringLiteral("namapeserta"), QStringLiteral("Nama Peserta"), 200},
                 {QStringLiteral("biaya"), QStringLiteral("Biaya"), 100},
                 {QStringLiteral("bayar"), QStringLiteral("Bayar"), 100},
-                {QStringLiteral("lunas"), QStringLiteral("Lunas"), 45},
-                {QStringLiteral("batal"), QStringLiteral("Batal"), 45},
+                {QStringLiteral("lunas"), QStringLiteral("Lunas"), 55},
+                {QStringLiteral("batal"), QStringLiteral("Batal"), 55},
                 {QStringLiteral("statuspermohonan"), QStringLiteral("Status"), 110}});
     checkColumns({QStringLiteral("lunas"), QStringLiteral("batal")});
 
@@ -68,6 +68,7 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
 
     SetMenuIndex(kind.listMenu);
     SetReport(ReportDir() + kind.applicationListTemplate, kind.applicationListAlias);
+    scrollOptions();
 }
 
 int TfrmDataPermohonan::currentState() const

@@ -4,7 +4,6 @@
 #include "documents/FormTransUrus.h"
 #include "documents/TravelDocumentService.h"
 #include "forms/DataGrid.h"
-#include "forms/FieldBinder.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/ListReport.h"
@@ -45,14 +44,14 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
                .arg(k, kind.processingTable, kind.applicationTable, kind.keyColumn, kind.documentTable,
                     kind.documentKey, kind.documentHasProvider ? QStringLiteral(", d.provider") : QString()));
     qryDaftar->setSQL(BaseSQL() + periodCondition());
-    SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 100},
-                {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 190},
-                {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 120},
-                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 180},
+    SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 90},
+                {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 140},
+                {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 110},
+                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 125},
                 {QStringLiteral("jadi"), QStringLiteral("Jadi"), 40},
-                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 50},
-                {QStringLiteral("biaya"), QStringLiteral("Biaya"), 90},
-                {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan"), 140}});
+                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 55},
+                {QStringLiteral("biaya"), QStringLiteral("Biaya"), 80},
+                {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan"), 100}});
     checkColumns({QStringLiteral("jadi"), QStringLiteral("diambil")});
 
     _Insert->setText(QStringLiteral("Urus ") + kind.name);
@@ -77,6 +76,7 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
 
     SetMenuIndex(kind.processingMenu);
     SetReport(ReportDir() + kind.processingListTemplate, kind.processingListAlias);
+    scrollOptions();
 }
 
 void TfrmDataUrus::buildDetailPanel()
@@ -98,12 +98,12 @@ void TfrmDataUrus::buildDetailPanel()
     pnlHasilFields = new QWidget(pnlHasil);
     auto *form = new QFormLayout(pnlHasilFields);
     form->setContentsMargins(0, 0, 0, 0);
-    hasilFields = new TKxFieldBinder(qryDaftar, this);
     auto display = [this, form](const QString &caption, const QString &column) {
         auto *edit = new QLineEdit(pnlHasilFields);
         edit->setObjectName(QStringLiteral("edt_") + column);
-        hasilFields->bindDisplay(edit, column);
+        edit->setReadOnly(true);
         form->addRow(caption, edit);
+        m_resultFields.emplace_back(edit, column);
     };
     display(QStringLiteral("Tanggal Selesai"), QStringLiteral("tglkeluar"));
     display(QStringLiteral("Nomor Nota"), QStringLiteral("nomornota"));
@@ -111,8 +111,9 @@ void TfrmDataUrus::buildDetailPanel()
     display(QStringLiteral("Keterangan"), QStringLiteral("keterangankeluar"));
     auto *diambil = new QCheckBox(pnlHasilFields);
     diambil->setObjectName(QStringLiteral("chkDiambil"));
-    hasilFields->bindCheck(diambil, QStringLiteral("diambil"));
+    diambil->setEnabled(false);
     form->addRow(QStringLiteral("Diambil"), diambil);
+    m_resultFields.emplace_back(diambil, QStringLiteral("diambil"));
     display(QStringLiteral("Nomor ") + k.name, QStringLiteral("no") + k.lowerName);
     display(QStringLiteral("Kota"), QStringLiteral("kota") + k.lowerName);
     display(QStringLiteral("Tanggal ") + k.name, QStringLiteral("tgl") + k.lowerName);
@@ -121,15 +122,29 @@ void TfrmDataUrus::buildDetailPanel()
     display(QStringLiteral("Nama di ") + k.name, QStringLiteral("nama") + k.lowerName);
     layout->addWidget(pnlHasilFields);
     layout->addStretch();
-    pnlHasil->setFixedWidth(300);
+    pnlHasil->setFixedWidth(270);
     connect(btnHasil, &QToolButton::toggled, this, [this](bool open) {
         pnlHasilFields->setVisible(open);
-        pnlHasil->setFixedWidth(open ? 300 : 30);
+        pnlHasil->setFixedWidth(open ? 270 : 30);
         btnHasil->setText(open ? QStringLiteral("Detail Data Hasil Pengurusan ") + kind().name : QStringLiteral("<"));
     });
     dataLayout->addWidget(pnlHasil);
-    connect(qryDaftar, &TKxDataset::currentChanged, hasilFields, &TKxFieldBinder::refresh);
-    connect(qryDaftar, &TKxDataset::dataReset, hasilFields, &TKxFieldBinder::refresh);
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showResult(); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { showResult(); });
+}
+
+void TfrmDataUrus::showResult()
+{
+    // The result of the current row as the list formats it; empty while
+    // the document has not come back.
+    const bool result = !currentId().isNull() && currentJadi();
+    for (const auto &[widget, column] : m_resultFields) {
+        const int field = qryDaftar->fieldIndex(column);
+        if (auto *check = qobject_cast<QCheckBox *>(widget))
+            check->setChecked(result && qryDaftar->asInteger(column) != 0);
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            edit->setText(result && field >= 0 ? qryDaftar->displayText(field) : QString());
+    }
 }
 
 bool TfrmDataUrus::currentJadi() const
@@ -248,7 +263,15 @@ void TfrmDataUrus::printList(const QString &templateName, const QString &alias)
     if (report())
         report()->closeWindows();
     SetReport(ReportDir() + templateName, alias);
+    m_printingResult = templateName == kind().resultListTemplate;
     TfrmDataDokumen::_CetakExecute();
+}
+
+void TfrmDataUrus::_OnPrepareReport()
+{
+    TfrmDataDokumen::_OnPrepareReport();
+    if (report() && m_printingResult)
+        report()->setVariable(QStringLiteral("Judul"), QStringLiteral("Data Hasil Pengurusan ") + kind().name);
 }
 
 void TfrmDataUrus::_CetakExecute()

@@ -2,9 +2,11 @@
 
 #include "documents/FormDataDokumen.h"
 
+#include <utility>
+#include <vector>
+
 class QFrame;
 class QToolButton;
-class TKxFieldBinder;
 
 // The processing list of a kind ("Data Pengurusan Paspor"): the
 // applications handed in during the period, whether their document came
@@ -20,7 +22,6 @@ public:
     QFrame *pnlHasil;
     QToolButton *btnHasil;
     QWidget *pnlHasilFields;
-    TKxFieldBinder *hasilFields;
 
     QAction *InsertHasil = nullptr;
     QAction *LihatHasil = nullptr;
@@ -36,10 +37,12 @@ protected:
     void _LihatExecute() override;
     void _CetakExecute() override;
     void _OnGetTotal() override;
+    void _OnPrepareReport() override;
     void updateActions() override;
 
 private:
     void buildDetailPanel();
+    void showResult();
     void refreshList();
     bool currentJadi() const;
     bool currentDiambil() const;
@@ -49,6 +52,10 @@ private:
     void cetakHasil();
     // Prints the list with a template (processing or result).
     void printList(const QString &templateName, const QString &alias);
+
+    // The result panel's boxes and the columns they show.
+    std::vector<std::pair<QWidget *, QString>> m_resultFields;
+    bool m_printingResult = false;
 
 };
 

@@ -32,6 +32,8 @@ TfrmTransDokumen::TfrmTransDokumen(const TTravelDocumentKind &kind, QWidget *par
     dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
     dtpTanggal->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
     dtpTanggal->setCalendarPopup(true);
+    // Indonesian month names, whatever the system's language.
+    dtpTanggal->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     dtpJam = new QTimeEdit(pnlTrans);
     dtpJam->setObjectName(QStringLiteral("dtpJam"));
     dtpJam->setDisplayFormat(QStringLiteral("HH:mm:ss"));

@@ -38,6 +38,9 @@ public:
     void SetViewer(bool on);
     bool isViewer() const { return m_viewer; }
 
+    // The application picker of the later stages ("No Permohonan").
+    TSearchField &applicationField() { return m_application; }
+
     QDateTime tanggal() const;
     void setTanggal(const QDateTime &value);
     QVariant idKaryawan() const;
@@ -55,7 +58,6 @@ protected:
     // picked() receives the application's id.
     TSearchField makeApplicationField(const QString &condition, const std::function<void(qint64)> &picked);
     void setApplicationPickable(bool on);
-    TSearchField &applicationField() { return m_application; }
     void showEvent(QShowEvent *event) override;
 
 private:

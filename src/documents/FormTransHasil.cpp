@@ -25,6 +25,7 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     edit->setObjectName(QLatin1String(name));
     edit->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
     edit->setCalendarPopup(true);
+    edit->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     return edit;
 }
 

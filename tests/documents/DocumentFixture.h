@@ -147,11 +147,12 @@ inline TSerahTerimaInput SerahTerima(qint64 id, const char *total = "1000000")
 }
 
 // An application carried to "Sudah jadi".
-inline qint64 ReadyApplication(const TTravelDocumentKind &kind, TPermohonanInput in = Permohonan())
+inline qint64 ReadyApplication(const TTravelDocumentKind &kind, TPermohonanInput in = Permohonan(),
+                               const QString &nota = QStringLiteral("NT-001"))
 {
     const qint64 id = Apply(kind, in);
     Process(kind, id);
-    Result(kind, Hasil(id));
+    Result(kind, Hasil(id, nota));
     return id;
 }
 

@@ -174,7 +174,7 @@ void TravelFormsTest::actionsOpenTheScreens()
     QCOMPARE(title, QStringLiteral("Form Hasil Pengurusan Visa"));
     // Without the right nothing opens.
     CurrentUser.rights.fill(0);
-    FindScreen(QStringLiteral("_DataPermohonanPaspor"))();
+    RunGuarded(nullptr, FindScreen(QStringLiteral("_DataPermohonanPaspor")));
     QVERIFY(!FormExists(QStringLiteral("TfrmDataPermohonanPaspor")));
     QCOMPARE(m_messages->lastText(), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
 }
@@ -207,6 +207,7 @@ void TravelFormsTest::cetakFollowsTheDownPayment()
     emit form.edtUangMuka->editingFinished();
     QVERIFY(!form.chkCetak->isHidden());
     QVERIFY(form.chkCetak->isChecked());
+    keepPicture(&form, QStringLiteral("TransPermohonanPaspor"));
     form.edtUangMuka->setValue(Decimal(0));
     emit form.edtUangMuka->editingFinished();
     QVERIFY(form.chkCetak->isHidden());
@@ -262,7 +263,7 @@ void TravelFormsTest::refusedSaveKeepsTheForm()
     form.kas->setId(1);
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Uang muka melebihi perkiraan biaya"));
-    QCOMPARE(QApplication::focusWidget(), form.edtUangMuka);
+    QCOMPARE(form.focusWidget(), form.edtUangMuka);
     QCOMPARE(form.edtUangMuka->value().toString(), QStringLiteral("150000"));
     QCOMPARE(form.edtNomor->text(), QStringLiteral("V00000001"));
     QCOMPARE(Count(QStringLiteral("permohonanvisa")), 0);
@@ -270,7 +271,7 @@ void TravelFormsTest::refusedSaveKeepsTheForm()
     form.edtUangMuka->setValue(Decimal(50000));
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Masuk rekening harus diisi"));
-    QCOMPARE(QApplication::focusWidget(), form.kas->cmbPenyimpan);
+    QCOMPARE(form.focusWidget(), form.kas->cmbPenyimpan);
 }
 
 void TravelFormsTest::storedApplicationLoadsFixed()
@@ -290,8 +291,15 @@ void TravelFormsTest::storedApplicationLoadsFixed()
     QVERIFY(!form.pendaftaran.button->isEnabled());
     QVERIFY(!form.viewOnly());
     form.edtBiaya->setValue(Decimal(900000));
+    // "Cetak" is ticked and a down payment paid: the receipt shows after the save.
+    QString preview;
+    WhenModalDialog<QDialog>(QStringLiteral("QDialog"), [&](QDialog *dialog) {
+        preview = dialog->windowTitle();
+        dialog->accept();
+    });
     QVERIFY(form.save());
     QCOMPARE(Value("select cast(perkiraanbiaya as double) from permohonanpaspor"), QStringLiteral("900000"));
+    QVERIFY2(preview.startsWith(QStringLiteral("Pratinjau")), qPrintable(preview));
     // Handed in: shown only.
     Process(kind, id);
     TfrmTransPermohonanPaspor shown;
@@ -315,6 +323,7 @@ void TravelFormsTest::handoverFormAmounts()
     const auto &kind = TravelDocumentKind(TDocumentType::Paspor);
     const qint64 id = ReadyApplication(kind);
     TfrmTransSerahTerimaPaspor form;
+    form.show();
     form.start();
     QCOMPARE(form.edtNomor->text(), QStringLiteral("S00000001"));
     form.pickApplication(id);
@@ -329,6 +338,7 @@ void TravelFormsTest::handoverFormAmounts()
     form.edtTotal->setValue(Decimal(250000));
     QCOMPARE(form.edtHarusBayar->value().toString(), QStringLiteral("0"));
     QCOMPARE(form.edtDikembalikan->value().toString(), QStringLiteral("50000"));
+    keepPicture(&form, QStringLiteral("TransSerahTerimaPaspor"));
     form.edtTotal->setValue(Decimal(0));
     form.edtPenerima->setText(QStringLiteral("AHMAD FAUZI"));
     form.kas->setId(1);
@@ -369,10 +379,11 @@ void TravelFormsTest::resultSavedFromTheForm()
     form.edtNama->setText(QStringLiteral("AHMAD FAUZI"));
     form.edtNomorDokumen->setText(QStringLiteral("AS-99"));
     form.dtpTanggalDokumen->setDate(QDate(2025, 3, 1));
+    keepPicture(&form, QStringLiteral("TransHasilAsuransi"));
     // The city is required of an insurance too.
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Kota asuransi harus diisi"));
-    QCOMPARE(QApplication::focusWidget(), form.kota.edit);
+    QCOMPARE(form.focusWidget(), form.kota.edit);
     SetEditKey(form.kota.edit, 3, QStringLiteral("MEDAN"));
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Provider asuransi harus diisi"));
@@ -399,17 +410,23 @@ void TravelFormsTest::pickerOffersTheStagesApplications()
     Process(kind, handedIn);
     QStringList offered;
     WhenModal(QStringLiteral("TfrmCariPermohonanVisa"), [&](TfrmData *dialog) {
+        keepPicture(dialog, QStringLiteral("CariPermohonanVisa"));
         for (int r = 0; r < dialog->qryDaftar->recordCount(); ++r)
             offered << dialog->qryDaftar->textAt(r, dialog->qryDaftar->fieldIndex(QStringLiteral("namapeserta")));
         PickRow(dialog, QStringLiteral("idpermohonanvisa"), QString::number(waiting));
     });
     TfrmTransUrusVisa form;
+    form.show();
     form.start();
+    // A visa has no employee of its own.
+    QVERIFY(form.idKaryawan().isNull());
+    form.setKaryawan(2, QStringLiteral("BUDI SANTOSO"));
     form.applicationField().button->click();
     QCOMPARE(offered, QStringList{QStringLiteral("AHMAD FAUZI")});
     QCOMPARE(form.idPermohonan().toLongLong(), waiting);
     QCOMPARE(form.edtPeserta->text(), QStringLiteral("AHMAD FAUZI"));
     form.memKeterangan->setPlainText(QStringLiteral("Antre"));
+    keepPicture(&form, QStringLiteral("TransUrusVisa"));
     QVERIFY(form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Pengurusan Visa berhasil disimpan"));
     TCariPermohonanVisa picked;
@@ -463,7 +480,7 @@ void TravelFormsTest::applicationListActionsFollowTheState()
     QFETCH(const TTravelDocumentKind *, kind);
     const qint64 waiting = Apply(*kind, Permohonan(1, "500000", "0"));
     const qint64 ready = ReadyApplication(*kind, Permohonan(2));
-    const qint64 taken = ReadyApplication(*kind, Permohonan(3));
+    const qint64 taken = ReadyApplication(*kind, Permohonan(3), QStringLiteral("NT-003"));
     SaveSerahTerima(Db(), *kind, SerahTerima(taken));
     std::unique_ptr<TfrmDataPermohonan> list;
     switch (kind->type) {
@@ -598,7 +615,7 @@ void TravelFormsTest::processingListActions()
     QVERIFY(!list->DeleteHasil->isEnabled());
     QVERIFY(list->_Delete->isEnabled());
     // Handed over, the processing is neither deleted nor its result cleared.
-    const qint64 taken = ReadyApplication(*kind, Permohonan(3));
+    const qint64 taken = ReadyApplication(*kind, Permohonan(3), QStringLiteral("NT-003"));
     SaveSerahTerima(Db(), *kind, SerahTerima(taken));
     list->trigger(list->_Refresh);
     QVERIFY(list->qryDaftar->locate(kind->keyColumn, taken));
