@@ -177,8 +177,10 @@ inline QList<Table> expectedTables()
         const QString kind = QString::fromLatin1(name);
         byName[QStringLiteral("permohonan") + kind]->keys << Key{"nomor", "unique", {"nomor"}}
                                                           << Key{"tanggal", "index", {"tanggal"}};
-        byName[QStringLiteral("serahterima") + kind]->keys << Key{"nomor", "unique", {"nomor"}};
-        byName[QStringLiteral("urus") + kind]->columns << Column{"nomornotaunik", "varchar(15)", true, std::nullopt, false};
+        // The insurance handover is one of the screens' own tables.
+        if (Table *handover = byName.value(QStringLiteral("serahterima") + kind))
+            handover->keys << Key{"nomor", "unique", {"nomor"}};
+        byName[QStringLiteral("urus") + kind]->columns << Column{"nomornotaunik", "varchar(15)", true, QStringLiteral("NULL"), false};
         byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
                                                     << Key{"tanggal", "index", {"tanggal"}};
     }
