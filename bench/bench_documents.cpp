@@ -20,9 +20,13 @@
 
 namespace {
 
+// Best of several runs: the figures compare best cases, which a busy
+// machine disturbs least.
+constexpr int Runs = 9;
+
 double clientMs(TestDatabase &db, const QString &statement)
 {
-    return BestMs(5, [&] {
+    return BestMs(Runs, [&] {
         RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
                        db.name(), statement);
     });
@@ -91,7 +95,7 @@ int main(int argc, char **argv)
     Figure("documents_applications", rows, "rows");
     for (const Period &p : {month, all}) {
         std::unique_ptr<TfrmDataPermohonanPaspor> form;
-        const double openMs = BestMs(5, [&] {
+        const double openMs = BestMs(Runs, [&] {
             form.reset();
             form = openList(p.from, p.to);
         });
@@ -105,7 +109,7 @@ int main(int argc, char **argv)
 
         // The employee filter works on the rows read; the client reads
         // the narrower rows from the server.
-        const double employeeMs = BestMs(5, [&] {
+        const double employeeMs = BestMs(Runs, [&] {
             form->setKaryawanFilter(3, QStringLiteral("Karyawan 3"));
             form->dbgDaftar->viewport()->grab();
             form->setKaryawanFilter(QVariant(), QString());
@@ -120,7 +124,7 @@ int main(int argc, char **argv)
     // Moving the open list to another month.
     auto form = openList(month.from, month.to);
     bool april = false;
-    const double periodMs = BestMs(5, [&] {
+    const double periodMs = BestMs(Runs, [&] {
         april = !april;
         form->setRange(april ? QDate(2025, 4, 1) : month.from, april ? QDate(2025, 4, 30) : month.to);
         form->trigger(form->_Filter);
