@@ -23,3 +23,4 @@ std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
 std::vector<CliCommand> DocumentCommands();
+std::vector<CliCommand> RegistrationCommands();

@@ -18,7 +18,8 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), DocumentCommands()})
+    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), RegistrationCommands(),
+                         DocumentCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPeserta.h"
+#include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -15,21 +16,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-TPendaftaranPicker &pendaftaranPicker()
-{
-    static TPendaftaranPicker picker;
-    return picker;
-}
-
-} // namespace
-
-void SetDocumentPendaftaranPicker(const TPendaftaranPicker &picker)
-{
-    pendaftaranPicker() = picker;
-}
 
 TfrmTransPermohonan::TfrmTransPermohonan(const TTravelDocumentKind &kind, QWidget *parent)
     : TfrmTransDokumen(kind, parent)
@@ -108,12 +94,8 @@ void TfrmTransPermohonan::cariPeserta()
 
 void TfrmTransPermohonan::cariPendaftaran()
 {
-    if (!pendaftaranPicker()) {
-        ShowMsg(QStringLiteral("Pencarian pendaftaran belum tersedia"));
-        return;
-    }
-    TPendaftaranPick picked;
-    if (pendaftaranPicker()(kind().registrationCondition, pendaftaran.edit->text(), picked))
+    TCariPendaftaran picked;
+    if (CariPendaftaran(kind().registrationCondition, pendaftaran.edit->text(), picked))
         setPendaftaran(picked.id, picked.nomor, picked.idPeserta, picked.namaPeserta);
 }
 

@@ -31,7 +31,9 @@ public:
     QVariant idPeserta() const;
     QVariant idPendaftaran() const;
     // What picking does: a registration brings its participant; a
-    // participant keeps the registration only when it is theirs.
+    // participant keeps the registration only when it is theirs. The
+    // registration box offers the kind's registrations (for a passport
+    // those that ask for one), searched with the box's text.
     void setPendaftaran(const QVariant &id, const QString &nomor, const QVariant &idPeserta, const QString &nama);
     void setPeserta(const QVariant &id, const QString &nama);
     // The application the last save stored.
@@ -72,20 +74,6 @@ class TfrmTransPermohonanAsuransi : public TfrmTransPermohonan
 public:
     explicit TfrmTransPermohonanAsuransi(QWidget *parent = nullptr);
 };
-
-// How the registration box finds a registration: the registration picker
-// (under the kind's condition, with the typed text) fills the id, number,
-// participant and name; false when nothing was picked. The registration
-// screens install it; without one the box stays empty.
-struct TPendaftaranPick
-{
-    QVariant id;
-    QString nomor;
-    QVariant idPeserta;
-    QString namaPeserta;
-};
-using TPendaftaranPicker = std::function<bool(const QString &condition, const QString &text, TPendaftaranPick &)>;
-void SetDocumentPendaftaranPicker(const TPendaftaranPicker &picker);
 
 // Opens the application form (new when id is null); the right is the
 // kind's entry menu (insert for new, edit for stored). With a callback the

@@ -62,7 +62,7 @@ TTravelDocumentKind kindNamed(TDocumentType type, const char *code, const char *
 TTravelDocumentKind paspor()
 {
     TTravelDocumentKind k = kindNamed(TDocumentType::Paspor, "passport", "Paspor");
-    k.registrationCondition = QStringLiteral("and p.batal=0 and p.statusberangkat=0 and buatpaspor=1");
+    k.registrationCondition = QStringLiteral("and p.batal=0 and p.statusberangkat=0 and p.buatpaspor=1");
     k.documentHasProvider = false;
     k.applicationNumberKind = dkPermohonanPaspor;
     k.handoverNumberKind = dkSerahTerimaPaspor;

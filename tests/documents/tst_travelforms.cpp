@@ -92,6 +92,8 @@ private slots:
     void applicationFormStarts();
     void cetakFollowsTheDownPayment();
     void participantKeepsOnlyItsRegistration();
+    void registrationPickerFollowsTheKind_data() { KindRows(); }
+    void registrationPickerFollowsTheKind();
     void applicationSavedFromTheForm_data() { KindRows(); }
     void applicationSavedFromTheForm();
     void refusedSaveKeepsTheForm();
@@ -230,6 +232,30 @@ void TravelFormsTest::participantKeepsOnlyItsRegistration()
     form.setPendaftaran(11, QStringLiteral("D11"), 1, QStringLiteral("AHMAD FAUZI"));
     form.setPeserta(1, QStringLiteral("AHMAD FAUZI"));
     QVERIFY(form.idPendaftaran().isNull());
+}
+
+void TravelFormsTest::registrationPickerFollowsTheKind()
+{
+    QFETCH(const TTravelDocumentKind *, kind);
+    TfrmTransPermohonan form(*kind);
+    form.start();
+    QStringList offered;
+    WhenModal(QStringLiteral("TfrmCariPendaftaran"), [&](TfrmData *dialog) {
+        const int column = dialog->qryDaftar->fieldIndex(QStringLiteral("idpendaftaran"));
+        for (int r = 0; r < dialog->qryDaftar->recordCount(); ++r)
+            offered << dialog->qryDaftar->textAt(r, column);
+        PickRow(dialog, QStringLiteral("idpendaftaran"), QStringLiteral("12"));
+    });
+    form.pendaftaran.button->click();
+    offered.sort();
+    // A passport is applied for only where the registration asks for one.
+    const QStringList expected = kind->type == TDocumentType::Paspor ? QStringList{"10", "12"}
+                                                                     : QStringList{"10", "11", "12"};
+    QCOMPARE(offered, expected);
+    QCOMPARE(form.idPendaftaran().toLongLong(), 12);
+    QCOMPARE(form.pendaftaran.edit->text(), QStringLiteral("D12"));
+    QCOMPARE(form.idPeserta().toLongLong(), 2);
+    QCOMPARE(form.peserta.edit->text(), QStringLiteral("SITI AMINAH"));
 }
 
 void TravelFormsTest::applicationSavedFromTheForm()
