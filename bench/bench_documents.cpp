@@ -114,7 +114,9 @@ int main(int argc, char **argv)
             form->dbgDaftar->viewport()->grab();
             form->setKaryawanFilter(QVariant(), QString());
         }) / 2;
-        const double cliEmployeeMs = clientMs(db, sql + QStringLiteral(" and p.idkaryawan = 3"));
+        const double cliEmployeeMs = clientMs(db, form->BaseSQL() + form->periodCondition()
+                                                      + QStringLiteral(" and p.idkaryawan = 3 order by p.tanggal, "
+                                                                       "p.idpermohonanpaspor"));
         const QString filter = QStringLiteral("documents_list_employee_%1").arg(QLatin1String(p.name));
         Figure(qPrintable(filter + QStringLiteral("_ms")), employeeMs, "ms");
         Figure(qPrintable(QStringLiteral("cli_employee_%1_ms").arg(QLatin1String(p.name))), cliEmployeeMs, "ms");

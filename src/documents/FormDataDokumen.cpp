@@ -61,6 +61,13 @@ QString TfrmDataDokumen::periodCondition() const
              QuoteDateTime(QDateTime(dateTo().addDays(1), QTime(0, 0))));
 }
 
+QString TfrmDataDokumen::listStatement() const
+{
+    const QString alias = m_dateColumn.section(QLatin1Char('.'), 0, 0);
+    return BaseSQL() + periodCondition()
+         + QStringLiteral(" order by %1, %2.%3").arg(m_dateColumn, alias, m_kind.keyColumn);
+}
+
 void TfrmDataDokumen::setKaryawanFilter(const QVariant &idKaryawan, const QString &nama)
 {
     if (idKaryawan.isNull()) {
@@ -217,7 +224,7 @@ void TfrmDataDokumen::scrollOptions()
 
 void TfrmDataDokumen::_FilterExecute()
 {
-    qryDaftar->setSQL(BaseSQL() + periodCondition());
+    qryDaftar->setSQL(listStatement());
     KxDB->RefreshDataset(qryDaftar, 0);
     _OnGetTotal();
     updateActions();

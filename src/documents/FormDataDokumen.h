@@ -31,6 +31,9 @@ public:
 
     // " and u.tanggal >= 'd1 00:00:00' and u.tanggal < 'd2+1 00:00:00'"
     QString periodCondition() const;
+    // The list's statement for the period, by date (and key): sorting by
+    // another column keeps the date as the second key.
+    QString listStatement() const;
     // Filters the rows by one employee (null: every employee).
     void setKaryawanFilter(const QVariant &idKaryawan, const QString &nama);
 

@@ -31,7 +31,7 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
                           "from %1 p left join peserta j on j.idpeserta = p.idpeserta "
                           "left join karyawan k on k.idkaryawan = p.idkaryawan where true")
                .arg(kind.applicationTable));
-    qryDaftar->setSQL(BaseSQL() + periodCondition());
+    qryDaftar->setSQL(listStatement());
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 100},
                 {QStringLiteral("nomor"), QStringLiteral("Nomor"), 110},
                 {QStringLiteral("namapeserta"), QStringLiteral("Nama Peserta"), 200},

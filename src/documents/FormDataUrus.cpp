@@ -43,7 +43,7 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
                           "left join %5 d on d.%6 = u.%6 left join kota o on o.idkota = d.idkota where true")
                .arg(k, kind.processingTable, kind.applicationTable, kind.keyColumn, kind.documentTable,
                     kind.documentKey, kind.documentHasProvider ? QStringLiteral(", d.provider") : QString()));
-    qryDaftar->setSQL(BaseSQL() + periodCondition());
+    qryDaftar->setSQL(listStatement());
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 90},
                 {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 140},
                 {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 110},
