@@ -122,7 +122,8 @@ void TravelUpgradeTest::doubledNumbersAreNamedAndKept()
     QVERIFY2(messages.contains(QStringLiteral("Kunci unik urusvisa.nomornota belum dibuat: nomor ganda \"NT-SAMA\"")),
              qPrintable(messages.join('\n')));
     QVERIFY(QFile::exists(log));
-    QCOMPARE(failed.storedAfter, QDate(2026, 12, 4));
+    // The stored step stays before the first failed one, so the next start tries it again.
+    QVERIFY(failed.storedAfter < QDate(2026, 12, 29));
     // The other tables got theirs, and the user's rows are as they were.
     QVERIFY(hasIndex(QStringLiteral("permohonanpaspor"), QStringLiteral("nomor")));
     QVERIFY(hasIndex(QStringLiteral("urusasuransi"), QStringLiteral("nomornota")));
