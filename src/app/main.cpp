@@ -8,6 +8,7 @@
 #include "app/Screens.h"
 #include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     InstallListReport();
     RegisterAllScreens();
     RegisterPilgrimDocuments();
+    RegisterTravelDocuments();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

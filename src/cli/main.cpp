@@ -3,6 +3,7 @@
 
 #include "CliCommands.h"
 
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     KxDB = new TKxDB(&app);
     // Each subsystem's printed documents.
     RegisterPilgrimDocuments();
+    RegisterTravelDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

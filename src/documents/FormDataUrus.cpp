@@ -45,13 +45,13 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
                     kind.documentKey, kind.documentHasProvider ? QStringLiteral(", d.provider") : QString()));
     qryDaftar->setSQL(listStatement());
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 90},
-                {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 140},
-                {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 110},
-                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 125},
+                {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 130},
+                {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 130},
+                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 100},
                 {QStringLiteral("jadi"), QStringLiteral("Jadi"), 40},
-                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 55},
+                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 62},
                 {QStringLiteral("biaya"), QStringLiteral("Biaya"), 80},
-                {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan"), 100}});
+                {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan"), 115}});
     checkColumns({QStringLiteral("jadi"), QStringLiteral("diambil")});
 
     _Insert->setText(QStringLiteral("Urus ") + kind.name);

@@ -59,6 +59,8 @@ TfrmTransHasil::TfrmTransHasil(const TTravelDocumentKind &kind, QWidget *parent)
     SetFieldWidget(edtBiaya, QStringLiteral("biaya"));
     lblKodeUang = new QLabel(costRow);
     lblKodeUang->setObjectName(QStringLiteral("lblKodeUang"));
+    // Room for a three-letter code before the currency is read.
+    lblKodeUang->setMinimumWidth(lblKodeUang->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
     costLayout->addWidget(edtBiaya, 1);
     costLayout->addWidget(lblKodeUang);
     kas = new TKasAcuanWidget(pnlTrans);

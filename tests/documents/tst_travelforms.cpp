@@ -19,6 +19,7 @@
 #include "documents/FormTransPermohonan.h"
 #include "documents/FormTransSerahTerima.h"
 #include "documents/FormTransUrus.h"
+#include "documents/TravelDocumentPrints.h"
 #include "documents/KasAcuanWidget.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
@@ -133,6 +134,7 @@ void TravelFormsTest::initTestCase()
     m_db = CreateDocumentDatabase(QStringLiteral("travelforms"));
     CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata Utama");
     RegisterDocumentScreens();
+    RegisterTravelDocuments();
 }
 
 void TravelFormsTest::init()

@@ -5,6 +5,7 @@
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/DocumentKinds.h"
 #include "reports/InvoiceTables.h"
@@ -136,8 +137,10 @@ private slots:
     void initTestCase()
     {
         SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
-        // The cards are the pilgrim register's documents.
+        // The cards are the pilgrim register's documents, the receipts of
+        // the applications the travel documents'.
         RegisterPilgrimDocuments();
+        RegisterTravelDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");
