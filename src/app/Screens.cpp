@@ -3,6 +3,7 @@
 #include "access/AccessScreens.h"
 #include "accounting/AccountingScreens.h"
 #include "departure/DepartureScreens.h"
+#include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "stock/StockScreens.h"
@@ -18,6 +19,7 @@ void RegisterAllScreens()
     RegisterMasterScreens();
     RegisterPilgrimScreens();
     RegisterDepartureScreens();
+    RegisterDocumentScreens();
     RegisterStockScreens();
     RegisterAccountingScreens();
 }

@@ -9,6 +9,7 @@
 #include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
 #include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     RegisterAllScreens();
     RegisterPilgrimDocuments();
     RegisterDepartureDocuments();
+    RegisterTravelDocuments();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 
 #include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -32,6 +33,7 @@ std::vector<CliCommand> allCommands()
         StockCommands(),
         AccountingCommands(),
         DepartureCommands(),
+        DocumentCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -74,6 +76,7 @@ int main(int argc, char **argv)
     // Each subsystem's printed documents.
     RegisterPilgrimDocuments();
     RegisterDepartureDocuments();
+    RegisterTravelDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

@@ -144,27 +144,6 @@ QString DocumentSql::cancellation(qint64 registration)
         .arg(registration);
 }
 
-QString DocumentSql::application(int kind, qint64 id)
-{
-    // 6 and 22 passports, 7 and 23 visas, 32 insurances; the settlement
-    // receipts spell out what was paid at the end, the others the down payment.
-    const QString table = kind == 7 || kind == 23 ? QStringLiteral("permohonanvisa")
-                        : kind == 32              ? QStringLiteral("permohonanasuransi")
-                                                  : QStringLiteral("permohonanpaspor");
-    const QString words = kind == 22 || kind == 23 ? QStringLiteral("a.bayar") : QStringLiteral("a.dp");
-    return QStringLiteral(
-               "select a.*, k.nama namakaryawan, u.nama namauser, py.nama namapenyimpan, py.kodeuang kodeuangpy, "
-               "b.nama namabank, ps.nama namapeserta, ps.alamat, ps.noktp, ps.jnskelamin, ps.jenismember, %4, %5, "
-               "terbilang(%3) terbilang "
-               "from %1 a left join karyawan k on k.idkaryawan = a.idkaryawan left join `user` u on u.iduser = a.iduser "
-               "left join penyimpan py on py.idpenyimpan = a.idpenyimpan left join bank b on b.idbank = py.idbank "
-               "left join peserta ps on ps.idpeserta = a.idpeserta "
-               "where a.id%1 = %2")
-        .arg(table)
-        .arg(id)
-        .arg(words, phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
 QString DocumentSql::facilityHandover(qint64 handover)
 {
     return QStringLiteral(
@@ -225,17 +204,6 @@ QString DocumentSql::partnerInstallment(qint64 payment)
                "where bo.idbookingbayar = %1 order by bb.kodeuang")
         .arg(payment)
         .arg(paymentList(QStringLiteral("bookingbayar"), QStringLiteral("idbooking"), QStringLiteral("bo.idbooking"), QString()));
-}
-
-QString DocumentSql::passportApplications(const QDate &from, const QDate &to)
-{
-    return QStringLiteral(
-               "select a.*, a.statuspermohonan + 0 istatus, ps.nama namapeserta, ps.tgllahir, ps.jnskelamin, kl.nama kotalahir, "
-               "k.nama namakaryawan "
-               "from permohonanpaspor a left join peserta ps on ps.idpeserta = a.idpeserta "
-               "left join kota kl on kl.idkota = ps.idkotalahir left join karyawan k on k.idkaryawan = a.idkaryawan "
-               "where cast(a.tanggal as date) between %1 and %2 order by a.tanggal, a.idpermohonanpaspor")
-        .arg(QuoteDateSQL(from), QuoteDateSQL(to));
 }
 
 QString DocumentSql::letter(qint64 registration, bool partner, const QString &letterNumber)
@@ -352,22 +320,16 @@ QString DocumentSql::build(int kind, const QVariant &key)
     if (const auto found = registry().find(kind); found != registry().end())
         return found->second(key);
     // The kinds whose subsystem is still to come (registration and
-    // payments, travel documents, partners): each moves into
+    // payments, partners): each moves into
     // its subsystem's register routine when that subsystem lands.
     switch (kind) {
     case 1: return cash(idOf(key));
     case 5: return cancellation(idOf(key));
-    case 6: case 7: case 22: case 23: case 32: return application(kind, idOf(key));
     case 12: return facilityHandover(idOf(key));
     case 15: return facilityReceipt(idOf(key));
     case 16: return documents(idOf(key));
     case 18: return partnerInstallment(idOf(key));
     case 24: return InvoiceTables::buildPaymentTable(idOf(key));
-    case 27: {
-        QDate from, to;
-        splitPeriodKey(key, &from, &to);
-        return passportApplications(from.isValid() ? from : QDate(1900, 1, 1), to.isValid() ? to : QDate(1900, 1, 1));
-    }
     case 29: return letter(idOf(key), false, letterNumber());
     case 30: return letter(idOf(key), true, letterNumber());
     case 31: {

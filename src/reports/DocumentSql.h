@@ -40,12 +40,10 @@ public:
     // The pieces, for the tests and the report forms.
     static QString cash(qint64 id);
     static QString cancellation(qint64 registration);
-    static QString application(int kind, qint64 id);
     static QString facilityHandover(qint64 handover);
     static QString facilityReceipt(qint64 registration);
     static QString documents(qint64 registration);
     static QString partnerInstallment(qint64 payment);
-    static QString passportApplications(const QDate &from, const QDate &to);
     static QString letter(qint64 registration, bool partner, const QString &letterNumber);
     static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
     static QString recommendation(qint64 letter);

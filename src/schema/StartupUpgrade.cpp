@@ -347,6 +347,67 @@ void payExpenseOncePerRegistration(StepRun &run)
     });
 }
 
+// The stored values of a number column that occur more than once (the
+// first ten), empty ones left out when the key ignores them.
+QString duplicateNumbers(SchemaChanges &c, const QString &table, const QString &column, bool ignoreEmpty)
+{
+    const QString where = ignoreEmpty ? QStringLiteral(" WHERE %1 <> ''").arg(QuoteIdent(column)) : QString();
+    auto ds = c.connection().select(QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 10")
+                                        .arg(QuoteIdent(column), QuoteIdent(table), where));
+    QStringList numbers;
+    for (ds->first(); !ds->eof(); ds->next())
+        numbers << QStringLiteral("\"%1\"").arg(ds->text(0));
+    return numbers.join(QStringLiteral(", "));
+}
+
+// A unique key over a document number. Numbers that older releases stored
+// twice are the user's documents and stay as they are: the change then
+// fails naming them (err.log), and the step is tried again at every start
+// until they are renumbered. Meanwhile the saves still refuse a taken
+// number inside their transaction.
+void ensureUniqueNumber(SchemaChanges &c, const QString &table, const QString &column, const QString &keyColumn,
+                        bool ignoreEmpty)
+{
+    if (!c.catalog().hasTable(table) || c.catalog().hasIndex(table, column))
+        return;
+    const QString duplicates = duplicateNumbers(c, table, column, ignoreEmpty);
+    if (!duplicates.isEmpty())
+        throw EProgramError(QStringLiteral("Kunci unik %1.%2 belum dibuat: nomor ganda %3")
+                                .arg(table, column, duplicates));
+    c.execDdl(QStringLiteral("ALTER TABLE %1 ADD UNIQUE KEY %2 (%3)")
+                  .arg(QuoteIdent(table), QuoteIdent(column), QuoteIdent(keyColumn)));
+}
+
+// Application and handover numbers of the travel documents are unique.
+void uniqueTravelDocumentNumbers(StepRun &run)
+{
+    for (const char *table : {"permohonanpaspor", "permohonanvisa", "permohonanasuransi", "serahterimapaspor",
+                              "serahterimavisa", "serahterimaasuransi"})
+        run([&](SchemaChanges &c) { ensureUniqueNumber(c, table, "nomor", "nomor", false); });
+}
+
+// The office's receipt number of a result is unique among the results;
+// rows without a result keep it empty, so the key is over a hidden column
+// that is null while the number is empty.
+void uniqueReceiptNumbers(StepRun &run)
+{
+    for (const char *table : {"uruspaspor", "urusvisa", "urusasuransi"}) {
+        run([&](SchemaChanges &c) {
+            c.ensureColumn(table, "nomornotaunik", "VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE",
+                           "nojurnal");
+        });
+        run([&](SchemaChanges &c) { ensureUniqueNumber(c, table, "nomornota", "nomornotaunik", true); });
+    }
+}
+
+// The application and processing lists read a period of their dates.
+void travelDocumentDates(StepRun &run)
+{
+    for (const char *table : {"permohonanpaspor", "permohonanvisa", "permohonanasuransi", "uruspaspor", "urusvisa",
+                              "urusasuransi"})
+        run([&](SchemaChanges &c) { c.ensureIndex(table, "tanggal", "`tanggal`"); });
+}
+
 // The purchases of travel services are stored: the cash holder that paid
 // ("Dibayar via"), and numbers that two purchases never share.
 void addPurchaseCashHolder(StepRun &run)
@@ -461,6 +522,9 @@ const QList<Step> &steps()
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
         {QDate(2026, 12, 26), uniqueManifestPerKind},
+        {QDate(2026, 12, 29), uniqueTravelDocumentNumbers},
+        {QDate(2026, 12, 30), uniqueReceiptNumbers},
+        {QDate(2026, 12, 31), travelDocumentDates},
         {QDate(2027, 1, 2), linkCitiesToProvinces},
     };
     return list;

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/DocumentKinds.h"
 #include "reports/InvoiceTables.h"
@@ -138,9 +139,11 @@ private slots:
     {
         SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
         // The cards are the pilgrim register's documents; the schedule,
-        // manifest and rooming list the departures'.
+        // manifest and rooming list the departures'; the receipts of the
+        // applications the travel documents'.
         RegisterPilgrimDocuments();
         RegisterDepartureDocuments();
+        RegisterTravelDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

@@ -174,6 +174,20 @@ inline QList<Table> expectedTables()
     }
     // A registration is paid at most once per outside-expense kind.
     byName["bayarperjamaah"]->keys << Key{"idbiayaluar_idpendaftaran", "unique", {"idbiayaluar", "idpendaftaran"}};
+    // Travel documents: application, handover and receipt numbers are
+    // unique (a receipt number only when it is not empty, through a hidden
+    // column that is null for an empty one); the lists read date ranges.
+    for (const char *name : {"paspor", "visa", "asuransi"}) {
+        const QString kind = QString::fromLatin1(name);
+        byName[QStringLiteral("permohonan") + kind]->keys << Key{"nomor", "unique", {"nomor"}}
+                                                          << Key{"tanggal", "index", {"tanggal"}};
+        // The insurance handover is one of the screens' own tables.
+        if (Table *handover = byName.value(QStringLiteral("serahterima") + kind))
+            handover->keys << Key{"nomor", "unique", {"nomor"}};
+        byName[QStringLiteral("urus") + kind]->columns << Column{"nomornotaunik", "varchar(15)", true, QStringLiteral("NULL"), false};
+        byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
+                                                    << Key{"tanggal", "index", {"tanggal"}};
+    }
     return tables;
 }
 
