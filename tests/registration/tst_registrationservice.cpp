@@ -272,7 +272,7 @@ void RegistrationServiceTest::resaveMovesStockByTheChange()
     // A hand-added line of 3 with 2 handed over, then 3: the stock ends
     // lower by 3 in all (2 taken, then 1 more).
     TPendaftaranInput in = ValidPendaftaran();
-    in.fasilitas = {{qint64(3), QStringLiteral("Mukena"), Decimal(3), Decimal(), Decimal(2), Decimal(5)}};
+    in.fasilitas = {{qint64(3), QStringLiteral("Mukena"), Decimal(3), Decimal(), Decimal(2), Decimal(5), Decimal()}};
     in.id = save(in).id;
     in.nomor = QStringLiteral("D00000001");
     QCOMPARE(StockOf(QStringLiteral("3")), QStringLiteral("3 3"));
