@@ -386,6 +386,22 @@ void checkPilgrimMonth(TKxConnection &tx, const TPendaftaranInput &in, qint64 ow
           QStringLiteral("idpeserta"));
 }
 
+// An online registration becomes one registration: its row is locked, so
+// two workstations taking it over at once cannot both save.
+void checkOnlineFree(TKxConnection &tx, const QVariant &idOnline, qint64 ownId)
+{
+    if (idOnline.isNull())
+        return;
+    const auto row = tx.select(QStringLiteral("select (select count(*) from pendaftaran r where r.idpendaftaranonline = o.idpendaftaran "
+                                              "and r.idpendaftaran <> %2) from pendaftaranonline o where o.idpendaftaran = %1 "
+                                              "for update")
+                                   .arg(idOnline.toLongLong())
+                                   .arg(ownId));
+    Check(!row->isEmpty(), QStringLiteral("Pendaftaran online tidak ditemukan"), QStringLiteral("idpendaftaranonline"));
+    Check(row->valueAt(0, 0).toLongLong() == 0, QStringLiteral("Pendaftaran online ini sudah didaftarkan"),
+          QStringLiteral("idpendaftaranonline"));
+}
+
 // The registration row itself.
 TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, bool lunas, bool lengkap,
                           const QVariant &idTempatKerja, const QVariant &idPaspor)
@@ -424,6 +440,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     }
     QVariant idTempatKerja;
     checkPilgrimMonth(tx, in, ownId, &idTempatKerja);
+    checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
     const TReferences refs = readReferences(tx, in.biayaLain);
     TRegistrationBalance storedBalance;
     std::map<qint64, TStoredFasilitas> storedLines;
