@@ -334,6 +334,7 @@ void TfrmTransAngsuran::_OnClearForm()
     SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
     ClearEditKey(bank.edit);
     m_savedId = QVariant();
+    m_idPendaftaran = m_idPendaftaranAwal;
     m_rows.clear();
     m_allocation = TAllocation();
     m_biaya->setLines({});
@@ -347,9 +348,11 @@ void TfrmTransAngsuran::_OnClearForm()
     lblNamaMitra->setVisible(mitra);
     edtNamaMitra->setVisible(mitra);
     m_loading = false;
-    jenisBayarChanged();
+    updateBankFields();
     if (!m_idPendaftaran.isNull())
         loadPendaftaran(m_idPendaftaran);
+    else
+        penyimpanChanged(false);
     showFigures();
     setEntryStarted(false);
 }
@@ -388,7 +391,7 @@ void TfrmTransAngsuran::_OnLoad()
     (in.dianggapTitipan ? rbTitipan : rbKonversi)->setChecked(true);
     showData(data);
     m_loading = false;
-    jenisBayarChanged();
+    updateBankFields();
     penyimpanChanged(false);
     edtPembayaran->setValue(in.nominal);
     proses();
@@ -465,6 +468,15 @@ void TfrmTransAngsuran::fillPenyimpan()
 
 void TfrmTransAngsuran::jenisBayarChanged()
 {
+    updateBankFields();
+    if (m_loading)
+        return;
+    fillPenyimpan();
+    penyimpanChanged(true);
+}
+
+void TfrmTransAngsuran::updateBankFields()
+{
     const bool withBank = jenisBayar() != QLatin1String("Tunai");
     bank.edit->setEnabled(withBank);
     bank.button->setEnabled(withBank && !viewOnly());
@@ -473,10 +485,6 @@ void TfrmTransAngsuran::jenisBayarChanged()
         ClearEditKey(bank.edit);
         edtNoAc->clear();
     }
-    if (m_loading)
-        return;
-    fillPenyimpan();
-    penyimpanChanged(true);
 }
 
 void TfrmTransAngsuran::penyimpanChanged(bool propose)

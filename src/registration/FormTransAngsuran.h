@@ -33,7 +33,7 @@ public:
 
     // The registration a new payment is for (set before the form starts),
     // and whether it is the down payment.
-    void setPendaftaran(const QVariant &idPendaftaran) { m_idPendaftaran = idPendaftaran; }
+    void setPendaftaran(const QVariant &idPendaftaran) { m_idPendaftaranAwal = m_idPendaftaran = idPendaftaran; }
     void setUangMuka(bool uangMuka) { m_uangMuka = uangMuka; }
     QVariant savedId() const { return m_savedId; }
 
@@ -94,6 +94,7 @@ private:
     void cariPendaftaran();
     void fillPenyimpan();
     void jenisBayarChanged();
+    void updateBankFields();
     void penyimpanChanged(bool propose);
     void tambahPenyimpan();
     void showFigures();
@@ -103,6 +104,7 @@ private:
     bool m_mitra;
     bool m_uangMuka = false;
     QVariant m_idPendaftaran;
+    QVariant m_idPendaftaranAwal;   // the registration the caller gave
     QVariant m_savedId;
     QString m_nomorUsulan;
     std::vector<TPenyimpanItem> m_penyimpan;

@@ -9,6 +9,7 @@
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
+#include "masters/FormKurs.h"
 #include "pilgrims/FormDataBiayaLain.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "pilgrims/FormDataPeserta.h"
@@ -445,6 +446,18 @@ QWidget *TfrmTransPendaftaran::buildBiayaTab()
     paketRow->addWidget(edtBiayaPaket, 1);
     paketRow->addWidget(new QLabel(QStringLiteral("Kurs"), page));
     paketRow->addWidget(edtKurs, 1);
+    btnKurs = new QToolButton(page);
+    btnKurs->setObjectName(QStringLiteral("btnKurs"));
+    btnKurs->setIcon(Glyph(glEdit));
+    btnKurs->setToolTip(QStringLiteral("Kurs mata uang"));
+    paketRow->addWidget(btnKurs);
+    connect(btnKurs, &QToolButton::clicked, this, [this] {
+        QPointer<TfrmTransPendaftaran> self(this);
+        ShowKurs([self](const QVariant &) {
+            if (self)
+                RunGuarded(self, [self] { self->kursBerubah(); });
+        });
+    });
     layout->addLayout(paketRow, 0, 0, 1, 2);
     auto *lainGroup = new QGroupBox(QStringLiteral("Biaya Lain-Lain && Potongan"), page);
     auto *lainLayout = new QVBoxLayout(lainGroup);
@@ -647,6 +660,7 @@ void TfrmTransPendaftaran::setReadOnly(bool readOnly)
                        static_cast<QWidget *>(memKetentuan)})
         w->setEnabled(!readOnly);
     waris->setReadOnly(readOnly);
+    btnKurs->setEnabled(!readOnly);
     for (TLineGrid *grid : {grdPaspor, grdBiaya, grdFasilitas})
         grid->setReadOnly(readOnly);
     chkCetak->setVisible(!readOnly);
@@ -739,6 +753,16 @@ void TfrmTransPendaftaran::pembimbingChanged()
     const bool guide = chkPembimbing->isChecked();
     pgcPendaftaran->setTabVisible(pgcPendaftaran->indexOf(tabBiaya), !guide);
     edtBiayaPaket->setValue(guide ? Decimal() : m_hargaAsli);
+    hitungTotal();
+}
+
+// The rates were changed in the rate window: a new registration takes
+// today's rate of its package currency, and the totals follow.
+void TfrmTransPendaftaran::kursBerubah()
+{
+    m_rates = LoadCurrencyRates(*KxDB->FDBCon);
+    if (isNewDocument() && !lblUangPaket->text().isEmpty())
+        edtKurs->setValue(rateOf(lblUangPaket->text()));
     hitungTotal();
 }
 

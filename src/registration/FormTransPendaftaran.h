@@ -89,6 +89,7 @@ public:
     QLabel *lblUangBiaya;
     MoneyEdit *edtBiayaPaket;
     MoneyEdit *edtKurs;
+    QToolButton *btnKurs;
     TLineGrid *grdBiaya;
     QTableView *grdTotal;
     QLabel *lblKonversi;
@@ -128,6 +129,7 @@ private:
     void pembimbingChanged();
     void emptyLines();
     void layoutNota();
+    void kursBerubah();
     Decimal rateOf(const QString &kodeUang) const { return m_rates.of(kodeUang); }
 
     bool m_showMitra;

@@ -238,6 +238,29 @@ void RegistrationFormsTest::paymentFormFollowsAmountAndChoice()
     QVERIFY(!form->save());
     QCOMPARE(messages.lastText(), QStringLiteral("Nama Bank harus diisi"));
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 0);
+
+    // A stored payment opens with its own holder, rate and amount, and
+    // saved unchanged it leaves the balances as they were.
+    const TSavedPembayaran stored = SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 2, "700"));
+    const QString balances = BiayaOf(id);
+    m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
+    auto edit = std::make_unique<TfrmTransAngsuran>();
+    edit->setAttribute(Qt::WA_DeleteOnClose, false);
+    edit->setDocumentKey(stored.id);
+    edit->start();
+    edit->show();
+    QCOMPARE(edit->cmbJenisBayar->currentText(), QStringLiteral("Transfer"));
+    QVERIFY(edit->cmbPenyimpan->currentText().startsWith(QStringLiteral("BCA USD")));
+    QCOMPARE(edit->edtKurs->value(), Decimal(15000));
+    QCOMPARE(edit->edtPembayaran->value(), Decimal(700));
+    QCOMPARE(edit->bank.edit->text(), QStringLiteral("BANK MANDIRI"));
+    QCOMPARE(edit->edtNoAc->text(), QStringLiteral("1234567"));
+    QVERIFY(!edit->edtNomor->isEnabled());
+    ModalDriver driver;
+    QVERIFY(edit->save());
+    QCOMPARE(driver.previews, 1);
+    QCOMPARE(BiayaOf(id), balances);
+    QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 1);
 }
 
 void RegistrationFormsTest::readOnlyView()
