@@ -3,6 +3,7 @@
 
 #include "CliCommands.h"
 
+#include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -18,7 +19,18 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), RegistrationCommands()})
+    // One group per subsystem, a line each.
+    const std::vector<std::vector<CliCommand>> groups{
+        DbCommands(),
+        ReportCommands(),
+        DataCommands(),
+        PilgrimCommands(),
+        MasterCommands(),
+        AccessCommands(),
+        RegistrationCommands(),
+        StockCommands(),
+    };
+    for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
@@ -56,6 +68,8 @@ int main(int argc, char **argv)
     if (context.has("program-dir"))
         SetProgramDir(context.option("program-dir"));
     KxDB = new TKxDB(&app);
+    // Each subsystem's printed documents.
+    RegisterPilgrimDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);
