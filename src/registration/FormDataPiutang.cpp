@@ -47,11 +47,11 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     setObjectName(QStringLiteral("frmDataPiutang"));
     SetTitle(QStringLiteral("Data Piutang Peserta"), ActionIcon(QStringLiteral("_PiutangPeserta")));
     SetSQL(ListSql(true, QVariant(), false));
-    SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tgl Daftar"), 95},
+    SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tgl Daftar"), 110},
                 {QStringLiteral("nomor"), QStringLiteral("Nomor"), 100},
                 {QStringLiteral("namapeserta"), QStringLiteral("Nama Peserta"), 180},
                 {QStringLiteral("namapaket"), QStringLiteral("Nama Paket"), 160},
-                {QStringLiteral("kodeuangpaket"), QStringLiteral("Uang"), 45},
+                {QStringLiteral("kodeuangpaket"), QStringLiteral("Uang"), 52},
                 {QStringLiteral("biayapaket"), QStringLiteral("Biaya Paket"), 110, Qt::AlignRight | Qt::AlignVCenter, true},
                 {QStringLiteral("piutang"), QStringLiteral("Piutang"), 200},
                 {QStringLiteral("titipan"), QStringLiteral("Titipan"), 150},

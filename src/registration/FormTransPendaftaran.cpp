@@ -68,6 +68,13 @@ QVariant money(const Decimal &value)
     return QVariant::fromValue(value);
 }
 
+// The figures of a line without an item stay blank: the empty lines the
+// form offers read as room to fill, not as zeros.
+QVariant lineMoney(bool filled, const Decimal &value)
+{
+    return filled ? money(value) : QVariant();
+}
+
 // A refusal of a typed cell, shown once the editor has closed.
 void warnLater(const QString &message)
 {
@@ -144,21 +151,22 @@ void TfrmTransPendaftaran::buildModels()
         {{QStringLiteral("Keterangan"), [](const TPendaftarBiayaLain &l) { return QVariant(l.nama); }, nullptr, TLineFormat::Text,
           QStringLiteral("pendaftarbiayalain.idbiayalain")},
          {QStringLiteral("Uang"), [](const TPendaftarBiayaLain &l) { return QVariant(l.kodeUang); }},
-         {QStringLiteral("Biaya"), [](const TPendaftarBiayaLain &l) { return money(l.biaya); },
+         {QStringLiteral("Biaya"), [](const TPendaftarBiayaLain &l) { return lineMoney(!l.idBiayaLain.isNull(), l.biaya); },
           [](TPendaftarBiayaLain &l, const QVariant &v) {
               l.biaya = LineDecimal(v);
               return true;
           },
           TLineFormat::Money, QStringLiteral("pendaftarbiayalain.biaya"),
           [](const TPendaftarBiayaLain &l) { return !l.idBiayaLain.isNull() && l.jenis != 1; }, QStringLiteral(",0.##")},
-         {QStringLiteral("Potongan"), [](const TPendaftarBiayaLain &l) { return money(l.potongan); },
+         {QStringLiteral("Potongan"), [](const TPendaftarBiayaLain &l) { return lineMoney(!l.idBiayaLain.isNull(), l.potongan); },
           [](TPendaftarBiayaLain &l, const QVariant &v) {
               l.potongan = LineDecimal(v);
               return true;
           },
           TLineFormat::Money, QStringLiteral("pendaftarbiayalain.potongan"),
           [](const TPendaftarBiayaLain &l) { return !l.idBiayaLain.isNull() && l.jenis == 1; }, QStringLiteral(",0.##")},
-         {QStringLiteral("Kurs"), [](const TPendaftarBiayaLain &l) { return money(l.kurs); }, nullptr, TLineFormat::Rate}},
+         {QStringLiteral("Kurs"), [](const TPendaftarBiayaLain &l) { return lineMoney(!l.idBiayaLain.isNull(), l.kurs); },
+          nullptr, TLineFormat::Rate}},
         this);
     biayaLain->isEmptyLine = [](const TPendaftarBiayaLain &l) { return l.idBiayaLain.isNull(); };
 
@@ -167,7 +175,7 @@ void TfrmTransPendaftaran::buildModels()
           QStringLiteral("pendaftarfasilitas.idbarang")},
          // The quantity due comes from the package; only goods added here
          // get it typed.
-         {QStringLiteral("Qty"), [](const TPendaftarFasilitas &l) { return money(l.qty); },
+         {QStringLiteral("Qty"), [](const TPendaftarFasilitas &l) { return lineMoney(!l.idBarang.isNull(), l.qty); },
           [](TPendaftarFasilitas &l, const QVariant &v) {
               const Decimal qty = LineDecimal(v);
               if (qty.isNegative())
@@ -177,7 +185,7 @@ void TfrmTransPendaftaran::buildModels()
           },
           TLineFormat::Quantity, QStringLiteral("pendaftarfasilitas.qty"),
           [](const TPendaftarFasilitas &l) { return !l.idBarang.isNull() && l.qtyFasilitas.isZero(); }},
-         {QStringLiteral("Qty Diberikan"), [](const TPendaftarFasilitas &l) { return money(l.qtyDiberikan); },
+         {QStringLiteral("Qty Diberikan"), [](const TPendaftarFasilitas &l) { return lineMoney(!l.idBarang.isNull(), l.qtyDiberikan); },
           [](TPendaftarFasilitas &l, const QVariant &v) {
               const Decimal qty = LineDecimal(v);
               if (qty.isNegative())
@@ -196,7 +204,8 @@ void TfrmTransPendaftaran::buildModels()
           },
           TLineFormat::Quantity, QStringLiteral("pendaftarfasilitas.qtydiberikan"),
           [](const TPendaftarFasilitas &l) { return !l.idBarang.isNull(); }},
-         {QStringLiteral("Stok"), [](const TPendaftarFasilitas &l) { return money(l.qtyStok); }, nullptr, TLineFormat::Quantity}},
+         {QStringLiteral("Stok"), [](const TPendaftarFasilitas &l) { return lineMoney(!l.idBarang.isNull(), l.qtyStok); },
+          nullptr, TLineFormat::Quantity}},
         this);
     fasilitas->isEmptyLine = [](const TPendaftarFasilitas &l) { return l.idBarang.isNull(); };
 
@@ -416,7 +425,7 @@ QWidget *TfrmTransPendaftaran::buildPasporTab()
     grdPaspor = new TLineGrid(page);
     grdPaspor->setObjectName(QStringLiteral("grdPaspor"));
     grdPaspor->setLines(paspor);
-    grdPaspor->setColumnWidths({130, 0, 110, 140, 160, 50});
+    grdPaspor->setColumnWidths({130, 0, 110, 150, 160, 50});
     SetLinePicker<TPendaftarPaspor, TDataKota>(grdPaspor, paspor, 4, CariKota, [](TPendaftarPaspor &p, const TDataKota &k) {
         p.idKota = k.idKota;
         p.kota = k.namaKota;

@@ -177,8 +177,12 @@ void RegistrationFormsTest::registersAndTakesTheDownPayment()
     form->waris->btnPost->click();
     QCOMPARE(int(form->waris->lines().size()), 1);
     screenshot(form.get(), QStringLiteral("pendaftaran"));
-    form->pgcPendaftaran->setCurrentIndex(2);
-    screenshot(form.get(), QStringLiteral("pendaftaran_biaya"));
+    const QStringList tabs{QString(), QStringLiteral("paspor"), QStringLiteral("biaya"), QStringLiteral("fasilitas"),
+                           QStringLiteral("waris"), QStringLiteral("ketentuan")};
+    for (int tab = 1; tab < tabs.size(); ++tab) {
+        form->pgcPendaftaran->setCurrentIndex(tab);
+        screenshot(form.get(), QStringLiteral("pendaftaran_") + tabs[tab]);
+    }
     form->pgcPendaftaran->setCurrentIndex(0);
 
     // The down payment: USD 500 into the USD safe.
