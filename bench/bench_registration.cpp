@@ -114,6 +114,11 @@ int main(int argc, char **argv)
         service.push_back(timer.nsecsElapsed() / 1e6);
         roundTrips = RoundTripsSent() - before;
         SetStatementTrace(nullptr);
+        // JELAVA_BENCH_TRACE=1 shows what one save sends, a round trip per
+        // entry.
+        if (run == 0 && qEnvironmentVariableIsSet("JELAVA_BENCH_TRACE"))
+            for (const QString &statement : statements)
+                std::fprintf(stderr, "-- trip\n%s\n", qPrintable(statement));
         undo(db);
         client.push_back(BestMs(1, [&] {
             RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(), db.name(),
