@@ -6,6 +6,7 @@
 #include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "registration/RegistrationScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -20,6 +21,7 @@ void RegisterAllScreens()
     RegisterPilgrimScreens();
     RegisterDepartureScreens();
     RegisterDocumentScreens();
+    RegisterRegistrationScreens();
     RegisterStockScreens();
     RegisterAccountingScreens();
 }
