@@ -1,0 +1,5 @@
+#include "reports/lap/LapBarangReports.h"
+
+void AddLapBarangEntries(std::vector<TLapEntry> &)
+{
+}
