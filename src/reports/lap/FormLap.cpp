@@ -16,6 +16,7 @@
 #include "units/Messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -87,6 +89,11 @@ TfrmLap::TfrmLap(TLapForm family, QWidget *parent)
 
     m_report = new TKxReport(this);
     m_report->PreviewIn = pnlData;
+    // Once the first page shows, the user may read it while the rest is laid out.
+    m_report->OnPreview = [](TKxReport &) {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::BusyCursor);
+    };
 
     buildOptionPanel();
     buildMenu();
@@ -384,13 +391,18 @@ void TfrmLap::layout()
     m_report->Design();
 }
 
-void TfrmLap::runBusy(QAction *action, const std::function<void()> &work)
+void TfrmLap::runBusy(QAction *, const std::function<void()> &work)
 {
-    action->setEnabled(false);
+    // Both actions wait: a preview being laid out still reads the data.
+    _Cetak->setEnabled(false);
+    _Layout->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto restore = qScopeGuard([action] {
+    auto restore = qScopeGuard([this] {
         QApplication::restoreOverrideCursor();
-        action->setEnabled(true);
+        _Cetak->setEnabled(true);
+        _Layout->setEnabled(true);
+        if (m_closeAfterRun)
+            QTimer::singleShot(0, this, &TfrmLap::closeForm);
     });
     RunGuarded(this, work);
 }
@@ -415,6 +427,18 @@ void TfrmLap::closeButtonClicked()
         return;
     }
     TfrmBase::closeButtonClicked();
+}
+
+void TfrmLap::closeEvent(QCloseEvent *event)
+{
+    // The form goes once the report it is laying out has stopped.
+    if (m_report->IsRunning()) {
+        m_closeAfterRun = true;
+        m_report->CloseWindows();
+        event->ignore();
+        return;
+    }
+    TfrmBase::closeEvent(event);
 }
 
 void TfrmLap::wheelEvent(QWheelEvent *event)

@@ -103,6 +103,7 @@ protected:
     QWidget *optionArea() const { return m_optionArea; }
 
     void closeButtonClicked() override;
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -129,6 +130,7 @@ private:
     QString m_reportName;
     bool m_optionOpen = true;
     bool m_shown = false;
+    bool m_closeAfterRun = false;
 };
 
 // Opens a report form in the main window's child-window area: refuses
