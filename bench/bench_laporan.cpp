@@ -85,10 +85,11 @@ int main(int argc, char **argv)
     QWidget panel;
     panel.resize(1000, 700);
     panel.show();
+    // The preparation alone, best of three as the client's figure.
+    const double prepareMs = BestMs(3, [&] { PrepareLap(db.connection(), entry, in, TLapContext::of(entry)); });
     QElapsedTimer t;
     t.start();
     const TLapPrepared p = PrepareLap(db.connection(), entry, in, TLapContext::of(entry));
-    const double prepareMs = t.nsecsElapsed() / 1e6;
     double firstMs = 0;
     TKxReport report;
     report.PreviewIn = &panel;

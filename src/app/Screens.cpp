@@ -4,6 +4,7 @@
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "reports/lap/ReportScreens.h"
+#include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ void RegisterAllScreens()
     RegisterMasterScreens();
     RegisterPilgrimScreens();
     RegisterReportScreens();
+    RegisterStockScreens();
 }
 
 QIcon ProgramIcon()

@@ -22,3 +22,5 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
+std::vector<CliCommand> RegistrationCommands();
+std::vector<CliCommand> StockCommands();

@@ -18,7 +18,16 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands()})
+    // One group per subsystem, a line each.
+    const std::vector<std::vector<CliCommand>> groups{
+        DbCommands(),
+        ReportCommands(),
+        DataCommands(),
+        PilgrimCommands(),
+        RegistrationCommands(),
+        StockCommands(),
+    };
+    for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

@@ -2,12 +2,23 @@
 
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/StatementTrace.h"
 
 #include <mysql.h>
 #include <mysqld_error.h>
 #include <errmsg.h>
 
 namespace {
+
+quint64 roundTrips = 0;
+std::function<void(const QByteArray &)> statementTrace;
+
+void countRoundTrip(const QByteArray *statement)
+{
+    ++roundTrips;
+    if (statement && statementTrace)
+        statementTrace(*statement);
+}
 
 // Client error codes that mean the link to the server is gone.
 bool isLostCode(unsigned code)
@@ -146,6 +157,7 @@ void TKxConnection::sendQuery(const QByteArray &sql)
             throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("Database belum terkoneksi"));
         open();
     }
+    countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
 }
@@ -204,7 +216,7 @@ void TKxConnection::startTransaction()
     // A stale link is repaired before the transaction, never inside it.
     if (m_lost || !m_mysql)
         ensureOpen();
-    else if (mysql_ping(m_mysql) != 0)
+    else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
         open();
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
@@ -228,8 +240,10 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_mysql && !m_lost)
+    if (m_mysql && !m_lost) {
+        countRoundTrip(nullptr);
         mysql_rollback(m_mysql);
+    }
 }
 
 QString TKxConnection::serverVersion() const
@@ -253,4 +267,14 @@ void TKxTransaction::commit()
 {
     m_done = true;
     m_connection.commit();
+}
+
+quint64 RoundTripsSent()
+{
+    return roundTrips;
+}
+
+void SetStatementTrace(std::function<void(const QByteArray &)> trace)
+{
+    statementTrace = std::move(trace);
 }

@@ -21,7 +21,9 @@
 //  passport applications on 31 March 10:00 and 1 April 00:00, a visa
 //  application on 31 March 23:59:59; partner 30's deposit: IDR 5,000,000
 //  (February), USD 500 at 16,200 (4 March), IDR -3,000,000 (20 March),
-//  IDR 1,000,000 (2 April).
+//  IDR 1,000,000 (2 April); goods 1 "Kain ihram" (10 at the opening
+//  balance of 1 February, 1 received on 10 March, 2 taken by registration
+//  1, 1 lost at the stock take of 25 March: 8 left) and 2 "Koper" (5).
 
 #include "TestDatabase.h"
 #include "schema/SchemaSetup.h"
@@ -77,8 +79,18 @@ inline void InsertLapData(TestDatabase &db)
     db.exec("insert into pembatalan (idpendaftaran, tanggal, nomor, alasan, hargapaket, sudahbayar, iduser, idpenyimpan) values "
             "(3, '2025-03-31 15:40:00', 'T0001', 'Sakit', 40000000, 8000000, 1, 1)");
     db.exec("insert into barang (idbarang, nama) values (1, 'Kain ihram'), (2, 'Koper')");
-    db.exec("insert into pendaftarfasilitas (idpendaftaran, idx, idbarang, qty, qtydiberikan) values (1, 1, 1, 2, 2), "
-            "(1, 2, 2, 1, 0)");
+    db.exec("insert into pendaftarfasilitas (idpendaftaran, idx, idbarang, qty, qtydiberikan, qtylangsung) values "
+            "(1, 1, 1, 2, 2, 2), (1, 2, 2, 1, 0, 0)");
+    // Goods: opening balances in February, a receipt and a stock take in
+    // March, and the two cloths registration 1 took along.
+    db.exec("insert into stockopn (idstockopn, tanggal, idkaryawan, iduser, saldoawal) values "
+            "(1, '2025-02-01 08:00:00', 1, 1, 1), (2, '2025-03-25 16:00:00', 1, 1, 0)");
+    db.exec("insert into stockopndtl (idstockopn, idbarang, qty, keterangan) values (1, 1, 10, 'Saldo awal'), "
+            "(1, 2, 5, 'Saldo awal'), (2, 1, -1, 'Rusak')");
+    db.exec("insert into inputstok (idinputstok, tanggal, idkaryawan, iduser, keterangan) values "
+            "(1, '2025-03-10 09:00:00', 1, 1, 'Kiriman pemasok')");
+    db.exec("insert into inputstokdtl (idinputstok, idx, idbarang, qty) values (1, 1, 1, 1)");
+    db.exec("insert into stok (idbarang, qty) values (1, 8), (2, 5)");
     db.exec("insert into syarat (idsyarat, nama) values (1, 'Paspor'), (2, 'Foto 4x6')");
     db.exec("insert into pendaftardokumen (idpendaftaran, idx, idsyarat, diserahkan) values (1, 1, 1, 1), (1, 2, 2, 0), "
             "(2, 1, 1, 0)");

@@ -25,6 +25,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/TKxReport.h"
 #include "reports/lap/FormLapAgen.h"
+#include "reports/lap/FormLapBarang.h"
 #include "reports/lap/FormLapCS.h"
 #include "reports/lap/FormLapKeuangan.h"
 #include "reports/lap/FormLapManifest.h"
@@ -58,7 +59,7 @@ std::unique_ptr<TfrmLap> makeForm(TLapForm form)
     case lfAgen: f = std::make_unique<TfrmLapAgen>(); break;
     case lfManifest: f = std::make_unique<TfrmLapManifest>(); break;
     case lfKeuangan: f = std::make_unique<TfrmLapKeuangan>(); break;
-    default: break;
+    case lfBarang: f = std::make_unique<TfrmLapBarang>(); break;
     }
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->resize(1100, 620);
@@ -146,6 +147,9 @@ void LapFormsTest::panelsOfEachReport_data()
     QTest::newRow("manifest applications") << lfManifest << 2 << QStringList{"pnlOptTanggal"};
     QTest::newRow("finance income") << lfKeuangan << 1 << QStringList{"pnlOptTanggal", "grpStatus"};
     QTest::newRow("finance summary") << lfKeuangan << 2 << QStringList{"pnlOptPaket"};
+    QTest::newRow("goods receipts") << lfBarang << 0 << QStringList{"pnlOptTanggal"};
+    QTest::newRow("goods stock") << lfBarang << 3 << QStringList{};
+    QTest::newRow("goods stock card") << lfBarang << 6 << QStringList{"pnlOptTanggal"};
 }
 
 void LapFormsTest::panelsOfEachReport()
@@ -177,6 +181,16 @@ void LapFormsTest::formsOpenOnTheirDefaultReport()
     auto manifest = makeForm(lfManifest);
     manifest->show();
     QCOMPARE(manifest->reportName(), QStringLiteral("Data Paspor Peserta per Paket Perjalanan"));
+    // The stock card comes as a table held in memory.
+    auto barang = makeForm(lfBarang);
+    barang->show();
+    QCOMPARE(barang->reportName(), QStringLiteral("Input Stok"));
+    barang->chooseReport(6);
+    barang->_Cetak->trigger();
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
+    QVERIFY(!barang->report()->Dataset);
+    QCOMPARE(barang->reportRows()->rowCount(), 5);
+    QVERIFY(barang->report()->IsOpen());
 }
 
 void LapFormsTest::choosingAReportTicksEverySemuaAgain()

@@ -203,6 +203,15 @@ void LapReportsTest::everyReport_data()
     QTest::newRow("keuangan 2 summary") << lfKeuangan << 2 << march() << "namapeserta"
                                         << QStringList{"Hasan Basri", "Rahmat Hidayat", "Ahmad Fauzan", "Siti Aminah"};
     QTest::newRow("keuangan 2 one package") << lfKeuangan << 2 << paket(1) << "bayar2" << QStringList{"312.5", "0"};
+
+    // The goods reports come from the stock subsystem through the catalogue.
+    QTest::newRow("barang 0 receipts") << lfBarang << 0 << march() << "keterangan" << QStringList{"Kiriman pemasok"};
+    QTest::newRow("barang 1 opening") << lfBarang << 1 << march() << "qty" << QStringList{"10", "5"};
+    QTest::newRow("barang 3 stock") << lfBarang << 3 << march() << "qty" << QStringList{"8", "5"};
+    QTest::newRow("barang 5 out") << lfBarang << 5 << march() << "transaksi"
+                                  << QStringList{"Pendaftaran", "Stock Opname"};
+    QTest::newRow("barang 6 stock card") << lfBarang << 6 << march() << "saldoakhir"
+                                         << QStringList{"10", "8", "9", "8", "5"};
 }
 
 void LapReportsTest::everyReport()
@@ -485,11 +494,9 @@ void LapReportsTest::templatesOfTheCatalogue()
     for (const TLapEntry &e : LapCatalogue())
         files.insert(e.templateFile);
     // 8 customer service, 9 of the partner form and its 2 partner reports,
-    // 6 manifest, 2 finance, and the goods reports when the stock
-    // subsystem serves them.
-    const int goods = int(LapEntries(lfBarang).size());
-    QCOMPARE(files.size(), 27 + goods);
-    QVERIFY(goods == 0 || goods == 7);
+    // 6 manifest, 2 finance and the 7 goods reports.
+    QCOMPARE(files.size(), 34);
+    QCOMPARE(LapEntries(lfBarang).size(), std::size_t(7));
     for (const QString &file : files)
         QVERIFY2(QFile::exists(ReportDir() + file), qPrintable(file));
 }
