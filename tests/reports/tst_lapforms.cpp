@@ -107,6 +107,8 @@ private slots:
     void financeChoices();
     void summaryPackageSearchLockedWhileAll();
     void openersNeedThePrintRight();
+    void pictures_data();
+    void pictures();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -456,6 +458,39 @@ void LapFormsTest::openersNeedThePrintRight()
     first->closeForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FindForm(QStringLiteral("TfrmLapCS")));
+}
+
+// With JELAVA_SHOT_DIR set, each form with its preview is kept as a
+// picture of a 1366x768 screen's child-window area, for looking at.
+void LapFormsTest::pictures_data()
+{
+    QTest::addColumn<TLapForm>("form");
+    QTest::addColumn<int>("index");
+    QTest::newRow("LapCS") << lfCS << 6;
+    QTest::newRow("LapAgen") << lfAgen << 11;
+    QTest::newRow("LapManifest") << lfManifest << 2;
+    QTest::newRow("LapKeuangan") << lfKeuangan << 1;
+    QTest::newRow("LapBarang") << lfBarang << 6;
+}
+
+void LapFormsTest::pictures()
+{
+    const QString folder = qEnvironmentVariable("JELAVA_SHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("JELAVA_SHOT_DIR not set");
+    QFETCH(TLapForm, form);
+    QFETCH(int, index);
+    auto f = makeForm(form);
+    f->resize(1366, 640);
+    f->show();
+    f->chooseReport(index);
+    if (f->pnlOptAgen)
+        f->pnlOptAgen->setPicked(30, QStringLiteral("Al Hidayah"));
+    f->grab().save(QStringLiteral("%1/%2_pilihan.png").arg(folder, QString::fromLatin1(QTest::currentDataTag())));
+    f->_Cetak->trigger();
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
+    QApplication::processEvents();
+    f->grab().save(QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(LapFormsTest)

@@ -6,6 +6,8 @@
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/ReportDatasetSource.h"
+#include "reports/ReportPageView.h"
+#include "reports/ReportPreview.h"
 #include "reports/TKxReport.h"
 #include "reports/lap/LapFilterWidget.h"
 #include "reports/lap/LapPickers.h"
@@ -21,6 +23,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -36,6 +39,8 @@
 namespace {
 
 const QString FoldText = QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>");
+// The caption on two lines, so that it fits the panel's width.
+const QString FoldTextShown = QStringLiteral("Klik untuk menyembunyikan/\nmenampilkan pilihan >>>");
 constexpr int OptionWidth = 265;
 
 QString withoutAccelerator(const QString &caption)
@@ -89,10 +94,19 @@ TfrmLap::TfrmLap(TLapForm family, QWidget *parent)
 
     m_report = new TKxReport(this);
     m_report->PreviewIn = pnlData;
-    // Once the first page shows, the user may read it while the rest is laid out.
-    m_report->OnPreview = [](TKxReport &) {
+    m_report->OnPreview = [](TKxReport &report) {
+        // Once the first page shows, the user may read it while the rest is laid out.
         if (QApplication::overrideCursor())
             QApplication::changeOverrideCursor(Qt::BusyCursor);
+        // A page wider than the panel (a landscape list) is shown whole across.
+        if (ReportPreview *preview = report.PreviewWindow()) {
+            preview->layout()->activate();
+            ReportPageView *view = preview->pageView();
+            const double natural = view->zoom();
+            view->fitWidth();
+            if (view->zoom() > natural)
+                view->setZoom(natural);
+        }
     };
 
     buildOptionPanel();
@@ -118,7 +132,8 @@ void TfrmLap::buildOptionPanel()
     outer->setContentsMargins(4, 4, 4, 4);
     btnFold = new QToolButton(pnlOption);
     btnFold->setObjectName(QStringLiteral("btnFold"));
-    btnFold->setText(FoldText);
+    btnFold->setText(FoldTextShown);
+    btnFold->setToolTip(FoldText);
     btnFold->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnFold->setAutoRaise(true);
     btnFold->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -147,6 +162,9 @@ void TfrmLap::buildOptionPanel()
     _Today->setText(QStringLiteral("Hari Ini"));
     area->addWidget(pnlOptTanggal);
     m_panels.push_back({pnlOptTanggal, lpTanggal});
+    // The panels stay at the top (the next ones go before this stretch),
+    // the buttons at the bottom.
+    area->addStretch();
 
     // The filter panels every report of the family may ask for.
     unsigned used = 0;
@@ -187,8 +205,7 @@ void TfrmLap::buildOptionPanel()
     buttons->addWidget(btnPratinjau);
     buttons->addWidget(btnLayout);
 
-    outer->addWidget(m_optionArea);
-    outer->addStretch();
+    outer->addWidget(m_optionArea, 1);
     outer->addWidget(m_optionButtons);
 }
 
@@ -207,7 +224,8 @@ void TfrmLap::addOptionPanel(QWidget *panel, unsigned bit)
 {
     auto *area = static_cast<QVBoxLayout *>(m_optionArea->layout());
     panel->setParent(m_optionArea);
-    area->addWidget(panel);
+    // Before the closing stretch.
+    area->insertWidget(area->count() - 1, panel);
     m_panels.push_back({panel, bit});
     if (const TLapEntry *entry = chosenEntry())
         panel->setVisible(entry->panels & bit);
@@ -229,7 +247,7 @@ void TfrmLap::setOptionPanelOpen(bool open)
     m_optionArea->setVisible(open);
     m_optionButtons->setVisible(open);
     pnlOption->setFixedWidth(open ? OptionWidth : 22);
-    btnFold->setText(open ? FoldText : QStringLiteral(">"));
+    btnFold->setText(open ? FoldTextShown : QStringLiteral(">"));
 }
 
 // ---------------------------------------------------------------- choosing
