@@ -8,7 +8,7 @@
 #include "reports/PrintCommand.h"
 #include "reports/ReportDataSource.h"
 #include "reports/ReportExport.h"
-#include "reports/TKxReport.h"
+#include "reports/ReportBuilder.h"
 #include "reports/lap/LapCatalogue.h"
 #include "reports/lap/LapPreparation.h"
 #include "units/CompanySettings.h"
@@ -128,7 +128,7 @@ int report(const CliContext &c)
         err() << "Data tidak ditemukan\n";
         return ExitFailure;
     }
-    TKxReport report;
+    TReportBuilder report;
     report.FileName = prepared.templatePath;
     report.Alias = prepared.alias;
     report.SetDataSource(prepared.rows);
