@@ -97,6 +97,7 @@ private slots:
     void depositRunsItsBalance();
     void documentsToldInWords();
     void rekapTakesTheFirstSixPaymentsByDate();
+    void rekapAddsEachCurrencyAtItsRate();
     void workTablesBelongToTheirConnection_data();
     void workTablesBelongToTheirConnection();
     void variablesAndCompanyRow();
@@ -315,6 +316,27 @@ void LapReportsTest::installmentsInTheReferenceCurrency()
     // All-rupiah data as before.
     QCOMPARE(cell(*data, 2, QStringLiteral("angsuran")), QStringLiteral("5000000"));
     QCOMPARE(cell(*data, 2, QStringLiteral("totalbiaya")), QStringLiteral("0"));
+}
+
+void LapReportsTest::rekapAddsEachCurrencyAtItsRate()
+{
+    const auto data = rows(lfKeuangan, 2, march());
+    const QStringList ids = columnValues(*data, QStringLiteral("id_pendaftaran"));
+    const int fauzan = int(ids.indexOf(QStringLiteral("1")));
+    const int rahmat = int(ids.indexOf(QStringLiteral("4")));
+    QVERIFY(fauzan >= 0 && rahmat >= 0);
+    // Registration 1 paid IDR 10,000,000, then USD 312.5 at 16,000: each
+    // shown in its own currency, added in rupiah.
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("bayar2")), QStringLiteral("312.5"));
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("kodeuang2")), QStringLiteral("USD"));
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("bayaracuan1")), QStringLiteral("10000000"));
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("bayaracuan2")), QStringLiteral("5000000"));
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("kodeuangacuan")), QStringLiteral("IDR"));
+    // A dollar package at its registration's rate.
+    QCOMPARE(cell(*data, rahmat, QStringLiteral("biayapaket")), QStringLiteral("2500"));
+    QCOMPARE(cell(*data, rahmat, QStringLiteral("kodeuangpaket")), QStringLiteral("USD"));
+    QCOMPARE(cell(*data, rahmat, QStringLiteral("biayapaketacuan")), QStringLiteral("40000000"));
+    QCOMPARE(cell(*data, fauzan, QStringLiteral("biayapaketacuan")), QStringLiteral("35000000"));
 }
 
 void LapReportsTest::receivablesLeaveCancelledRegistrationsOut()

@@ -22,7 +22,7 @@ TLapDataset pendapatan(TKxConnection &connection, const TLapInput &in);
 // "Rekapitulasi Pemasukan": the connection's temporary table
 // rekappemasukan rebuilt (RekapPemasukanSteps) and read by package name,
 // participant name.
-TLapDataset rekapPemasukan(TKxConnection &, const TLapInput &in);
+TLapDataset rekapPemasukan(TKxConnection &connection, const TLapInput &in);
 
 // The statements that rebuild rekappemasukan: a TEMPORARY table of the
 // connection (two workstations each get their own rows) with the columns
@@ -32,7 +32,11 @@ TLapDataset rekapPemasukan(TKxConnection &, const TLapInput &in);
 // registration date; then the first six payments of each registration,
 // taken by date and then seq, fill the pairs (later payments are not
 // shown, a registration without payments keeps its pairs empty).
-QStringList rekapPemasukanSteps(const TLapInput &in);
+// Amounts stay in their own currency (bayarN in kodeuangN, biayapaket in
+// kodeuangpaket); next to them biayapaketacuan and bayaracuanN hold them
+// in the reference currency (kodeuangacuan) at their own rates, so that
+// the totals add like with like.
+QStringList rekapPemasukanSteps(const TLapInput &in, const QString &reference);
 constexpr int RekapPaymentPairs = 6;
 
 } // namespace LapKeuanganData
