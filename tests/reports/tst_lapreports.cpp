@@ -94,6 +94,7 @@ private slots:
     void installmentsInTheReferenceCurrency();
     void receivablesLeaveCancelledRegistrationsOut();
     void feesCountEachPartnerApart();
+    void feesAddedInTheReferenceCurrency();
     void depositRunsItsBalance();
     void documentsToldInWords();
     void rekapTakesTheFirstSixPaymentsByDate();
@@ -366,6 +367,20 @@ void LapReportsTest::feesCountEachPartnerApart()
     QCOMPARE(columnValues(*data, QStringLiteral("namaagen")), (QStringList{"Barokah", "Al Hidayah", "Cahaya"}));
     QCOMPARE(columnValues(*data, QStringLiteral("jumlah")), (QStringList{"1", "1", "2"}));
     QCOMPARE(columnValues(*data, QStringLiteral("nominalfee")), (QStringList{"0", "500000", "1000000"}));
+}
+
+void LapReportsTest::feesAddedInTheReferenceCurrency()
+{
+    // Barokah's kind earns USD 50 per Haji Plus registration: counted in
+    // dollars, added in rupiah at the dollar's selling rate (16,000).
+    m_db->exec("insert into settingfee (idjnspaket, idjnsagen, kodeuang, nominal) values (2, 2, 'USD', 50)");
+    const auto data = rows(lfAgen, 8, march());
+    m_db->exec("delete from settingfee where idjnspaket = 2 and idjnsagen = 2");
+    QCOMPARE(columnValues(*data, QStringLiteral("namaagen")), (QStringList{"Barokah", "Al Hidayah"}));
+    QCOMPARE(columnValues(*data, QStringLiteral("kodeuang")), (QStringList{"USD", "IDR"}));
+    QCOMPARE(columnValues(*data, QStringLiteral("nominalfee")), (QStringList{"50", "500000"}));
+    QCOMPARE(columnValues(*data, QStringLiteral("nominalfeeacuan")), (QStringList{"800000", "500000"}));
+    QCOMPARE(cell(*data, 0, QStringLiteral("kodeuangacuan")), QStringLiteral("IDR"));
 }
 
 void LapReportsTest::depositRunsItsBalance()

@@ -27,19 +27,27 @@ QString perCurrency(const QString &amount)
 
 namespace LapAgenData {
 
-TLapDataset feeMitra(TKxConnection &, const TLapInput &in)
+TLapDataset feeMitra(TKxConnection &connection, const TLapInput &in)
 {
+    // A fee setting has no rate of its own: a fee in another currency is
+    // added at that currency's selling rate.
+    const QString reference = InvoiceTables::referenceCurrency(&connection);
+    const QString feeInReference =
+        converted(QStringLiteral("count(pd.idpendaftaran) * ifnull(sf.nominal, 0)"),
+                  QStringLiteral("ifnull(sf.kodeuang, %1)").arg(QuoteStr(reference)), QStringLiteral("null"), reference);
     return TLapDataset::query(
         QStringLiteral("select a.idagen, a.kode kodeagen, a.nama namaagen, a.idjnsagen, ja.nama jnsagen, jp.idjnspaket, "
                        "jp.nama jenispaket, count(pd.idpendaftaran) jumlah, sf.kodeuang, ifnull(sf.nominal, 0) nominal, "
-                       "count(pd.idpendaftaran) * ifnull(sf.nominal, 0) nominalfee "
+                       "count(pd.idpendaftaran) * ifnull(sf.nominal, 0) nominalfee, ifnull(%3, 0) nominalfeeacuan, "
+                       "%4 kodeuangacuan "
                        "from pendaftaran pd join agen a on a.idagen = pd.idagen left join jnsagen ja on ja.idjnsagen = a.idjnsagen "
                        "join pakettravel pt on pt.idpakettravel = pd.idpakettravel left join jnspaket jp on jp.idjnspaket = pt.idjnspaket "
                        "left join settingfee sf on sf.idjnspaket = pt.idjnspaket and sf.idjnsagen = a.idjnsagen "
                        "where a.idagendari is null and %1 and %2 "
                        "group by a.idjnsagen, ja.nama, a.idagen, a.kode, a.nama, jp.idjnspaket, jp.nama, sf.kodeuang, sf.nominal "
                        "order by ja.nama, a.idjnsagen, a.nama, a.idagen, jp.nama")
-            .arg(LapPeriodSql(QStringLiteral("pd.tanggal"), in.dari, in.sampai), in.agen.sql(QStringLiteral("a.idagen"))));
+            .arg(LapPeriodSql(QStringLiteral("pd.tanggal"), in.dari, in.sampai), in.agen.sql(QStringLiteral("a.idagen")),
+                 feeInReference, QuoteStr(reference)));
 }
 
 TLapDataset pesertaPerAgen(TKxConnection &connection, const TLapInput &in)
