@@ -41,6 +41,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -118,6 +120,8 @@ private:
 void LapFormsTest::initTestCase()
 {
     REQUIRE_LAP_SERVER();
+    // As the program: Indonesian month names in the date boxes.
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     SetProgramDir(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../.."));
     m_db = CreateLapDatabase(QStringLiteral("lapforms"));
     m_messages = new MessageRecorder;
@@ -481,16 +485,29 @@ void LapFormsTest::pictures()
     QFETCH(TLapForm, form);
     QFETCH(int, index);
     auto f = makeForm(form);
+    // On a real display (xvfb-run -s "-screen 0 1366x768x24") the whole
+    // screen is kept too, the form filling it as in the main window.
+    const bool display = QGuiApplication::platformName() != QLatin1String("offscreen");
     f->resize(1366, 640);
-    f->show();
+    if (display)
+        f->showMaximized();
+    else
+        f->show();
     f->chooseReport(index);
     if (f->pnlOptAgen)
         f->pnlOptAgen->setPicked(30, QStringLiteral("Al Hidayah"));
+    // The panels of the chosen report laid out, as the user sees them.
+    QApplication::processEvents();
     f->grab().save(QStringLiteral("%1/%2_pilihan.png").arg(folder, QString::fromLatin1(QTest::currentDataTag())));
     f->_Cetak->trigger();
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
     QApplication::processEvents();
     f->grab().save(QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(QTest::currentDataTag())));
+    if (display) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("%1/%2_layar.png").arg(folder, QString::fromLatin1(QTest::currentDataTag())));
+    }
 }
 
 QTEST_MAIN(LapFormsTest)
