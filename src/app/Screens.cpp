@@ -7,6 +7,7 @@
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/RegistrationScreens.h"
+#include "reports/lap/ReportScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -22,6 +23,7 @@ void RegisterAllScreens()
     RegisterDepartureScreens();
     RegisterDocumentScreens();
     RegisterRegistrationScreens();
+    RegisterReportScreens();
     RegisterStockScreens();
     RegisterAccountingScreens();
 }

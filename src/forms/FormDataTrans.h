@@ -3,6 +3,7 @@
 #include "forms/FormData.h"
 
 class QDateEdit;
+class TDateRangePanel;
 class QFrame;
 class QPushButton;
 class QToolButton;
@@ -18,7 +19,7 @@ public:
     QFrame *pnlOption;
     QToolButton *btnFold;
     QWidget *pnlOptButton;
-    QWidget *pnlOptTanggal;
+    TDateRangePanel *pnlOptTanggal;
     QDateEdit *dtp1;
     QDateEdit *dtp2;
     QPushButton *btnOptTambah;
@@ -60,6 +61,5 @@ protected:
     bool companyHasUserName() const override { return false; }
 
 private:
-    void rangeAction(QAction *action);
     bool m_optionOpen = true;
 };

@@ -76,6 +76,7 @@ protected:
     std::shared_ptr<const ReportDataSource> mainSource() const;
     std::shared_ptr<ReportInput> makeInput() const;
     const QString &templateText() const { return m_templateText; }
+    const ReportTemplate &reportTemplate() const { return m_template; }
 
 private:
     QString mainAlias() const;
