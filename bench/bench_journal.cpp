@@ -158,13 +158,19 @@ int main(int argc, char **argv)
     insertPayments(db, 100000, 1000);
     insertPayments(db, 200000, 10000);
     insertPayments(db, 300000, 10000);
+    insertPayments(db, 400000, 1000);
     const double ms1000 = postMs(100000, 1000);
     const double scriptMs10000 = scriptMs(script(db.name(), dbs.accountingName, 200000, 10000));
     const double ms10000 = postMs(300000, 10000);
+    // 1,000 again on the grown tables: a cost per row that grows with the
+    // journals already written shows here, a busy machine does not.
+    const double ms1000After = postMs(400000, 1000);
 
     Figure("journal_post_1000", ms1000, "ms");
     Figure("journal_post_10000", ms10000, "ms");
     Figure("journal_post_10000_per_1000_ratio", ms10000 / ms1000, "x");
+    Figure("journal_post_1000_after_21000", ms1000After, "ms");
+    Figure("journal_post_1000_after_21000_ratio", ms1000After / ms1000, "x");
     Figure("journal_script_10000", scriptMs10000, "ms");
     Figure("journal_post_10000_ratio", ms10000 / scriptMs10000, "x");
     return 0;

@@ -19,7 +19,7 @@ TfrmDataBiayaLuar::TfrmDataBiayaLuar(QWidget *parent)
     SetTitle(QStringLiteral("Data Biaya Luar"), ActionIcon(QStringLiteral("_BiayaLuar")));
     setMinimumWidth(680);
     SetSQL(QStringLiteral("select b.* from biayaluar b"));
-    SetColumns({{QStringLiteral("nama"), QStringLiteral("Keterangan"), 420},
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Keterangan"), 230},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 60},
                 {QStringLiteral("nominal"), QStringLiteral("Nominal"), 120, Qt::AlignRight | Qt::AlignVCenter, true}});
     SetMenuIndex(miBiayaPotongan);

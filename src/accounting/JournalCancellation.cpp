@@ -3,6 +3,10 @@
 // (setting 14), the cash paid or returned goes through the cash holder,
 // and each currency's open receivable and deposit are cleared at the rate
 // frozen at cancellation (kursbatal).
+//
+// The journal is built in those four steps, each a function of its own, so
+// that another way of ending a registration can reuse them and add its
+// own lines.
 
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalSourceKind.h"
@@ -11,7 +15,50 @@
 
 namespace {
 
-void addCurrencyLines(TPlanContext &ctx, TJournalEntry &entry)
+const QString CashMissing = QStringLiteral("Akun kas penyimpan belum disetting");
+
+// The cancellation with its participant, package and cash holder.
+std::unique_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
+{
+    return LoadSourceRow(
+        ctx, QStringLiteral("select b.*, ps.nama namapeserta, pt.nama namapaket, s.kodeakun kodeakunkas, "
+                            "s.kodeuang kodeuangkas from pembatalan b "
+                            "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
+                            "left join peserta ps on ps.idpeserta=p.idpeserta "
+                            "left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
+                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where b.idpendaftaran=%1")
+                 .arg(key.id));
+}
+
+// The package price taken back from the revenue (a debit on setting 13)
+// and the fee the participant owes for cancelling (a credit on setting
+// 14), both in the reference currency.
+void addPriceAndFee(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row)
+{
+    const QString reference = ctx.accounts.referenceCurrency();
+    const Decimal price = row.asDecimal(QStringLiteral("hargapaket"));
+    if (!price.isZero())
+        AddLine(entry, ctx.accounts.setting(13, reference), price, Decimal(1), reference);
+    const Decimal fee = -row.asDecimal(QStringLiteral("biayapembatalan"));
+    if (!fee.isZero())
+        AddLine(entry, ctx.accounts.setting(14, reference), fee, Decimal(1), reference);
+}
+
+// What the participant paid at cancellation less what was returned, in the
+// cash holder's currency, converted at the reference currency's selling
+// rate.
+void addCashLine(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row, const QString &cashAccount)
+{
+    const Decimal paid =
+        row.asDecimal(QStringLiteral("bayarpembatalan")) - row.asDecimal(QStringLiteral("pengembalian"));
+    if (!paid.isZero())
+        AddLine(entry, cashAccount, paid, ctx.accounts.referenceRate(), row.text(QStringLiteral("kodeuangkas")));
+}
+
+// Per currency of the registration: the receivable still open is credited
+// (setting 2) and the deposit held is debited (setting 5), both at the
+// rate frozen at cancellation.
+void addReceivablesAndDeposits(TPlanContext &ctx, TJournalEntry &entry)
 {
     const auto costs = ctx.main.select(
         QStringLiteral("select kodeuang, biaya, bayar, titipan, kursbatal from pendaftarbiaya "
@@ -33,31 +80,14 @@ void addCurrencyLines(TPlanContext &ctx, TJournalEntry &entry)
 
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select b.*, ps.nama namapeserta, pt.nama namapaket, s.kodeakun kodeakunkas, "
-                            "s.kodeuang kodeuangkas from pembatalan b "
-                            "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
-                            "left join peserta ps on ps.idpeserta=p.idpeserta "
-                            "left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
-                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where b.idpendaftaran=%1")
-                 .arg(key.id));
-    const QString cash = RequireCashAccount(*row, QStringLiteral("Akun kas penyimpan belum disetting"));
+    const auto row = loadCancellation(ctx, key);
+    const QString cash = RequireCashAccount(*row, CashMissing);
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskPendaftarBatal, key, *row, nomor);
     entry.description = QStringLiteral("Pembatalan peserta atas nama %1 paket %2")
                             .arg(row->text(QStringLiteral("namapeserta")), row->text(QStringLiteral("namapaket")));
-
-    const QString reference = ctx.accounts.referenceCurrency();
-    const Decimal price = row->asDecimal(QStringLiteral("hargapaket"));
-    if (!price.isZero())
-        AddLine(entry, ctx.accounts.setting(13, reference), price, Decimal(1), reference);
-    const Decimal fee = -row->asDecimal(QStringLiteral("biayapembatalan"));
-    if (!fee.isZero())
-        AddLine(entry, ctx.accounts.setting(14, reference), fee, Decimal(1), reference);
-    // The cash line converts at the reference currency's selling rate.
-    const Decimal paid = row->asDecimal(QStringLiteral("bayarpembatalan")) - row->asDecimal(QStringLiteral("pengembalian"));
-    if (!paid.isZero())
-        AddLine(entry, cash, paid, ctx.accounts.referenceRate(), row->text(QStringLiteral("kodeuangkas")));
-    addCurrencyLines(ctx, entry);
+    addPriceAndFee(ctx, entry, *row);
+    addCashLine(ctx, entry, *row, cash);
+    addReceivablesAndDeposits(ctx, entry);
     plan.entries.push_back(std::move(entry));
 }
