@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -80,12 +81,23 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     _InsertRooming = new QAction(ActionIcon(QStringLiteral("_RoomingList")), QStringLiteral("Buat Rooming List"), this);
     _EditRooming = new QAction(Glyph(glEdit), QStringLiteral("Edit Rooming List"), this);
     _Pemberangkatan = new QAction(ActionIcon(QStringLiteral("_Pemberangkatan")), QStringLiteral("Pemberangkatan"), this);
-    for (QAction *a : {_InsertRooming, _EditRooming, _Pemberangkatan, _LayoutNota, _Layout})
+    for (QAction *a : {_InsertRooming, _EditRooming, _Pemberangkatan})
         AddOptionButton(this, a);
+    // The two layouts are designer work: in the list's menu and on their
+    // keys (Ctrl+Shift+F11, Ctrl+Shift+F12), so that the option panel
+    // keeps its buttons whole on a 768-pixel screen.
+    pmDaftar->addSeparator();
+    for (QAction *a : {_InsertRooming, _EditRooming, _Pemberangkatan, _Reprint})
+        pmDaftar->addAction(a);
+    pmDaftar->addSeparator();
+    pmDaftar->addAction(_LayoutNota);
+    pmDaftar->addAction(_Layout);
 
     // "Tampilkan data ".
     auto *tampil = new QGroupBox(QStringLiteral("Tampilkan data "), pnlOption);
     auto *choices = new QVBoxLayout(tampil);
+    choices->setContentsMargins(6, 4, 6, 4);
+    choices->setSpacing(2);
     rbTanggal = new QRadioButton(QStringLiteral("Jadwal keberangkatan sesuai\nfilter tanggal"), tampil);
     rbTanggal->setObjectName(QStringLiteral("rbTanggal"));
     rbQuota = new QRadioButton(QStringLiteral("Quota belum terpenuhi &&\nbelum berangkat"), tampil);
@@ -122,7 +134,7 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     dbgPeserta = MakeDetailGrid(details, QStringLiteral("dbgPeserta"), qryPeserta,
                                 {{QStringLiteral("namapeserta"), QStringLiteral("Nama")},
                                  {QStringLiteral("alamat"), QStringLiteral("Alamat")},
-                                 {QStringLiteral("nokursiberangkat"), QStringLiteral("Kursi Berangkat"), 115},
+                                 {QStringLiteral("nokursiberangkat"), QStringLiteral("Kursi Berangkat"), 125},
                                  {QStringLiteral("nokursipulang"), QStringLiteral("Kursi Pulang"), 100}});
     left->addWidget(dbgPeserta);
     auto *right = new QVBoxLayout;

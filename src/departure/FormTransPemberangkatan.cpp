@@ -122,9 +122,7 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
 
     grdPaket = MakeLineGrid(pnlTrans, QStringLiteral("grdPaket"), pakets);
     grdPaket->setMaximumHeight(110);
-    grdPaket->setColumnWidth(0, 220);
-    grdPaket->setColumnWidth(1, 130);
-    grdPaket->setColumnWidth(2, 130);
+    grdPaket->setColumnWidths({220, 120, 120, 170, 170, 70, 0});
     layout->addWidget(grdPaket);
 
     grpJadwal = new QGroupBox(QStringLiteral("Jadwal"), pnlTrans);
@@ -173,14 +171,12 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
     auto *hotelBox = new QVBoxLayout;
     hotelBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Hotel")));
     grdHotel = MakeLineGrid(pnlTrans, QStringLiteral("grdHotel"), hotel);
-    grdHotel->setColumnWidth(0, 110);
-    grdHotel->setColumnWidth(1, 160);
+    grdHotel->setColumnWidths({90, 0, 100, 120});
     hotelBox->addWidget(grdHotel);
     auto *pesertaBox = new QVBoxLayout;
     pesertaBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Peserta")));
     grdPeserta = MakeLineGrid(pnlTrans, QStringLiteral("grdPeserta"), peserta);
-    grdPeserta->setColumnWidth(0, 170);
-    grdPeserta->setColumnWidth(1, 170);
+    grdPeserta->setColumnWidths({150, 0, 120, 105});
     pesertaBox->addWidget(grdPeserta);
     grids->addLayout(hotelBox, 1);
     grids->addLayout(pesertaBox, 1);

@@ -60,7 +60,7 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Form Roominglist"), ActionIcon(QStringLiteral("_RoomingList")));
-    resize(1000, 660);
+    resize(1100, 660);
     stays = new TLineModel<TStay>(
         {
             {QStringLiteral("Tanggal"), [](const TStay &s) { return QVariant(s.tglAwal); }, {}, TLineFormat::Date},
@@ -151,12 +151,12 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     grdStay = MakeLineGrid(pnlTrans, QStringLiteral("grdStay"), stays);
     grdStay->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdStay->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdStay->setColumnWidths({95, 95, 80, 0});
+    grdStay->setColumnWidths({82, 82, 80, 0});
     stayBox->addWidget(grdStay);
     auto *roomingBox = new QVBoxLayout;
     roomingBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Rooming List ")));
     grdRooming = MakeLineGrid(pnlTrans, QStringLiteral("grdRooming"), rooming);
-    grdRooming->setColumnWidths({190, 170, 100, 80, 0});
+    grdRooming->setColumnWidths({180, 170, 90, 75, 0});
     grdRooming->setComboColumn(ColHotel, [this] { return hotelChoices(); });
     grdRooming->setComboColumn(ColTipe, [this] {
         std::vector<TComboDelegate::Item> items;
@@ -166,7 +166,7 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
         return items;
     });
     roomingBox->addWidget(grdRooming);
-    grids->addLayout(stayBox, 2);
+    grids->addLayout(stayBox, 3);
     grids->addLayout(roomingBox, 5);
     layout->addLayout(grids, 1);
     chkCetak = new QCheckBox(QStringLiteral("Cetak"), pnlTrans);

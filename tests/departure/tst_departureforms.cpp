@@ -101,10 +101,10 @@ private slots:
     void kindFormEditsTheLayout();
     void listsShowWhatWasSaved();
     void documentsFromSavedData();
+    void picturesOfTheScreens();
 
 private:
     void scheduleThroughTheForm();
-    void picturesOfTheScreens();
     std::unique_ptr<TestDatabase> m_db;
     MessageRecorder *m_messages = nullptr;
 };
