@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "accounting/AccountingScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/RegistrationScreens.h"
@@ -18,6 +19,7 @@ void RegisterAllScreens()
     RegisterPilgrimScreens();
     RegisterRegistrationScreens();
     RegisterStockScreens();
+    RegisterAccountingScreens();
 }
 
 QIcon ProgramIcon()
