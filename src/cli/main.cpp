@@ -31,6 +31,7 @@ std::vector<CliCommand> allCommands()
         RegistrationCommands(),
         StockCommands(),
         DocumentCommands(),
+        AccountingCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

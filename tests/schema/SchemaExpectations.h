@@ -184,6 +184,8 @@ inline QList<Table> expectedTables()
         byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
                                                     << Key{"tanggal", "index", {"tanggal"}};
     }
+    // A registration is paid at most once per outside-expense kind.
+    byName["bayarperjamaah"]->keys << Key{"idbiayaluar_idpendaftaran", "unique", {"idbiayaluar", "idpendaftaran"}};
     return tables;
 }
 
