@@ -47,9 +47,9 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 90},
                 {QStringLiteral("namapemohon"), QStringLiteral("Nama Pemohon"), 130},
                 {QStringLiteral("nopermohonan"), QStringLiteral("Nomor Permohonan"), 130},
-                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 100},
+                {QStringLiteral("keteranganmasuk"), QStringLiteral("Keterangan"), 95},
                 {QStringLiteral("jadi"), QStringLiteral("Jadi"), 40},
-                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 62},
+                {QStringLiteral("diambil"), QStringLiteral("Diambil"), 70},
                 {QStringLiteral("biaya"), QStringLiteral("Biaya"), 80},
                 {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan"), 115}});
     checkColumns({QStringLiteral("jadi"), QStringLiteral("diambil")});
