@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "accounting/AccountingScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "reports/lap/ReportScreens.h"
@@ -18,6 +19,7 @@ void RegisterAllScreens()
     RegisterPilgrimScreens();
     RegisterReportScreens();
     RegisterStockScreens();
+    RegisterAccountingScreens();
 }
 
 QIcon ProgramIcon()

@@ -26,3 +26,4 @@ std::vector<CliCommand> MasterCommands();
 std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
 std::vector<CliCommand> StockCommands();
+std::vector<CliCommand> AccountingCommands();

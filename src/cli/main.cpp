@@ -29,6 +29,7 @@ std::vector<CliCommand> allCommands()
         AccessCommands(),
         RegistrationCommands(),
         StockCommands(),
+        AccountingCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

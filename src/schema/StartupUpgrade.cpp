@@ -307,6 +307,26 @@ void currentRoutines(StepRun &run)
         run([&](SchemaChanges &c) { c.ensureRoutine(routine.name); });
 }
 
+// A registration is paid at most once per outside-expense kind: the key
+// holds it on every workstation and cluster node. A database where two
+// payments already share a registration keeps working without the key
+// (the payment form still refuses a new one) until they are put right.
+void payExpenseOncePerRegistration(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        if (!c.catalog().hasTable("bayarperjamaah")
+            || c.catalog().hasIndex("bayarperjamaah", "idbiayaluar_idpendaftaran"))
+            return;
+        const qint64 shared = c.catalog().count(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM `bayarperjamaah` GROUP BY `idbiayaluar`, `idpendaftaran` "
+            "HAVING COUNT(*) > 1) d"));
+        if (shared > 0)
+            return;
+        c.execDdl(QStringLiteral("ALTER TABLE `bayarperjamaah` ADD UNIQUE KEY `idbiayaluar_idpendaftaran` "
+                                 "(`idbiayaluar`, `idpendaftaran`)"));
+    });
+}
+
 // The purchases of travel services are stored: the cash holder that paid
 // ("Dibayar via"), and numbers that two purchases never share.
 void addPurchaseCashHolder(StepRun &run)
@@ -417,6 +437,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 2), completeTables},
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
+        {QDate(2026, 12, 20), payExpenseOncePerRegistration},
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
         {QDate(2027, 1, 2), linkCitiesToProvinces},

@@ -1577,6 +1577,8 @@ CREATE TABLE `bayarbiaya` (
   CONSTRAINT `bayarbiaya_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
+-- A registration is paid at most once per expense kind, whichever
+-- workstation (or cluster node) saves the payment.
 CREATE TABLE `bayarperjamaah` (
   `idbayarbiaya` INT(11) NOT NULL,
   `idx` SMALLINT(6) NOT NULL DEFAULT 1,
@@ -1586,6 +1588,7 @@ CREATE TABLE `bayarperjamaah` (
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `nominal` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   PRIMARY KEY (`idbayarbiaya`,`idx`),
+  UNIQUE KEY `idbiayaluar_idpendaftaran` (`idbiayaluar`,`idpendaftaran`),
   KEY `idpendaftaran` (`idpendaftaran`),
   KEY `idbiaya` (`idbiayaluar`),
   KEY `idbayarbiaya` (`idbayarbiaya`),

@@ -170,6 +170,8 @@ inline QList<Table> expectedTables()
         date->defaultValue = QStringLiteral("NULL");
         column(table, "nomornota")->defaultValue = QStringLiteral("''");
     }
+    // A registration is paid at most once per outside-expense kind.
+    byName["bayarperjamaah"]->keys << Key{"idbiayaluar_idpendaftaran", "unique", {"idbiayaluar", "idpendaftaran"}};
     return tables;
 }
 

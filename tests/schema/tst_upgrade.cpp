@@ -111,6 +111,7 @@ private slots:
     void routineReplacedOnlyWhenItDiffers();
     void foreignDefinerIsReplaced();
     void keylessTablesOfOlderReleasesGetKeys();
+    void expenseSplitKeyWaitsForSharedRegistrations();
 
 private:
     TKxConnection &db() { return m_db->connection(); }
@@ -353,6 +354,33 @@ void SchemaUpgradeTest::keylessTablesOfOlderReleasesGetKeys()
              QStringLiteral("1:17,2:18"));
     QCOMPARE(firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM propinsi")), QStringLiteral("2"));
     compareWithCurrentSchema();
+}
+
+// The key that lets a registration be paid once per expense kind comes
+// when no two payments share one; until then the step leaves the table as
+// it is, without a failure.
+void SchemaUpgradeTest::expenseSplitKeyWaitsForSharedRegistrations()
+{
+    Schema::runStartupUpgrade(db(), errLog());
+    const QString keyCount = QStringLiteral("SELECT COUNT(DISTINCT index_name) FROM information_schema.STATISTICS "
+                                            "WHERE table_schema = DATABASE() AND table_name = 'bayarperjamaah' "
+                                            "AND index_name = 'idbiayaluar_idpendaftaran'");
+    db().exec(QStringLiteral("ALTER TABLE bayarperjamaah DROP INDEX idbiayaluar_idpendaftaran"));
+    db().exec(QStringLiteral("SET foreign_key_checks = 0"));
+    db().exec(QStringLiteral("INSERT INTO bayarperjamaah (idbayarbiaya, idx, idpendaftaran, idbiayaluar, kodeuang) "
+                             "VALUES (1, 1, 7, 3, 'IDR'), (2, 1, 7, 3, 'IDR'), (2, 2, 8, 3, 'IDR')"));
+    db().exec(QStringLiteral("SET foreign_key_checks = 1"));
+    const auto stepBefore = [this] {
+        db().exec(QStringLiteral("UPDATE applog SET aupdate = '2026-12-19 00:00:00' WHERE aid = 1"));
+    };
+    stepBefore();
+    const auto shared = Schema::runStartupUpgrade(db(), errLog());
+    QVERIFY2(shared.ok(), qPrintable(shared.failures.value(0).message));
+    QCOMPARE(firstValue(db(), keyCount), QStringLiteral("0"));
+    db().exec(QStringLiteral("DELETE FROM bayarperjamaah WHERE idbayarbiaya = 1"));
+    stepBefore();
+    QVERIFY(Schema::runStartupUpgrade(db(), errLog()).ok());
+    QCOMPARE(firstValue(db(), keyCount), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(SchemaUpgradeTest)
