@@ -8,6 +8,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "accounting/PostedCheckDelegate.h"
 #include "forms/DataGrid.h"
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"

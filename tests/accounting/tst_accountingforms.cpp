@@ -21,6 +21,7 @@
 #include "accounting/FormJurnalSetting.h"
 #include "accounting/FormSettingDBAkuntansi.h"
 #include "accounting/FormTransBayarBiayaLuar.h"
+#include "forms/DateRangePanel.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "admin/DatabaseAdmin.h"
