@@ -5,6 +5,7 @@
 #include "departure/FormDepartureParts.h"
 #include "departure/FormTransManifest.h"
 #include "departure/ManifestService.h"
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"

@@ -4,6 +4,7 @@
 #include "departure/FormDepartureParts.h"
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"

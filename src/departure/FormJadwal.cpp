@@ -5,6 +5,7 @@
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
 #include "departure/FormTransRoomingList.h"
+#include "forms/DateRangePanel.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"

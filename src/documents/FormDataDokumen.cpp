@@ -2,6 +2,7 @@
 
 #include "access/CariKaryawan.h"
 #include "documents/CheckMarkDelegate.h"
+#include "forms/DateRangePanel.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
