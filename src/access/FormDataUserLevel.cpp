@@ -1,5 +1,6 @@
 #include "access/FormDataUserLevel.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/UserLevelService.h"
@@ -55,7 +56,8 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     setObjectName(QStringLiteral("frmDataUserLevel"));
     setWindowTitle(QStringLiteral("Data Level Akses"));
     SetTitle(QStringLiteral("Data Level Akses"), ActionIcon(QStringLiteral("_UserLevel")));
-    SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca\nfrom userlevel"));
+    SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca%1\nfrom userlevel")
+               .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel"))));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(MenuLevel);
     pnlDetail->setFixedWidth(DetailWidth);
@@ -291,8 +293,15 @@ void TfrmDataUserLevel::showRowRights()
 {
     // A new row (null sets) shows every box clear.
     TRights rights{};
-    if (qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0))
+    if (qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0)) {
         rights = RightsFromSetTexts(qryDaftar->text(QStringLiteral("baca")), qryDaftar->text(QStringLiteral("hak")));
+        AddLevelExtraRights(rights, qryDaftar->text(QStringLiteral("bacax")), qryDaftar->text(QStringLiteral("hakx")));
+        // The administrator level holds every right, the extra indexes too.
+        if (qryDaftar->state() != TKxDataset::Insert
+            && qryDaftar->value(QStringLiteral("iduserlevel")).toInt() == AdministratorLevelId)
+            for (int i = FirstExtraRightIndex; i < MenuIndexCount; ++i)
+                rights[std::size_t(i)] = rmView | rmInsert | rmEdit | rmDelete | rmPrint;
+    }
     for (auto &[index, row] : m_rows) {
         const quint8 bits = rights[std::size_t(index)];
         if (row.view)
@@ -388,16 +397,21 @@ void TfrmDataUserLevel::writeRow(TKxDataset::PostContext &context)
     const LevelSetTexts sets = LevelSets(in.rights);
     quint64 view = 0;
     quint64 full = 0;
-    for (int i = 0; i < 64; ++i) {
+    quint64 viewExtra = 0;
+    quint64 fullExtra = 0;
+    for (int i = 0; i < MenuIndexCount; ++i) {
+        const quint64 bit = i < FirstExtraRightIndex ? quint64(1) << i : quint64(1) << (i - FirstExtraRightIndex);
         if (in.rights[std::size_t(i)] & rmView)
-            view |= quint64(1) << i;
+            (i < FirstExtraRightIndex ? view : viewExtra) |= bit;
         if (in.rights[std::size_t(i)] & rmInsert)
-            full |= quint64(1) << i;
+            (i < FirstExtraRightIndex ? full : fullExtra) |= bit;
     }
     context.newValues[std::size_t(d.requireField(QStringLiteral("hanyabaca")))] = sets.hanyabaca;
     context.newValues[std::size_t(d.requireField(QStringLiteral("kewenangan")))] = sets.kewenangan;
     context.newValues[std::size_t(d.requireField(QStringLiteral("baca")))] = QString::number(qint64(view));
     context.newValues[std::size_t(d.requireField(QStringLiteral("hak")))] = QString::number(qint64(full));
+    context.newValues[std::size_t(d.requireField(QStringLiteral("bacax")))] = QString::number(qint64(viewExtra));
+    context.newValues[std::size_t(d.requireField(QStringLiteral("hakx")))] = QString::number(qint64(fullExtra));
 }
 
 TfrmDataUserLevel *ShowDataUserLevel()

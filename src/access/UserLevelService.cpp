@@ -1,5 +1,6 @@
 #include "access/UserLevelService.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/MenuCatalogue.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
@@ -67,13 +68,16 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &in, const TUs
             sql.Fields = fields;
             sql.AddRow(values);
             tx.exec(sql.InsertText());
-            return int(tx.lastInsertId());
+            const int id = int(tx.lastInsertId());
+            WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
+            return id;
         }
         const int id = in.id.toInt();
         tx.exec(TKxSQL::BuildUpdate(QStringLiteral("userlevel"), fields, values, {QStringLiteral("iduserlevel")},
                                     {QString::number(id)}, false));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage);
+        WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
         return id;
     });
 }
