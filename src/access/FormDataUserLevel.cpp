@@ -3,6 +3,7 @@
 #include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
+#include "access/MenuIndex.h"
 #include "access/UserLevelService.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int MenuLevel = 1;
 constexpr int DetailWidth = 630;
 
 const QString ViewCaption = QStringLiteral("Lihat + Cetak");
@@ -59,7 +59,7 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca%1\nfrom userlevel")
                .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel"))));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
-    SetMenuIndex(MenuLevel);
+    SetMenuIndex(miUserLevel);
     pnlDetail->setFixedWidth(DetailWidth);
 
     edtNama = new QLineEdit(pnlDtl);
@@ -73,10 +73,11 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     dtlLayout->addRow(heading);
     dtlLayout->addRow(buildRights());
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
-        CheckRequired(edtNama, QStringLiteral("Nama level akses"), d.text(QStringLiteral("nama")).trimmed().isEmpty());
-    });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { writeRow(context); };
+    SetRowService<UserLevelInput>(
+        UserLevelFields(),
+        [](TKxConnection &connection, const UserLevelInput &in) { return SaveUserLevel(connection, in, CurrentUser); },
+        [](TKxConnection &connection, const QVariant &id) { DeleteUserLevel(connection, id.toInt(), CurrentUser); },
+        [this](UserLevelInput &in, const QVariant &) { in.rights = rightsFromBoxes(); });
     // Connected after the field binder: the boxes follow the row and the
     // state the way the bound fields do.
     connect(qryDaftar, &TKxDataset::stateChanged, this, [this] {
@@ -376,45 +377,7 @@ TRights TfrmDataUserLevel::rightsFromBoxes() const
     return LevelBundles(rights);
 }
 
-void TfrmDataUserLevel::writeRow(TKxDataset::PostContext &context)
-{
-    TKxDataset &d = context.dataset;
-    const std::size_t idColumn = std::size_t(d.requireField(QStringLiteral("iduserlevel")));
-    TKxConnection &connection = *d.connection();
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteUserLevel(connection, context.oldValues[idColumn].toInt(), CurrentUser);
-        return;
-    }
-    UserLevelInput in;
-    if (context.kind == TKxDataset::PostKind::Update)
-        in.id = context.oldValues[idColumn];
-    const QVariant nama = context.newValues[std::size_t(d.requireField(QStringLiteral("nama")))];
-    in.nama = nama.isNull() ? QString() : nama.toString();
-    in.rights = rightsFromBoxes();
-    context.newValues[idColumn] = SaveUserLevel(connection, in, CurrentUser);
-
-    // The row shows what was saved until the list is read again.
-    const LevelSetTexts sets = LevelSets(in.rights);
-    quint64 view = 0;
-    quint64 full = 0;
-    quint64 viewExtra = 0;
-    quint64 fullExtra = 0;
-    for (int i = 0; i < MenuIndexCount; ++i) {
-        const quint64 bit = i < FirstExtraRightIndex ? quint64(1) << i : quint64(1) << (i - FirstExtraRightIndex);
-        if (in.rights[std::size_t(i)] & rmView)
-            (i < FirstExtraRightIndex ? view : viewExtra) |= bit;
-        if (in.rights[std::size_t(i)] & rmInsert)
-            (i < FirstExtraRightIndex ? full : fullExtra) |= bit;
-    }
-    context.newValues[std::size_t(d.requireField(QStringLiteral("hanyabaca")))] = sets.hanyabaca;
-    context.newValues[std::size_t(d.requireField(QStringLiteral("kewenangan")))] = sets.kewenangan;
-    context.newValues[std::size_t(d.requireField(QStringLiteral("baca")))] = QString::number(qint64(view));
-    context.newValues[std::size_t(d.requireField(QStringLiteral("hak")))] = QString::number(qint64(full));
-    context.newValues[std::size_t(d.requireField(QStringLiteral("bacax")))] = QString::number(qint64(viewExtra));
-    context.newValues[std::size_t(d.requireField(QStringLiteral("hakx")))] = QString::number(qint64(fullExtra));
-}
-
 TfrmDataUserLevel *ShowDataUserLevel()
 {
-    return ShowListForm<TfrmDataUserLevel>(MenuLevel);
+    return ShowListForm<TfrmDataUserLevel>(miUserLevel);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/CurrentUser.h"
+#include "units/FieldDescriptor.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,11 +40,15 @@ struct UserLevelInput
     TRights rights{};   // bundled by the save
 };
 
+// The columns of a level (`userlevel`) that its input names; the two sets
+// are made from the rights by the save.
+const TFieldSet<UserLevelInput> &UserLevelFields();
+
 // Checks the input and writes the level's name and sets in one
 // transaction; returns its id. A changed level reaches its users at their
-// next login.
+// next login. Needs the insert (new) or edit right of the level menu.
 int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const TUser &current);
 
 // Deletes a level; refused for a locked level, failing with the server's
-// reference error while users still belong to it.
+// reference error while users still belong to it. Needs the delete right.
 void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &current);

@@ -3,6 +3,7 @@
 
 #include "CliCommands.h"
 
+#include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -24,6 +25,8 @@ std::vector<CliCommand> allCommands()
         ReportCommands(),
         DataCommands(),
         PilgrimCommands(),
+        MasterCommands(),
+        AccessCommands(),
         RegistrationCommands(),
         StockCommands(),
     };
@@ -65,6 +68,8 @@ int main(int argc, char **argv)
     if (context.has("program-dir"))
         SetProgramDir(context.option("program-dir"));
     KxDB = new TKxDB(&app);
+    // Each subsystem's printed documents.
+    RegisterPilgrimDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);
