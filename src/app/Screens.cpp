@@ -3,6 +3,7 @@
 #include "access/AccessScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "registration/FollowUpScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -16,6 +17,7 @@ void RegisterAllScreens()
     RegisterMasterScreens();
     RegisterPilgrimScreens();
     RegisterStockScreens();
+    RegisterFollowUpScreens();
 }
 
 QIcon ProgramIcon()

@@ -225,7 +225,8 @@ int saveCancellation(const CliContext &c)
     ReadJson(in, object, PembatalanFields());
     const TSavedPembatalan saved = SavePembatalan(connection, in);
     TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.idPendaftaran, saved.nomor);
-    for (const auto &[key, value] : figuresJson(saved.figures).members())
+    const TJson figures = figuresJson(saved.figures);
+    for (const auto &[key, value] : figures.members())
         answer.insert(key, value);
     PrintJson(answer);
     return ExitOk;

@@ -276,19 +276,6 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
     return data;
 }
 
-std::vector<TPenyimpanAcuan> CancellationCashHolders(TKxConnection &connection)
-{
-    const auto rows = connection.select(QStringLiteral(
-        "select p.idpenyimpan, p.kodeuang, p.nama, p.jenis + 0, elt(p.jenis, 'Brankas', 'Bank', 'Kas Ditangan') "
-        "from penyimpan p where p.kodeuang = (select m.kodeuang from matauang m where m.acuan = 1 order by m.kodeuang limit 1) "
-        "order by p.nama, p.idpenyimpan"));
-    std::vector<TPenyimpanAcuan> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2), rows->valueAt(r, 3).toInt(),
-                        rows->textAt(r, 4)});
-    return list;
-}
-
 // ---------------------------------------------------------------- saving
 
 TSavedPembatalan SavePembatalan(TKxConnection &connection, const TPembatalanInput &input)

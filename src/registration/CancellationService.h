@@ -106,17 +106,9 @@ struct TPembatalanData
 // tidak ditemukan" when the registration is gone.
 TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 idPendaftaran);
 
-// A cash holder of the reference currency (the only ones a cancellation
-// takes money into or pays it out from).
-struct TPenyimpanAcuan
-{
-    qint64 id = 0;
-    QString kodeUang;
-    QString nama;
-    int jenis = 0;
-    QString tipe;                  // "Brankas", "Bank", "Kas Ditangan"
-};
-std::vector<TPenyimpanAcuan> CancellationCashHolders(TKxConnection &connection);
+// The cash holders a cancellation takes money into or pays it out from are
+// those of the reference currency (LoadPenyimpanAcuan of the stock
+// services, which the cancellation form's drop-down shows).
 
 // The checks made before anything is read (each raises EValidation naming
 // the column), in the form's order: "Nomor harus diisi" (a form's),

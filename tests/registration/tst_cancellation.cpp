@@ -8,7 +8,9 @@
 // registration at the same moment.
 
 #include "RegistrationFixture.h"
+#include "accounting/CancellationJournal.h"
 #include "registration/CancellationService.h"
+#include "stock/DepositLayananService.h"
 #include "units/DocumentNumbers.h"
 
 #include <QElapsedTimer>
@@ -197,6 +199,11 @@ void CancellationTest::figures()
     QCOMPARE(batal(id), 1);
     // Payments and balances are not touched.
     QCOMPARE(BalanceMismatches(), QString());
+    // Its journal balances: price, fee, cash in or out, receivables and
+    // deposits at the frozen rates.
+    const TCancellationJournal journal = CancellationJournal(*KxDB->FDBCon, id);
+    QVERIFY(!journal.pindahPaket);
+    QCOMPARE(journal.balance(), Decimal());
 }
 
 void CancellationTest::foreignRatesAreFrozen()
@@ -413,7 +420,7 @@ void CancellationTest::loadsForTheForm()
     QCOMPARE(fresh.riwayat[0].nominal, Decimal(10000000));
     QCOMPARE(int(fresh.waris.size()), 1);
     QCOMPARE(fresh.waris[0].second, QStringLiteral("Hendra Gunawan"));
-    QCOMPARE(int(CancellationCashHolders(*KxDB->FDBCon).size()), 2);   // the two IDR holders
+    QCOMPARE(int(LoadPenyimpanAcuan(*KxDB->FDBCon).size()), 2);   // the two IDR holders
     cancel(cancellation(id, "0"));
     const TPembatalanData stored = LoadPembatalanData(*KxDB->FDBCon, id);
     QVERIFY(stored.stored);

@@ -10,6 +10,7 @@
 // as they were and no new registration.
 
 #include "FollowUpFixture.h"
+#include "accounting/CancellationJournal.h"
 #include "registration/TransferService.h"
 #include "units/DocumentNumbers.h"
 
@@ -156,6 +157,22 @@ void TransferTest::moneyIsCountedOnce()
     const TRegistrationBalance balance = LoadRegistrationBalance(*KxDB->FDBCon, saved.idPendaftaranBaru);
     QCOMPARE(balance.totalTitipan(), saved.figures.sudahBayar());
     QCOMPARE(balance.totalBiaya(), Decimal(32300000));
+    // The old registration's journal: the fee comes in at the counter and
+    // the money paid and held goes to the deposits of each currency, not
+    // out of the cash holder; it balances.
+    const TCancellationJournal journal = CancellationJournal(*KxDB->FDBCon, id);
+    QVERIFY(journal.pindahPaket);
+    QCOMPARE(journal.balance(), Decimal());
+    Decimal cash;
+    Decimal carried;
+    for (const TJournalLine &line : journal.lines) {
+        if (line.setting == TJournalLine::CashHolder)
+            cash += line.value();
+        if (line.setting == JsTitipanPeserta && line.amount < Decimal())
+            carried -= line.value();
+    }
+    QCOMPARE(cash, Decimal(500000));
+    QCOMPARE(carried, saved.figures.sudahBayar());
 }
 
 void TransferTest::settlingPaymentOfTheNewRegistration()
@@ -239,7 +256,8 @@ void TransferTest::guideOwesNothing()
 
 void TransferTest::partnerBooking()
 {
-    m_db->exec("insert into agen (idagen, nama) values (1, 'PT Mitra Amanah')");
+    m_db->exec("insert into jnsagen (idjnsagen, nama) values (1, 'Cabang') on duplicate key update nama = nama");
+    m_db->exec("insert into agen (idagen, kode, nama, idjnsagen) values (1, 'M01', 'PT Mitra Amanah', 1)");
     const qint64 id = NewRegistration();
     m_db->exec(QStringLiteral("update pendaftaran set idagen = 1 where idpendaftaran = %1").arg(id));
     QVERIFY(TransferNeedsBooking(*KxDB->FDBCon, id, 2));
@@ -290,7 +308,8 @@ void TransferTest::refused()
         in.idPaketTravelBaru = 3;
         m_db->exec("update pakettravel set harga = 1000000 where idpakettravel = 3");
     } else if (change == QLatin1String("perpaket") || change == QLatin1String("booking")) {
-        m_db->exec("insert into agen (idagen, nama) values (1, 'PT Mitra Amanah')");
+        m_db->exec("insert into jnsagen (idjnsagen, nama) values (1, 'Cabang') on duplicate key update nama = nama");
+        m_db->exec("insert into agen (idagen, kode, nama, idjnsagen) values (1, 'M01', 'PT Mitra Amanah', 1)");
         m_db->exec("insert into booking (idbooking, idkaryawan, idagen, idpakettravel, kodeuang) values (5, 1, 1, 1, 'USD')");
         m_db->exec(QStringLiteral("update pendaftaran set idagen = 1%1 where idpendaftaran = %2")
                        .arg(change == QLatin1String("perpaket") ? QStringLiteral(", idbooking = 5") : QString())
@@ -336,7 +355,8 @@ void TransferTest::failureAtEachStep()
     QFETCH(QString, table);
     QFETCH(QString, event);
     QFETCH(QString, condition);
-    m_db->exec("insert into agen (idagen, nama) values (1, 'PT Mitra Amanah')");
+    m_db->exec("insert into jnsagen (idjnsagen, nama) values (1, 'Cabang') on duplicate key update nama = nama");
+    m_db->exec("insert into agen (idagen, kode, nama, idjnsagen) values (1, 'M01', 'PT Mitra Amanah', 1)");
     const qint64 id = SavePendaftaran(*KxDB->FDBCon, ValidPendaftaran()).id;
     PayTenMillion(id, true);
     if (table == QLatin1String("booking"))
@@ -365,7 +385,8 @@ void TransferTest::failureAtEachStep()
 
 void TransferTest::noToTheBookingQuestion()
 {
-    m_db->exec("insert into agen (idagen, nama) values (1, 'PT Mitra Amanah')");
+    m_db->exec("insert into jnsagen (idjnsagen, nama) values (1, 'Cabang') on duplicate key update nama = nama");
+    m_db->exec("insert into agen (idagen, kode, nama, idjnsagen) values (1, 'M01', 'PT Mitra Amanah', 1)");
     const qint64 id = NewRegistration();
     PayTenMillion(id);
     m_db->exec(QStringLiteral("update pendaftaran set idagen = 1 where idpendaftaran = %1").arg(id));
@@ -391,13 +412,15 @@ void TransferTest::killedConnection()
     QElapsedTimer clock;
     clock.start();
     qint64 victim = 0;
+    // The server shows the waiting connection by its trigger's statement.
     while (victim == 0 && clock.elapsed() < 10000) {
-        victim = KxDB->GetValue("select ifnull(max(id), 0) from information_schema.processlist where info like 'insert into pendaftarwaris%'",
+        victim = KxDB->GetValue("select ifnull(max(id), 0) from information_schema.processlist "
+                                "where id <> connection_id() and info like 'SET @tunggu%'",
                                 vkInteger)
                      .toLongLong();
         QThread::msleep(20);
     }
-    QVERIFY(victim != 0);
+    QVERIFY2(victim != 0, qPrintable(thread.error));
     m_db->exec(QStringLiteral("kill %1").arg(victim));
     QVERIFY(thread.wait(15000));
     QVERIFY(!thread.error.isEmpty());
