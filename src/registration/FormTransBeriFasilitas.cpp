@@ -44,7 +44,7 @@ QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
 }
 
 // Why a quantity cannot be handed over on the line, or nothing.
-QString QuantityRefusal(const TFasilitasLine &line, const Decimal &qty)
+QString QuantityRefusal(const TPemberianFasilitasLine &line, const Decimal &qty)
 {
     if (qty < Decimal())
         return QStringLiteral("Qty Diberikan tidak boleh kurang dari 0");
@@ -96,17 +96,17 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     reg->addRow(QStringLiteral("Rencana keberangkatan"), edtRencana);
     layout->addWidget(grpDaftar);
 
-    lines = new TLineModel<TFasilitasLine>(
+    lines = new TLineModel<TPemberianFasilitasLine>(
         {
-            {QStringLiteral("Nama Barang"), [](const TFasilitasLine &l) { return QVariant(l.nama); }},
-            {QStringLiteral("Qty"), [](const TFasilitasLine &l) { return QVariant::fromValue(l.qty); }, nullptr,
+            {QStringLiteral("Nama Barang"), [](const TPemberianFasilitasLine &l) { return QVariant(l.nama); }},
+            {QStringLiteral("Qty"), [](const TPemberianFasilitasLine &l) { return QVariant::fromValue(l.qty); }, nullptr,
              TLineFormat::Quantity},
-            {QStringLiteral("Sudah Diberikan"), [](const TFasilitasLine &l) { return QVariant::fromValue(l.sudahDiberikan); },
+            {QStringLiteral("Sudah Diberikan"), [](const TPemberianFasilitasLine &l) { return QVariant::fromValue(l.sudahDiberikan); },
              nullptr, TLineFormat::Quantity},
-            {QStringLiteral("Sisa"), [](const TFasilitasLine &l) { return QVariant::fromValue(l.sisa()); }, nullptr,
+            {QStringLiteral("Sisa"), [](const TPemberianFasilitasLine &l) { return QVariant::fromValue(l.sisa()); }, nullptr,
              TLineFormat::Quantity},
-            {QStringLiteral("Qty Diberikan"), [](const TFasilitasLine &l) { return QVariant::fromValue(l.qtyDiberikan); },
-             [](TFasilitasLine &l, const QVariant &v) {
+            {QStringLiteral("Qty Diberikan"), [](const TPemberianFasilitasLine &l) { return QVariant::fromValue(l.qtyDiberikan); },
+             [](TPemberianFasilitasLine &l, const QVariant &v) {
                  bool ok = false;
                  const Decimal qty = LineDecimal(v, &ok);
                  if (!ok)
@@ -121,7 +121,7 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
                  return true;
              },
              TLineFormat::Quantity, QStringLiteral("pemberianfasilitasdtl.qtydiberikan")},
-            {QStringLiteral("Stok"), [](const TFasilitasLine &l) { return QVariant::fromValue(l.qtyStok); }, nullptr,
+            {QStringLiteral("Stok"), [](const TPemberianFasilitasLine &l) { return QVariant::fromValue(l.qtyStok); }, nullptr,
              TLineFormat::Quantity},
         },
         this);

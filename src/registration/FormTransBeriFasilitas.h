@@ -43,7 +43,7 @@ public:
     QCheckBox *chkCetakNota;
     QAction *_PrintTerima;
     QAction *_LayoutNota;
-    TLineModel<TFasilitasLine> *lines;
+    TLineModel<TPemberianFasilitasLine> *lines;
 
     // Shows the registration and its facility lines.
     void loadRegistration(qint64 idPendaftaran);

@@ -37,7 +37,7 @@ QString lineField(const QString &column)
     return FieldDetail::qualified(LinesTable, column);
 }
 
-std::vector<TFasilitasLine> readLines(TKxConnection &connection, qint64 id, bool lock)
+std::vector<TPemberianFasilitasLine> readLines(TKxConnection &connection, qint64 id, bool lock)
 {
     const auto rows = connection.select(
         QStringLiteral("select f.idx, f.idbarang, b.nama, ifnull(f.qty, 0), ifnull(f.qtydiberikan, 0), "
@@ -45,9 +45,9 @@ std::vector<TFasilitasLine> readLines(TKxConnection &connection, qint64 id, bool
                        "left join barang b on b.idbarang = f.idbarang where f.idpendaftaran = %1 order by f.idx%2")
             .arg(id)
             .arg(lock ? QStringLiteral(" for update") : QString()));
-    std::vector<TFasilitasLine> lines;
+    std::vector<TPemberianFasilitasLine> lines;
     for (int r = 0; r < rows->recordCount(); ++r) {
-        TFasilitasLine line;
+        TPemberianFasilitasLine line;
         line.idx = rows->valueAt(r, 0).toInt();
         line.idBarang = rows->valueAt(r, 1).toLongLong();
         line.nama = rows->textAt(r, 2);
@@ -68,16 +68,16 @@ struct TPlannedLine
 
 // Each given quantity goes to the registration's line of those goods,
 // never beyond what remains of it.
-std::vector<TPlannedLine> planLines(const TPemberianFasilitasInput &in, const std::vector<TFasilitasLine> &stored)
+std::vector<TPlannedLine> planLines(const TPemberianFasilitasInput &in, const std::vector<TPemberianFasilitasLine> &stored)
 {
     std::vector<TPlannedLine> planned;
     int number = 0;
-    for (const TFasilitasLine &line : in.lines) {
+    for (const TPemberianFasilitasLine &line : in.lines) {
         ++number;
         if (line.qtyDiberikan <= Decimal())
             continue;
         const qint64 idBarang = line.idBarang.toLongLong();
-        const auto own = std::find_if(stored.begin(), stored.end(), [&](const TFasilitasLine &s) {
+        const auto own = std::find_if(stored.begin(), stored.end(), [&](const TPemberianFasilitasLine &s) {
             return s.idBarang.toLongLong() == idBarang && (line.idx == 0 || s.idx == line.idx);
         });
         Check(own != stored.end(), lineMessage(QStringLiteral("Barang ini bukan fasilitas pendaftaran tersebut"), number),
@@ -108,7 +108,7 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     const qint64 idPendaftaran = in.idPendaftaran.toLongLong();
     const TLockedRegistration reg = lockRegistration(tx, idPendaftaran);
     Check(!reg.batal, QStringLiteral("Pendaftaran sudah dibatalkan"), QStringLiteral("idpendaftaran"));
-    const std::vector<TFasilitasLine> stored = readLines(tx, idPendaftaran, true);
+    const std::vector<TPemberianFasilitasLine> stored = readLines(tx, idPendaftaran, true);
     const std::vector<TPlannedLine> planned = planLines(in, stored);
 
     TSavedPemberianFasilitas saved;
@@ -159,19 +159,19 @@ TPemberianFasilitasInput normalized(const TPemberianFasilitasInput &input)
     TPemberianFasilitasInput in = input;
     in.nomor = in.nomor.trimmed();
     in.nomorUsulan = in.nomorUsulan.trimmed();
-    std::erase_if(in.lines, [](const TFasilitasLine &line) { return line.idBarang.isNull() && line.qtyDiberikan.isZero(); });
+    std::erase_if(in.lines, [](const TPemberianFasilitasLine &line) { return line.idBarang.isNull() && line.qtyDiberikan.isZero(); });
     return in;
 }
 
 } // namespace
 
-const TFieldSet<TFasilitasLine> &PemberianFasilitasDtlFields()
+const TFieldSet<TPemberianFasilitasLine> &PemberianFasilitasDtlFields()
 {
-    static const TFieldSet<TFasilitasLine> set{
+    static const TFieldSet<TPemberianFasilitasLine> set{
         LinesTable,
         {
-            {QStringLiteral("idbarang"), &TFasilitasLine::idBarang, QStringLiteral("Nama Barang"), 0, ffRequired},
-            {QStringLiteral("qtydiberikan"), &TFasilitasLine::qtyDiberikan, QStringLiteral("Qty Diberikan")},
+            {QStringLiteral("idbarang"), &TPemberianFasilitasLine::idBarang, QStringLiteral("Nama Barang"), 0, ffRequired},
+            {QStringLiteral("qtydiberikan"), &TPemberianFasilitasLine::qtyDiberikan, QStringLiteral("Qty Diberikan")},
         },
         {}};
     return set;
@@ -192,7 +192,7 @@ const TFieldSet<TPemberianFasilitasInput> &PemberianFasilitasFields()
     return set;
 }
 
-std::vector<TFasilitasLine> LoadFasilitasLines(TKxConnection &connection, qint64 idPendaftaran)
+std::vector<TPemberianFasilitasLine> LoadFasilitasLines(TKxConnection &connection, qint64 idPendaftaran)
 {
     return readLines(connection, idPendaftaran, false);
 }
@@ -206,7 +206,7 @@ void ValidatePemberianFasilitas(const TPemberianFasilitasInput &in)
     QSet<qint64> goods;
     bool any = false;
     int number = 0;
-    for (const TFasilitasLine &line : in.lines) {
+    for (const TPemberianFasilitasLine &line : in.lines) {
         ++number;
         Check(!line.qtyDiberikan.isNegative(), lineMessage(QStringLiteral("Qty Diberikan tidak boleh kurang dari 0"), number),
               lineField(QStringLiteral("qtydiberikan")));

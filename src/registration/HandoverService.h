@@ -18,7 +18,7 @@ class TKxConnection;
 // service and sets the registration's facility status.
 
 // One facility line of the registration and what this handover gives of it.
-struct TFasilitasLine
+struct TPemberianFasilitasLine
 {
     int idx = 0;                   // the registration's facility line
     QVariant idBarang;
@@ -38,17 +38,17 @@ struct TPemberianFasilitasInput
     QString nomor;
     QString nomorUsulan;           // the number the form proposed
     QVariant idKaryawan;
-    std::vector<TFasilitasLine> lines;
+    std::vector<TPemberianFasilitasLine> lines;
 };
 
 // `pemberianfasilitas` and its lines `pemberianfasilitasdtl` (in JSON each
 // line gives `idbarang` and `qtydiberikan`).
 const TFieldSet<TPemberianFasilitasInput> &PemberianFasilitasFields();
-const TFieldSet<TFasilitasLine> &PemberianFasilitasDtlFields();
+const TFieldSet<TPemberianFasilitasLine> &PemberianFasilitasDtlFields();
 
 // The registration's facility lines with what remains and the stock, this
 // handover's quantities at 0.
-std::vector<TFasilitasLine> LoadFasilitasLines(TKxConnection &connection, qint64 idPendaftaran);
+std::vector<TPemberianFasilitasLine> LoadFasilitasLines(TKxConnection &connection, qint64 idPendaftaran);
 
 // The checks made before anything is read, in the form's order: "Nomor"
 // (a form's), "Karyawan", "Data pendaftaran" ("<caption> harus diisi"); no

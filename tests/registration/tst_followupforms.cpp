@@ -13,6 +13,8 @@
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransPembatalan.h"
 #include "registration/FormTransPindahPaket.h"
+#include "registration/FormTransInputDokumen.h"
+#include "registration/FormTransUpdateDokumen.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/KxDataset.h"
@@ -38,6 +40,7 @@ private slots:
     void listEditAndDeleteRules();
     void listPrintRefusals();
     void cancellationListUndo();
+    void picturesOfTheScreens();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -156,7 +159,7 @@ void FollowUpFormsTest::handoverGridShowsWhatRemains()
     QVERIFY(form.lines->lineCount() > 0);
     bool handedOver = false;
     for (int r = 0; r < form.lines->lineCount(); ++r) {
-        const TFasilitasLine &l = form.lines->line(r);
+        const TPemberianFasilitasLine &l = form.lines->line(r);
         QCOMPARE(l.qtyDiberikan, Decimal());   // starts at 0, not at what was handed over
         handedOver = handedOver || l.sudahDiberikan > Decimal();
     }
@@ -252,6 +255,71 @@ void FollowUpFormsTest::cancellationListUndo()
     QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
     QCOMPARE(Rows(QStringLiteral("select batal from pendaftaran where idpendaftaran = %1").arg(id)), QStringLiteral("0"));
     QCOMPARE(list.qryDaftar->recordCount(), 0);
+}
+
+// Pictures of the screens at the size of a small office screen, kept in
+// JELAVA_SCREEN_OUT for looking at.
+void FollowUpFormsTest::picturesOfTheScreens()
+{
+    const QString out = qEnvironmentVariable("JELAVA_SCREEN_OUT");
+    if (out.isEmpty())
+        QSKIP("JELAVA_SCREEN_OUT not set");
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, ValidPendaftaran()).id;
+    PayTenMillion(id);
+    const auto shoot = [&out](QWidget &w, const char *name) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    };
+    {
+        TfrmTransPembatalan form;
+        form.start();
+        form.loadRegistration(id);
+        form.penyimpan->setId(1);
+        form.edtBiayaPembatalan->setValue(Decimal(1500000));
+        shoot(form, "pembatalan");
+    }
+    {
+        TfrmTransPindahPaket form;
+        form.setForRegistration(true);
+        form.setDocumentKey(id);
+        form.start();
+        form.setPaket(2);
+        shoot(form, "pindahpaket");
+    }
+    {
+        TfrmTransBeriFasilitas form;
+        form.setRegistrationKey(id);
+        form.start();
+        shoot(form, "berifasilitas");
+    }
+    {
+        TfrmTransInputDokumen form;
+        form.setRegistrationKey(id);
+        form.start();
+        shoot(form, "inputdokumen");
+    }
+    {
+        TfrmTransUpdatePaspor form;
+        form.setDocumentKey(id);
+        form.start();
+        shoot(form, "updatepaspor");
+    }
+    {
+        TfrmDataPendaftaran list;
+        list.resize(1366, 700);
+        list.cmbTampilkan->setCurrentIndex(1);
+        list.openList();
+        shoot(list, "datapendaftaran");
+    }
+    {
+        SavePembatalan(*KxDB->FDBCon, CancellationOf(id, "500000"));
+        TfrmDataPembatalan list;
+        list.resize(1366, 700);
+        list.setRange(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        list.openList();
+        shoot(list, "datapembatalan");
+    }
 }
 
 QTEST_MAIN(FollowUpFormsTest)

@@ -33,7 +33,7 @@ TPemberianFasilitasInput handoverOf(qint64 id, std::initializer_list<std::pair<i
     in.tanggal = QDateTime(QDate(2026, 12, 15), QTime(11, 0));
     in.idKaryawan = 1;
     for (const auto &[idBarang, qty] : given) {
-        TFasilitasLine line;
+        TPemberianFasilitasLine line;
         line.idBarang = idBarang;
         line.qtyDiberikan = Decimal::fromText(qty);
         in.lines.push_back(line);
@@ -126,7 +126,7 @@ void HandoverTest::linesShowWhatRemains()
 {
     const qint64 id = registration();
     give(handoverOf(id, {{2, "1"}}));
-    const std::vector<TFasilitasLine> lines = LoadFasilitasLines(*KxDB->FDBCon, id);
+    const std::vector<TPemberianFasilitasLine> lines = LoadFasilitasLines(*KxDB->FDBCon, id);
     QCOMPARE(int(lines.size()), 2);
     QCOMPARE(lines[0].nama, QStringLiteral("Koper"));
     QCOMPARE(lines[0].sisa(), Decimal());
