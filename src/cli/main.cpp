@@ -3,6 +3,8 @@
 
 #include "CliCommands.h"
 
+#include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -29,6 +31,9 @@ std::vector<CliCommand> allCommands()
         AccessCommands(),
         RegistrationCommands(),
         StockCommands(),
+        AccountingCommands(),
+        DepartureCommands(),
+        DocumentCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -70,6 +75,8 @@ int main(int argc, char **argv)
     KxDB = new TKxDB(&app);
     // Each subsystem's printed documents.
     RegisterPilgrimDocuments();
+    RegisterDepartureDocuments();
+    RegisterTravelDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

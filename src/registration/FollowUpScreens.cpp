@@ -10,12 +10,6 @@
 #include "registration/FormTransInputDokumen.h"
 #include "registration/FormTransUpdateDokumen.h"
 
-TRegistrationOpeners &RegistrationOpeners()
-{
-    static TRegistrationOpeners openers;
-    return openers;
-}
-
 void RegisterFollowUpScreens()
 {
     RegisterScreen(QStringLiteral("_DataPendaftaran"), ShowDataPendaftaran);

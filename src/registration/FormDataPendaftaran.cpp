@@ -2,14 +2,17 @@
 
 #include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
-#include "registration/FollowUpScreens.h"
+#include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransAngsuran.h"
 #include "registration/FormTransBeriFasilitas.h"
+#include "registration/FormTransPendaftaran.h"
 #include "registration/FormTransUpdateDokumen.h"
 #include "registration/RegistrationService.h"
 #include "reports/PrintDocument.h"
@@ -69,11 +72,6 @@ void printGuarded(const std::function<void()> &print)
     } catch (const std::exception &e) {
         ShowMsg(CannotPrint + ExceptionText(e));
     }
-}
-
-void notAvailable()
-{
-    ShowMsg(QStringLiteral("Form ini belum tersedia"), true);
 }
 
 } // namespace
@@ -251,17 +249,13 @@ void TfrmDataPendaftaran::buildToolBar()
         const QVariant id = currentId();
         if (id.isNull() || qryDaftar->asInteger(QStringLiteral("lunas")) == 1)
             return;
-        if (!RegistrationOpeners().transAngsuran)
-            notAvailable();
-        RegistrationOpeners().transAngsuran(id, [this] { refreshKeepingPlace(); });
+        ShowTransAngsuran(QVariant(), id, false, [this] { refreshKeepingPlace(); }, this);
     });
     guarded(_DetailAngsur, [this] {
         const QVariant id = currentId();
         if (id.isNull())
             return;
-        if (!RegistrationOpeners().detailAngsuran)
-            notAvailable();
-        RegistrationOpeners().detailAngsuran(id);
+        ShowDetailAngsuran(this, id.toLongLong());
     });
     if (!m_eliminasi) {
         _CetakInvoice = new QAction(QStringLiteral("Cetak Invoice"), this);
@@ -402,9 +396,7 @@ void TfrmDataPendaftaran::requireOpenRow() const
 void TfrmDataPendaftaran::_InsertExecute()
 {
     TfrmDataTrans::_InsertExecute();
-    if (!RegistrationOpeners().transPendaftaran)
-        notAvailable();
-    RegistrationOpeners().transPendaftaran(QVariant(), [this] { refreshKeepingPlace(); });
+    ShowTransPendaftaran(QVariant(), false, [this] { refreshKeepingPlace(); }, this);
 }
 
 void TfrmDataPendaftaran::_EditExecute()
@@ -420,9 +412,7 @@ void TfrmDataPendaftaran::_EditExecute()
         return;
     }
     TfrmDataTrans::_EditExecute();
-    if (!RegistrationOpeners().transPendaftaran)
-        notAvailable();
-    RegistrationOpeners().transPendaftaran(id, [this] { refreshKeepingPlace(); });
+    ShowTransPendaftaran(id, false, [this] { refreshKeepingPlace(); }, this);
 }
 
 void TfrmDataPendaftaran::_LihatExecute()
@@ -430,9 +420,7 @@ void TfrmDataPendaftaran::_LihatExecute()
     const QVariant id = currentId();
     if (id.isNull())
         return;
-    if (!RegistrationOpeners().viewPendaftaran)
-        notAvailable();
-    RegistrationOpeners().viewPendaftaran(id);
+    ViewPendaftaran(this, id.toLongLong());
 }
 
 void TfrmDataPendaftaran::_DeleteExecute()

@@ -1046,6 +1046,7 @@ CREATE TABLE `manifest` (
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idpakettravel` (`idpakettravel`),
+  UNIQUE KEY `paketjenis` (`idpakettravel`,`idjenismanifest`),
   CONSTRAINT `manifest_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_pakettravel` FOREIGN KEY (`idpakettravel`) REFERENCES `pakettravel` (`idpakettravel`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
@@ -1111,6 +1112,8 @@ CREATE TABLE `permohonanpaspor` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `permohonanpaspor_karyawan` (`idkaryawan`),
   KEY `permohonanpaspor_peserta` (`idpeserta`),
   KEY `permohonanpaspor_pendaftaran` (`idpendaftaran`),
@@ -1124,7 +1127,9 @@ CREATE TABLE `permohonanpaspor` (
 -- The processing row is written in two stages: handing in writes the first
 -- columns, the result later writes tglkeluar and nomornota, and clearing a
 -- result writes tglkeluar back to null. Hence tglkeluar takes null and
--- nomornota starts empty.
+-- nomornota starts empty. The office's receipt number is unique among the
+-- results; nomornotaunik (hidden from select *) is null while it is empty,
+-- so the rows without a result never clash.
 CREATE TABLE `uruspaspor` (
   `idpermohonanpaspor` INT(11) NOT NULL,
   `tanggal` DATETIME NOT NULL,
@@ -1142,7 +1147,10 @@ CREATE TABLE `uruspaspor` (
   `idpaspor` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `uruspaspor_karyawan` (`idkaryawan`),
   KEY `uruspaspor_karyawan2` (`idkaryawan2`),
   KEY `uruspaspor_user` (`iduser`),
@@ -1172,6 +1180,7 @@ CREATE TABLE `serahterimapaspor` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `serahterimapaspor_karyawan` (`idkaryawan`),
   KEY `serahterimapaspor_user` (`iduser`),
   KEY `idpaspor` (`idpaspor`),
@@ -1217,6 +1226,8 @@ CREATE TABLE `permohonanvisa` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idpeserta` (`idpeserta`),
   KEY `idpendaftaran` (`idpendaftaran`),
@@ -1244,7 +1255,10 @@ CREATE TABLE `urusvisa` (
   `idvisa` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idkaryawan2` (`idkaryawan2`),
   KEY `iduser` (`iduser`),
@@ -1274,6 +1288,7 @@ CREATE TABLE `serahterimavisa` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idpaspor` (`idvisa`),
@@ -1319,6 +1334,8 @@ CREATE TABLE `permohonanasuransi` (
   `posted` TINYINT(1) NOT NULL DEFAULT '0',
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idpeserta` (`idpeserta`),
   KEY `idpendaftaran` (`idpendaftaran`),
@@ -1346,7 +1363,10 @@ CREATE TABLE `urusasuransi` (
   `idasuransi` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT '0',
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idkaryawan2` (`idkaryawan2`),
   KEY `iduser` (`iduser`),
@@ -1377,6 +1397,7 @@ CREATE TABLE `serahterimaasuransi` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idasuransi` (`idasuransi`),
@@ -1594,6 +1615,8 @@ CREATE TABLE `bayarbiaya` (
   CONSTRAINT `bayarbiaya_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
+-- A registration is paid at most once per expense kind, whichever
+-- workstation (or cluster node) saves the payment.
 CREATE TABLE `bayarperjamaah` (
   `idbayarbiaya` INT(11) NOT NULL,
   `idx` SMALLINT(6) NOT NULL DEFAULT 1,
@@ -1603,6 +1626,7 @@ CREATE TABLE `bayarperjamaah` (
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `nominal` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   PRIMARY KEY (`idbayarbiaya`,`idx`),
+  UNIQUE KEY `idbiayaluar_idpendaftaran` (`idbiayaluar`,`idpendaftaran`),
   KEY `idpendaftaran` (`idpendaftaran`),
   KEY `idbiaya` (`idbiayaluar`),
   KEY `idbayarbiaya` (`idbayarbiaya`),

@@ -8,7 +8,7 @@
 // registration at the same moment.
 
 #include "RegistrationFixture.h"
-#include "accounting/CancellationJournal.h"
+#include "CancellationPosting.h"
 #include "registration/CancellationService.h"
 #include "stock/DepositLayananService.h"
 #include "units/DocumentNumbers.h"
@@ -199,11 +199,15 @@ void CancellationTest::figures()
     QCOMPARE(batal(id), 1);
     // Payments and balances are not touched.
     QCOMPARE(BalanceMismatches(), QString());
-    // Its journal balances: price, fee, cash in or out, receivables and
-    // deposits at the frozen rates.
-    const TCancellationJournal journal = CancellationJournal(*KxDB->FDBCon, id);
-    QVERIFY(!journal.pindahPaket);
-    QCOMPARE(journal.balance(), Decimal());
+    // Its journal as posting plans it balances: price, fee, cash in or
+    // out, receivables and deposits at the frozen rates; the refund goes
+    // out through the cash holder, nothing is credited to the deposits.
+    const TJournalEntry journal = PlannedCancellationJournal(id);
+    QCOMPARE(journal.nomor, QStringLiteral("T00000001"));
+    QCOMPARE(JournalBalance(journal), Decimal());
+    QCOMPARE(JournalSum(journal, QStringLiteral("KAS1"), false) - JournalSum(journal, QStringLiteral("KAS1"), true),
+             saved.figures.bayarPembatalan - saved.figures.pengembalian);
+    QCOMPARE(JournalSum(journal, QStringLiteral("S5IDR"), true) + JournalSum(journal, QStringLiteral("S5USD"), true), Decimal());
 }
 
 void CancellationTest::foreignRatesAreFrozen()

@@ -10,7 +10,7 @@
 // as they were and no new registration.
 
 #include "FollowUpFixture.h"
-#include "accounting/CancellationJournal.h"
+#include "CancellationPosting.h"
 #include "registration/TransferService.h"
 #include "units/DocumentNumbers.h"
 
@@ -157,21 +157,14 @@ void TransferTest::moneyIsCountedOnce()
     const TRegistrationBalance balance = LoadRegistrationBalance(*KxDB->FDBCon, saved.idPendaftaranBaru);
     QCOMPARE(balance.totalTitipan(), saved.figures.sudahBayar());
     QCOMPARE(balance.totalBiaya(), Decimal(32300000));
-    // The old registration's journal: the fee comes in at the counter and
-    // the money paid and held goes to the deposits of each currency, not
-    // out of the cash holder; it balances.
-    const TCancellationJournal journal = CancellationJournal(*KxDB->FDBCon, id);
-    QVERIFY(journal.pindahPaket);
-    QCOMPARE(journal.balance(), Decimal());
-    Decimal cash;
-    Decimal carried;
-    for (const TJournalLine &line : journal.lines) {
-        if (line.setting == TJournalLine::CashHolder)
-            cash += line.value();
-        if (line.setting == JsTitipanPeserta && line.amount < Decimal())
-            carried -= line.value();
-    }
-    QCOMPARE(cash, Decimal(500000));
+    // The old registration's journal as posting plans it: the fee comes in
+    // at the counter and the money paid and held goes to the deposits of
+    // each currency, not out of the cash holder; it balances.
+    const TJournalEntry journal = PlannedCancellationJournal(id);
+    QCOMPARE(JournalBalance(journal), Decimal());
+    QCOMPARE(JournalSum(journal, QStringLiteral("KAS1"), false), Decimal(500000));
+    QCOMPARE(JournalSum(journal, QStringLiteral("KAS1"), true), Decimal());
+    const Decimal carried = JournalSum(journal, QStringLiteral("S5IDR"), true) + JournalSum(journal, QStringLiteral("S5USD"), true);
     QCOMPARE(carried, saved.figures.sudahBayar());
 }
 
