@@ -13,11 +13,12 @@
 
 inline void GiveCancellationAccounts(TKxConnection &main)
 {
-    main.exec(QStringLiteral("insert into settingakun (idsetting, kodeuang, nama, kodeakun) "
-                             "select s.idsetting, m.kodeuang, '', concat('S', s.idsetting, m.kodeuang) "
+    main.exec(QStringLiteral("insert ignore into settingakun (idsetting, kodeuang, nama) "
+                             "select s.idsetting, m.kodeuang, '' "
                              "from (select 2 idsetting union all select 5 union all select 13 union all select 14) s "
-                             "cross join matauang m "
-                             "on duplicate key update kodeakun = concat('S', settingakun.idsetting, settingakun.kodeuang)"));
+                             "cross join matauang m"));
+    main.exec(QStringLiteral("update settingakun set kodeakun = concat('S', idsetting, kodeuang) "
+                             "where idsetting in (2, 5, 13, 14)"));
     main.exec(QStringLiteral("update penyimpan set kodeakun = concat('KAS', idpenyimpan)"));
 }
 
