@@ -10,6 +10,9 @@
 #include "registration/FormDataEliminasiPeserta.h"
 #include "registration/FormDataPembatalan.h"
 #include "registration/FormDataPendaftaran.h"
+#include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransAngsuran.h"
+#include "registration/FormTransPendaftaran.h"
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransPembatalan.h"
 #include "registration/FormTransPindahPaket.h"
@@ -39,6 +42,7 @@ private slots:
     void handoverGridShowsWhatRemains();
     void listEditAndDeleteRules();
     void listPrintRefusals();
+    void listOpensTheRegistrationForms();
     void cancellationListUndo();
     void picturesOfTheScreens();
 
@@ -229,6 +233,50 @@ void FollowUpFormsTest::listPrintRefusals()
     m_messages->clear();
     list._CetakInvoice->trigger();
     QVERIFY(m_messages->contains(QStringLiteral("Peserta Sudah Lunas")));
+}
+
+void FollowUpFormsTest::listOpensTheRegistrationForms()
+{
+    const qint64 id = NewRegistration(1);
+    PayTenMillion(id);
+    TfrmDataPendaftaran list;
+    list.show();
+    list.openList();
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), id));
+    // "Lihat Detail": the registration read-only.
+    list.trigger(list._Lihat);
+    TfrmTransPendaftaran *view = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmViewPendaftaran") && w->isVisible())
+            view = qobject_cast<TfrmTransPendaftaran *>(w);
+    QVERIFY(view);
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->edtNama->text(), QStringLiteral("AHMAD FAUZI"));
+    view->close();
+    // "Detail Angsur": the registration's payments and what it still owes.
+    int payments = -1;
+    WhenModalDialog<TfrmDetailAngsuran>(QStringLiteral("TfrmDetailAngsuran"), [&](TfrmDetailAngsuran *d) {
+        payments = d->grdAngsuran->model()->rowCount();
+        d->reject();
+    });
+    list.trigger(list._DetailAngsur);
+    QCOMPARE(payments, 1);
+    // "Angsur": a new installment of the selected registration.
+    QString peserta;
+    WhenModalDialog<TfrmTransAngsuran>(QStringLiteral("TfrmTransAngsuran"), [&](TfrmTransAngsuran *f) {
+        peserta = f->edtNamaPeserta->text();
+        f->reject();
+    });
+    list.trigger(list._Angsur);
+    QCOMPARE(peserta, QStringLiteral("AHMAD FAUZI"));
+    // "Daftar Baru": an empty registration form.
+    QString nama = QStringLiteral("unopened");
+    WhenModalDialog<TfrmTransPendaftaran>(QStringLiteral("TfrmTransPendaftaran"), [&](TfrmTransPendaftaran *f) {
+        nama = f->edtNama->text();
+        f->reject();
+    });
+    list.trigger(list._Insert);
+    QCOMPARE(nama, QString());
 }
 
 void FollowUpFormsTest::cancellationListUndo()
