@@ -1,5 +1,6 @@
 #include "access/LoginService.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/PasswordHash.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -70,8 +71,9 @@ namespace {
 
 QString userSelect()
 {
-    return QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca  from user u "
-                          " left join userlevel l on l.iduserlevel=u.iduserlevel ");
+    return QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca%1  from user u "
+                          " left join userlevel l on l.iduserlevel=u.iduserlevel ")
+        .arg(LevelExtraRightsColumns(QStringLiteral("u.iduserlevel")));
 }
 
 // The user of the dataset's current row with the rights of his level and
@@ -84,6 +86,7 @@ TUser userFromRow(TKxConnection &connection, TKxDataset &users)
     user.userName = users.text(QStringLiteral("uname"));
     user.displayName = users.text(QStringLiteral("nama"));
     user.rights = RightsFromSetTexts(users.text(QStringLiteral("baca")), users.text(QStringLiteral("hak")));
+    AddLevelExtraRights(user.rights, users.text(QStringLiteral("bacax")), users.text(QStringLiteral("hakx")));
     // The sets stop at index 63; the administrator level holds every right,
     // so it also gets the two indexes no set can store (package transfer and
     // fee marketing).

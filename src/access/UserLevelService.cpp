@@ -1,5 +1,6 @@
 #include "access/UserLevelService.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
 #include "units/KxConnection.h"
@@ -74,7 +75,9 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const 
     values.Set(QStringLiteral("hanyabaca"), QuoteStr(sets.hanyabaca));
     values.Set(QStringLiteral("kewenangan"), QuoteStr(sets.kewenangan));
     return connection.inTransaction([&](TKxConnection &tx) {
-        return int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
+        const int id = int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
+        WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
+        return id;
     });
 }
 

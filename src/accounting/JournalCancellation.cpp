@@ -7,6 +7,13 @@
 // The journal is built in those four steps, each a function of its own, so
 // that another way of ending a registration can reuse them and add its
 // own lines.
+//
+// A package transfer is such a way: its cancellation (`idpendaftaranbaru`
+// set) refunds nothing, the money paid and held moves to the new
+// registration as its deposits. Its journal takes the same four steps and
+// then credits each currency's paid and held amount to that currency's
+// deposits (setting 5) at the frozen rate, where a refund would have gone
+// out through the cash holder.
 
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalSourceKind.h"
@@ -55,24 +62,42 @@ void addCashLine(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row,
         AddLine(entry, cashAccount, paid, ctx.accounts.referenceRate(), row.text(QStringLiteral("kodeuangkas")));
 }
 
+// The registration's amounts per currency with the rate frozen at
+// cancellation.
+std::unique_ptr<TKxDataset> loadCosts(TPlanContext &ctx, const TJournalEntry &entry)
+{
+    return ctx.main.select(QStringLiteral("select kodeuang, biaya, bayar, titipan, kursbatal from pendaftarbiaya "
+                                          "where idpendaftaran=%1 order by kodeuang")
+                               .arg(entry.key.id));
+}
+
 // Per currency of the registration: the receivable still open is credited
 // (setting 2) and the deposit held is debited (setting 5), both at the
 // rate frozen at cancellation.
-void addReceivablesAndDeposits(TPlanContext &ctx, TJournalEntry &entry)
+void addReceivablesAndDeposits(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &costs)
 {
-    const auto costs = ctx.main.select(
-        QStringLiteral("select kodeuang, biaya, bayar, titipan, kursbatal from pendaftarbiaya "
-                       "where idpendaftaran=%1 order by kodeuang")
-            .arg(entry.key.id));
-    for (int r = 0; r < costs->recordCount(); ++r) {
-        const QString currency = costs->textAt(r, 0);
-        const Decimal rate = costs->decimalAt(r, 4);
-        const Decimal open = -(costs->decimalAt(r, 1) - costs->decimalAt(r, 2));
+    for (int r = 0; r < costs.recordCount(); ++r) {
+        const QString currency = costs.textAt(r, 0);
+        const Decimal rate = costs.decimalAt(r, 4);
+        const Decimal open = -(costs.decimalAt(r, 1) - costs.decimalAt(r, 2));
         if (!open.isZero())
             AddLine(entry, ctx.accounts.setting(2, currency), open, rate, currency);
-        const Decimal deposit = costs->decimalAt(r, 3);
+        const Decimal deposit = costs.decimalAt(r, 3);
         if (!deposit.isZero())
             AddLine(entry, ctx.accounts.setting(5, currency), deposit, rate, currency);
+    }
+}
+
+// A package transfer: per currency, the money paid and held stays with the
+// participant as a deposit of the new registration (a credit on setting
+// 5) at the frozen rate.
+void addTransferredMoney(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &costs)
+{
+    for (int r = 0; r < costs.recordCount(); ++r) {
+        const QString currency = costs.textAt(r, 0);
+        const Decimal carried = -(costs.decimalAt(r, 2) + costs.decimalAt(r, 3));
+        if (!carried.isZero())
+            AddLine(entry, ctx.accounts.setting(5, currency), carried, costs.decimalAt(r, 4), currency);
     }
 }
 
@@ -88,6 +113,9 @@ void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPl
                             .arg(row->text(QStringLiteral("namapeserta")), row->text(QStringLiteral("namapaket")));
     addPriceAndFee(ctx, entry, *row);
     addCashLine(ctx, entry, *row, cash);
-    addReceivablesAndDeposits(ctx, entry);
+    const auto costs = loadCosts(ctx, entry);
+    addReceivablesAndDeposits(ctx, entry, *costs);
+    if (!row->isNull(QStringLiteral("idpendaftaranbaru")))
+        addTransferredMoney(ctx, entry, *costs);
     plan.entries.push_back(std::move(entry));
 }

@@ -6,6 +6,7 @@
 #include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
 #include "reports/lap/ReportScreens.h"
 #include "stock/StockScreens.h"
@@ -25,6 +26,7 @@ void RegisterAllScreens()
     RegisterRegistrationScreens();
     RegisterReportScreens();
     RegisterStockScreens();
+    RegisterFollowUpScreens();
     RegisterAccountingScreens();
 }
 

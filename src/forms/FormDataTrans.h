@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/DateRangePanel.h"
 #include "forms/FormData.h"
 
 class QDateEdit;
-class TDateRangePanel;
 class QFrame;
 class QPushButton;
 class QToolButton;

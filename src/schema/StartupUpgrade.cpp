@@ -501,6 +501,50 @@ void linkCitiesToProvinces(StepRun &run)
     run(followSampleCities);
 }
 
+// A package transfer's cancellation names the registration it made.
+void addTransferLink(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("pembatalan", "idpendaftaranbaru", "INT(11) NULL DEFAULT NULL", "nojurnal"); });
+    run([](SchemaChanges &c) { c.ensureIndex("pembatalan", "idpendaftaranbaru", "`idpendaftaranbaru`"); });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("pembatalan", "pembatalan_pendaftaranbaru",
+                           "FOREIGN KEY (`idpendaftaranbaru`) REFERENCES `pendaftaran` (`idpendaftaran`)");
+    });
+}
+
+// A unique key over a document number column. Numbers stored twice by an
+// older release are the agency's documents and stay as they are: the key
+// is left out, the change fails naming them (err.log), and the step runs
+// again at the next start until they are renumbered. Meanwhile every save
+// still refuses a number in use inside its transaction.
+void uniqueDocumentNumber(SchemaChanges &c, const QString &table, const QString &column)
+{
+    if (!c.catalog().hasTable(table) || c.catalog().hasIndex(table, column))
+        return;
+    auto doubled = c.connection().select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 "
+                                                        "HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 10")
+                                             .arg(QuoteIdent(column), QuoteIdent(table)));
+    QStringList numbers;
+    for (int r = 0; r < doubled->recordCount(); ++r)
+        numbers << QStringLiteral("\"%1\"").arg(doubled->textAt(r, 0));
+    if (!numbers.isEmpty())
+        throw EProgramError(QStringLiteral("Kunci unik %1.%2 belum dibuat: nomor ganda %3")
+                                .arg(table, column, numbers.join(QStringLiteral(", "))));
+    c.execDdl(QStringLiteral("ALTER TABLE %1 ADD UNIQUE KEY %2 (%2)").arg(QuoteIdent(table), QuoteIdent(column)));
+}
+
+void uniqueCancellationAndLetterNumbers(StepRun &run)
+{
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("pembatalan"), QStringLiteral("nomor")); });
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("pendaftarrekom"), QStringLiteral("nomor_rekom")); });
+}
+
+// The rights of the menu indexes past the 64 members of a level's sets.
+void addLevelExtraRights(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("userlevelhak")); });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -526,6 +570,9 @@ const QList<Step> &steps()
         {QDate(2026, 12, 30), uniqueReceiptNumbers},
         {QDate(2026, 12, 31), travelDocumentDates},
         {QDate(2027, 1, 2), linkCitiesToProvinces},
+        {QDate(2027, 1, 5), addTransferLink},
+        {QDate(2027, 1, 6), uniqueCancellationAndLetterNumbers},
+        {QDate(2027, 1, 7), addLevelExtraRights},
     };
     return list;
 }

@@ -45,6 +45,18 @@ CREATE TABLE `karyawan` (
   KEY `nonaktif` (`nonaktif`)
 ) ENGINE=InnoDB;
 
+-- Rights of a level for the menu indexes its two sets cannot hold (64 and
+-- up: package transfer, fee marketing): one row per index, view and print
+-- in hanyabaca, insert, edit and delete in kewenangan.
+CREATE TABLE `userlevelhak` (
+  `iduserlevel` INT(11) NOT NULL,
+  `idx` SMALLINT(6) NOT NULL,
+  `hanyabaca` TINYINT(1) NOT NULL DEFAULT 0,
+  `kewenangan` TINYINT(1) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`iduserlevel`,`idx`),
+  CONSTRAINT `userlevelhak_userlevel` FOREIGN KEY (`iduserlevel`) REFERENCES `userlevel` (`iduserlevel`) ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB;
+
 -- pwd holds an Argon2id hash string (or, for accounts not yet migrated,
 -- the MD5 digest of the password).
 CREATE TABLE `user` (
@@ -900,11 +912,15 @@ CREATE TABLE `pembatalan` (
   `idpenyimpan` INT(11) NOT NULL,
   `posted` TINYINT(1) DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `idpendaftaranbaru` INT(11) DEFAULT NULL,
   PRIMARY KEY (`idpendaftaran`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `pembatalan_karyawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
+  KEY `idpendaftaranbaru` (`idpendaftaranbaru`),
   CONSTRAINT `pembatalan_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON DELETE NO ACTION ON UPDATE CASCADE,
   CONSTRAINT `pembatalan_pendaftaran` FOREIGN KEY (`idpendaftaran`) REFERENCES `pendaftaran` (`idpendaftaran`) ON UPDATE CASCADE,
+  CONSTRAINT `pembatalan_pendaftaranbaru` FOREIGN KEY (`idpendaftaranbaru`) REFERENCES `pendaftaran` (`idpendaftaran`),
   CONSTRAINT `pembatalan_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON DELETE NO ACTION ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
@@ -1430,7 +1446,8 @@ CREATE TABLE `pendaftarrekom` (
   `nomor_rekom` VARCHAR(50) NULL,
   `perihal` VARCHAR(200) NULL,
   `tanggal` DATETIME NULL,
-  PRIMARY KEY (`idsuratrekom`)
+  PRIMARY KEY (`idsuratrekom`),
+  UNIQUE KEY `nomor_rekom` (`nomor_rekom`)
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------

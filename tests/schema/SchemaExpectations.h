@@ -188,6 +188,23 @@ inline QList<Table> expectedTables()
         byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
                                                     << Key{"tanggal", "index", {"tanggal"}};
     }
+    // A package transfer's cancellation names the registration it made;
+    // cancellation and letter numbers are unique.
+    byName["pembatalan"]->columns << Column{"idpendaftaranbaru", "int(11)", true, QStringLiteral("NULL"), false};
+    byName["pembatalan"]->keys << Key{"nomor", "unique", {"nomor"}} << Key{"idpendaftaranbaru", "index", {"idpendaftaranbaru"}};
+    byName["pembatalan"]->foreignKeys << ForeignKey{"pembatalan_pendaftaranbaru", "idpendaftaranbaru", "pendaftaran",
+                                                    "idpendaftaran", "RESTRICT", "RESTRICT"};
+    byName["pendaftarrekom"]->keys << Key{"nomor_rekom", "unique", {"nomor_rekom"}};
+    // The rights of the menu indexes past the 64 members of a level's sets.
+    Table hak;
+    hak.name = QStringLiteral("userlevelhak");
+    hak.columns = {Column{"iduserlevel", "int(11)", false, std::nullopt, false},
+                   Column{"idx", "smallint(6)", false, std::nullopt, false},
+                   Column{"hanyabaca", "tinyint(1)", false, QStringLiteral("0"), false},
+                   Column{"kewenangan", "tinyint(1)", false, QStringLiteral("0"), false}};
+    hak.keys = {Key{"PRIMARY", "primary", {"iduserlevel", "idx"}}};
+    hak.foreignKeys = {ForeignKey{"userlevelhak_userlevel", "iduserlevel", "userlevel", "iduserlevel", "CASCADE", "CASCADE"}};
+    tables << hak;
     return tables;
 }
 
