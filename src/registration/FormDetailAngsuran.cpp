@@ -28,15 +28,6 @@
 
 namespace {
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 MoneyEdit *figureEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new MoneyEdit(parent);
@@ -124,11 +115,11 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(QWidget *parent)
     auto *top = new QHBoxLayout;
     auto *data = new QGroupBox(QStringLiteral("Pendaftaran "), body());
     auto *form = new QFormLayout(data);
-    edtNomor = readOnlyEdit(data, QStringLiteral("edtNomor"));
-    edtTanggal = readOnlyEdit(data, QStringLiteral("edtTanggal"));
-    edtNamaPeserta = readOnlyEdit(data, QStringLiteral("edtNamaPeserta"));
-    edtAlamat = readOnlyEdit(data, QStringLiteral("edtAlamat"));
-    edtNamaPaket = readOnlyEdit(data, QStringLiteral("edtNamaPaket"));
+    edtNomor = MakeDisplayEdit(data, QStringLiteral("edtNomor"), Qt::ClickFocus);
+    edtTanggal = MakeDisplayEdit(data, QStringLiteral("edtTanggal"), Qt::ClickFocus);
+    edtNamaPeserta = MakeDisplayEdit(data, QStringLiteral("edtNamaPeserta"), Qt::ClickFocus);
+    edtAlamat = MakeDisplayEdit(data, QStringLiteral("edtAlamat"), Qt::ClickFocus);
+    edtNamaPaket = MakeDisplayEdit(data, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
     form->addRow(QStringLiteral("Nomor Pendaftaran"), edtNomor);
     form->addRow(QStringLiteral("Tanggal"), edtTanggal);
     form->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);

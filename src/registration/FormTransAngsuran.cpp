@@ -39,15 +39,6 @@
 
 namespace {
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 MoneyEdit *figureEdit(QWidget *parent, const QString &name, int decimals = 2)
 {
     auto *edit = new MoneyEdit(parent);
@@ -196,11 +187,11 @@ QWidget *TfrmTransAngsuran::buildRegistration()
     btnCariData->setAutoDefault(false);
     nomorLayout->addWidget(edtNomorDaftar, 1);
     nomorLayout->addWidget(btnCariData);
-    edtTglDaftar = readOnlyEdit(group, QStringLiteral("edtTglDaftar"));
-    edtNamaPeserta = readOnlyEdit(group, QStringLiteral("edtNamaPeserta"));
-    edtAlamat = readOnlyEdit(group, QStringLiteral("edtAlamat"));
-    edtNamaPaket = readOnlyEdit(group, QStringLiteral("edtNamaPaket"));
-    edtNamaMitra = readOnlyEdit(group, QStringLiteral("edtNamaMitra"));
+    edtTglDaftar = MakeDisplayEdit(group, QStringLiteral("edtTglDaftar"), Qt::ClickFocus);
+    edtNamaPeserta = MakeDisplayEdit(group, QStringLiteral("edtNamaPeserta"), Qt::ClickFocus);
+    edtAlamat = MakeDisplayEdit(group, QStringLiteral("edtAlamat"), Qt::ClickFocus);
+    edtNamaPaket = MakeDisplayEdit(group, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
+    edtNamaMitra = MakeDisplayEdit(group, QStringLiteral("edtNamaMitra"), Qt::ClickFocus);
     lblNamaMitra = new QLabel(QStringLiteral("Nama Mitra"), group);
     grdRiwayat = new QTableView(group);
     grdRiwayat->setObjectName(QStringLiteral("grdRiwayat"));

@@ -34,15 +34,6 @@
 
 namespace {
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
 // Why a quantity cannot be handed over on the line, or nothing.
 QString QuantityRefusal(const TPemberianFasilitasLine &line, const Decimal &qty)
 {
@@ -85,10 +76,10 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     auto *reg = new QFormLayout(grpDaftar);
     pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtNamaPeserta = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtNamaPaket = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtTglDaftar = readOnlyEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
-    edtRencana = readOnlyEdit(grpDaftar, QStringLiteral("edtRencana"));
+    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
+    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
+    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
+    edtRencana = MakeDisplayEdit(grpDaftar, QStringLiteral("edtRencana"));
     reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
     reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
     reg->addRow(QStringLiteral("Nama Paket Perjalanan"), edtNamaPaket);

@@ -35,15 +35,6 @@
 
 namespace {
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
 MoneyEdit *moneyBox(QWidget *parent, const QString &name, bool readOnly)
 {
     auto *edit = new MoneyEdit(parent);
@@ -92,10 +83,10 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     auto *reg = new QFormLayout(grpPendaftaran);
     pendaftaran = MakeSearchField(grpPendaftaran, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtTglDaftar = readOnlyEdit(grpPendaftaran, QStringLiteral("edtTglDaftar"));
-    edtNamaPeserta = readOnlyEdit(grpPendaftaran, QStringLiteral("edtNamaPeserta"));
-    edtAlamatPeserta = readOnlyEdit(grpPendaftaran, QStringLiteral("edtAlamatPeserta"));
-    edtNamaPaket = readOnlyEdit(grpPendaftaran, QStringLiteral("edtNamaPaket"));
+    edtTglDaftar = MakeDisplayEdit(grpPendaftaran, QStringLiteral("edtTglDaftar"));
+    edtNamaPeserta = MakeDisplayEdit(grpPendaftaran, QStringLiteral("edtNamaPeserta"));
+    edtAlamatPeserta = MakeDisplayEdit(grpPendaftaran, QStringLiteral("edtAlamatPeserta"));
+    edtNamaPaket = MakeDisplayEdit(grpPendaftaran, QStringLiteral("edtNamaPaket"));
     reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
     reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
     reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);

@@ -54,15 +54,6 @@ namespace {
 
 constexpr int EmptyLines = 16;
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 QVariant money(const Decimal &value)
 {
     return QVariant::fromValue(value);
@@ -330,10 +321,10 @@ QWidget *TfrmTransPendaftaran::buildPesertaTab()
     btnPesertaBaru->setIcon(Glyph(glInsert));
     btnPesertaBaru->setToolTip(QStringLiteral("Peserta baru"));
     peserta.row->layout()->addWidget(btnPesertaBaru);
-    edtNama = readOnlyEdit(identitas, QStringLiteral("edtNama"));
-    edtAlamat = readOnlyEdit(identitas, QStringLiteral("edtAlamat"));
-    edtTelp = readOnlyEdit(identitas, QStringLiteral("edtTelp"));
-    edtHp = readOnlyEdit(identitas, QStringLiteral("edtHp"));
+    edtNama = MakeDisplayEdit(identitas, QStringLiteral("edtNama"), Qt::ClickFocus);
+    edtAlamat = MakeDisplayEdit(identitas, QStringLiteral("edtAlamat"), Qt::ClickFocus);
+    edtTelp = MakeDisplayEdit(identitas, QStringLiteral("edtTelp"), Qt::ClickFocus);
+    edtHp = MakeDisplayEdit(identitas, QStringLiteral("edtHp"), Qt::ClickFocus);
     chkPembimbing = new QCheckBox(QStringLiteral("Pembimbing peserta"), identitas);
     chkPembimbing->setObjectName(QStringLiteral("chkPembimbing"));
     chkPernahHaji = new QCheckBox(QStringLiteral("Pernah Haji/Umroh"), identitas);
@@ -364,8 +355,8 @@ QWidget *TfrmTransPendaftaran::buildPesertaTab()
     auto *pilihan = new QGroupBox(QStringLiteral("Pilihan paket perjalanan"), page);
     auto *paketForm = new QFormLayout(pilihan);
     paket = MakeSearchField(pilihan, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    edtDeskripsi = readOnlyEdit(pilihan, QStringLiteral("edtDeskripsi"));
-    edtWaktu = readOnlyEdit(pilihan, QStringLiteral("edtWaktu"));
+    edtDeskripsi = MakeDisplayEdit(pilihan, QStringLiteral("edtDeskripsi"), Qt::ClickFocus);
+    edtWaktu = MakeDisplayEdit(pilihan, QStringLiteral("edtWaktu"), Qt::ClickFocus);
     auto *biaya = new QHBoxLayout;
     lblUangPaket = new QLabel(pilihan);
     lblUangPaket->setObjectName(QStringLiteral("lblUangPaket"));
@@ -377,7 +368,7 @@ QWidget *TfrmTransPendaftaran::buildPesertaTab()
     edtHargaPaket->setFocusPolicy(Qt::ClickFocus);
     biaya->addWidget(lblUangPaket);
     biaya->addWidget(edtHargaPaket, 1);
-    edtJenisPaket = readOnlyEdit(pilihan, QStringLiteral("edtJenisPaket"));
+    edtJenisPaket = MakeDisplayEdit(pilihan, QStringLiteral("edtJenisPaket"), Qt::ClickFocus);
     cmbTipeKamar = new QComboBox(pilihan);
     cmbTipeKamar->setObjectName(QStringLiteral("cmbTipeKamar"));
     auto *rencana = new QHBoxLayout;
@@ -388,7 +379,7 @@ QWidget *TfrmTransPendaftaran::buildPesertaTab()
     spnTahun = new QSpinBox(pilihan);
     spnTahun->setObjectName(QStringLiteral("spnTahun"));
     spnTahun->setRange(0, 9999);
-    edtTgl = readOnlyEdit(pilihan, QStringLiteral("edtTgl"));
+    edtTgl = MakeDisplayEdit(pilihan, QStringLiteral("edtTgl"), Qt::ClickFocus);
     edtTgl->setMaximumWidth(40);
     rencana->addWidget(new QLabel(QStringLiteral("Bulan"), pilihan));
     rencana->addWidget(cmbBulan, 1);

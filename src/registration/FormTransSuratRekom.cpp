@@ -28,19 +28,6 @@
 
 #include <memory>
 
-namespace {
-
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-} // namespace
-
 TfrmTransSuratRekom::TfrmTransSuratRekom(QWidget *parent)
     : TfrmTransaksi(parent)
 {
@@ -55,9 +42,9 @@ TfrmTransSuratRekom::TfrmTransSuratRekom(QWidget *parent)
     auto *reg = new QFormLayout(grpDaftar);
     pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtNamaPeserta = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtNamaPaket = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtTglDaftar = readOnlyEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
+    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
+    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
+    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
     instansi = MakeSearchField(grpDaftar, QStringLiteral("edtInstansi"), QStringLiteral("btnInstansi"));
     SetFieldWidget(instansi.edit, QStringLiteral("idinstansi"));
     edtPerihal = new QLineEdit(grpDaftar);

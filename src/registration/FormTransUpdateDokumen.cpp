@@ -21,15 +21,6 @@
 
 namespace {
 
-QLineEdit *readOnlyEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
 bool isPaspor(const TTravelDocumentKind &kind)
 {
     return kind.table == QLatin1String("paspor");
@@ -64,11 +55,11 @@ TfrmTransUpdateDokumen::TfrmTransUpdateDokumen(const TTravelDocumentKind &kind, 
     auto *reg = new QFormLayout(grpDaftar);
     pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtTglDaftar = readOnlyEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
-    edtNamaPeserta = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtAlamatPeserta = readOnlyEdit(grpDaftar, QStringLiteral("edtAlamatPeserta"));
-    edtNamaPaket = readOnlyEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtRencana = readOnlyEdit(grpDaftar, QStringLiteral("edtRencana"));
+    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
+    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
+    edtAlamatPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtAlamatPeserta"));
+    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
+    edtRencana = MakeDisplayEdit(grpDaftar, QStringLiteral("edtRencana"));
     reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
     reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
     reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
@@ -79,12 +70,12 @@ TfrmTransUpdateDokumen::TfrmTransUpdateDokumen(const TTravelDocumentKind &kind, 
 
     grpDokumen = new QGroupBox(paspor ? QStringLiteral("Data Paspor") : QStringLiteral("Data Visa"), pnlTrans);
     auto *doc = new QFormLayout(grpDokumen);
-    edtNomor = readOnlyEdit(grpDokumen, QStringLiteral("edtNomorDokumen"));
+    edtNomor = MakeDisplayEdit(grpDokumen, QStringLiteral("edtNomorDokumen"));
     SetFieldWidget(edtNomor, kind.idColumn);
-    edtNama = readOnlyEdit(grpDokumen, QStringLiteral("edtNamaDokumen"));
-    edtTanggal = readOnlyEdit(grpDokumen, QStringLiteral("edtTanggalDokumen"));
-    edtBerlaku = readOnlyEdit(grpDokumen, QStringLiteral("edtBerlaku"));
-    edtKota = readOnlyEdit(grpDokumen, QStringLiteral("edtKotaDokumen"));
+    edtNama = MakeDisplayEdit(grpDokumen, QStringLiteral("edtNamaDokumen"));
+    edtTanggal = MakeDisplayEdit(grpDokumen, QStringLiteral("edtTanggalDokumen"));
+    edtBerlaku = MakeDisplayEdit(grpDokumen, QStringLiteral("edtBerlaku"));
+    edtKota = MakeDisplayEdit(grpDokumen, QStringLiteral("edtKotaDokumen"));
     doc->addRow(paspor ? QStringLiteral("Nomor paspor") : QStringLiteral("Nomor Visa"), edtNomor);
     doc->addRow(paspor ? QStringLiteral("Nama di paspor") : QStringLiteral("Nama di Visa"), edtNama);
     doc->addRow(QStringLiteral("Tanggal"), edtTanggal);
