@@ -20,6 +20,7 @@
 #include "registration/FormTransAngsuran.h"
 #include "registration/FormTransPendaftaran.h"
 #include "registration/PendaftarWarisWidget.h"
+#include "registration/RegistrationDocuments.h"
 #include "reports/ReportPreview.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ void RegistrationFormsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("registrationforms"));
+    RegisterRegistrationDocuments();
 }
 
 void RegistrationFormsTest::init()
