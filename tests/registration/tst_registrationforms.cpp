@@ -305,6 +305,15 @@ void RegistrationFormsTest::receivablesListDeletesLatestPayment()
     QCOMPARE(form->grdAngsuran->model()->rowCount(), 2);
     QCOMPARE(form->edtKekurangan->value(), Decimal(29750000));
     screenshot(form.get(), QStringLiteral("piutang"));
+    // "Ubah Angsuran Peserta": the payment form on the selected payment.
+    QString nomor;
+    WhenModalDialog<TfrmTransAngsuran>(QStringLiteral("TfrmTransAngsuran"), [&](TfrmTransAngsuran *f) {
+        nomor = f->edtNomor->text();
+        f->reject();
+    });
+    QVERIFY(form->btnUbahAngsuran->isEnabled());
+    form->btnUbahAngsuran->click();
+    QCOMPARE(nomor, QStringLiteral("A00000002"));
     form->hapusAngsuranTerakhir();
     QCOMPARE(messages.confirmations.value(0), QStringLiteral("Anda yakin akan menghapus data detail angsuran?"));
     QCOMPARE(messages.lastText(), QStringLiteral("Data berhasil dihapus"));
