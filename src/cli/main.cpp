@@ -34,6 +34,7 @@ std::vector<CliCommand> allCommands()
         AccountingCommands(),
         DepartureCommands(),
         DocumentCommands(),
+        PartnerCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
