@@ -192,7 +192,8 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     bayarForm->addRow(QStringLiteral("Jumlah"), edtBayar);
     bayarForm->addRow(QStringLiteral("Nama Bank"), cbxBank);
     bayarForm->addRow(QStringLiteral("A/C"), edtNoAC);
-    bayarForm->addRow(QStringLiteral("Pembayaran bila beda mata uang maka : "), hitung);
+    bayarForm->addRow(new QLabel(QStringLiteral("Pembayaran bila beda mata uang maka : "), bayarBox));
+    bayarForm->addRow(hitung);
     bottom->addWidget(bayarBox, 3);
     auto *piutangBox = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), pnlTrans);
     auto *piutangForm = new QFormLayout(piutangBox);
@@ -222,8 +223,10 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
         if (!m_rows.empty() || viewOnly())
             return;
         const TCariBooking picked = CariBooking(QStringLiteral(" AND b.lunas=0 AND (a.idagen IS NOT NULL) "), text);
-        if (!picked.idbooking.isNull())
+        if (!picked.idbooking.isNull()) {
             loadBooking(picked.idbooking, QVariant());
+            holderChosen();
+        }
     });
     connect(cbxJnsBayar, &QComboBox::currentIndexChanged, this, [this] { RunGuarded(this, [this] { fillHolders(); }); });
     connect(cbxKeRekening, &QComboBox::currentIndexChanged, this, [this] { RunGuarded(this, [this] { holderChosen(); }); });
@@ -352,7 +355,8 @@ void TfrmTransAngsuranBooking::_OnClearForm()
     fillHolders();
     if (!m_presetBooking.isNull())
         loadBooking(m_presetBooking, QVariant());
-    proses();
+    // The holder's currency, the proposed amount and the allocation.
+    holderChosen();
     setEntryStarted(false);
 }
 
