@@ -67,10 +67,10 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
                 {QStringLiteral("namapaket"), QStringLiteral("Nama Paket"), 160},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 50},
                 {QStringLiteral("biayapaket"), QStringLiteral("Biaya Paket"), 100, Qt::AlignRight | Qt::AlignVCenter, true},
-                {QStringLiteral("jmlpeserta"), QStringLiteral("Peserta"), 60, Qt::AlignRight | Qt::AlignVCenter, true},
-                {QStringLiteral("piutangrincian"), QStringLiteral("Piutang Dirinci per Peserta"), 190},
+                {QStringLiteral("jmlpeserta"), QStringLiteral("Peserta"), 70, Qt::AlignRight | Qt::AlignVCenter, true},
+                {QStringLiteral("piutangrincian"), QStringLiteral("Piutang Dirinci per Peserta"), 210},
                 {QStringLiteral("titipanrincian"), QStringLiteral("Titipan Dirinci"), 130},
-                {QStringLiteral("piutangnonrincian"), QStringLiteral("Piutang Dihitung per Paket"), 190},
+                {QStringLiteral("piutangnonrincian"), QStringLiteral("Piutang Dihitung per Paket"), 210},
                 {QStringLiteral("titipannonrincian"), QStringLiteral("Titipan Dijumlah"), 130}});
     SetMenuIndex(miPembayaranMitra);
     for (QAction *action : {_Insert, _Edit, _Delete})

@@ -54,6 +54,9 @@ TfrmTransAgenDaftar::TfrmTransAgenDaftar(QWidget *parent)
     layout->addWidget(rgRincianPiutang);
     layout->addStretch();
     SetFieldWidget(rbDirinci, QStringLiteral("rincian_piutang"));
+    // Nothing is printed on saving a partner registration.
+    chkCetak->hide();
+    btnLayout->hide();
 
     mitraPicker = [](const QString &text, QVariant &id, QString &nama) {
         const TDataAgen picked = CariAgen(QString(), text);
