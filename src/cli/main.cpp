@@ -35,6 +35,7 @@ std::vector<CliCommand> allCommands()
         AccountingCommands(),
         DepartureCommands(),
         DocumentCommands(),
+        PartnerCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

@@ -431,6 +431,7 @@ TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, boo
     values.Set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
     values.Set(QStringLiteral("statusfasilitas"), lengkap ? QStringLiteral("1") : QStringLiteral("0"));
     values.Set(QStringLiteral("idtempatkerjapeserta"), SqlLiteral(idTempatKerja));
+    values.Set(QStringLiteral("idbooking"), SqlLiteral(in.idBooking));
     if (!idPaspor.isNull()) {
         values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
         values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
@@ -440,7 +441,19 @@ TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, boo
     return values;
 }
 
-TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input)
+// A registration whose receivable is its booking's owes nothing itself:
+// each amount is paid, and a currency that left it goes.
+void settleForBooking(TKxConnection &tx, const TPendaftaranInput &in, qint64 id)
+{
+    if (in.idBooking.isNull())
+        return;
+    tx.exec(QStringLiteral("update pendaftarbiaya set bayar = biaya where idpendaftaran = %1").arg(id));
+    tx.exec(QStringLiteral("delete from pendaftarbiaya where idpendaftaran = %1 and biaya = 0 and bayar = 0 "
+                           "and ifnull(titipan, 0) = 0")
+                .arg(id));
+}
+
+TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
 {
     TPendaftaranInput in = input;
     const bool stored = !in.id.isNull();
@@ -453,6 +466,8 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
         const QString refusal = PendaftaranEditRefusal(state);
         Check(refusal.isEmpty(), refusal);
     }
+    if (hooks.beforeSave)
+        hooks.beforeSave(tx, in);
     TPilgrimRow pilgrim;
     const TReferences refs = readPilgrimAndReferences(tx, in, ownId, &pilgrim);
     checkPilgrimMonth(in, pilgrim);
@@ -467,7 +482,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     applyItemKinds(in.biayaLain, refs);
     const TFasilitasPlan fasilitas = planFasilitas(in.fasilitas, storedLines);
     const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
-    const bool lunas = lunasAfter(in, totals, storedBalance, refs);
+    const bool lunas = !in.idBooking.isNull() || lunasAfter(in, totals, storedBalance, refs);
     QVariant idPaspor;
     if (!in.paspor.empty())
         idPaspor = resolvePaspor(tx, in.idPeserta.toLongLong(), in.paspor.front());
@@ -488,6 +503,9 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     tx.exec(batch.join(QStringLiteral(";\n")));
     saved.id = stored ? ownId : qint64(tx.lastInsertId());
     CheckStockFloor(tx, fasilitas.stock);
+    settleForBooking(tx, in, saved.id);
+    if (hooks.afterSave)
+        hooks.afterSave(tx, in, saved.id);
 
     for (const auto &[line, langsung] : fasilitas.lines)
         if (langsung > Decimal())
@@ -587,10 +605,38 @@ void ValidatePendaftaran(const TPendaftaranInput &in)
 
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input)
 {
+    return SavePendaftaran(connection, input, TPendaftaranHooks());
+}
+
+TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
+{
     RequireRight(menuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
     const TPendaftaranInput in = normalized(input);
     ValidatePendaftaran(in);
-    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
+    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in, hooks); });
+}
+
+void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPaket, const Decimal &biayaPaket)
+{
+    TPendaftaranInput in = LoadPendaftaran(tx, id).input;
+    in.kodeUangPaket = kodeUangPaket;
+    in.biayaPaket = in.pembimbing ? Decimal() : biayaPaket;
+    const TReferences refs = readReferences(tx, in.biayaLain);
+    in.kursPaket = refs.rateOf(kodeUangPaket);
+    applyItemKinds(in.biayaLain, refs);
+    const TRegistrationBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
+    const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
+    const bool lunas = !in.idBooking.isNull() || lunasAfter(in, totals, storedBalance, refs);
+    tx.exec(QStringLiteral("update pendaftaran set kodeuangpaket = %1, biayapaket = %2, kurspaket = %3, lunas = %4 "
+                           "where idpendaftaran = %5")
+                .arg(QuoteStr(kodeUangPaket), FloatToSQL(in.biayaPaket), FloatToSQL(in.kursPaket))
+                .arg(lunas ? 1 : 0)
+                .arg(id));
+    QStringList batch;
+    addBiayaStatements(batch, QString::number(id), totals, true);
+    for (const QString &statement : batch)
+        tx.exec(statement);
+    settleForBooking(tx, in, id);
 }
 
 TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
@@ -626,6 +672,7 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
     data.namaKaryawan = row->text(QStringLiteral("namakaryawan"));
     data.namaAgen = row->text(QStringLiteral("namaagen"));
     data.tanpaUangMuka = row->value(QStringLiteral("tanpauangmuka")).toInt() > 0;
+    in.idBooking = row->isNull(QStringLiteral("idbooking")) ? QVariant() : QVariant(row->asInteger(QStringLiteral("idbooking")));
 
     const auto waris = connection.select(
         QStringLiteral("select nama, tgllahir, hubungan, keterangan from pendaftarwaris where idpendaftaran = %1 order by idx").arg(id));
@@ -654,12 +701,19 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
 
 void DeletePendaftaran(TKxConnection &connection, qint64 id)
 {
-    connection.inTransaction([id](TKxConnection &tx) {
+    DeletePendaftaran(connection, id, TPendaftaranHooks());
+}
+
+void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranHooks &hooks)
+{
+    connection.inTransaction([id, &hooks](TKxConnection &tx) {
         const TPendaftaranState state = LoadPendaftaranState(tx, id, true);
         Check(state.found, GoneMessage());
         RequireRight(menuOf(state.idAgen), rmDelete);
         const QString refusal = PendaftaranDeleteRefusal(state);
         Check(refusal.isEmpty(), refusal);
+        if (hooks.beforeDelete)
+            hooks.beforeDelete(tx, id);
         // The goods handed over at registration come back to stock; what a
         // later handover gave stays with its own document.
         TStockChanges stock;
