@@ -1,6 +1,7 @@
 #include "forms/FormBase.h"
 
 #include "forms/Glyphs.h"
+#include "forms/InputGuard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,6 +35,7 @@ TfrmBase::TfrmBase(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);
+    TInputGuard::install();
     resize(700, 503);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -175,8 +177,17 @@ void TfrmBase::showEvent(QShowEvent *event)
         memo->setTabChangesFocus(true);
 }
 
+bool TfrmBase::canClose()
+{
+    return true;
+}
+
 void TfrmBase::closeEvent(QCloseEvent *event)
 {
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     QDialog::closeEvent(event);

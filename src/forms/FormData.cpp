@@ -188,6 +188,9 @@ void TfrmData::buildTools()
     auto *previewLayout = new QVBoxLayout(pnlPreview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     stkData->addWidget(pnlPreview);
+    // The preview's own close button removes it from the panel: the list
+    // comes back as it was.
+    pnlPreview->installEventFilter(this);
     bodyLayout()->addWidget(pnlData, 1);
 
     tmrCari = new QTimer(this);
@@ -423,6 +426,12 @@ bool TfrmData::listHasRows() const
 
 bool TfrmData::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == pnlPreview && event->type() == QEvent::ChildRemoved) {
+        QTimer::singleShot(0, this, [this] {
+            if (stkData->currentIndex() == 1 && !(m_report && m_report->isOpen()))
+                showPreviewPage(false);
+        });
+    }
     if (watched == edtKeyword) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -568,6 +577,11 @@ void TfrmData::_CetakExecute()
 
 void TfrmData::_LayoutExecute()
 {
+    // The designer shows the data of the list: the print right opens it
+    // (saving a template is for the administrator level, the designer
+    // checks that itself).
+    if (!m_canPrint)
+        ShowError(NoRightMessage, true);
     if (!m_report)
         ShowMsg(QStringLiteral("Komponen laporan belum tersedia"), true);
     m_report->design();
@@ -603,7 +617,7 @@ TKxDataset *TfrmData::companyDataset()
                                        "s.nilai as Logo from (select 1) one left join setting s on s.nama='logo'")
                             .arg(QuoteStr(CompanySetting[cpNama]), QuoteStr(CompanySetting[cpAlamat]),
                                  QuoteStr(CompanySetting[cpTelp]), QuoteStr(CompanySetting[cpKota]),
-                                 QuoteStr(titleText()), user, QuoteStr(CompanySetting[cpDirekturUtama]),
+                                 QuoteStr(reportTitle()), user, QuoteStr(CompanySetting[cpDirekturUtama]),
                                  QuoteStr(CompanySetting[cpNoIjin]));
     if (!m_company) {
         // Built once per form: settings changed later show when the form
@@ -611,6 +625,8 @@ TKxDataset *TfrmData::companyDataset()
         // the company header prints before a logo was ever stored.
         m_company = KxDB->OpenReadOnlyQuery(sql);
     } else {
+        // The title line follows the filters of this printing.
+        m_company->setSQL(sql);
         KxDB->RefreshDataset(m_company.get(), 0);
     }
     return m_company.get();
@@ -621,11 +637,29 @@ void TfrmData::addReportVariables()
     m_report->setVariable(QStringLiteral("NamaPerusahaan"), CompanySetting[cpNama]);
     m_report->setVariable(QStringLiteral("AlamatPerusahaan"), CompanySetting[cpAlamat]);
     m_report->setVariable(QStringLiteral("TelpPerusahaan"), CompanySetting[cpTelp]);
-    m_report->setVariable(QStringLiteral("Judul"), titleText());
+    m_report->setVariable(QStringLiteral("Judul"), reportTitle());
     m_report->setVariable(QStringLiteral("NamaUser"), CurrentUser.displayName);
     m_report->setVariable(QStringLiteral("KotaPerusahaan"), CompanySetting[cpKota]);
     m_report->setVariable(QStringLiteral("DirekturUTama"), CompanySetting[cpDirekturUtama]);
     m_report->setVariable(QStringLiteral("NoIjin"), CompanySetting[cpNoIjin]);
+}
+
+QStringList TfrmData::activeFilters() const
+{
+    QStringList filters;
+    const QString keyword = edtKeyword->text().trimmed();
+    if (!keyword.isEmpty() && qryDaftar->filtered())
+        filters << QStringLiteral("Pencarian \"%1\"").arg(keyword);
+    if (!m_filterText.trimmed().isEmpty())
+        filters << m_filterText.trimmed();
+    return filters;
+}
+
+QString TfrmData::reportTitle() const
+{
+    const QStringList filters = activeFilters();
+    return filters.isEmpty() ? titleText()
+                             : QStringLiteral("%1 (Filter: %2)").arg(titleText(), filters.join(QStringLiteral("; ")));
 }
 
 void TfrmData::_OnPrepareReport()

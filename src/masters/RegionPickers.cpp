@@ -35,13 +35,16 @@ bool CariKotaDiPropinsi(const QVariant &idPropinsi, TDataKota &result)
         return CariKota(QString(), result);
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
-    TKxDataset *row = runFiltered(form.get(), TfrmDataKota::ProvinceQuery(), idPropinsi, miKota);
+    form->qryDaftar->setSQL(TfrmDataKota::ProvinceOrUnassignedQuery(idPropinsi.toLongLong()));
+    TKxDataset *row = RunPicker(form.get(), QString(), miKota);
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));
     result.namaKota = row->text(QStringLiteral("nama"));
-    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
-    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    // A city without a province leaves the chosen province as it is.
+    const bool assigned = hasParent(row->value(QStringLiteral("idpropinsi")));
+    result.idPropinsi = assigned ? row->value(QStringLiteral("idpropinsi")) : QVariant();
+    result.namaPropinsi = assigned ? row->text(QStringLiteral("propinsi")) : QString();
     return true;
 }
 

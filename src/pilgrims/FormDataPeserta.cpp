@@ -173,10 +173,27 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
 
 void TfrmDataPeserta::_RefreshExecute()
 {
+    // Refresh shows what the name box says, even when it was changed or
+    // emptied without Enter.
+    const QString typed = pager->edtCariNama->text().trimmed();
+    if (!qryDaftar->isEditing() && typed != (m_nameSearch ? m_searchedName : QString())) {
+        CariNama(typed);
+        return;
+    }
     // Pilgrims added or removed meanwhile move the pages' bounds.
     if (!m_nameSearch && !qryDaftar->isEditing())
         preparePage(m_page);
     TfrmDataDtl::_RefreshExecute();
+}
+
+QStringList TfrmDataPeserta::activeFilters() const
+{
+    QStringList filters = TfrmDataDtl::activeFilters();
+    if (m_nameSearch)
+        filters.prepend(QStringLiteral("Nama \"%1\"").arg(m_searchedName));
+    else if (m_pageCount > 1)
+        filters.prepend(QStringLiteral("Halaman %1 dari %2").arg(m_page).arg(m_pageCount));
+    return filters;
 }
 
 // ---------------------------------------------------------------- layout
@@ -344,7 +361,8 @@ void TfrmDataPeserta::buildPrintButtons()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(2);
-    // The layout buttons show only their picture, their name in the hint.
+    // Each print button has its "Desain" button beside it: the layout of
+    // that document, named in the hint.
     auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint) {
         auto *a = new QAction(Glyph(glyph), text, this);
         a->setObjectName(QLatin1String(name));
@@ -352,19 +370,22 @@ void TfrmDataPeserta::buildPrintButtons()
         auto *button = new QToolButton(bar);
         button->setObjectName(QStringLiteral("btn") + QLatin1String(name));
         button->setDefaultAction(a);
-        button->setToolButtonStyle(glyph == glLayout ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         layout->addWidget(button);
         return a;
     };
     CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"));
-    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Member Card"));
+    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Desain"), glLayout,
+                             QStringLiteral("Desain tata letak Member Card (menyimpan: level Administrator)"));
     layout->addSpacing(6);
     CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"));
-    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout ID Card"));
+    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Desain"), glLayout,
+                             QStringLiteral("Desain tata letak ID Card (menyimpan: level Administrator)"));
     layout->addSpacing(6);
     CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"));
-    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Data Pribadi"));
+    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Desain"), glLayout,
+                             QStringLiteral("Desain tata letak Data Pribadi (menyimpan: level Administrator)"));
     layout->addStretch();
     RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"));
     static_cast<QVBoxLayout *>(pnlDetail->layout())->insertWidget(0, bar);
@@ -471,6 +492,7 @@ void TfrmDataPeserta::CariNama(const QString &text)
         return;
     }
     m_nameSearch = true;
+    m_searchedName = text.trimmed();
     // In the register's order, as the pages are: ordering by name would walk
     // the name index row by row through the whole register (ten times
     // slower on 100,000 pilgrims); a click on the column title sorts them.
@@ -733,6 +755,9 @@ bool TfrmDataPeserta::postPending()
 
 void TfrmDataPeserta::cetak(int kind, int mode)
 {
+    // Printing and the designer both show the pilgrim's data.
+    if (!canPrint())
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     if (!postPending())
         return;
     const QVariant id = currentId();

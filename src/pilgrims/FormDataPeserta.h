@@ -103,6 +103,8 @@ protected:
     void _OnDelete() override;
     void _RefreshExecute() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The name searched, or the page shown of several.
+    QStringList activeFilters() const override;
 
 private:
     void buildPribadi(QWidget *page);
@@ -129,6 +131,7 @@ private:
     int m_page = 1;
     int m_pageCount = 1;
     bool m_nameSearch = false;
+    QString m_searchedName;     // the name the list holds (m_nameSearch)
     QByteArray m_foto;
     QVariant m_fotoId;          // the pilgrim whose photo m_foto holds
     bool m_fotoChanged = false;

@@ -145,11 +145,14 @@ void TKxConnection::raiseError(const char *during)
     m_lastErrorCode = int(code);
     if (isLostCode(code))
         forgetHandle();
-    throw EDatabaseError(int(code), message, state);
+    EDatabaseError error(int(code), message, state);
+    error.setStatement(QString::fromUtf8(m_lastStatement.left(200)));
+    throw error;
 }
 
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
+    m_lastStatement = sql;
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
             throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
@@ -253,19 +256,23 @@ QString TKxConnection::serverVersion() const
 
 TKxTransaction::TKxTransaction(TKxConnection &connection)
     : m_connection(connection)
+    , m_joined(connection.inTransaction())
 {
-    m_connection.startTransaction();
+    if (!m_joined)
+        m_connection.startTransaction();
 }
 
 TKxTransaction::~TKxTransaction()
 {
-    if (!m_done)
+    if (!m_done && !m_joined)
         m_connection.rollback();
 }
 
 void TKxTransaction::commit()
 {
     m_done = true;
+    if (m_joined)
+        return;
     m_connection.commit();
 }
 

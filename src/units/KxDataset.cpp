@@ -1,5 +1,8 @@
 #include "units/KxDataset.h"
 
+#include "units/ColumnLimits.h"
+#include "units/StaleRow.h"
+
 #include "units/Formats.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
@@ -1433,6 +1436,7 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
     }
     QStringList fields;
     QStringList values;
+    std::vector<std::pair<QString, QVariant>> written;
     for (int c = 0; c < fieldCount(); ++c) {
         if (!writable(c))
             continue;
@@ -1443,13 +1447,23 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
             continue;
         fields << columnName(c);
         values << SqlLiteral(v);
+        const TKxField &f = m_fields[std::size_t(c)];
+        written.emplace_back(f.originName.isEmpty() ? f.name : f.originName, v);
     }
+    CheckTextLengths(*m_connection, table, written);
     if (kind == PostKind::Update) {
         if (fields.isEmpty())
             return;
-        m_connection->exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
-        if (m_connection->affectedRows() == 0)
-            throw EProgramError(QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
+        // Only the changed columns are written, and only onto the row as it
+        // was read: a change made meanwhile elsewhere is refused, never
+        // overwritten.
+        QVariantList keyValues;
+        for (const QString &key : keys)
+            keyValues << oldValues[std::size_t(requireField(key))];
+        m_connection->inTransaction([&](TKxConnection &tx) {
+            LockUnchangedRow(tx, *this, table, keys, keyValues, oldValues);
+            tx.exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
+        });
         return;
     }
     if (fields.isEmpty()) {

@@ -234,7 +234,7 @@ void KaryawanTest::requiredFields_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no code") << "  " << "Nama" << "Kode karyawan harus diisi";
     QTest::newRow("no name") << "K09" << " " << "Nama karyawan harus diisi";
-    QTest::newRow("code taken") << "k01" << "Nama" << "Terjadi duplikasi data";
+    QTest::newRow("code taken") << "k01" << "Nama" << "Kode Karyawan k01 sudah ada";
 }
 
 void KaryawanTest::requiredFields()

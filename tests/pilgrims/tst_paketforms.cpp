@@ -407,7 +407,8 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     QStringList kinds;
     for (int i = 0; i < form->cmbJenis->count(); ++i)
         kinds << form->cmbJenis->itemText(i);
-    QCOMPARE(kinds, (QStringList{"haji", "umroh"}));
+    // The three kinds of travel, the stored "haji" and "umroh" among them.
+    QCOMPARE(kinds, (QStringList{"Haji", "Umroh", "Wisata"}));
     QVERIFY(!form->cmbJenis->isEnabled());
     form->trigger(form->_Insert);
     QVERIFY(form->cmbJenis->isEnabled());
@@ -422,9 +423,9 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     // And a choice from the list is stored like typing.
     QVERIFY(form->qryDaftar->locate("nama", "Tour Turki"));
     form->trigger(form->_Edit);
-    choose(form->cmbJenis, "haji");
+    choose(form->cmbJenis, "Haji");
     QVERIFY(form->postRow());
-    QCOMPARE(count("jnspaket", "nama = 'Tour Turki' and jenis = 'haji'"), 1);
+    QCOMPARE(count("jnspaket", "nama = 'Tour Turki' and jenis = 'Haji'"), 1);
 
     TDataJnsPaket picked;
     WhenModal("TfrmDataJnsPaket", [](TfrmData *d) { PickRow(d, "nama", "Haji Plus"); });
@@ -490,7 +491,7 @@ void PaketFormsTest::roomTypes()
     form->trigger(form->_Insert);
     QTest::keyClicks(form->edtNama, QStringLiteral("Double"));
     QVERIFY(!form->postRow());
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Nama Tipe Kamar Double sudah ada"));
     QCOMPARE(form->qryDaftar->state(), TKxDataset::Insert);
     form->cancelRow();
 
