@@ -9,6 +9,7 @@
 #include "units/Messages.h"
 #include "units/Pictures.h"
 #include "units/SqlLiterals.h"
+#include "units/DateRules.h"
 #include "units/Validation.h"
 
 #include <QFile>

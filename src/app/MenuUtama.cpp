@@ -82,10 +82,10 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     if (auto *tabs = m_mdi->findChild<QTabBar *>()) {
         tabs->setExpanding(false);
         // Past the width of the window (eight lists and more) the tabs
-        // scroll with the arrows at the end of the bar; long captions are
-        // shortened with "..." and shown whole in the hint.
+        // scroll with the arrows at the end of the bar; every caption shows
+        // whole ("Data Surat Rekom", not "Data...rat Rekom").
         tabs->setUsesScrollButtons(true);
-        tabs->setElideMode(Qt::ElideRight);
+        tabs->setElideMode(Qt::ElideNone);
     }
     SetMdiArea(m_mdi);
     setMenuWidget(m_ribbon);
@@ -199,13 +199,25 @@ void TfrmMenuUtama::runAction(const QString &name)
     });
 }
 
+namespace {
+
+// Closes the child windows; false when one of them stayed open (its user
+// kept input that is not saved yet).
+bool closeEveryForm()
+{
+    CloseAllForms();
+    return !MdiArea() || MdiArea()->subWindowList().isEmpty();
+}
+
+} // namespace
+
 bool TfrmMenuUtama::runBuiltIn(const QString &name)
 {
     const QIcon icon = ActionIcon(name);
     if (name == QLatin1String("_Login")) {
         SetLoggedIn(LoginDialog());
     } else if (name == QLatin1String("_Logout")) {
-        if (Confirm(QStringLiteral("Anda yakin akan logout?")) && CloseAllForms())
+        if (Confirm(QStringLiteral("Anda yakin akan logout?")) && closeEveryForm())
             SetLoggedIn(false);
     } else if (name == QLatin1String("_Keluar")) {
         close();
@@ -349,7 +361,7 @@ void TfrmMenuUtama::closeEvent(QCloseEvent *event)
         return;
     }
     // A form with unsaved input asks first and may keep the program open.
-    if (!CloseAllForms()) {
+    if (!closeEveryForm()) {
         event->ignore();
         return;
     }

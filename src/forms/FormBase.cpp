@@ -170,6 +170,10 @@ void TfrmBase::keyPressEvent(QKeyEvent *event)
 void TfrmBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A small window (the rates) is never narrower than its title.
+    const int titleWidth = pnlTitle->sizeHint().width();
+    if (titleWidth > minimumWidth() && titleWidth < 900)
+        setMinimumWidth(titleWidth);
     // Tab leaves a memo like any other field.
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         memo->setTabChangesFocus(true);
@@ -177,17 +181,8 @@ void TfrmBase::showEvent(QShowEvent *event)
         memo->setTabChangesFocus(true);
 }
 
-bool TfrmBase::canClose()
-{
-    return true;
-}
-
 void TfrmBase::closeEvent(QCloseEvent *event)
 {
-    if (!canClose()) {
-        event->ignore();
-        return;
-    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     QDialog::closeEvent(event);

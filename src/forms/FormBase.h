@@ -46,9 +46,6 @@ protected:
     virtual void closeButtonClicked();
     // Enter moved focus: descendants may take Enter for themselves.
     virtual bool handleEnter(QKeyEvent *event);
-    // Asked before the window closes (its tab closed, logout, exit): a form
-    // holding unsaved input asks the user and may refuse.
-    virtual bool canClose();
 
 private:
     QLabel *m_titleLabel;

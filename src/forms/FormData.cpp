@@ -72,6 +72,32 @@ bool compare(int cmp, const QString &op)
     return cmp >= 0;
 }
 
+// The filters that leave rows out of the list, as the user set them: the
+// search box, the list's filter expression, and what a descendant with
+// search boxes of its own says in the property "jelavaActiveFilter" (the
+// name searched in the pilgrim register).
+QStringList activeFilters(const TfrmData *form)
+{
+    QStringList filters;
+    const QString own = form->property("jelavaActiveFilter").toString().trimmed();
+    if (!own.isEmpty())
+        filters << own;
+    const QString keyword = form->edtKeyword->text().trimmed();
+    if (!keyword.isEmpty() && form->qryDaftar->filtered())
+        filters << QStringLiteral("Pencarian \"%1\"").arg(keyword);
+    if (!form->filterText().trimmed().isEmpty())
+        filters << form->filterText().trimmed();
+    return filters;
+}
+
+// A printed list says in its title line when rows are left out.
+QString reportTitle(const TfrmData *form)
+{
+    const QStringList filters = activeFilters(form);
+    return filters.isEmpty() ? form->titleText()
+                             : QStringLiteral("%1 (Filter: %2)").arg(form->titleText(), filters.join(QStringLiteral("; ")));
+}
+
 } // namespace
 
 TfrmData::TfrmData(QWidget *parent)
@@ -617,7 +643,7 @@ TKxDataset *TfrmData::companyDataset()
                                        "s.nilai as Logo from (select 1) one left join setting s on s.nama='logo'")
                             .arg(QuoteStr(CompanySetting[cpNama]), QuoteStr(CompanySetting[cpAlamat]),
                                  QuoteStr(CompanySetting[cpTelp]), QuoteStr(CompanySetting[cpKota]),
-                                 QuoteStr(reportTitle()), user, QuoteStr(CompanySetting[cpDirekturUtama]),
+                                 QuoteStr(reportTitle(this)), user, QuoteStr(CompanySetting[cpDirekturUtama]),
                                  QuoteStr(CompanySetting[cpNoIjin]));
     if (!m_company) {
         // Built once per form: settings changed later show when the form
@@ -637,29 +663,11 @@ void TfrmData::addReportVariables()
     m_report->setVariable(QStringLiteral("NamaPerusahaan"), CompanySetting[cpNama]);
     m_report->setVariable(QStringLiteral("AlamatPerusahaan"), CompanySetting[cpAlamat]);
     m_report->setVariable(QStringLiteral("TelpPerusahaan"), CompanySetting[cpTelp]);
-    m_report->setVariable(QStringLiteral("Judul"), reportTitle());
+    m_report->setVariable(QStringLiteral("Judul"), reportTitle(this));
     m_report->setVariable(QStringLiteral("NamaUser"), CurrentUser.displayName);
     m_report->setVariable(QStringLiteral("KotaPerusahaan"), CompanySetting[cpKota]);
     m_report->setVariable(QStringLiteral("DirekturUTama"), CompanySetting[cpDirekturUtama]);
     m_report->setVariable(QStringLiteral("NoIjin"), CompanySetting[cpNoIjin]);
-}
-
-QStringList TfrmData::activeFilters() const
-{
-    QStringList filters;
-    const QString keyword = edtKeyword->text().trimmed();
-    if (!keyword.isEmpty() && qryDaftar->filtered())
-        filters << QStringLiteral("Pencarian \"%1\"").arg(keyword);
-    if (!m_filterText.trimmed().isEmpty())
-        filters << m_filterText.trimmed();
-    return filters;
-}
-
-QString TfrmData::reportTitle() const
-{
-    const QStringList filters = activeFilters();
-    return filters.isEmpty() ? titleText()
-                             : QStringLiteral("%1 (Filter: %2)").arg(titleText(), filters.join(QStringLiteral("; ")));
 }
 
 void TfrmData::_OnPrepareReport()

@@ -135,13 +135,6 @@ protected:
     void addReportVariables();
     // Whether the list query may be edited in place (detail forms).
     virtual bool listEditable() const { return false; }
-    // The filters that leave rows out of the list, as the user set them
-    // ("Pencarian: budi"); a printed list names them in its title line.
-    // Descendants with search boxes of their own add theirs.
-    virtual QStringList activeFilters() const;
-    // The report's title: the caption, with "Filter: ..." when rows are
-    // left out.
-    QString reportTitle() const;
     bool listHasRows() const;
 
 private:

@@ -4,11 +4,12 @@
 #include "forms/FieldBinder.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/SaveQuestion.h"
 #include "units/KxDataset.h"
-#include "units/Messages.h"
 #include "units/StaleRow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QFrame>
@@ -181,9 +182,13 @@ void TfrmDataDtl::closeButtonClicked()
     TfrmData::closeButtonClicked();
 }
 
-bool TfrmDataDtl::canClose()
+void TfrmDataDtl::closeEvent(QCloseEvent *event)
 {
-    return resolveUnsavedRow() && TfrmData::canClose();
+    if (!resolveUnsavedRow()) {
+        event->ignore();
+        return;
+    }
+    TfrmData::closeEvent(event);
 }
 
 void TfrmDataDtl::focusFirstField()

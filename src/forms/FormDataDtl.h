@@ -74,9 +74,10 @@ protected:
     void stateChanged() override;
     void updateActions() override;
     bool listEditable() const override { return true; }
-    // Esc and the close button: a row with changes asks first.
+    // Esc and the close button: a row with changes asks first; so does
+    // closing the window (its tab, logout, "Keluar"), which a "Batal" stops.
     void closeButtonClicked() override;
-    bool canClose() override;
+    void closeEvent(QCloseEvent *event) override;
     // Whether the row being added or changed holds input of the user.
     bool rowHasInput() const;
     // "Data belum disimpan. Simpan perubahan?": true when the row was saved

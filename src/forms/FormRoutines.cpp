@@ -238,7 +238,7 @@ void CloseForms(const QString &className)
             form->closeForm();
 }
 
-bool CloseAllForms()
+void CloseAllForms()
 {
     bool allClosed = true;
     for (TfrmBase *form : openForms()) {
@@ -256,12 +256,9 @@ bool CloseAllForms()
         }
     }
     if (allClosed) {
-        if (QMdiArea *area = MdiArea()) {
+        if (QMdiArea *area = MdiArea())
             area->closeAllSubWindows();
-            allClosed = area->subWindowList().isEmpty();
-        }
     }
-    return allClosed;
 }
 
 int ExecModal(TfrmBase *form)

@@ -52,10 +52,8 @@ void ClearControls(QWidget *container);
 bool FormExists(const QString &className);
 TfrmBase *FindForm(const QString &className);
 void CloseForms(const QString &className);
-// Closes every form of the program except the main window (logout). A
-// form with input not yet saved asks first; false when the user kept one
-// open ("Batal").
-bool CloseAllForms();
+// Closes every form of the program except the main window (logout).
+void CloseAllForms();
 
 // Shows a form modally and keeps it alive after it closed, so that the
 // caller can read it; the caller deletes it.

@@ -1,6 +1,6 @@
 #include "forms/InputGuard.h"
 
-#include "units/DateRoutines.h"
+#include "units/DateRules.h"
 #include "units/Messages.h"
 
 #include <QAbstractScrollArea>

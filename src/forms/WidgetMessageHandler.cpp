@@ -44,22 +44,3 @@ bool WidgetMessageHandler::confirm(const QString &text)
     box.exec();
     return box.clickedButton() == yes;
 }
-
-int WidgetMessageHandler::choose(const QString &text, const QStringList &buttons)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    QList<QPushButton *> pushed;
-    for (int i = 0; i < buttons.size(); ++i)
-        pushed << box.addButton(buttons[i], i == 0                     ? QMessageBox::YesRole
-                                            : i + 1 == buttons.size() ? QMessageBox::RejectRole
-                                                                      : QMessageBox::NoRole);
-    if (!pushed.isEmpty()) {
-        box.setDefaultButton(pushed.first());
-        box.setEscapeButton(pushed.last());
-    }
-    QApplication::restoreOverrideCursor();
-    box.exec();
-    const int index = int(pushed.indexOf(static_cast<QPushButton *>(box.clickedButton())));
-    return index < 0 ? int(buttons.size()) - 1 : index;
-}

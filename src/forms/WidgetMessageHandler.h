@@ -9,5 +9,4 @@ class WidgetMessageHandler : public MessageHandler
 public:
     void show(MessageKind kind, const QString &text) override;
     bool confirm(const QString &text) override;
-    int choose(const QString &text, const QStringList &buttons) override;
 };

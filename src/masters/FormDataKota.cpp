@@ -8,7 +8,6 @@
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
-#include "units/SqlLiterals.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -19,23 +18,12 @@ namespace {
 const QString ListQuery = QStringLiteral(
     "select idkota, k.idpropinsi, k.nama as nama, p.nama as propinsi from kota k "
     "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
-const QString NoProvince = QStringLiteral("(tanpa propinsi)");
 
 } // namespace
 
 QString TfrmDataKota::ProvinceQuery()
 {
     return ListQuery + QStringLiteral(" and k.idpropinsi = ");
-}
-
-QString TfrmDataKota::ProvinceOrUnassignedQuery(qint64 idPropinsi)
-{
-    return QStringLiteral("select idkota, k.idpropinsi, k.nama as nama, coalesce(p.nama, %1) as propinsi from kota k "
-                          "left join propinsi p on k.idpropinsi = p.idpropinsi "
-                          "where k.idpropinsi = %2 or k.idpropinsi is null or k.idpropinsi = 0 "
-                          "order by p.nama is null, k.nama")
-        .arg(QuoteStr(NoProvince))
-        .arg(idPropinsi);
 }
 
 TfrmDataKota::TfrmDataKota(QWidget *parent)

@@ -17,10 +17,6 @@ public:
 
     // The list query for the cities of one province, without the id.
     static QString ProvinceQuery();
-    // The cities of a province followed by the cities that have none yet,
-    // shown under "(tanpa propinsi)", so that a lookup after choosing a
-    // province is never empty for want of the cities' provinces.
-    static QString ProvinceOrUnassignedQuery(qint64 idPropinsi);
 
 protected:
     void focusFirstField() override;

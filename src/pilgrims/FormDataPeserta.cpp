@@ -186,14 +186,14 @@ void TfrmDataPeserta::_RefreshExecute()
     TfrmDataDtl::_RefreshExecute();
 }
 
-QStringList TfrmDataPeserta::activeFilters() const
+void TfrmDataPeserta::showActiveFilter()
 {
-    QStringList filters = TfrmDataDtl::activeFilters();
+    QString filter;
     if (m_nameSearch)
-        filters.prepend(QStringLiteral("Nama \"%1\"").arg(m_searchedName));
+        filter = QStringLiteral("Nama \"%1\"").arg(m_searchedName);
     else if (m_pageCount > 1)
-        filters.prepend(QStringLiteral("Halaman %1 dari %2").arg(m_page).arg(m_pageCount));
-    return filters;
+        filter = QStringLiteral("Halaman %1 dari %2").arg(m_page).arg(m_pageCount);
+    setProperty("jelavaActiveFilter", filter);
 }
 
 // ---------------------------------------------------------------- layout
@@ -458,6 +458,7 @@ void TfrmDataPeserta::preparePage(int page)
     m_page = shown.page;
     qryDaftar->setSQL(m_listSql + shown.condition + QStringLiteral(" order by p.idpeserta"));
     pager->setPages(m_page, m_pageCount);
+    showActiveFilter();
 }
 
 void TfrmDataPeserta::openPage(int page)
@@ -493,6 +494,7 @@ void TfrmDataPeserta::CariNama(const QString &text)
     }
     m_nameSearch = true;
     m_searchedName = text.trimmed();
+    showActiveFilter();
     // In the register's order, as the pages are: ordering by name would walk
     // the name index row by row through the whole register (ten times
     // slower on 100,000 pilgrims); a click on the column title sorts them.

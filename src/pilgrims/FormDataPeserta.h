@@ -103,10 +103,11 @@ protected:
     void _OnDelete() override;
     void _RefreshExecute() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The name searched, or the page shown of several.
-    QStringList activeFilters() const override;
 
 private:
+    // The name searched, or the page shown of several, for the title line
+    // of a printed list.
+    void showActiveFilter();
     void buildPribadi(QWidget *page);
     void buildLainLain(QWidget *page);
     void buildPrintButtons();

@@ -178,8 +178,9 @@ void DeletePaket(TKxConnection &connection, qint64 idPaket)
 
 QStringList LoadJenisPerjalanan(TKxConnection &connection)
 {
-    // The three kinds first; journal posting books Hajj revenue for the kind
-    // "haji" (in any letter case), so a Haji Plus package is of kind Haji.
+    // "Haji", "Umroh" and "Wisata" first, then the other kinds typed so far
+    // (the column is free text). Journal posting books Hajj revenue for the
+    // kind "haji" in any letter case, so a Haji Plus package is of kind Haji.
     QStringList list{QStringLiteral("Haji"), QStringLiteral("Umroh"), QStringLiteral("Wisata")};
     const auto rows = connection.select(QStringLiteral(
         "select distinct trim(jenis) as jenis from jnspaket where trim(coalesce(jenis, '')) <> '' order by 1"));

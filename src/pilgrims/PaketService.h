@@ -89,7 +89,6 @@ std::vector<std::pair<qint64, QString>> LoadMaskapaiList(TKxConnection &connecti
 // (EDatabaseError 1451) and nothing is deleted. Needs the delete right.
 void DeletePaket(TKxConnection &connection, qint64 idPaket);
 
-// "Haji", "Umroh" and "Wisata", then the other kinds of travel typed so far
-// for the package kinds (distinct, trimmed, not empty), for the "Jenis
-// Perjalanan" drop-down (the column is free text).
+// The kinds of travel typed so far for the package kinds (distinct,
+// trimmed, not empty), for the "Jenis Perjalanan" drop-down.
 QStringList LoadJenisPerjalanan(TKxConnection &connection);

@@ -9,6 +9,7 @@
 #include "units/KxSQL.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
+#include "units/DateRules.h"
 #include "units/Validation.h"
 
 namespace {

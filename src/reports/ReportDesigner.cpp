@@ -33,6 +33,13 @@ constexpr int AdministratorLevelId = 1;
 const QString ViewOnlyNotice = QStringLiteral("Hanya untuk dilihat: template hanya dapat disimpan oleh pengguna level "
                                               "Administrator.");
 
+// The templates are shared by every workstation: only the administrator
+// level saves them.
+bool MaySaveTemplates()
+{
+    return CurrentUser.levelId == AdministratorLevelId;
+}
+
 } // namespace
 
 ReportDesigner::ReportDesigner(const QString &fileName, const QString &text, std::shared_ptr<const ReportInput> input,
@@ -220,11 +227,6 @@ void ReportDesigner::refreshPreview()
         m_status->setStyleSheet(QStringLiteral("color:#b00020;"));
         m_status->setText(m_error);
     }
-}
-
-bool ReportDesigner::MaySaveTemplates()
-{
-    return CurrentUser.levelId == AdministratorLevelId;
 }
 
 bool ReportDesigner::save()

@@ -30,9 +30,6 @@ public:
     QString errorText() const { return m_error; }
     // A note above the editor (for instance that the template file is new).
     void setNotice(const QString &notice);
-    // Whether the acting user may save templates (the administrator
-    // level): the templates are shared by every workstation.
-    static bool MaySaveTemplates();
 
 public slots:
     bool save();

@@ -10,9 +10,3 @@ QDateTime EndOfMonth(const QDateTime &value);
 // 29 February that the target year lacks raises EProgramError.
 QDateTime AddYears(int years, const QDateTime &value);
 QDateTime AddSeconds(qint64 seconds, const QDateTime &value);
-
-// A date typed by the user, read whole: "05/08/1968", "5-8-1968",
-// "05.08.1968" or "05081968" (day, month, four-digit year). Anything else
-// (a partial date, a two-digit year, 31/02/2020) gives an invalid date and
-// the Indonesian reason in *why.
-QDate ParseTypedDate(const QString &text, QString *why = nullptr);

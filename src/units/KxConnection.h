@@ -73,9 +73,6 @@ public:
     // Runs fn(connection) inside a transaction that commits when fn
     // returns; a deadlock or cluster conflict (1213) re-runs the whole
     // function a few times; any other error rolls back and is raised.
-    // Called inside a transaction already open, fn joins it: the outer
-    // unit of work commits, rolls back and retries (a detail form checks
-    // its row and then lets the row's service save in one transaction).
     template <class F>
     auto inTransaction(F &&fn) -> decltype(fn(*this));
 
@@ -99,7 +96,6 @@ private:
     MYSQL *m_mysql = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
-    QByteArray m_lastStatement;   // for the messages of its errors
     quint64 m_affectedRows = 0;
     quint64 m_lastInsertId = 0;
     QString m_lastError;
@@ -107,9 +103,7 @@ private:
 };
 
 // Guard for one transaction: rolls back when it leaves scope without
-// commit(). No statement of a save runs outside it. A guard made while a
-// transaction is open joins it and leaves commit and rollback to the
-// guard that opened it.
+// commit(). No statement of a save runs outside it.
 class TKxTransaction
 {
 public:
@@ -124,7 +118,6 @@ public:
 private:
     TKxConnection &m_connection;
     bool m_done = false;
-    bool m_joined = false;
 };
 
 #include "units/KxErrors.h"
@@ -132,8 +125,6 @@ private:
 template <class F>
 auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
 {
-    if (m_inTransaction)
-        return fn(*this);
     constexpr int attempts = 4;
     for (int attempt = 1;; ++attempt) {
         try {

@@ -1,6 +1,7 @@
 #include "units/KxDB.h"
 
 #include "units/DuplicateKeys.h"
+#include "units/FailedStatement.h"
 
 #include "units/IniFile.h"
 #include "units/KxSQL.h"
@@ -345,7 +346,7 @@ QString TKxDB::DataErrorMessage(const EDatabaseError &error)
     case 1048:
         return QStringLiteral("Data masih kosong\nPesan : ") + server;
     case 1062:
-        return DuplicateKeyMessage(server, error.statement());
+        return DuplicateKeyMessage(server, LastFailedStatement());
     case 1406: {
         // A strict server refuses a text longer than its column.
         static const QRegularExpression column(QStringLiteral("column '([^']*)'"));

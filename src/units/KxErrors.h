@@ -19,16 +19,11 @@ public:
     // A deadlock or a cluster certification conflict: the whole
     // transaction may be run again.
     bool isRetryable() const;
-    // The statement that failed (its start), so that a message can name
-    // the table (a duplicate key of "matauang" is a currency code).
-    QString statement() const { return m_statement; }
-    void setStatement(const QString &statement) { m_statement = statement; }
 
 private:
     int m_code;
     QString m_message;
     QString m_sqlState;
-    QString m_statement;
 };
 
 // Ends the current action without any further message; the message loop

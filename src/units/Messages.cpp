@@ -73,13 +73,6 @@ void Abort()
     throw EAbort();
 }
 
-NSaveAnswer AskSaveChanges(const QString &text)
-{
-    const int answer = CurrentMessageHandler()->choose(
-        text, {QStringLiteral("Ya"), QStringLiteral("Tidak"), QStringLiteral("Batal")});
-    return answer == 0 ? saYes : answer == 1 ? saNo : saCancel;
-}
-
 QString GoneMessage()
 {
     return QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-#include <algorithm>
 
 // The program's message boxes. The routines do not draw anything
 // themselves: the graphical program installs a handler that shows modal
@@ -17,13 +14,6 @@ public:
     virtual ~MessageHandler() = default;
     virtual void show(MessageKind kind, const QString &text) = 0;
     virtual bool confirm(const QString &text) = 0;
-    // A question with more answers than yes and no; the index of the
-    // chosen button, the last one when the box is closed (Esc). A handler
-    // without it answers through confirm: Ya or Tidak.
-    virtual int choose(const QString &text, const QStringList &buttons)
-    {
-        return confirm(text) ? 0 : std::min<int>(1, int(buttons.size()) - 1);
-    }
 };
 
 // Installs a handler (not owned); nullptr restores the stderr handler.
@@ -36,9 +26,6 @@ void ShowMsg(const QString &text, bool abort = false);
 // Error box; same abort behaviour.
 void ShowError(const QString &text, bool abort = false);
 bool Confirm(const QString &text);
-// Ya / Tidak / Batal: the index of the answer (Esc is Batal).
-enum NSaveAnswer { saYes = 0, saNo = 1, saCancel = 2 };
-NSaveAnswer AskSaveChanges(const QString &text);
 // Raises an ordinary error carrying the text (EProgramError).
 [[noreturn]] void RaiseError(const QString &text);
 // Ends the current action without a message.

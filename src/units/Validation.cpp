@@ -1,8 +1,5 @@
 #include "units/Validation.h"
 
-#include "units/KxConnection.h"
-#include "units/KxDataset.h"
-
 #include "units/KxErrors.h"
 
 void RequiredIf(bool present, const QString &caption, const QString &field)
@@ -76,16 +73,4 @@ Decimal DecimalColumnLimit(int precision, int scale)
     if (scale > 0)
         text += QLatin1Char('.') + QString(std::min(scale, 4), QLatin1Char('9'));
     return Decimal::fromText(text);
-}
-
-void BornBefore(const QDate &birth, const QDate &today, const QString &caption, const QString &field)
-{
-    if (birth.isValid() && today.isValid() && birth >= today)
-        throw EValidation(QStringLiteral("%1 harus sebelum hari ini").arg(caption), field);
-}
-
-QDate ServerToday(TKxConnection &connection)
-{
-    const auto today = connection.select(QStringLiteral("select curdate()"));
-    return today->recordCount() > 0 ? today->valueAt(0, 0).toDate() : QDate::currentDate();
 }

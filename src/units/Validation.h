@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class TKxConnection;
-
 // The checks every service runs on its input before it writes. Each raises
 // EValidation with the Indonesian message and the column it is about, so
 // that the form can put the focus on that column's editor.
@@ -39,12 +37,6 @@ void NotNegative(const Decimal &value, const QString &caption, const QString &fi
 void Positive(const Decimal &value, const QString &caption, const QString &field = QString());
 // "<caption> terlalu besar" above the limit of its column.
 void AtMost(const Decimal &value, const Decimal &limit, const QString &caption, const QString &field = QString());
-
-// A date of birth lies before today (the server's day): "<caption> harus
-// sebelum hari ini". An unknown (invalid) date passes.
-void BornBefore(const QDate &birth, const QDate &today, const QString &caption, const QString &field = QString());
-// Today by the server's clock, read on the connection.
-QDate ServerToday(TKxConnection &connection);
 
 // Any other rule: raises EValidation(message, field) unless ok.
 void Check(bool ok, const QString &message, const QString &field = QString());

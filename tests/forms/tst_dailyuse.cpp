@@ -12,6 +12,7 @@
 #include "forms/FormDataDtl.h"
 #include "forms/Glyphs.h"
 #include "forms/InputGuard.h"
+#include "forms/SaveQuestion.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
@@ -117,6 +118,7 @@ void DailyUseTest::init()
 
 void DailyUseTest::cleanup()
 {
+    SaveQuestionHandler = nullptr;
     m_messages.reset();
     m_db.reset();
     CurrentUser.clear();
@@ -233,7 +235,6 @@ void DailyUseTest::staleRowIsRefusedNotOverwritten()
     QCOMPARE(count(*m_db, "kode = 'BDG' and nama = 'Bandung' and saldo = 99"), 1);
 
     // Reloaded, the change goes in, and only the changed column is written.
-    m_messages->choice = saNo;
     form.cancelRow();
     form.trigger(form._Refresh);
     QVERIFY(form.qryDaftar->locate("kode", "BDG"));
@@ -256,6 +257,12 @@ void DailyUseTest::staleRowIsRefusedNotOverwritten()
 void DailyUseTest::unsavedInputIsAskedAbout()
 {
     const QString question = QStringLiteral("Data belum disimpan. Simpan perubahan?");
+    QStringList asked;
+    NSaveAnswer answer = saCancel;
+    SaveQuestionHandler = [&](const QString &text) {
+        asked << text;
+        return answer;
+    };
     TfrmDataKota form;
     form.show();
     form.openList();
@@ -263,17 +270,17 @@ void DailyUseTest::unsavedInputIsAskedAbout()
     form.trigger(form._Insert);
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(!form.qryDaftar->isEditing());
-    QVERIFY(m_messages->confirmations.isEmpty());
+    QVERIFY(asked.isEmpty());
 
     form.trigger(form._Insert);
     QTest::keyClicks(form.edtKode, QStringLiteral("PLG"));
     QTest::keyClicks(form.edtNama, QStringLiteral("Palembang"));
-    m_messages->choice = saCancel;
+    answer = saCancel;
     QTest::keyClick(&form, Qt::Key_Escape);
-    QCOMPARE(m_messages->confirmations.value(0), question);
+    QCOMPARE(asked.value(0), question);
     QVERIFY(form.qryDaftar->isEditing());                      // Batal: still adding
     QCOMPARE(form.edtNama->text(), QStringLiteral("Palembang"));
-    m_messages->choice = saNo;
+    answer = saNo;
     form.btnClose->click();
     QVERIFY(!form.qryDaftar->isEditing());                     // Tidak: dropped
     QCOMPARE(count(*m_db, "kode = 'PLG'"), 0);
@@ -283,14 +290,14 @@ void DailyUseTest::unsavedInputIsAskedAbout()
     form.trigger(form._Insert);
     QTest::keyClicks(form.edtKode, QStringLiteral("PLG"));
     QTest::keyClicks(form.edtNama, QStringLiteral("Palembang"));
-    m_messages->choice = saCancel;
+    answer = saCancel;
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QVERIFY(form.qryDaftar->isEditing());
-    m_messages->choice = saYes;
+    answer = saYes;
     QVERIFY(form.close());                                       // Ya: saved, then closed
     QCOMPARE(count(*m_db, "kode = 'PLG' and nama = 'Palembang'"), 1);
-    QCOMPARE(m_messages->confirmations.count(), 4);
+    QCOMPARE(asked.count(), 4);
 }
 
 void DailyUseTest::lookupReadsItsListWhenEditingBegins()

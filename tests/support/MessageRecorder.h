@@ -21,16 +21,6 @@ public:
         return answer;
     }
 
-    // The three-way question (Ya / Tidak / Batal): choice when set, else
-    // the yes/no answer.
-    int choose(const QString &text, const QStringList &buttons) override
-    {
-        confirmations.append(text);
-        if (choice >= 0)
-            return choice;
-        return answer ? 0 : 1 < buttons.size() ? 1 : 0;
-    }
-
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().second; }
     bool contains(const QString &fragment) const
     {
@@ -48,7 +38,6 @@ public:
     QList<QPair<MessageKind, QString>> messages;
     QStringList confirmations;
     bool answer = true;
-    int choice = -1;
 
 private:
     MessageHandler *m_previous;

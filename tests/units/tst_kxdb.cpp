@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "units/CompanySettings.h"
 #include "units/DocumentNumbers.h"
+#include "units/DuplicateKeys.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
@@ -191,9 +192,7 @@ void KxDBTest::duplicateKeyNamesFieldAndValue()
     QFETCH(QString, server);
     QFETCH(QString, statement);
     QFETCH(QString, message);
-    EDatabaseError error(1062, server);
-    error.setStatement(statement);
-    QCOMPARE(TKxDB::DataErrorMessage(error), message);
+    QCOMPARE(DuplicateKeyMessage(server, statement), message);
 }
 
 void KxDBTest::lostConnectionInsideTransactionFailsTheSave()
