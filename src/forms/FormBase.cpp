@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -170,10 +171,13 @@ void TfrmBase::keyPressEvent(QKeyEvent *event)
 void TfrmBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // A small window (the rates) is never narrower than its title.
-    const int titleWidth = pnlTitle->sizeHint().width();
-    if (titleWidth > minimumWidth() && titleWidth < 900)
-        setMinimumWidth(titleWidth);
+    // The title of a narrow window (the rates, 278 pixels) shows whole in a
+    // smaller type instead of being cut off.
+    QFont titleFont = m_titleLabel->font();
+    const int room = pnlTitle->width() - (m_titleImage->isVisible() ? m_titleImage->width() : 0) - btnClose->width() - 24;
+    while (titleFont.pointSize() > 8 && QFontMetrics(titleFont).horizontalAdvance(m_titleLabel->text()) > room)
+        titleFont.setPointSize(titleFont.pointSize() - 1);
+    m_titleLabel->setFont(titleFont);
     // Tab leaves a memo like any other field.
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         memo->setTabChangesFocus(true);

@@ -13,8 +13,10 @@ NSaveAnswer AskSaveChanges(const QString &text)
 {
     if (SaveQuestionHandler)
         return SaveQuestionHandler(text);
+    // Without message boxes (the command line, a test's recorder) there is
+    // no one to ask: the edit ends as it always did, dropped.
     if (!dynamic_cast<WidgetMessageHandler *>(CurrentMessageHandler()))
-        return Confirm(text) ? saYes : saNo;
+        return saNo;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     QPushButton *yes = box.addButton(QStringLiteral("Ya"), QMessageBox::YesRole);

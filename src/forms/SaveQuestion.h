@@ -11,5 +11,5 @@ enum NSaveAnswer { saYes = 0, saNo = 1, saCancel = 2 };
 NSaveAnswer AskSaveChanges(const QString &text);
 
 // Answers the question instead of a message box (tests); empty: the box,
-// or, without a graphical message handler, Confirm's yes or no.
+// or, without a graphical message handler, "Tidak".
 extern std::function<NSaveAnswer(const QString &)> SaveQuestionHandler;

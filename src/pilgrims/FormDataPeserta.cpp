@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,14 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     bindFields();
 
     SetNewRowDefaults(PesertaFields());
+    // An untouched birth date box shows today, which is no one's birth date
+    // (and is refused as one): the date stays unknown instead.
+    qryDaftar->BeforePost.push_back([](TKxDataset &row) {
+        const QDate today = KxDB ? KxDB->ServerTime().date() : QDate::currentDate();
+        if (row.oldValue(QStringLiteral("tgllahir")).isNull()
+            && row.asDateTime(QStringLiteral("tgllahir")).date() == today)
+            row.setNull(QStringLiteral("tgllahir"));
+    });
     SetRowService<TPesertaInput>(
         PesertaFields(),
         [this](TKxConnection &connection, const TPesertaInput &in) {
@@ -358,12 +367,15 @@ void TfrmDataPeserta::buildPrintButtons()
 {
     auto *bar = new QWidget(pnlDetail);
     bar->setObjectName(QStringLiteral("pnlCetak"));
-    auto *layout = new QHBoxLayout(bar);
+    auto *layout = new QGridLayout(bar);
     layout->setContentsMargins(0, 0, 0, 4);
-    layout->setSpacing(2);
-    // Each print button has its "Desain" button beside it: the layout of
-    // that document, named in the hint.
-    auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint) {
+    layout->setHorizontalSpacing(2);
+    layout->setVerticalSpacing(0);
+    // Each print button has its "Desain" button beside it (the layout of
+    // that document, named in the hint); two rows, so that every caption
+    // shows whole in the panel's width.
+    auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint, int row,
+                                      int column) {
         auto *a = new QAction(Glyph(glyph), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(hint);
@@ -372,22 +384,18 @@ void TfrmDataPeserta::buildPrintButtons()
         button->setDefaultAction(a);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
-        layout->addWidget(button);
+        layout->addWidget(button, row, column);
         return a;
     };
-    CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"));
-    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Desain"), glLayout,
-                             QStringLiteral("Desain tata letak Member Card (menyimpan: level Administrator)"));
-    layout->addSpacing(6);
-    CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"));
-    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Desain"), glLayout,
-                             QStringLiteral("Desain tata letak ID Card (menyimpan: level Administrator)"));
-    layout->addSpacing(6);
-    CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"));
-    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Desain"), glLayout,
-                             QStringLiteral("Desain tata letak Data Pribadi (menyimpan: level Administrator)"));
-    layout->addStretch();
-    RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"));
+    const QString designHint = QStringLiteral("Desain tata letak %1 (menyimpan: level Administrator)");
+    CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"), 0, 0);
+    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("Member Card")), 0, 1);
+    CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"), 0, 2);
+    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("ID Card")), 0, 3);
+    CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"), 1, 0);
+    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("Data Pribadi")), 1, 1);
+    RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"), 1, 2);
+    layout->setColumnStretch(4, 1);
     static_cast<QVBoxLayout *>(pnlDetail->layout())->insertWidget(0, bar);
 
     const bool paspor = HasRight(miUpdatePaspor, rmInsert);

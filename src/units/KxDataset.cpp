@@ -1,6 +1,7 @@
 #include "units/KxDataset.h"
 
 #include "units/ColumnLimits.h"
+#include "units/Messages.h"
 #include "units/StaleRow.h"
 
 #include "units/Formats.h"
@@ -1454,14 +1455,27 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
     if (kind == PostKind::Update) {
         if (fields.isEmpty())
             return;
-        // Only the changed columns are written, and only onto the row as it
-        // was read: a change made meanwhile elsewhere is refused, never
-        // overwritten.
-        QVariantList keyValues;
-        for (const QString &key : keys)
-            keyValues << oldValues[std::size_t(requireField(key))];
+        // Only the changed columns are written, each onto the value it had
+        // when it was read: a change made meanwhile elsewhere to one of
+        // them is refused (StaleDataMessage), never overwritten; changes to
+        // the other columns stay as they are. Compared inside the save's
+        // transaction, on the row locked for it.
+        QStringList where;
+        for (int i = 0; i < whereFields.size(); ++i)
+            where << whereFields[i] + QLatin1Char('=') + whereValues[i];
         m_connection->inTransaction([&](TKxConnection &tx) {
-            LockUnchangedRow(tx, *this, table, keys, keyValues, oldValues);
+            auto stored = tx.select(QStringLiteral("select %1 from %2 where %3 for update")
+                                        .arg(fields.join(QLatin1Char(',')), sql.TableName, where.join(QStringLiteral(" and "))));
+            if (stored->recordCount() == 0)
+                throw EValidation(GoneMessage());
+            int i = 0;
+            for (int c = 0; c < fieldCount(); ++c) {
+                if (!writable(c) || !m_modified[std::size_t(c)])
+                    continue;
+                if (RowValueText(stored->valueAt(0, i)) != RowValueText(oldValues[std::size_t(c)]))
+                    throw EValidation(StaleDataMessage());
+                ++i;
+            }
             tx.exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
         });
         return;

@@ -225,23 +225,24 @@ void DailyUseTest::staleRowIsRefusedNotOverwritten()
     form.trigger(form._Edit);
     form.edtNama->clear();
     QTest::keyClicks(form.edtNama, QStringLiteral("Kota Bandung"));
-    // Another workstation changes the row meanwhile.
+    // Another workstation renames the city meanwhile.
     auto other = m_db->openSecondConnection();
-    other->exec(QStringLiteral("update kota set saldo = 99 where kode = 'BDG'"));
+    other->exec(QStringLiteral("update kota set nama = 'Bandung Raya' where kode = 'BDG'"));
     QVERIFY(!form.postRow());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data sudah diubah oleh pengguna lain, silakan muat ulang"));
     QVERIFY(form.qryDaftar->isEditing());                      // the input is kept
     QCOMPARE(form.edtNama->text(), QStringLiteral("Kota Bandung"));
-    QCOMPARE(count(*m_db, "kode = 'BDG' and nama = 'Bandung' and saldo = 99"), 1);
+    QCOMPARE(count(*m_db, "kode = 'BDG' and nama = 'Bandung Raya'"), 1);
 
-    // Reloaded, the change goes in, and only the changed column is written.
+    // Reloaded, the change goes in; only the changed column is written, so
+    // a change of another column made meanwhile stays.
     form.cancelRow();
     form.trigger(form._Refresh);
     QVERIFY(form.qryDaftar->locate("kode", "BDG"));
     form.trigger(form._Edit);
     form.edtNama->clear();
     QTest::keyClicks(form.edtNama, QStringLiteral("Kota Bandung"));
-    other->exec(QStringLiteral("update kota set saldo = saldo where kode = 'BDG'"));   // no change
+    other->exec(QStringLiteral("update kota set saldo = 99 where kode = 'BDG'"));
     QVERIFY2(form.postRow(), qPrintable(m_messages->lastText()));
     QCOMPARE(count(*m_db, "kode = 'BDG' and nama = 'Kota Bandung' and saldo = 99"), 1);
     // A row deleted meanwhile says so.

@@ -323,7 +323,9 @@ void FormDataTest::editPostAndRequiredField()
     form.btnPost->click();
     QCOMPARE(m_messages->lastText(), QString("Kode BDG sudah ada"));
     QVERIFY(form.qryDaftar->isEditing());
-    // Esc cancels the edit; the form stays open.
+    // Esc ends the edit (the question asked first is tested with the
+    // daily-use behaviours); without anyone to ask the input is dropped and
+    // the form stays open.
     QTest::keyClick(form.edtKode, Qt::Key_Escape);
     QVERIFY(!form.qryDaftar->isEditing());
     QVERIFY(form.isVisible());

@@ -5,6 +5,7 @@
 
 #include "MasterFixture.h"
 #include "MessageRecorder.h"
+#include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "masters/FormDataBank.h"
@@ -28,6 +29,7 @@
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>

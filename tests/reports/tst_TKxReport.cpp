@@ -342,7 +342,7 @@ private slots:
             ReportDesigner *d = report.DesignerWindow();
             d->setText(d->text() + QStringLiteral("<!-- diubah -->"));
             QVERIFY(!d->save());
-            d->reject();
+            static_cast<QDialog *>(d)->reject();   // closing the window: nothing to save
         });
         report.Design();
         QVERIFY(!m_messages.shown.isEmpty());
