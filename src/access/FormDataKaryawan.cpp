@@ -5,6 +5,7 @@
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
@@ -69,6 +70,14 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
                                             QStringLiteral("JPEG Image File Only (*.jpg *.jpeg)"));
     };
     SetNewRowDefaults(KaryawanFields());
+    // An untouched birth date box shows today, which is no one's birth date
+    // (and is refused as one): the date stays unknown instead.
+    qryDaftar->BeforePost.push_back([](TKxDataset &row) {
+        const QDate today = KxDB ? KxDB->ServerTime().date() : QDate::currentDate();
+        if (row.oldValue(QStringLiteral("tgllahir")).isNull()
+            && row.asDateTime(QStringLiteral("tgllahir")).date() == today)
+            row.setNull(QStringLiteral("tgllahir"));
+    });
     SetRowService<KaryawanInput>(
         KaryawanFields(), [](TKxConnection &c, const KaryawanInput &in) { return SaveKaryawan(c, in); },
         [](TKxConnection &c, const QVariant &id) { DeleteKaryawan(c, id.toInt()); },

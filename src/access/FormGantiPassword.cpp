@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 TfrmGantiPassword::TfrmGantiPassword(QWidget *parent, const QIcon &icon, bool required)
     : TfrmDialog(parent)
@@ -31,10 +32,16 @@ TfrmGantiPassword::TfrmGantiPassword(QWidget *parent, const QIcon &icon, bool re
     layout->addRow(QStringLiteral("Password Lama"), edtLama);
     layout->addRow(QStringLiteral("Password Baru"), edtBaru);
     layout->addRow(QStringLiteral("Ulangi password baru"), edtUlangi);
-    if (required) {
+    if (required)
         edtLama->setEnabled(false);
-        edtBaru->setFocus();
-    }
+    // Once shown, the focus waits in the first field still to be filled.
+    QTimer::singleShot(0, this, [this] {
+        for (QLineEdit *e : {edtLama, edtBaru, edtUlangi})
+            if (e->isEnabled() && e->text().isEmpty()) {
+                e->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    });
 }
 
 void TfrmGantiPassword::okClicked()

@@ -9,6 +9,8 @@
 #include "units/Messages.h"
 #include "units/Pictures.h"
 #include "units/SqlLiterals.h"
+#include "units/DateRules.h"
+#include "units/Validation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +135,7 @@ int SaveKaryawan(TKxConnection &connection, const KaryawanInput &input)
     if (in.id.isNull() && in.statusnikah.isEmpty())
         in.statusnikah = QStringLiteral("Belum Nikah");
     validate(in);
+    BornBefore(in.tgllahir, ServerToday(connection), QStringLiteral("Tanggal lahir"), QStringLiteral("tgllahir"));
     TKxSQL values;
     SetColumns(values, in, KaryawanFields());
     if (in.img)

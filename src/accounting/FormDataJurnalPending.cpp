@@ -6,7 +6,7 @@
 #include "accounting/FormSettingDBAkuntansi.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
-#include "accounting/PostedCheckDelegate.h"
+#include "forms/CheckColumnDelegate.h"
 #include "forms/DataGrid.h"
 #include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
@@ -46,7 +46,7 @@ TfrmDataJurnalPending::TfrmDataJurnalPending(QWidget *parent)
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 560},
                 {QStringLiteral("posted"), QStringLiteral("Posting"), 70, Qt::AlignCenter, true},
                 {QStringLiteral("nojurnal"), QStringLiteral("No Jurnal"), 120}});
-    dbgDaftar->setItemDelegateForColumn(ColPosting, new TPostedCheckDelegate(dbgDaftar));
+    dbgDaftar->setItemDelegateForColumn(ColPosting, new TCheckColumnDelegate(dbgDaftar));
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         if (qryDaftar->isOpen() && qryDaftar->hasField(QStringLiteral("tanggal")))
             qryDaftar->field(qryDaftar->fieldIndex(QStringLiteral("tanggal"))).displayFormat =

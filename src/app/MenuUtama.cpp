@@ -26,6 +26,8 @@
 #include "units/RunProgram.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,8 +79,14 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     m_mdi->setTabsClosable(true);
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
-    if (auto *tabs = m_mdi->findChild<QTabBar *>())
+    if (auto *tabs = m_mdi->findChild<QTabBar *>()) {
         tabs->setExpanding(false);
+        // Past the width of the window (eight lists and more) the tabs
+        // scroll with the arrows at the end of the bar; every caption shows
+        // whole ("Data Surat Rekom", not "Data...rat Rekom").
+        tabs->setUsesScrollButtons(true);
+        tabs->setElideMode(Qt::ElideNone);
+    }
     SetMdiArea(m_mdi);
     setMenuWidget(m_ribbon);
     buildActions();
@@ -134,7 +142,11 @@ void TfrmMenuUtama::buildRibbon()
     kurs->setDefaultAction(m_actions.value(QStringLiteral("_Kurs")));
     kurs->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     kurs->setAutoRaise(true);
+    // Pressed or hovered, the link keeps white text on a darker blue.
     kurs->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; padding: 2px 8px; }"
+                                       "QToolButton:hover { background: rgba(0, 40, 80, 90); border-radius: 3px; }"
+                                       "QToolButton:pressed { color: white; background: rgba(0, 30, 60, 160);"
+                                       " border-radius: 3px; }"
                                        "QToolButton:disabled { color: #9cc3d2; }"));
     m_ribbon->addCornerWidget(kurs);
     m_ribbon->setCurrentPage(0);
@@ -187,13 +199,25 @@ void TfrmMenuUtama::runAction(const QString &name)
     });
 }
 
+namespace {
+
+// Closes the child windows; false when one of them stayed open (its user
+// kept input that is not saved yet).
+bool closeEveryForm()
+{
+    CloseAllForms();
+    return !MdiArea() || MdiArea()->subWindowList().isEmpty();
+}
+
+} // namespace
+
 bool TfrmMenuUtama::runBuiltIn(const QString &name)
 {
     const QIcon icon = ActionIcon(name);
     if (name == QLatin1String("_Login")) {
         SetLoggedIn(LoginDialog());
     } else if (name == QLatin1String("_Logout")) {
-        if (Confirm(QStringLiteral("Anda yakin akan logout?")))
+        if (Confirm(QStringLiteral("Anda yakin akan logout?")) && closeEveryForm())
             SetLoggedIn(false);
     } else if (name == QLatin1String("_Keluar")) {
         close();
@@ -336,6 +360,11 @@ void TfrmMenuUtama::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A form with unsaved input asks first and may keep the program open.
+    if (!closeEveryForm()) {
+        event->ignore();
+        return;
+    }
     SetLoggedIn(false);
     m_timer->stop();
     event->accept();
@@ -353,7 +382,12 @@ bool TfrmMenuUtama::eventFilter(QObject *watched, QEvent *event)
         if (grid && grid->viewport() != widget)
             grid = nullptr;
         if (grid) {
-            if (QWidget *focus = QApplication::focusWidget()) {
+            QWidget *focus = QApplication::focusWidget();
+            // Never into a date, number or list box that has the focus
+            // elsewhere: the grid under the pointer moves instead.
+            if (qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QComboBox *>(focus))
+                focus = grid;
+            if (focus) {
                 const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
                 if (delta == 0)
                     return false;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,7 +87,14 @@ TRibbon::Page &TRibbon::page(const QString &title)
     layout->setSpacing(4);
     layout->addStretch();
     m_stack->addWidget(widget);
-    m_tabs->addTab(title);
+    const int tab = m_tabs->addTab(title);
+    // Alt+1, Alt+2 ... open the pages from the keyboard (digits, so that no
+    // page takes the Alt+letter of a form's button: &Tambah, &Ubah ...).
+    if (tab < 9) {
+        auto *key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + tab)), this);
+        connect(key, &QShortcut::activated, this, [this, tab] { m_tabs->setCurrentIndex(tab); });
+        m_tabs->setTabToolTip(tab, QStringLiteral("%1 (Alt+%2)").arg(title).arg(tab + 1));
+    }
     m_titles << title;
     m_pages.append(Page{widget, layout, {}, {}});
     return m_pages.last();

@@ -252,8 +252,9 @@ void validateHasil(const K &kind, const THasilInput &in)
     Required(in.dokumen.idKota, kind.documentCaption(QStringLiteral("Kota")), doc + QStringLiteral("idkota"));
     if (kind.documentHasProvider)
         Required(in.dokumen.provider, kind.documentCaption(QStringLiteral("Provider")), doc + QStringLiteral("provider"));
-    Check(!in.dokumen.tglBerlaku.isValid() || in.dokumen.tglBerlaku >= in.dokumen.tanggal,
-          QStringLiteral("Tanggal berlaku tidak boleh kurang dari tanggal %1").arg(kind.lowerName),
+    // A document valid only until the day it was issued is a typing slip.
+    Check(!in.dokumen.tglBerlaku.isValid() || in.dokumen.tglBerlaku > in.dokumen.tanggal,
+          QStringLiteral("Tanggal berlaku harus sesudah tanggal %1").arg(kind.lowerName),
           doc + QStringLiteral("tglberlaku"));
     ValidateFields(in, HasilFields(kind));
 }

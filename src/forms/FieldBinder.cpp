@@ -242,8 +242,7 @@ void TKxFieldBinder::bindDate(QDateTimeEdit *edit, const QString &field)
     b.widget = edit;
     b.field = field;
     b.isDate = true;
-    if (edit->displayFormat().isEmpty() || edit->displayFormat() == QLatin1String("d/M/yy"))
-        edit->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->setCalendarPopup(true);
     b.show = [this, edit, field] {
         const QVariant v = current(field);

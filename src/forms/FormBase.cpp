@@ -1,11 +1,13 @@
 #include "forms/FormBase.h"
 
 #include "forms/Glyphs.h"
+#include "forms/InputGuard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@ TfrmBase::TfrmBase(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);
+    TInputGuard::install();
     resize(700, 503);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +171,13 @@ void TfrmBase::keyPressEvent(QKeyEvent *event)
 void TfrmBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The title of a narrow window (the rates, 278 pixels) shows whole in a
+    // smaller type instead of being cut off.
+    QFont titleFont = m_titleLabel->font();
+    const int room = pnlTitle->width() - (m_titleImage->isVisible() ? m_titleImage->width() : 0) - btnClose->width() - 24;
+    while (titleFont.pointSize() > 8 && QFontMetrics(titleFont).horizontalAdvance(m_titleLabel->text()) > room)
+        titleFont.setPointSize(titleFont.pointSize() - 1);
+    m_titleLabel->setFont(titleFont);
     // Tab leaves a memo like any other field.
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         memo->setTabChangesFocus(true);

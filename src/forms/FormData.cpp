@@ -72,6 +72,32 @@ bool compare(int cmp, const QString &op)
     return cmp >= 0;
 }
 
+// The filters that leave rows out of the list, as the user set them: the
+// search box, the list's filter expression, and what a descendant with
+// search boxes of its own says in the property "jelavaActiveFilter" (the
+// name searched in the pilgrim register).
+QStringList activeFilters(const TfrmData *form)
+{
+    QStringList filters;
+    const QString own = form->property("jelavaActiveFilter").toString().trimmed();
+    if (!own.isEmpty())
+        filters << own;
+    const QString keyword = form->edtKeyword->text().trimmed();
+    if (!keyword.isEmpty() && form->qryDaftar->filtered())
+        filters << QStringLiteral("Pencarian \"%1\"").arg(keyword);
+    if (!form->filterText().trimmed().isEmpty())
+        filters << form->filterText().trimmed();
+    return filters;
+}
+
+// A printed list says in its title line when rows are left out.
+QString reportTitle(const TfrmData *form)
+{
+    const QStringList filters = activeFilters(form);
+    return filters.isEmpty() ? form->titleText()
+                             : QStringLiteral("%1 (Filter: %2)").arg(form->titleText(), filters.join(QStringLiteral("; ")));
+}
+
 } // namespace
 
 TfrmData::TfrmData(QWidget *parent)
@@ -188,6 +214,9 @@ void TfrmData::buildTools()
     auto *previewLayout = new QVBoxLayout(pnlPreview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     stkData->addWidget(pnlPreview);
+    // The preview's own close button removes it from the panel: the list
+    // comes back as it was.
+    pnlPreview->installEventFilter(this);
     bodyLayout()->addWidget(pnlData, 1);
 
     tmrCari = new QTimer(this);
@@ -423,6 +452,12 @@ bool TfrmData::listHasRows() const
 
 bool TfrmData::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == pnlPreview && event->type() == QEvent::ChildRemoved) {
+        QTimer::singleShot(0, this, [this] {
+            if (stkData->currentIndex() == 1 && !(m_report && m_report->isOpen()))
+                showPreviewPage(false);
+        });
+    }
     if (watched == edtKeyword) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -568,6 +603,11 @@ void TfrmData::_CetakExecute()
 
 void TfrmData::_LayoutExecute()
 {
+    // The designer shows the data of the list: the print right opens it
+    // (saving a template is for the administrator level, the designer
+    // checks that itself).
+    if (!m_canPrint)
+        ShowError(NoRightMessage, true);
     if (!m_report)
         ShowMsg(QStringLiteral("Komponen laporan belum tersedia"), true);
     m_report->design();
@@ -603,7 +643,7 @@ TKxDataset *TfrmData::companyDataset()
                                        "s.nilai as Logo from (select 1) one left join setting s on s.nama='logo'")
                             .arg(QuoteStr(CompanySetting[cpNama]), QuoteStr(CompanySetting[cpAlamat]),
                                  QuoteStr(CompanySetting[cpTelp]), QuoteStr(CompanySetting[cpKota]),
-                                 QuoteStr(titleText()), user, QuoteStr(CompanySetting[cpDirekturUtama]),
+                                 QuoteStr(reportTitle(this)), user, QuoteStr(CompanySetting[cpDirekturUtama]),
                                  QuoteStr(CompanySetting[cpNoIjin]));
     if (!m_company) {
         // Built once per form: settings changed later show when the form
@@ -611,6 +651,8 @@ TKxDataset *TfrmData::companyDataset()
         // the company header prints before a logo was ever stored.
         m_company = KxDB->OpenReadOnlyQuery(sql);
     } else {
+        // The title line follows the filters of this printing.
+        m_company->setSQL(sql);
         KxDB->RefreshDataset(m_company.get(), 0);
     }
     return m_company.get();
@@ -621,7 +663,7 @@ void TfrmData::addReportVariables()
     m_report->setVariable(QStringLiteral("NamaPerusahaan"), CompanySetting[cpNama]);
     m_report->setVariable(QStringLiteral("AlamatPerusahaan"), CompanySetting[cpAlamat]);
     m_report->setVariable(QStringLiteral("TelpPerusahaan"), CompanySetting[cpTelp]);
-    m_report->setVariable(QStringLiteral("Judul"), titleText());
+    m_report->setVariable(QStringLiteral("Judul"), reportTitle(this));
     m_report->setVariable(QStringLiteral("NamaUser"), CurrentUser.displayName);
     m_report->setVariable(QStringLiteral("KotaPerusahaan"), CompanySetting[cpKota]);
     m_report->setVariable(QStringLiteral("DirekturUTama"), CompanySetting[cpDirekturUtama]);

@@ -4,9 +4,12 @@
 #include "forms/FieldBinder.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/SaveQuestion.h"
 #include "units/KxDataset.h"
+#include "units/StaleRow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QFrame>
@@ -111,7 +114,10 @@ void TfrmDataDtl::_InsertExecute()
     TfrmData::_InsertExecute();
     if (!qryDaftar->isOpen())
         qryDaftar->open();
+    // Masters added meanwhile in their own tabs show in the lookups.
+    fields->reloadLookups();
     qryDaftar->insert();
+    rememberEntryValues();
     focusFirstField();
 }
 
@@ -120,8 +126,69 @@ void TfrmDataDtl::_EditExecute()
     TfrmData::_EditExecute();
     if (!listHasRows())
         return;
+    fields->reloadLookups();
     qryDaftar->edit();
+    rememberEntryValues();
     focusFirstField();
+}
+
+void TfrmDataDtl::rememberEntryValues()
+{
+    m_entryValues.clear();
+    for (int c = 0; c < qryDaftar->fieldCount(); ++c)
+        m_entryValues << RowValueText(qryDaftar->value(c));
+}
+
+bool TfrmDataDtl::rowHasInput() const
+{
+    if (!qryDaftar->isEditing())
+        return false;
+    if (m_entryValues.size() != qryDaftar->fieldCount())
+        return true;
+    for (int c = 0; c < qryDaftar->fieldCount(); ++c)
+        if (RowValueText(qryDaftar->value(c)) != m_entryValues[c])
+            return true;
+    return false;
+}
+
+bool TfrmDataDtl::resolveUnsavedRow()
+{
+    if (!qryDaftar->isEditing())
+        return true;
+    if (!rowHasInput()) {
+        cancelRow();
+        return !qryDaftar->isEditing();
+    }
+    switch (AskSaveChanges(QStringLiteral("Data belum disimpan. Simpan perubahan?"))) {
+    case saYes:
+        return postRow();
+    case saNo:
+        cancelRow();
+        return !qryDaftar->isEditing();
+    case saCancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmDataDtl::closeButtonClicked()
+{
+    // Esc or the close button while adding or changing a row ends the
+    // edit (asking when there is input) and keeps the form open.
+    if (qryDaftar->isEditing()) {
+        resolveUnsavedRow();
+        return;
+    }
+    TfrmData::closeButtonClicked();
+}
+
+void TfrmDataDtl::closeEvent(QCloseEvent *event)
+{
+    if (!resolveUnsavedRow()) {
+        event->ignore();
+        return;
+    }
+    TfrmData::closeEvent(event);
 }
 
 void TfrmDataDtl::focusFirstField()

@@ -4,7 +4,9 @@
 #include "forms/FormData.h"
 #include "forms/FormRoutines.h"
 #include "units/FieldDescriptor.h"
+#include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/StaleRow.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -72,13 +74,28 @@ protected:
     void stateChanged() override;
     void updateActions() override;
     bool listEditable() const override { return true; }
+    // Esc and the close button: a row with changes asks first; so does
+    // closing the window (its tab, logout, "Keluar"), which a "Batal" stops.
+    void closeButtonClicked() override;
+    void closeEvent(QCloseEvent *event) override;
+    // Whether the row being added or changed holds input of the user.
+    bool rowHasInput() const;
+    // "Data belum disimpan. Simpan perubahan?": true when the row was saved
+    // or its changes dropped (Ya / Tidak), false when the user kept it
+    // (Batal) or its save was refused.
+    bool resolveUnsavedRow();
     // Focus on entering insert or edit; default: the first bound field.
     virtual void focusFirstField();
     // Runs after a successful post (the list is refreshed after it).
     virtual void afterPost();
 
 private:
+    void rememberEntryValues();
+
     bool m_detailDesignVisible = true;
+    // The row as it was when adding or changing began (after its defaults),
+    // to tell the user's input from the form's own.
+    QStringList m_entryValues;
 };
 
 template <class T>
@@ -104,9 +121,31 @@ void TfrmDataDtl::SetRowService(const TFieldSet<T> &fieldSet, std::function<QVar
                    [&](const QString &column) { return context.newValues[std::size_t(row.fieldIndex(column))]; });
         if (key->has(ffKey))
             SetFieldValue(input, *key, storedKey);
-        if (complete)
-            complete(input, storedKey);
-        context.newValues[keyIndex] = save(*row.connection(), input);
+        if (context.kind == TKxDataset::PostKind::Insert) {
+            if (complete)
+                complete(input, storedKey);
+            context.newValues[keyIndex] = save(*row.connection(), input);
+            return;
+        }
+        // A change is saved onto the row as it was read, in one transaction
+        // with the service's own statements: the row is locked and compared
+        // first (StaleDataMessage), and the columns the list does not hold
+        // keep their stored values instead of the struct's defaults, so that
+        // only what the user changed is written.
+        QStringList unseen;
+        for (const TField<T> &field : set->fields)
+            if (field.written() && !row.hasField(field.column))
+                unseen << field.column;
+        context.newValues[keyIndex] = row.connection()->inTransaction([&](TKxConnection &tx) {
+            const auto stored =
+                LockUnchangedRow(tx, row, set->table, {key->column}, {storedKey}, context.oldValues, unseen);
+            for (const QString &column : unseen)
+                if (const TField<T> *field = set->find(column))
+                    SetFieldValue(input, *field, stored->value(column));
+            if (complete)
+                complete(input, storedKey);
+            return save(tx, input);
+        });
     };
 }
 

@@ -30,7 +30,9 @@ TfrmDataTrans::TfrmDataTrans(QWidget *parent)
     auto *optionLayout = new QVBoxLayout(pnlOption);
     optionLayout->setContentsMargins(4, 4, 4, 4);
     btnFold = new QToolButton(pnlOption);
-    btnFold->setText(QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>"));
+    // Two lines, so that the caption fits the panel's width whole.
+    btnFold->setText(QStringLiteral("Klik untuk menyembunyikan/\nmenampilkan pilihan >>>"));
+    btnFold->setToolTip(QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan"));
     btnFold->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnFold->setAutoRaise(true);
     btnFold->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -131,7 +133,7 @@ void TfrmDataTrans::setOptionPanelOpen(bool open)
     pnlOptButton->setVisible(open);
     pnlOptTanggal->setVisible(open);
     pnlOption->setFixedWidth(open ? 265 : 22);
-    btnFold->setText(open ? QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>") : QStringLiteral(">"));
+    btnFold->setText(open ? QStringLiteral("Klik untuk menyembunyikan/\nmenampilkan pilihan >>>") : QStringLiteral(">"));
 }
 
 void TfrmDataTrans::_FilterExecute()
@@ -148,6 +150,9 @@ void TfrmDataTrans::_ReprintExecute()
 
 void TfrmDataTrans::_LayoutNotaExecute()
 {
+    // The designer shows the document's data: the print right opens it.
+    if (!canPrint())
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
 }
 
 void TfrmDataTrans::updateActions()

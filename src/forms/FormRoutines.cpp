@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -239,14 +240,25 @@ void CloseForms(const QString &className)
 
 void CloseAllForms()
 {
+    bool allClosed = true;
     for (TfrmBase *form : openForms()) {
-        if (form->isModal() && form->isVisible())
+        if (form->isModal() && form->isVisible()) {
             form->reject();
-        else
-            form->closeForm();
+            continue;
+        }
+        // A form with unsaved input may be kept open by its user; the
+        // rest of the forms stay open with it (the logout or exit stops).
+        QPointer<TfrmBase> alive(form);
+        form->closeForm();
+        if (alive && alive->isVisible()) {
+            allClosed = false;
+            break;
+        }
     }
-    if (QMdiArea *area = MdiArea())
-        area->closeAllSubWindows();
+    if (allClosed) {
+        if (QMdiArea *area = MdiArea())
+            area->closeAllSubWindows();
+    }
 }
 
 int ExecModal(TfrmBase *form)

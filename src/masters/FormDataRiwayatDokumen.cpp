@@ -11,6 +11,7 @@
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
 #include "units/SqlLiterals.h"
+#include "units/Validation.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -110,6 +111,12 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
         CheckRequired(edtNama, QStringLiteral("Nama ") + m_setup.documentName,
                       row.text(QStringLiteral("nama")).trimmed().isEmpty());
         CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
+        // Valid only until the day of issue (or before) is a typing slip.
+        const QDate issued = row.asDateTime(QStringLiteral("tanggal")).date();
+        const QDate validUntil = row.asDateTime(QStringLiteral("tglberlaku")).date();
+        Check(!issued.isValid() || !validUntil.isValid() || validUntil > issued,
+              QStringLiteral("Tanggal berlaku %1 harus sesudah tanggal terbitnya").arg(m_setup.documentName),
+              QStringLiteral("tglberlaku"));
         row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
     });
 }

@@ -22,6 +22,18 @@ TKxDataset *runFiltered(TfrmData *form, const QString &parentQuery, const QVaria
     return RunPicker(form, QString(), menuIndex);
 }
 
+// The cities of a province followed by the cities that have none yet,
+// shown under "(tanpa propinsi)", so that the lookup after choosing a
+// province is never empty for want of the cities' provinces.
+QString provinceOrUnassignedQuery(qint64 idPropinsi)
+{
+    return QStringLiteral("select idkota, k.idpropinsi, k.nama as nama, coalesce(p.nama, '(tanpa propinsi)') as propinsi "
+                          "from kota k left join propinsi p on k.idpropinsi = p.idpropinsi "
+                          "where k.idpropinsi = %1 or k.idpropinsi is null or k.idpropinsi = 0 "
+                          "order by p.nama is null, k.nama")
+        .arg(idPropinsi);
+}
+
 QVariant idAsText(const TKxDataset &row, const QString &column)
 {
     return row.isNull(column) ? QVariant() : QVariant(row.text(column));
@@ -35,13 +47,16 @@ bool CariKotaDiPropinsi(const QVariant &idPropinsi, TDataKota &result)
         return CariKota(QString(), result);
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
-    TKxDataset *row = runFiltered(form.get(), TfrmDataKota::ProvinceQuery(), idPropinsi, miKota);
+    form->qryDaftar->setSQL(provinceOrUnassignedQuery(idPropinsi.toLongLong()));
+    TKxDataset *row = RunPicker(form.get(), QString(), miKota);
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));
     result.namaKota = row->text(QStringLiteral("nama"));
-    result.idPropinsi = row->value(QStringLiteral("idpropinsi"));
-    result.namaPropinsi = row->text(QStringLiteral("propinsi"));
+    // A city without a province leaves the chosen province as it is.
+    const bool assigned = hasParent(row->value(QStringLiteral("idpropinsi")));
+    result.idPropinsi = assigned ? row->value(QStringLiteral("idpropinsi")) : QVariant();
+    result.namaPropinsi = assigned ? row->text(QStringLiteral("propinsi")) : QString();
     return true;
 }
 

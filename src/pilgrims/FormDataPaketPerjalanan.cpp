@@ -205,7 +205,8 @@ void TfrmDataPaketPerjalanan::buildDetail()
     grdMaskapai = new TLineGrid(pnlDtl);
     grdMaskapai->setObjectName(QStringLiteral("grdMaskapai"));
     grdMaskapai->setLines(maskapai);
-    grdMaskapai->setColumnWidths({0, 90, 60});
+    // "berangkat" with the drop-down arrow of its editor, and "Transit".
+    grdMaskapai->setColumnWidths({0, 112, 64});
     grdMaskapai->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grdMaskapai->setMinimumHeight(110);
     grdMaskapai->setComboColumn(TPaketMaskapaiModel::ColMaskapai, [this] {

@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,14 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     bindFields();
 
     SetNewRowDefaults(PesertaFields());
+    // An untouched birth date box shows today, which is no one's birth date
+    // (and is refused as one): the date stays unknown instead.
+    qryDaftar->BeforePost.push_back([](TKxDataset &row) {
+        const QDate today = KxDB ? KxDB->ServerTime().date() : QDate::currentDate();
+        if (row.oldValue(QStringLiteral("tgllahir")).isNull()
+            && row.asDateTime(QStringLiteral("tgllahir")).date() == today)
+            row.setNull(QStringLiteral("tgllahir"));
+    });
     SetRowService<TPesertaInput>(
         PesertaFields(),
         [this](TKxConnection &connection, const TPesertaInput &in) {
@@ -173,10 +182,27 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
 
 void TfrmDataPeserta::_RefreshExecute()
 {
+    // Refresh shows what the name box says, even when it was changed or
+    // emptied without Enter.
+    const QString typed = pager->edtCariNama->text().trimmed();
+    if (!qryDaftar->isEditing() && typed != (m_nameSearch ? m_searchedName : QString())) {
+        CariNama(typed);
+        return;
+    }
     // Pilgrims added or removed meanwhile move the pages' bounds.
     if (!m_nameSearch && !qryDaftar->isEditing())
         preparePage(m_page);
     TfrmDataDtl::_RefreshExecute();
+}
+
+void TfrmDataPeserta::showActiveFilter()
+{
+    QString filter;
+    if (m_nameSearch)
+        filter = QStringLiteral("Nama \"%1\"").arg(m_searchedName);
+    else if (m_pageCount > 1)
+        filter = QStringLiteral("Halaman %1 dari %2").arg(m_page).arg(m_pageCount);
+    setProperty("jelavaActiveFilter", filter);
 }
 
 // ---------------------------------------------------------------- layout
@@ -341,32 +367,35 @@ void TfrmDataPeserta::buildPrintButtons()
 {
     auto *bar = new QWidget(pnlDetail);
     bar->setObjectName(QStringLiteral("pnlCetak"));
-    auto *layout = new QHBoxLayout(bar);
+    auto *layout = new QGridLayout(bar);
     layout->setContentsMargins(0, 0, 0, 4);
-    layout->setSpacing(2);
-    // The layout buttons show only their picture, their name in the hint.
-    auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint) {
+    layout->setHorizontalSpacing(2);
+    layout->setVerticalSpacing(0);
+    // Each print button has its "Desain" button beside it (the layout of
+    // that document, named in the hint); two rows, so that every caption
+    // shows whole in the panel's width.
+    auto action = [this, bar, layout](const char *name, const QString &text, int glyph, const QString &hint, int row,
+                                      int column) {
         auto *a = new QAction(Glyph(glyph), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(hint);
         auto *button = new QToolButton(bar);
         button->setObjectName(QStringLiteral("btn") + QLatin1String(name));
         button->setDefaultAction(a);
-        button->setToolButtonStyle(glyph == glLayout ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
-        layout->addWidget(button);
+        layout->addWidget(button, row, column);
         return a;
     };
-    CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"));
-    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Member Card"));
-    layout->addSpacing(6);
-    CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"));
-    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout ID Card"));
-    layout->addSpacing(6);
-    CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"));
-    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Layout"), glLayout, QStringLiteral("Layout Data Pribadi"));
-    layout->addStretch();
-    RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"));
+    const QString designHint = QStringLiteral("Desain tata letak %1 (menyimpan: level Administrator)");
+    CetakMemberCard = action("CetakMemberCard", QStringLiteral("Member Card"), glPrint, QStringLiteral("Cetak Member Card"), 0, 0);
+    LayoutMemberCard = action("LayoutMemberCard", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("Member Card")), 0, 1);
+    CetakIDCard = action("CetakIDCard", QStringLiteral("ID Card"), glPrint, QStringLiteral("Cetak ID Card"), 0, 2);
+    LayoutIDCard = action("LayoutIDCard", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("ID Card")), 0, 3);
+    CetakDataPribadi = action("CetakDataPribadi", QStringLiteral("Data Pribadi"), glPrint, QStringLiteral("Cetak Data Pribadi"), 1, 0);
+    LayoutDataPribadi = action("LayoutDataPribadi", QStringLiteral("Desain"), glLayout, designHint.arg(QStringLiteral("Data Pribadi")), 1, 1);
+    RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"), 1, 2);
+    layout->setColumnStretch(4, 1);
     static_cast<QVBoxLayout *>(pnlDetail->layout())->insertWidget(0, bar);
 
     const bool paspor = HasRight(miUpdatePaspor, rmInsert);
@@ -437,6 +466,7 @@ void TfrmDataPeserta::preparePage(int page)
     m_page = shown.page;
     qryDaftar->setSQL(m_listSql + shown.condition + QStringLiteral(" order by p.idpeserta"));
     pager->setPages(m_page, m_pageCount);
+    showActiveFilter();
 }
 
 void TfrmDataPeserta::openPage(int page)
@@ -471,6 +501,8 @@ void TfrmDataPeserta::CariNama(const QString &text)
         return;
     }
     m_nameSearch = true;
+    m_searchedName = text.trimmed();
+    showActiveFilter();
     // In the register's order, as the pages are: ordering by name would walk
     // the name index row by row through the whole register (ten times
     // slower on 100,000 pilgrims); a click on the column title sorts them.
@@ -733,6 +765,9 @@ bool TfrmDataPeserta::postPending()
 
 void TfrmDataPeserta::cetak(int kind, int mode)
 {
+    // Printing and the designer both show the pilgrim's data.
+    if (!canPrint())
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     if (!postPending())
         return;
     const QVariant id = currentId();

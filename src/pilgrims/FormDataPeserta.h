@@ -105,6 +105,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The name searched, or the page shown of several, for the title line
+    // of a printed list.
+    void showActiveFilter();
     void buildPribadi(QWidget *page);
     void buildLainLain(QWidget *page);
     void buildPrintButtons();
@@ -129,6 +132,7 @@ private:
     int m_page = 1;
     int m_pageCount = 1;
     bool m_nameSearch = false;
+    QString m_searchedName;     // the name the list holds (m_nameSearch)
     QByteArray m_foto;
     QVariant m_fotoId;          // the pilgrim whose photo m_foto holds
     bool m_fotoChanged = false;

@@ -178,10 +178,14 @@ void DeletePaket(TKxConnection &connection, qint64 idPaket)
 
 QStringList LoadJenisPerjalanan(TKxConnection &connection)
 {
+    // "Haji", "Umroh" and "Wisata" first, then the other kinds typed so far
+    // (the column is free text). Journal posting books Hajj revenue for the
+    // kind "haji" in any letter case, so a Haji Plus package is of kind Haji.
+    QStringList list{QStringLiteral("Haji"), QStringLiteral("Umroh"), QStringLiteral("Wisata")};
     const auto rows = connection.select(QStringLiteral(
         "select distinct trim(jenis) as jenis from jnspaket where trim(coalesce(jenis, '')) <> '' order by 1"));
-    QStringList list;
     for (int r = 0; r < rows->recordCount(); ++r)
-        list << rows->textAt(r, 0);
+        if (!list.contains(rows->textAt(r, 0), Qt::CaseInsensitive))
+            list << rows->textAt(r, 0);
     return list;
 }

@@ -47,6 +47,11 @@ TPesertaPager::TPesertaPager(QWidget *parent)
     edtCariNama->setToolTip(QStringLiteral("no identitas"));
     edtCariNama->setClearButtonEnabled(true);
     edtCariNama->installEventFilter(this);
+    // Emptying the box (its clear button) ends the name search at once.
+    connect(edtCariNama, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            emit nameSearch(QString());
+    });
     layout->addWidget(edtCariNama, 1);
 
     connect(btnFirst, &QToolButton::clicked, this, [this] { choose(1); });

@@ -9,6 +9,8 @@
 #include "units/KxSQL.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
+#include "units/DateRules.h"
+#include "units/Validation.h"
 
 namespace {
 
@@ -152,6 +154,7 @@ int SavePeserta(TKxConnection &connection, const TPesertaInput &input)
     RequireRight(miPeserta, input.id.isNull() ? rmInsert : rmEdit);
     const TPesertaInput in = normalized(input);
     ValidatePeserta(in);
+    BornBefore(in.tglLahir, ServerToday(connection), QStringLiteral("Tgl Lahir"), QStringLiteral("tgllahir"));
     TKxSQL values;
     SetColumns(values, in, PesertaFields());
     values.Set(QStringLiteral("last_update"), QStringLiteral("now()"));

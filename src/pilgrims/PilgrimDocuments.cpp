@@ -21,14 +21,16 @@ QString PesertaPersonalDataSql(qint64 participant)
 {
     // The participant's columns come first, so that the names the four
     // tables share (nama, tgllahir, alamat) read as the participant's; the
-    // package's and the heirs' have names of their own at the end.
+    // package's and the heirs' have names of their own at the end. A
+    // participant not (yet) registered still has personal data to print:
+    // the registration is joined, never required.
     return QStringLiteral(
                "select ps.*, pd.*, pt.*, pw.*, ps.nama namapeserta, pt.nama namapaket, pw.nama namawaris, "
                "pw.hubungan hubunganwaris, pw.tgllahir tgllahirwaris, pw.keterangan keteranganwaris, "
                "kt.nama kotatinggal, kl.nama kotalahir, tk.nama tipekamar, vs.nomor novisa, vs.nama namavisa, "
                "pp.nomor nopaspor, pp.nama namapaspor "
                "from peserta ps "
-               "join pendaftaran pd on pd.idpendaftaran = (select x.idpendaftaran from pendaftaran x where x.idpeserta = ps.idpeserta "
+               "left join pendaftaran pd on pd.idpendaftaran = (select x.idpendaftaran from pendaftaran x where x.idpeserta = ps.idpeserta "
                "order by x.nomor desc limit 1) "
                "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
                "left join pendaftarwaris pw on pw.idpendaftaran = pd.idpendaftaran "

@@ -1,6 +1,7 @@
 #include "registration/FormDataPendaftaran.h"
 
 #include "access/MenuIndex.h"
+#include "forms/CheckColumnDelegate.h"
 #include "forms/DataGrid.h"
 #include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
@@ -101,6 +102,7 @@ void TfrmDataPendaftaran::build()
                 {QStringLiteral("namapaket"), QStringLiteral("Nama Paket")},
                 {QStringLiteral("blnthnberangkat"), QStringLiteral("Rencana"), 120},
                 {QStringLiteral("pembimbing"), QStringLiteral("Pembimbing"), 80, Qt::AlignCenter}});
+    ShowAsCheckColumn(dbgDaftar, QStringLiteral("pembimbing"));
     SetMenuIndex(m_eliminasi ? miEliminasiPeserta : miPendaftaran);
     if (m_eliminasi) {
         _Insert->setText(QStringLiteral("&Pindah Paket"));

@@ -6,6 +6,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplateReader.h"
 #include "reports/ReportXmlHighlighter.h"
+#include "units/CurrentUser.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
 
@@ -25,6 +26,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// Level 1 is the administrator level (seeded, never edited).
+constexpr int AdministratorLevelId = 1;
+const QString ViewOnlyNotice = QStringLiteral("Hanya untuk dilihat: template hanya dapat disimpan oleh pengguna level "
+                                              "Administrator.");
+
+// The templates are shared by every workstation: only the administrator
+// level saves them.
+bool MaySaveTemplates()
+{
+    return CurrentUser.levelId == AdministratorLevelId;
+}
+
+} // namespace
+
 ReportDesigner::ReportDesigner(const QString &fileName, const QString &text, std::shared_ptr<const ReportInput> input,
                                QWidget *parent)
     : QDialog(parent), m_fileName(fileName), m_input(std::move(input))
@@ -36,6 +53,8 @@ ReportDesigner::ReportDesigner(const QString &fileName, const QString &text, std
     buildUi();
     m_browser->setInput(*m_input);
     setText(text);
+    if (!MaySaveTemplates())
+        setNotice(ViewOnlyNotice);
 }
 
 void ReportDesigner::buildUi()
@@ -43,7 +62,11 @@ void ReportDesigner::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *toolBar = new QToolBar(this);
-    toolBar->addAction(QStringLiteral("Simpan"), this, &ReportDesigner::save)->setShortcut(QKeySequence::Save);
+    QAction *saveAction = toolBar->addAction(QStringLiteral("Simpan"), this, &ReportDesigner::save);
+    saveAction->setShortcut(QKeySequence::Save);
+    saveAction->setEnabled(MaySaveTemplates());
+    saveAction->setToolTip(MaySaveTemplates() ? QStringLiteral("Simpan template (Ctrl+S); yang lama disimpan sebagai .bak")
+                                              : ViewOnlyNotice);
     toolBar->addAction(QStringLiteral("Perbarui Pratinjau"), this, &ReportDesigner::refreshPreview)->setShortcut(Qt::Key_F5);
     toolBar->addAction(QStringLiteral("Muat Ulang dari File"), this, &ReportDesigner::reloadFromFile);
     toolBar->addSeparator();
@@ -208,10 +231,26 @@ void ReportDesigner::refreshPreview()
 
 bool ReportDesigner::save()
 {
+    // The templates are shared by every workstation: only the
+    // administrator level changes them; others may try a layout here and
+    // look at the preview.
+    if (!MaySaveTemplates()) {
+        ShowMsg(ViewOnlyNotice);
+        return false;
+    }
     refreshPreview();
     if (!m_error.isEmpty() && !Confirm(QStringLiteral("Template masih salah:\r\n%1\r\n\r\nTetap disimpan?").arg(m_error)))
         return false;
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    // What is overwritten stays beside it as "<name>.bak".
+    if (QFile::exists(m_fileName)) {
+        const QString backup = m_fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::copy(m_fileName, backup)) {
+            ShowError(QStringLiteral("Cadangan template %1 tidak bisa dibuat; template tidak disimpan").arg(backup));
+            return false;
+        }
+    }
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !file.commit()) {
         ShowError(QStringLiteral("Template tidak bisa disimpan ke %1: %2").arg(m_fileName, file.errorString()));
@@ -235,7 +274,7 @@ void ReportDesigner::reloadFromFile()
 
 void ReportDesigner::reject()
 {
-    if (isModified()) {
+    if (isModified() && MaySaveTemplates()) {
         if (Confirm(QStringLiteral("Template sudah diubah. Simpan perubahan?")) && !save())
             return;
     }

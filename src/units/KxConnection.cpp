@@ -3,6 +3,9 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/StatementTrace.h"
+#include "units/FailedStatement.h"
+
+#include <QHash>
 
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -25,6 +28,22 @@ bool isLostCode(unsigned code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1317 || code == 2055 || code == 1927;
 }
+
+// The statement sent last and the one that failed last, so that the
+// error's message can name the table (see FailedStatement.h).
+QByteArray g_lastStatement;
+QByteArray g_failedStatement;
+
+// Guards made while their connection already runs a transaction join it
+// (a detail form locks and compares its row, then the row's service saves
+// in the same unit of work): how many are open, and whether one of them
+// ended by an error, after which the joined work must not go on.
+struct JoinedGuards
+{
+    int open = 0;
+    bool failed = false;
+};
+QHash<const TKxConnection *, JoinedGuards> g_joined;
 
 } // namespace
 
@@ -145,11 +164,13 @@ void TKxConnection::raiseError(const char *during)
     m_lastErrorCode = int(code);
     if (isLostCode(code))
         forgetHandle();
+    g_failedStatement = g_lastStatement;
     throw EDatabaseError(int(code), message, state);
 }
 
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
+    g_lastStatement = sql;
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
             throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
@@ -220,6 +241,7 @@ void TKxConnection::startTransaction()
         open();
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
+    g_joined.remove(this);
 }
 
 void TKxConnection::commit()
@@ -254,18 +276,43 @@ QString TKxConnection::serverVersion() const
 TKxTransaction::TKxTransaction(TKxConnection &connection)
     : m_connection(connection)
 {
+    if (m_connection.inTransaction()) {
+        JoinedGuards &joined = g_joined[&m_connection];
+        // An error already unwound part of this unit of work (a deadlock
+        // rolled it back on the server): it may not go on piecemeal.
+        if (joined.failed)
+            throw EProgramError(QStringLiteral("Penyimpanan bertabrakan dengan pengguna lain dan dibatalkan; "
+                                               "data belum tersimpan, silakan ulangi"));
+        ++joined.open;
+        return;
+    }
     m_connection.startTransaction();
 }
 
 TKxTransaction::~TKxTransaction()
 {
-    if (!m_done)
-        m_connection.rollback();
+    if (m_done)
+        return;
+    // Joined guards end before the guard that opened the transaction.
+    auto joined = g_joined.find(&m_connection);
+    if (joined != g_joined.end() && joined->open > 0) {
+        --joined->open;
+        joined->failed = true;
+        return;
+    }
+    g_joined.remove(&m_connection);
+    m_connection.rollback();
 }
 
 void TKxTransaction::commit()
 {
     m_done = true;
+    auto joined = g_joined.find(&m_connection);
+    if (joined != g_joined.end() && joined->open > 0) {
+        --joined->open;
+        return;
+    }
+    g_joined.remove(&m_connection);
     m_connection.commit();
 }
 
@@ -277,4 +324,9 @@ quint64 RoundTripsSent()
 void SetStatementTrace(std::function<void(const QByteArray &)> trace)
 {
     statementTrace = std::move(trace);
+}
+
+QString LastFailedStatement()
+{
+    return QString::fromUtf8(g_failedStatement.left(300));
 }

@@ -1,5 +1,8 @@
 #include "units/KxDB.h"
 
+#include "units/DuplicateKeys.h"
+#include "units/FailedStatement.h"
+
 #include "units/IniFile.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
@@ -7,6 +10,7 @@
 #include "units/SqlLiterals.h"
 #include "units/SqlScript.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -342,7 +346,13 @@ QString TKxDB::DataErrorMessage(const EDatabaseError &error)
     case 1048:
         return QStringLiteral("Data masih kosong\nPesan : ") + server;
     case 1062:
-        return QStringLiteral("Terjadi duplikasi data\nPesan : ") + server;
+        return DuplicateKeyMessage(server, LastFailedStatement());
+    case 1406: {
+        // A strict server refuses a text longer than its column.
+        static const QRegularExpression column(QStringLiteral("column '([^']*)'"));
+        const QRegularExpressionMatch m = column.match(server);
+        return QStringLiteral("Isian %1 terlalu panjang untuk kolomnya").arg(m.hasMatch() ? m.captured(1) : QStringLiteral("data"));
+    }
     case 1451:
         return QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
     case 1317:

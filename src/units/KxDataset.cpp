@@ -1,5 +1,9 @@
 #include "units/KxDataset.h"
 
+#include "units/ColumnLimits.h"
+#include "units/Messages.h"
+#include "units/StaleRow.h"
+
 #include "units/Formats.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
@@ -1433,6 +1437,7 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
     }
     QStringList fields;
     QStringList values;
+    std::vector<std::pair<QString, QVariant>> written;
     for (int c = 0; c < fieldCount(); ++c) {
         if (!writable(c))
             continue;
@@ -1443,13 +1448,36 @@ void TKxDataset::writeRow(PostKind kind, const std::vector<QVariant> &oldValues,
             continue;
         fields << columnName(c);
         values << SqlLiteral(v);
+        const TKxField &f = m_fields[std::size_t(c)];
+        written.emplace_back(f.originName.isEmpty() ? f.name : f.originName, v);
     }
+    CheckTextLengths(*m_connection, table, written);
     if (kind == PostKind::Update) {
         if (fields.isEmpty())
             return;
-        m_connection->exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
-        if (m_connection->affectedRows() == 0)
-            throw EProgramError(QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
+        // Only the changed columns are written, each onto the value it had
+        // when it was read: a change made meanwhile elsewhere to one of
+        // them is refused (StaleDataMessage), never overwritten; changes to
+        // the other columns stay as they are. Compared inside the save's
+        // transaction, on the row locked for it.
+        QStringList where;
+        for (int i = 0; i < whereFields.size(); ++i)
+            where << whereFields[i] + QLatin1Char('=') + whereValues[i];
+        m_connection->inTransaction([&](TKxConnection &tx) {
+            auto stored = tx.select(QStringLiteral("select %1 from %2 where %3 for update")
+                                        .arg(fields.join(QLatin1Char(',')), sql.TableName, where.join(QStringLiteral(" and "))));
+            if (stored->recordCount() == 0)
+                throw EValidation(GoneMessage());
+            int i = 0;
+            for (int c = 0; c < fieldCount(); ++c) {
+                if (!writable(c) || !m_modified[std::size_t(c)])
+                    continue;
+                if (RowValueText(stored->valueAt(0, i)) != RowValueText(oldValues[std::size_t(c)]))
+                    throw EValidation(StaleDataMessage());
+                ++i;
+            }
+            tx.exec(TKxSQL::BuildUpdate(sql.TableName, fields, values, whereFields, whereValues, false));
+        });
         return;
     }
     if (fields.isEmpty()) {

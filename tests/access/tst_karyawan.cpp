@@ -174,7 +174,7 @@ void KaryawanTest::photoFromFileThroughForm()
     form.btnHapusFoto->click();
     QVERIFY(form.imgFoto->pixmap().isNull());
     form.btnPost->click();
-    QVERIFY(!form.qryDaftar->isEditing());
+    QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(count("select img is null from karyawan where kode='K03'"), 1);
     QCOMPARE(count("select ttd is not null from karyawan where kode='K03'"), 1);
 }
@@ -222,7 +222,7 @@ void KaryawanTest::badPictureFileKeepsRow()
     form.edtNama->clear();
     QTest::keyClicks(form.edtNama, "Budi Santoso");
     form.btnPost->click();
-    QVERIFY(!form.qryDaftar->isEditing());
+    QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(KxDB->GetValue("select nama from karyawan where kode='K02'", vkText).toString(), QString("Budi Santoso"));
     QCOMPARE(count("select img is null from karyawan where kode='K02'"), 1);
 }
@@ -234,7 +234,7 @@ void KaryawanTest::requiredFields_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no code") << "  " << "Nama" << "Kode karyawan harus diisi";
     QTest::newRow("no name") << "K09" << " " << "Nama karyawan harus diisi";
-    QTest::newRow("code taken") << "k01" << "Nama" << "Terjadi duplikasi data";
+    QTest::newRow("code taken") << "k01" << "Nama" << "Kode Karyawan k01 sudah ada";
 }
 
 void KaryawanTest::requiredFields()

@@ -257,7 +257,7 @@ void UserAdminTest::duplicateNameKeepsInput()
     QTest::keyClicks(form.edtPassword, "x");
     chooseLevel(form, "Tamu");
     form.btnPost->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Username KASIR sudah ada"));
     QVERIFY(form.qryDaftar->state() == TKxDataset::Insert);
     QCOMPARE(form.edtUsername->text(), QString("KASIR"));
     QCOMPARE(form.edtPassword->text(), QString("x"));

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTabBar>
 #include <QtTest>
 
 class MainWindowTest : public QObject
@@ -39,6 +40,7 @@ private slots:
     void startUpConnectsUpgradesAndAsksForLogin();
     void logoutClosesChildWindows();
     void wheelOverGridMovesTheRow();
+    void manyTabsScrollAndPagesOpenWithAltDigits();
 };
 
 void MainWindowTest::initTestCase()
@@ -271,6 +273,44 @@ void MainWindowTest::wheelOverGridMovesTheRow()
     QApplication::sendEvent(grid->viewport(), &away);
     QApplication::sendEvent(grid->viewport(), &away);
     QCOMPARE(grid->currentRow(), 0);
+}
+
+void MainWindowTest::manyTabsScrollAndPagesOpenWithAltDigits()
+{
+    // At 1366x768 ten open lists do not fit the tab bar: it scrolls with
+    // arrows and shows each caption whole. Alt+2 opens the second page of
+    // the ribbon. With JELAVA_SCREEN_OUT set the window is kept as a picture.
+    TfrmMenuUtama window;
+    window.setAutoStart(false);
+    window.resize(1366, 768);
+    window.show();
+    CurrentUser.userId = 1;
+    CurrentUser.rights.fill(31);
+    window.SetLoggedIn(true);
+    for (int i = 0; i < 10; ++i) {
+        auto *form = new TfrmBase();
+        form->SetTitle(QString("Data Surat Rekom %1").arg(i + 1));
+        ShowAsChild(form);
+    }
+    auto *tabs = window.mdiArea()->findChild<QTabBar *>();
+    QVERIFY(tabs);
+    QVERIFY(tabs->usesScrollButtons());
+    QCOMPARE(tabs->elideMode(), Qt::ElideNone);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *ribbonTabs = window.findChild<QTabBar *>(QStringLiteral("ribbonTabs"));
+    QVERIFY(ribbonTabs);
+    QTest::keyClick(&window, Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(ribbonTabs->currentIndex(), 1);
+    QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
+    QCOMPARE(ribbonTabs->currentIndex(), 0);
+    const QString out = qEnvironmentVariable("JELAVA_SCREEN_OUT");
+    if (!out.isEmpty())
+        QVERIFY(window.grab().save(out + QStringLiteral("/jendela-utama.png")));
+    MessageRecorder messages;
+    messages.answer = true;
+    window.action("_Logout")->trigger();
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
 }
 
 QTEST_MAIN(MainWindowTest)

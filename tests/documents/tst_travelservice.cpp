@@ -492,7 +492,8 @@ void TravelServiceTest::resultRefusals_data()
     QTest::newRow("passport city") << &paspor << "kota" << "Kota paspor harus diisi";
     QTest::newRow("visa city") << &visa << "kota" << "Kota visa harus diisi";
     QTest::newRow("insurance provider") << &asuransi << "provider" << "Provider asuransi harus diisi";
-    QTest::newRow("expiry before issue") << &visa << "berlaku" << "Tanggal berlaku tidak boleh kurang dari tanggal visa";
+    QTest::newRow("expiry before issue") << &visa << "berlaku" << "Tanggal berlaku harus sesudah tanggal visa";
+    QTest::newRow("expiry on the issue day") << &paspor << "berlaku0" << "Tanggal berlaku harus sesudah tanggal paspor";
 }
 
 void TravelServiceTest::resultRefusals()
@@ -527,6 +528,8 @@ void TravelServiceTest::resultRefusals()
         in.dokumen.provider.clear();
     else if (change == QLatin1String("berlaku"))
         in.dokumen.tglBerlaku = in.dokumen.tanggal.addDays(-1);
+    else if (change == QLatin1String("berlaku0"))
+        in.dokumen.tglBerlaku = in.dokumen.tanggal;
     QCOMPARE(Refusal([&] { Result(*kind, in); }), message);
     if (message.isEmpty())
         return;

@@ -321,9 +321,11 @@ void FormDataTest::editPostAndRequiredField()
     form.edtKode->clear();
     QTest::keyClicks(form.edtKode, "BDG");
     form.btnPost->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Kode BDG sudah ada"));
     QVERIFY(form.qryDaftar->isEditing());
-    // Esc cancels the edit; the form stays open.
+    // Esc ends the edit (the question asked first is tested with the
+    // daily-use behaviours); without anyone to ask the input is dropped and
+    // the form stays open.
     QTest::keyClick(form.edtKode, Qt::Key_Escape);
     QVERIFY(!form.qryDaftar->isEditing());
     QVERIFY(form.isVisible());
@@ -399,7 +401,7 @@ void FormDataTest::entryCycleRollsBackAndKeepsInput()
     form.failSecond = true;
     QTest::keyClicks(form.edtNama, "Ahmad");
     form.btnSimpan->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Kode X1 sudah ada"));
     QCOMPARE(KxDB->GetValue("select count(*) from kota where kode like 'X%'", vkInteger).toInt(), 0);
     QCOMPARE(form.edtNama->text(), QString("Ahmad"));
     QVERIFY(form.btnSimpan->isEnabled());

@@ -275,7 +275,7 @@ void HotelTest::formCancelDropsRoomEdits()
     form->edtNama->clear();
     QTest::keyClicks(form->edtNama, "HILTON");
     form->btnPost->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Nama Hotel HILTON sudah ada"));
     QVERIFY(form->qryDaftar->isEditing());
     QCOMPARE(form->kamar->rooms()[0].jmlRuang, 11);
     QCOMPARE(rooms(7), QString("1:1:10"));

@@ -8,11 +8,13 @@
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
+#include "masters/FormDataMataUang.h"
 #include "masters/FormKurs.h"
 #include "masters/KursModel.h"
 #include "masters/KursService.h"
 #include "units/KxDB.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -58,6 +60,7 @@ private slots:
     void windowRefusesZeroAndKeepsTheEdits();
     void batalDropsTheEdits();
     void enterWalksDownTheRates();
+    void openCurrencyTabKeepsTheNewRate();
 
 private:
     TfrmKurs *openWindow();
@@ -290,6 +293,38 @@ void KursTest::enterWalksDownTheRates()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(form->dbgKurs->currentIndex(), form->kurs->index(2, TKursModel::ColKursJual));
     QCOMPARE(form->kurs->rows()[1].kursJual, Decimal(4100));
+}
+
+void KursTest::openCurrencyTabKeepsTheNewRate()
+{
+    // "Data Mata Uang" open in its tab while the rate changes in "Kurs": a
+    // name change saved from the tab afterwards must not put the old rate
+    // back (it stored 16,250 beside a selling rate of 16,400).
+    auto *form = new TfrmDataMataUang;
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    form->openList();
+    QVERIFY(form->qryDaftar->locate("kodeuang", "USD"));
+    form->trigger(form->_Edit);
+    form->edtNama->clear();
+    QTest::keyClicks(form->edtNama, "Dolar Amerika");
+    SaveKurs(*KxDB->FDBCon, rows({{"USD", Decimal::fromText("16400")}}));
+    QVERIFY(!form->postRow());
+    QCOMPARE(m_messages->lastText(), QString("Data sudah diubah oleh pengguna lain, silakan muat ulang"));
+    QVERIFY(form->qryDaftar->isEditing());
+    QVERIFY(rates().contains("USD:16400.00:16400.00"));
+    // Reloaded, the name is saved with the current rate, both rates alike.
+    form->cancelRow();
+    form->trigger(form->_Refresh);
+    QVERIFY(form->qryDaftar->locate("kodeuang", "USD"));
+    form->trigger(form->_Edit);
+    form->edtNama->clear();
+    QTest::keyClicks(form->edtNama, "Dolar Amerika");
+    QVERIFY2(form->postRow(), qPrintable(m_messages->lastText()));
+    QVERIFY2(rates().contains("USD:16400.00:16400.00"), qPrintable(rates()));
+    QCOMPARE(KxDB->GetValue("select namauang from matauang where kodeuang='USD'", vkText).toString(),
+             QString("Dolar Amerika"));
+    delete form;
 }
 
 QTEST_MAIN(KursTest)

@@ -5,6 +5,7 @@
 
 #include "MasterFixture.h"
 #include "MessageRecorder.h"
+#include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "masters/FormDataBank.h"
@@ -23,10 +24,12 @@
 #include "masters/FormDataVisa.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
+#include "reports/ReportPreview.h"
 #include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -90,6 +93,8 @@ private slots:
     void printsTheList_data();
     void printsTheList();
     void cetakOpensThePreviewInTheList();
+    void closingThePreviewShowsTheListAgain();
+    void printUnderAFilterSaysSoInItsTitle();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -203,6 +208,57 @@ void ListReportsTest::cetakOpensThePreviewInTheList()
     QVERIFY(!viewer->_Cetak->isEnabled());
     viewer->trigger(viewer->_Cetak);
     QCOMPARE(m_messages->lastText(), QString("Anda tidak diperkenankan mengakses menu ini"));
+}
+
+void ListReportsTest::closingThePreviewShowsTheListAgain()
+{
+    // The preview's own close button (not the form's) used to leave the
+    // list blank until the tab was opened again.
+    auto *form = new TfrmDataBank;
+    form->show();
+    form->openList();
+    form->trigger(form->_Cetak);
+    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
+    QVERIFY(adapter && adapter->report()->PreviewWindow());
+    QCOMPARE(form->stkData->currentIndex(), 1);
+    emit adapter->report()->PreviewWindow()->closeRequested();
+    QTRY_COMPARE(form->stkData->currentIndex(), 0);
+    QVERIFY(form->dbgDaftar->isVisible());
+    QCOMPARE(form->qryDaftar->recordCount(), 2);
+    QVERIFY(form->isVisible());
+}
+
+void ListReportsTest::printUnderAFilterSaysSoInItsTitle()
+{
+    // A list printed while the search leaves rows out says so in its
+    // title line; without a filter the title is the list's caption alone.
+    auto *form = new TfrmDataBank;
+    form->show();
+    form->openList();
+    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
+    QVERIFY(adapter);
+    auto printed = [&] {
+        const ReportDocument doc = adapter->report()->BuildDocument();
+        const QString pdf = m_out.path() + QStringLiteral("/filter.pdf");
+        ReportExport::pdf(doc, pdf);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        pdftotext.waitForFinished(30000);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    };
+    form->edtKeyword->setText(QStringLiteral("syariah"));
+    QTRY_COMPARE(form->qryDaftar->recordCount(), 1);
+    QString text = printed();
+    // The templates print the title in capitals.
+    QVERIFY2(text.toUpper().contains(QStringLiteral("FILTER: PENCARIAN \"SYARIAH\"")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("MANDIRI")));
+    // Emptied (as its clear button does), the filter is gone from both.
+    form->edtKeyword->clear();
+    form->trigger(form->_Refresh);
+    QCOMPARE(form->qryDaftar->recordCount(), 2);
+    text = printed();
+    QVERIFY2(!text.toUpper().contains(QStringLiteral("FILTER")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("MANDIRI")));
 }
 
 QTEST_MAIN(ListReportsTest)

@@ -412,7 +412,7 @@ void MasterFormsTest::duplicateNameKeepsTheRowInEdit()
     form->trigger(form->_Insert);
     QTest::keyClicks(form->edtNama, "MAKKAH");
     form->btnPost->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Nama Kota Tujuan MAKKAH sudah ada"));
     QVERIFY(form->qryDaftar->isEditing());
     QCOMPARE(form->edtNama->text(), QString("MAKKAH"));
     QCOMPARE(countWhere("kotatujuan", "nama='MAKKAH'"), 1);

@@ -10,6 +10,7 @@
 #include "masters/FormDataKecamatan.h"
 #include "masters/FormDataKelurahan.h"
 #include "masters/FormDataKota.h"
+#include "masters/RegionPickers.h"
 #include "masters/RegionService.h"
 #include "units/KxDB.h"
 
@@ -32,6 +33,7 @@ private slots:
     void districtFormNeedsProvinceBeforeCity();
     void villageFormWalksDownTheRegions();
     void cityCopyFollowsTheCities();
+    void citiesOfAProvinceShowThoseWithoutOne();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -264,6 +266,31 @@ void RegionsTest::cityCopyFollowsTheCities()
     QVERIFY2(!form->qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(form->qryDaftar->text("kota"), QString("DEPOK"));
     form->close();
+}
+
+void RegionsTest::citiesOfAProvinceShowThoseWithoutOne()
+{
+    // A city not yet linked to a province is offered under "(tanpa
+    // propinsi)" after the province's own cities, instead of an empty list.
+    m_db->exec("insert into kota (idkota, nama, idpropinsi) values (7, 'CIREBON', null)");
+    QStringList seen;
+    QStringList provinces;
+    WhenModal("TfrmDataKota", [&](TfrmData *dialog) {
+        QTRY_VERIFY(dialog->_Pilih->isEnabled());
+        for (int r = 0; r < dialog->qryDaftar->recordCount(); ++r) {
+            seen << dialog->qryDaftar->textAt(r, dialog->qryDaftar->fieldIndex("nama"));
+            provinces << dialog->qryDaftar->textAt(r, dialog->qryDaftar->fieldIndex("propinsi"));
+        }
+        PickRow(dialog, "nama", "CIREBON");
+    });
+    TDataKota picked;
+    QVERIFY(CariKotaDiPropinsi(32, picked));
+    QCOMPARE(seen, (QStringList{"BANDUNG", "BLOK 123", "BOGOR", "CIREBON"}));
+    QCOMPARE(provinces.last(), QString("(tanpa propinsi)"));
+    QCOMPARE(provinces.first(), QString("JAWA BARAT"));
+    QCOMPARE(picked.namaKota, QString("CIREBON"));
+    QVERIFY(picked.idPropinsi.isNull());   // the chosen province stays
+    QVERIFY(picked.namaPropinsi.isEmpty());
 }
 
 QTEST_MAIN(RegionsTest)

@@ -202,7 +202,7 @@ void RiwayatDokumenTest::sameDayTwiceIsRefused()
     form->qryDaftar->setValue("idkota", 1);
     form->dtpTanggal->setDate(QDate(2019, 3, 4));
     form->btnPost->click();
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Paspor peserta ini dengan tanggal yang sama sudah ada"));
     QVERIFY(form->qryDaftar->isEditing());
     QCOMPARE(form->edtNomor->text(), QString("D000"));
     form->close();

@@ -19,6 +19,7 @@
 #include "pilgrims/FormDataBiayaLain.h"
 #include "pilgrims/FormDataJnsPaket.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
+#include "pilgrims/FormDataPeserta.h"
 #include "pilgrims/FormDataTipeKamar.h"
 #include "pilgrims/FormTransFasilitas.h"
 #include "pilgrims/PaketMaskapaiModel.h"
@@ -33,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -109,6 +112,8 @@ private slots:
     void kindsOfferTheTravelKinds();
     void costsAndDiscountsByTheRadioGroup();
     void roomTypes();
+    void panelsFitTheScreen_data();
+    void panelsFitTheScreen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -407,7 +412,8 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     QStringList kinds;
     for (int i = 0; i < form->cmbJenis->count(); ++i)
         kinds << form->cmbJenis->itemText(i);
-    QCOMPARE(kinds, (QStringList{"haji", "umroh"}));
+    // The three kinds of travel, the stored "haji" and "umroh" among them.
+    QCOMPARE(kinds, (QStringList{"Haji", "Umroh", "Wisata"}));
     QVERIFY(!form->cmbJenis->isEnabled());
     form->trigger(form->_Insert);
     QVERIFY(form->cmbJenis->isEnabled());
@@ -422,9 +428,9 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     // And a choice from the list is stored like typing.
     QVERIFY(form->qryDaftar->locate("nama", "Tour Turki"));
     form->trigger(form->_Edit);
-    choose(form->cmbJenis, "haji");
+    choose(form->cmbJenis, "Haji");
     QVERIFY(form->postRow());
-    QCOMPARE(count("jnspaket", "nama = 'Tour Turki' and jenis = 'haji'"), 1);
+    QCOMPARE(count("jnspaket", "nama = 'Tour Turki' and jenis = 'Haji'"), 1);
 
     TDataJnsPaket picked;
     WhenModal("TfrmDataJnsPaket", [](TfrmData *d) { PickRow(d, "nama", "Haji Plus"); });
@@ -490,7 +496,7 @@ void PaketFormsTest::roomTypes()
     form->trigger(form->_Insert);
     QTest::keyClicks(form->edtNama, QStringLiteral("Double"));
     QVERIFY(!form->postRow());
-    QVERIFY(m_messages->lastText().startsWith("Terjadi duplikasi data"));
+    QCOMPARE(m_messages->lastText(), QString("Nama Tipe Kamar Double sudah ada"));
     QCOMPARE(form->qryDaftar->state(), TKxDataset::Insert);
     form->cancelRow();
 
@@ -499,6 +505,36 @@ void PaketFormsTest::roomTypes()
     QVERIFY(CariTipeKamar(QString(), picked));
     QCOMPARE(picked.nama, QString("Quint"));
     QCOMPARE(count("tipekamar", QStringLiteral("idtipekamar = %1").arg(picked.id.toInt())), 1);
+}
+
+void PaketFormsTest::panelsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("paket") << "paket";
+    QTest::newRow("peserta") << "peserta";
+}
+
+// At 1366x768 a maximized list has about 1366x590 under the ribbon, the tab
+// bar and the status bar: the detail panel shows every field's width
+// without a horizontal scroll bar. With JELAVA_SCREEN_OUT set the screen
+// is kept as a picture to look at.
+void PaketFormsTest::panelsFitTheScreen()
+{
+    QFETCH(QString, name);
+    TfrmDataDtl *form = name == "paket" ? static_cast<TfrmDataDtl *>(openForm<TfrmDataPaketPerjalanan>())
+                                        : static_cast<TfrmDataDtl *>(openForm<TfrmDataPeserta>());
+    form->resize(1366, 590);
+    form->trigger(form->_Insert);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50);
+    const QList<QScrollArea *> areas = form->pnlDetail->findChildren<QScrollArea *>();
+    QVERIFY(!areas.isEmpty());
+    for (QScrollArea *area : areas)
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(name + " scrolls sideways"));
+    const QString out = qEnvironmentVariable("JELAVA_SCREEN_OUT");
+    if (!out.isEmpty())
+        QVERIFY(form->grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
+    form->cancelRow();
 }
 
 QTEST_MAIN(PaketFormsTest)

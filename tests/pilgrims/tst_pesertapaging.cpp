@@ -57,6 +57,7 @@ private slots:
     void pageBarMovesThroughThePages();
     void nameSearchShowsAtMostTwenty();
     void newPilgrimShowsOnItsPage();
+    void clearedSearchAndRefreshShowWhatTheBoxSays();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -243,6 +244,31 @@ void PesertaPagingTest::newPilgrimShowsOnItsPage()
     QCOMPARE(form->currentPage(), 3);
     QCOMPARE(form->qryDaftar->text(QStringLiteral("nama")), QString("PESERTA BARU"));
     QCOMPARE(form->pager->lblPages->text(), QString(" dari 3"));
+}
+
+void PesertaPagingTest::clearedSearchAndRefreshShowWhatTheBoxSays()
+{
+    // After the name box was emptied with its clear button the list still
+    // held one of two pilgrims, and "Cetak" printed that one.
+    auto *form = new TfrmDataPeserta;
+    form->show();
+    form->openList();
+    QCOMPARE(form->qryDaftar->recordCount(), 2);
+    form->pager->edtCariNama->setText(QStringLiteral("siti"));
+    QTest::keyClick(form->pager->edtCariNama, Qt::Key_Return);
+    QCOMPARE(form->qryDaftar->recordCount(), 1);
+    form->pager->edtCariNama->clear();   // what the clear button does
+    QVERIFY(!form->searchingByName());
+    QCOMPARE(form->qryDaftar->recordCount(), 2);
+    form->trigger(form->_Refresh);
+    QCOMPARE(form->qryDaftar->recordCount(), 2);
+    // A name typed without Enter: Refresh shows what the box says.
+    form->pager->edtCariNama->setText(QStringLiteral("ahmad"));
+    form->trigger(form->_Refresh);
+    QVERIFY(form->searchingByName());
+    QCOMPARE(form->qryDaftar->recordCount(), 1);
+    QCOMPARE(form->qryDaftar->text("nama"), QString("AHMAD FAUZI"));
+    QVERIFY(m_messages->messages.isEmpty());
 }
 
 QTEST_MAIN(PesertaPagingTest)

@@ -114,6 +114,8 @@ void PesertaServiceTest::refusesInput_data()
     QTest::newRow("unknown education") << "pendidikan" << "SLTA" << "Pendidikan Terakhir \"SLTA\" tidak dikenal";
     QTest::newRow("long identity") << "noktp" << QString(21, QLatin1Char('9')) << "No Identitas terlalu panjang";
     QTest::newRow("long phone") << "hp" << "0812345678901234" << "Handphone terlalu panjang";
+    QTest::newRow("born today") << "tgllahir" << "0" << "Tgl Lahir harus sebelum hari ini";
+    QTest::newRow("born next year") << "tgllahir" << "366" << "Tgl Lahir harus sebelum hari ini";
 }
 
 void PesertaServiceTest::refusesInput()
@@ -134,6 +136,8 @@ void PesertaServiceTest::refusesInput()
         in.noKtp = value;
     else if (field == "hp")
         in.hp = value;
+    else if (field == "tgllahir")   // days after the server's today
+        in.tglLahir = KxDB->GetServerTime().date().addDays(value.toInt());
     const QString shown = validationMessage(in);
     QVERIFY2(shown.startsWith(message), qPrintable(shown));
     QCOMPARE(count("nama = 'HASAN BASRI'"), 0);

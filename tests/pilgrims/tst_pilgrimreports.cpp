@@ -53,6 +53,7 @@ private slots:
     void listPrintsFromItsTemplate_data();
     void listPrintsFromItsTemplate();
     void cardsOfThePilgrim();
+    void personalDataOfAnUnregisteredPilgrim();
     void printButtonsOfTheRegister();
 
 private:
@@ -174,6 +175,15 @@ void PilgrimReportsTest::cardsOfThePilgrim()
     const QString data = pdfText(RenderDocument(21, 1), outFile(QStringLiteral("datapribadi")));
     QVERIFY2(data.contains(QStringLiteral("AHMAD FAUZI")), qPrintable(data));
     QVERIFY2(data.contains(QStringLiteral("UMROH MARET")), qPrintable(data));
+}
+
+void PilgrimReportsTest::personalDataOfAnUnregisteredPilgrim()
+{
+    // A pilgrim in the register who has no registration yet still has a
+    // personal data sheet (it used to say "Data tidak ditemukan").
+    const QString data = pdfText(RenderDocument(21, 2), outFile(QStringLiteral("datapribadi-baru")));
+    QVERIFY2(data.contains(QStringLiteral("SITI AMINAH")), qPrintable(data));
+    QVERIFY(!data.contains(QStringLiteral("UMROH MARET")));
 }
 
 void PilgrimReportsTest::printButtonsOfTheRegister()

@@ -4,6 +4,7 @@
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreview.h"
 #include "reports/TKxReport.h"
+#include "units/CurrentUser.h"
 #include "units/Messages.h"
 
 #include <QApplication>
@@ -293,6 +294,7 @@ private slots:
 
     void designerSavesTheDefaultLayoutAsTemplate()
     {
+        CurrentUser.levelId = 1;
         TKxReport report;
         prepare(report, 2);
         report.FileName = m_dir->filePath(QStringLiteral("Baru.fr3"));
@@ -312,6 +314,56 @@ private slots:
         QVERIFY(!report.UsesDefaultLayout());
         QVERIFY(report.PreviewWindow()->document()->pages.front().texts().contains(QStringLiteral("Peserta 1")));
         QVERIFY(m_messages.shown.isEmpty());
+        CurrentUser.levelId = 0;
+    }
+
+    void designerSavesOnlyForTheAdministratorLevel()
+    {
+        // Other levels may open the designer and look at a layout, never
+        // overwrite the shared template; the administrator's save keeps
+        // what it overwrites as ".bak".
+        const QString fileName = m_dir->filePath(QStringLiteral("Bersama.fr3"));
+        TKxReport report;
+        prepare(report, 2);
+        report.FileName = fileName;
+        CurrentUser.levelId = 1;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(report.DesignerWindow()->save());
+            report.DesignerWindow()->done(QDialog::Accepted);
+        });
+        report.Design();
+        QFile saved(fileName);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray first = saved.readAll();
+        saved.close();
+
+        CurrentUser.levelId = 2;
+        QTimer::singleShot(0, [&] {
+            ReportDesigner *d = report.DesignerWindow();
+            d->setText(d->text() + QStringLiteral("<!-- diubah -->"));
+            QVERIFY(!d->save());
+            static_cast<QDialog *>(d)->reject();   // closing the window: nothing to save
+        });
+        report.Design();
+        QVERIFY(!m_messages.shown.isEmpty());
+        QVERIFY(m_messages.shown.back().second.contains(QStringLiteral("Administrator")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), first);
+        saved.close();
+        QVERIFY(!QFile::exists(fileName + QStringLiteral(".bak")));
+
+        CurrentUser.levelId = 1;
+        QTimer::singleShot(0, [&] {
+            ReportDesigner *d = report.DesignerWindow();
+            d->setText(d->text() + QStringLiteral("<!-- diubah -->"));
+            QVERIFY(d->save());
+            d->done(QDialog::Accepted);
+        });
+        report.Design();
+        QFile backup(fileName + QStringLiteral(".bak"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), first);
+        CurrentUser.levelId = 0;
     }
 
     void styleFileBesideTheTemplates()

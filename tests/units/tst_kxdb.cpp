@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "units/CompanySettings.h"
 #include "units/DocumentNumbers.h"
+#include "units/DuplicateKeys.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
@@ -23,6 +24,8 @@ private slots:
     void getValueKinds();
     void translateDataError_data();
     void translateDataError();
+    void duplicateKeyNamesFieldAndValue_data();
+    void duplicateKeyNamesFieldAndValue();
     void lostConnectionInsideTransactionFailsTheSave();
     void nextDocumentNumber();
     void storedProcedureAndScript();
@@ -125,7 +128,8 @@ void KxDBTest::translateDataError_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("1048 null") << "insert into anak (idanak, idinduk) values (1, null)" << 1048 << "Data masih kosong\nPesan : ";
-    QTest::newRow("1062 duplicate") << "insert into induk (idinduk, nama) values (1, 'x')" << 1062 << "Terjadi duplikasi data\nPesan : ";
+    QTest::newRow("1062 duplicate") << "insert into induk (idinduk, nama) values (1, 'x')" << 1062
+                                    << "Data 1 sudah ada (kunci utama)";
     QTest::newRow("1451 in use") << "delete from induk where idinduk=1" << 1451
                                  << "Data tidak dapat dihapus karena sudah digunakan dalam proses";
     QTest::newRow("other") << "select * from tidakada" << 1146 << "Terjadi kesalahan \nPesan : ";
@@ -159,6 +163,36 @@ void KxDBTest::translateDataError()
     recorder.clear();
     QVERIFY(!KxDB->TranslateDataError(nullptr, std::runtime_error("x")));
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void KxDBTest::duplicateKeyNamesFieldAndValue_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("currency code") << "Duplicate entry 'USD' for key 'PRIMARY'"
+                                   << "INSERT INTO `matauang` \r\n\t(kodeuang, namauang)" << "Kode Mata Uang USD sudah ada";
+    QTest::newRow("mysql 8 names the table") << "Duplicate entry 'USD' for key 'matauang.PRIMARY'" << ""
+                                             << "Kode Mata Uang USD sudah ada";
+    QTest::newRow("update of a name") << "Duplicate entry 'BANK MANDIRI' for key 'nama'"
+                                      << "update bank set nama='BANK MANDIRI' where idbank=2" << "Nama Bank BANK MANDIRI sudah ada";
+    QTest::newRow("identity number") << "Duplicate entry '3273010101' for key 'noktp'"
+                                     << "insert into peserta (noktp) values ('3273010101')" << "No KTP 3273010101 sudah ada";
+    QTest::newRow("document number") << "Duplicate entry 'D-0001' for key 'nomor'"
+                                     << "insert into pendaftaran set nomor='D-0001'" << "Nomor D-0001 sudah ada";
+    QTest::newRow("several columns") << "Duplicate entry '1-2019-03-04 00:00:00' for key 'pesertatanggal'"
+                                     << "insert into visa (idpeserta, tanggal) values (1, '2019-03-04')"
+                                     << "Visa peserta ini dengan tanggal yang sama sudah ada";
+    QTest::newRow("unknown key") << "Duplicate entry 'x' for key 'lain'" << "insert into apa values ('x')"
+                                 << "Data x sudah ada (lain)";
+}
+
+void KxDBTest::duplicateKeyNamesFieldAndValue()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    QCOMPARE(DuplicateKeyMessage(server, statement), message);
 }
 
 void KxDBTest::lostConnectionInsideTransactionFailsTheSave()
