@@ -10,8 +10,11 @@
 #   scripts/cluster.sh env            print the environment of the tests again
 #
 # Data lives outside the repository: JELAVA_CLUSTER_DIR (default /tmp/jelava-cluster).
-# Ports: JELAVA_CLUSTER_PORT (default 19600); node N listens for clients on PORT+N,
-# for the group on PORT+10+N, for IST on PORT+20+N and for SST on PORT+30+N.
+# The root password of a new cluster is JELAVA_CLUSTER_PASSWORD, or a random one
+# (kept in the data directory; "env" prints it with the rest).
+# Ports: JELAVA_CLUSTER_PORT (default: the first free block from 19600, kept in
+# the data directory); node N listens for clients on PORT+N, for the group on
+# PORT+10+N, for IST on PORT+20+N and for SST on PORT+30+N.
 #
 # The servers run as the "mysql" user even when this script runs as root:
 # the rsync state transfer starts an rsync daemon that drops to "nobody"
@@ -19,7 +22,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${JELAVA_CLUSTER_DIR:-/tmp/jelava-cluster}
-base=${JELAVA_CLUSTER_PORT:-19600}
+base=${JELAVA_CLUSTER_PORT:-$(cat "$dir/port" 2>/dev/null || echo 19600)}
 provider=${JELAVA_GALERA_PROVIDER:-/usr/lib/galera/libgalera_smm.so}
 bin=$(command -v mariadbd || command -v mysqld || echo /usr/sbin/mariadbd)
 nodes=(1 2 3)
@@ -49,6 +52,25 @@ port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 node_pid() {
   local f; f="$(node_dir "$1")/d.pid"
   [ -s "$f" ] && kill -0 "$(cat "$f")" 2>/dev/null && cat "$f"
+}
+
+# The first block of forty ports, from the current base, with nothing listening.
+pick_ports() {
+  local p
+  while :; do
+    for p in $(seq 1 3) $(seq 11 13) $(seq 21 23) $(seq 31 33); do
+      port_free $((base + p)) || { base=$((base + 40)); continue 2; }
+    done
+    return
+  done
+}
+
+# The nodes speak TLS with the tests' certificate when the project has the
+# script that makes it (tests of accounts that require TLS use it).
+make_certificate() {
+  [ -x "$here/scripts/tls-certificate.sh" ] || return 0
+  "$here/scripts/tls-certificate.sh" "$dir/tls" >/dev/null || die "no TLS certificate"
+  chown -R "$(run_user)" "$dir/tls"
 }
 
 write_config() { # node
@@ -84,6 +106,8 @@ wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:$(group_port "$n");ist
 wsrep-sst-method=rsync
 wsrep-sst-receive-address=127.0.0.1:$(sst_port "$n")
 wsrep-slave-threads=2
+$(if [ -f "$dir/tls/ca.pem" ]; then
+  echo "ssl-ca=$dir/tls/ca.pem"; echo "ssl-cert=$dir/tls/server-cert.pem"; echo "ssl-key=$dir/tls/server-key.pem"; fi)
 
 [sst]
 sst-syslog=-1
@@ -174,9 +198,11 @@ position_option() { # node
 }
 
 print_env() {
+  local tls=""; [ ! -f "$dir/tls/ca.pem" ] || tls=1
   echo "export JELAVA_TEST_HOST=127.0.0.1 JELAVA_TEST_PORT=$(client_port 1) JELAVA_TEST_USER=root" \
     "JELAVA_TEST_PASSWORD='$(password)' JELAVA_TEST_HOST2=127.0.0.1 JELAVA_TEST_PORT2=$(client_port 2)" \
     "JELAVA_CLUSTER_DIR='$dir' JELAVA_CLUSTER_PORT=$base" \
+    ${tls:+"JELAVA_TEST_CA='$dir/tls/ca.pem'"} \
     "JELAVA_CLUSTER_SERVERS='127.0.0.1:$(client_port 1),127.0.0.1:$(client_port 2),127.0.0.1:$(client_port 3)'"
 }
 
@@ -187,6 +213,9 @@ cmd_start() {
   local first=1 fresh=0 n
   if [ ! -d "$(node_dir 1)/data/mysql" ]; then
     fresh=1
+    [ -n "${JELAVA_CLUSTER_PORT:-}" ] || pick_ports
+    echo "$base" >"$dir/port"
+    make_certificate
     for n in "${nodes[@]}"; do rm -rf "$(node_dir "$n")"; init_node "$n"; done
   else
     for n in "${nodes[@]}"; do write_config "$n"; done
@@ -199,7 +228,7 @@ cmd_start() {
     wait_synced "$first"
   fi
   if [ $fresh -eq 1 ]; then
-    local pw; pw=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+    local pw; pw=${JELAVA_CLUSTER_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}
     sql 1 "ALTER USER 'root'@'localhost' IDENTIFIED BY '$pw'; ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY '$pw';
            ALTER USER 'root'@'::1' IDENTIFIED BY '$pw';"
     echo "$pw" >"$dir/password"; chmod 0600 "$dir/password"

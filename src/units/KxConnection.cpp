@@ -11,6 +11,7 @@
 namespace {
 
 quint64 roundTrips = 0;
+quint64 conflicts = 0;
 std::function<void(const QByteArray &)> statementTrace;
 
 void countRoundTrip(const QByteArray *statement)
@@ -145,11 +146,26 @@ void TKxConnection::raiseError(const char *during)
     m_lastErrorCode = int(code);
     if (isLostCode(code))
         forgetHandle();
+    if (code == ER_LOCK_DEADLOCK) {
+        ++conflicts;
+        // The server has rolled the transaction back (on a cluster node the
+        // certification may fail at any statement or at COMMIT), and a
+        // later COMMIT in it may answer OK although nothing is stored:
+        // the rest of this unit of work must not run.
+        if (m_inTransaction)
+            m_doomed = true;
+    }
     throw EDatabaseError(int(code), message, state);
 }
 
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
+    // After a 1213 the server has rolled the transaction back and would run
+    // the unit's remaining statements one by one in autocommit: none of
+    // them is sent.
+    if (m_doomed && m_inTransaction)
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
             throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
@@ -220,12 +236,19 @@ void TKxConnection::startTransaction()
         open();
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
+    m_doomed = false;
 }
 
 void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    if (m_doomed) {
+        // A 1213 that the unit caught and passed by: its work is gone.
+        rollback();
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
+    }
     try {
         exec(QByteArrayLiteral("COMMIT"));
     } catch (...) {
@@ -272,6 +295,11 @@ void TKxTransaction::commit()
 quint64 RoundTripsSent()
 {
     return roundTrips;
+}
+
+quint64 ConflictsMet()
+{
+    return conflicts;
 }
 
 void SetStatementTrace(std::function<void(const QByteArray &)> trace)
