@@ -57,9 +57,17 @@ private:
             "WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME "
             "AND c.CONSTRAINT_TYPE = 'PRIMARY KEY')"));
     }
-    // A cluster node refuses other engines; the older tables of these
-    // tests are made on purpose.
-    void allowOtherEngines() { db().exec(QStringLiteral("SET SESSION enforce_storage_engine = NULL")); }
+    // The engine of the older tables: MyISAM on a single server. A cluster
+    // node refuses other engines, and a MyISAM table forced onto one node
+    // alone would exist on no other node (its rows never replicate, and
+    // converting it there breaks the cluster): that is why the upgrade
+    // runs before a database goes onto a cluster. On a cluster the older
+    // tables are InnoDB without keys.
+    QString olderEngine()
+    {
+        return value(QStringLiteral("SELECT @@wsrep_on")) == QLatin1String("1") ? QStringLiteral("InnoDB")
+                                                                                  : QStringLiteral("MyISAM");
+    }
 
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_dir;
@@ -122,16 +130,15 @@ void ClusterTablesTest::documentNumbersAreUnique()
     QVERIFY2(!keys.isEmpty(), qPrintable(QStringLiteral("%1.%2 has no unique key").arg(table, column)));
 }
 
-// A database of an older release: a MyISAM table, a table without any key
-// and one whose counter is only an ordinary key. The dated pass converts
+// A database of an older release: a MyISAM table without any key and one
+// whose counter is only an ordinary key. The dated pass converts
 // and keys them, keeps their rows, and inserts without a column list
 // still work (the added key is hidden).
 void ClusterTablesTest::upgradeConvertsAndKeysOlderTables()
 {
     freshDatabase(QStringLiteral("cluster_upgrade"));
     Schema::createMainObjects(db());
-    allowOtherEngines();
-    db().exec(QStringLiteral("CREATE TABLE catatanlama (id INT NOT NULL, isi VARCHAR(20)) ENGINE=MyISAM"));
+    db().exec(QStringLiteral("CREATE TABLE catatanlama (id INT NOT NULL, isi VARCHAR(20)) ENGINE=%1").arg(olderEngine()));
     db().exec(QStringLiteral("INSERT INTO catatanlama VALUES (1, 'a'), (1, 'a')"));
     db().exec(QStringLiteral("CREATE TABLE logcetak (idlog INT NOT NULL AUTO_INCREMENT, isi VARCHAR(20), KEY (idlog)) "
                              "ENGINE=InnoDB"));
@@ -160,10 +167,9 @@ void ClusterTablesTest::accountingTablesAreConverted()
 {
     freshDatabase(QStringLiteral("cluster_accounting"));
     Schema::createAccountingObjects(db());
-    allowOtherEngines();
     // The accounting application's own tables of an older release.
-    db().exec(QStringLiteral("CREATE TABLE ak_arsip (nojurnal VARCHAR(20) PRIMARY KEY, isi TEXT) ENGINE=MyISAM"));
-    db().exec(QStringLiteral("CREATE TABLE ak_catatan (isi VARCHAR(20)) ENGINE=MyISAM"));
+    db().exec(QStringLiteral("CREATE TABLE ak_arsip (nojurnal VARCHAR(20) PRIMARY KEY, isi TEXT) ENGINE=%1").arg(olderEngine()));
+    db().exec(QStringLiteral("CREATE TABLE ak_catatan (isi VARCHAR(20)) ENGINE=%1").arg(olderEngine()));
     db().exec(QStringLiteral("INSERT INTO ak_catatan VALUES ('a'), ('a')"));
     QCOMPARE(Schema::prepareAccountingTables(db(), QString()), QString());
     QCOMPARE(tablesNotInnoDb(), QStringList());
