@@ -331,6 +331,15 @@ bool lostWithServer(int code)
 
 int Workstation::run()
 {
+    // JELAVA_SOAK_TRACE=1: the statements before an unexpected failure go
+    // to the standard error, with the conflicts met so far.
+    static QStringList recent;
+    if (qEnvironmentVariableIsSet("JELAVA_SOAK_TRACE"))
+        SetStatementTrace([](const QByteArray &sql) {
+            recent << QStringLiteral("[%1] %2").arg(ConflictsMet()).arg(QString::fromUtf8(sql.left(160)));
+            if (recent.size() > 60)
+                recent.removeFirst();
+        });
     KxDB = new TKxDB();
     ActAsAdministrator();
     m_next = (m_w.number - 1) % int(m_w.servers.size());
@@ -376,6 +385,9 @@ int Workstation::run()
             } else {
                 ++m_counts.failures;
                 m_counts.failureTexts << QStringLiteral("%1 %2").arg(e.code()).arg(e.message());
+                if (e.code() != 1213 && !recent.isEmpty())
+                    std::fprintf(stderr, "---- w%d %s\n%s\n", m_w.number, qPrintable(e.message()),
+                                 qPrintable(recent.join(QLatin1Char('\n'))));
             }
         } catch (const std::exception &e) {
             // Posting wraps the accounting connection's loss in its message.
@@ -488,6 +500,12 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
     db.close();
     configure(db, setup.servers.value(0), setup.database);
     db.open();
+    // A cluster node applies the other nodes' last commits a moment after
+    // they were confirmed: the checks wait for them (causal reads).
+    try {
+        db.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+    } catch (const EDatabaseError &) {
+    }
     const QString ak = QuoteIdent(setup.database + QStringLiteral("_ak"));
 
     // No document number twice.

@@ -243,8 +243,21 @@ void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    unsigned status = SERVER_STATUS_IN_TRANS;
+    if (m_mysql && !m_lost)
+        mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    // The server no longer holds the transaction open although no COMMIT
+    // was sent: a cluster node aborted it (a conflict with a write of
+    // another node) in the middle of a statement that then answered with
+    // another error or none. Its work is gone; a COMMIT now would answer
+    // OK for nothing.
+    if (!(status & SERVER_STATUS_IN_TRANS) && !m_doomed) {
+        m_doomed = true;
+        ++conflicts;
+    }
     if (m_doomed) {
-        // A 1213 that the unit caught and passed by: its work is gone.
+        // A 1213 that the unit caught and passed by, or the abort above:
+        // the unit's work is gone.
         rollback();
         throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
                                                               "try restarting transaction"), QStringLiteral("40001"));

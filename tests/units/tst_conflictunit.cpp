@@ -25,6 +25,7 @@ private slots:
     void statementsAfterAConflictAreNotSent();
     void caughtConflictStillFailsTheCommit();
     void unitRunsAgainFromItsStart();
+    void transactionEndedByTheServerIsNotReportedSaved();
 
 private:
     std::unique_ptr<TKxConnection> sameServer() const;
@@ -138,6 +139,33 @@ void ConflictUnitTest::unitRunsAgainFromItsStart()
     QCOMPARE(count(QStringLiteral("select count(*) from catatan where isi = 'sekali'")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from catatan where isi = 'tidak'")), 0);
     QCOMPARE(count(QStringLiteral("select cast(sum(nilai) as signed) from saldo")), 5);
+}
+
+// A cluster node that aborts a transaction in the middle of a statement
+// may answer that statement with another error, or with none (the rest of
+// a batch then ran in autocommit). The connection sees from the server's
+// status that no transaction is open any more: the COMMIT is not sent and
+// the unit runs again. The server's abort is played here by a ROLLBACK
+// sent inside the unit.
+void ConflictUnitTest::transactionEndedByTheServerIsNotReportedSaved()
+{
+    auto con = sameServer();
+    int runs = 0;
+    con->inTransaction([&](TKxConnection &tx) {
+        ++runs;
+        tx.exec(QStringLiteral("insert into catatan (isi) values ('utuh')"));
+        if (runs == 1)
+            tx.exec(QStringLiteral("ROLLBACK"));
+    });
+    QCOMPARE(runs, 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from catatan where isi = 'utuh'")), 1);
+
+    con->startTransaction();
+    con->exec(QStringLiteral("insert into catatan (isi) values ('hilang')"));
+    con->exec(QStringLiteral("ROLLBACK"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, con->commit());
+    QVERIFY(!con->inTransaction());
+    QCOMPARE(count(QStringLiteral("select count(*) from catatan where isi = 'hilang'")), 0);
 }
 
 QTEST_GUILESS_MAIN(ConflictUnitTest)
