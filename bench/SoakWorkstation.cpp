@@ -16,6 +16,7 @@
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
+#include "units/ConflictCount.h"
 #include "units/StatementTrace.h"
 
 #include <QElapsedTimer>

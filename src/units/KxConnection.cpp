@@ -1,6 +1,7 @@
 #include "units/KxConnection.h"
 
 #include "units/KxDataset.h"
+#include "units/ConflictCount.h"
 #include "units/KxErrors.h"
 #include "units/StatementTrace.h"
 
@@ -19,6 +20,16 @@ void countRoundTrip(const QByteArray *statement)
     ++roundTrips;
     if (statement && statementTrace)
         statementTrace(*statement);
+}
+
+// A 1213 came inside the open transaction (see ConflictCount.h). Kept as a
+// property: set only on a conflict, read before each statement.
+const char *const DoomedProperty = "jelavaDoomed";
+bool doomed(const QObject &connection) { return connection.property(DoomedProperty).toBool(); }
+void setDoomed(QObject &connection, bool on)
+{
+    if (on || doomed(connection))
+        connection.setProperty(DoomedProperty, on);
 }
 
 // Client error codes that mean the link to the server is gone.
@@ -153,7 +164,7 @@ void TKxConnection::raiseError(const char *during)
         // later COMMIT in it may answer OK although nothing is stored:
         // the rest of this unit of work must not run.
         if (m_inTransaction)
-            m_doomed = true;
+            setDoomed(*this, true);
     }
     throw EDatabaseError(int(code), message, state);
 }
@@ -163,7 +174,7 @@ void TKxConnection::sendQuery(const QByteArray &sql)
     // After a 1213 the server has rolled the transaction back and would run
     // the unit's remaining statements one by one in autocommit: none of
     // them is sent.
-    if (m_doomed && m_inTransaction)
+    if (m_inTransaction && doomed(*this))
         throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
                                                               "try restarting transaction"), QStringLiteral("40001"));
     if (!m_mysql || m_lost) {
@@ -236,7 +247,7 @@ void TKxConnection::startTransaction()
         open();
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
-    m_doomed = false;
+    setDoomed(*this, false);
 }
 
 void TKxConnection::commit()
@@ -251,11 +262,11 @@ void TKxConnection::commit()
     // another node) in the middle of a statement that then answered with
     // another error or none. Its work is gone; a COMMIT now would answer
     // OK for nothing.
-    if (!(status & SERVER_STATUS_IN_TRANS) && !m_doomed) {
-        m_doomed = true;
+    if (!(status & SERVER_STATUS_IN_TRANS) && !doomed(*this)) {
+        setDoomed(*this, true);
         ++conflicts;
     }
-    if (m_doomed) {
+    if (doomed(*this)) {
         // A 1213 that the unit caught and passed by, or the abort above:
         // the unit's work is gone.
         rollback();

@@ -66,9 +66,6 @@ public:
 
     // Transactions. Prefer TKxTransaction or inTransaction().
     void startTransaction();
-    // Raises 1213 without committing when a statement of the transaction
-    // met 1213: a Galera node may answer that COMMIT with OK although the
-    // conflict discarded the work.
     void commit();
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
@@ -76,8 +73,6 @@ public:
     // Runs fn(connection) inside a transaction that commits when fn
     // returns; a deadlock or cluster conflict (1213) re-runs the whole
     // function a few times; any other error rolls back and is raised.
-    // A 1213 ends the unit even when fn catches it: the transaction is
-    // marked and its COMMIT raises 1213 again (see commit()).
     template <class F>
     auto inTransaction(F &&fn) -> decltype(fn(*this));
 
@@ -101,7 +96,6 @@ private:
     MYSQL *m_mysql = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
-    bool m_doomed = false;         // a 1213 came inside the open transaction
     quint64 m_affectedRows = 0;
     quint64 m_lastInsertId = 0;
     QString m_lastError;

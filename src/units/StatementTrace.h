@@ -8,7 +8,4 @@
 // when a trace is set, every statement's text before it goes. The program
 // itself sets no trace; counting costs one increment.
 quint64 RoundTripsSent();
-// The deadlock and cluster-conflict answers (1213) the connections met;
-// each one ended its unit of work, which ran again from its start.
-quint64 ConflictsMet();
 void SetStatementTrace(std::function<void(const QByteArray &)> trace);

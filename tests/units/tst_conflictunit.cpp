@@ -8,6 +8,7 @@
 
 #include "TestDatabase.h"
 #include "units/KxDataset.h"
+#include "units/ConflictCount.h"
 #include "units/StatementTrace.h"
 
 #include <QtTest>
