@@ -3,7 +3,12 @@
 #include "units/KxDataset.h"
 #include "units/ConflictCount.h"
 #include "units/KxErrors.h"
+#include "units/ServerList.h"
 #include "units/StatementTrace.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -32,13 +37,113 @@ void setDoomed(QObject &connection, bool on)
         connection.setProperty(DoomedProperty, on);
 }
 
+// After a conflict the unit of work runs again; the workstations that
+// clashed (on a cluster: offices writing the same counter row) would clash
+// again at once. A random pause, longer after each conflict in a row,
+// spreads them out.
+thread_local int conflictStreak = 0;
+void pauseAfterConflict()
+{
+    conflictStreak = std::min(conflictStreak + 1, 8);
+    QThread::msleep(QRandomGenerator::global()->bounded(2, 2 + 15 * conflictStreak));
+}
+
 // Client error codes that mean the link to the server is gone.
 bool isLostCode(unsigned code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1317 || code == 2055 || code == 1927;
 }
 
+const char *const ServerProperty = "jelavaServer";
+
+// A cluster node that is not in step with its cluster is no place for
+// work; a server without wsrep (or another make) is.
+void requireSyncedNode(TKxConnection &connection)
+{
+    std::unique_ptr<TKxDataset> row;
+    try {
+        row = connection.select(QStringLiteral(
+            "SELECT @@wsrep_on, (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+            "WHERE VARIABLE_NAME = 'WSREP_LOCAL_STATE_COMMENT')"));
+    } catch (const EDatabaseError &e) {
+        if (e.code() == 1047)
+            throw;
+        return;   // no wsrep variables: not a cluster node
+    }
+    if (row->isEmpty() || row->textAt(0, 0) != QLatin1String("1"))
+        return;
+    const QString state = row->textAt(0, 1);
+    if (state != QLatin1String("Synced"))
+        throw EDatabaseError(1047, QStringLiteral("Server belum sinkron dengan klaster (%1)").arg(state));
+}
+
+// The servers of the list in order, each as the only one; the list stays
+// the connection's setting.
+void openFirstReady(TKxConnection &connection)
+{
+    const QString list = connection.HostName;
+    const int listPort = connection.Port;
+    QStringList passedBy;
+    EDatabaseError last(2003, QString());
+    const QList<TKxServer> servers = ServerList(list, listPort);
+    for (const TKxServer &server : servers) {
+        const QString name = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+        connection.HostName = server.host;
+        connection.Port = server.port;
+        try {
+            connection.open();
+            if (servers.size() > 1)
+                requireSyncedNode(connection);
+            connection.HostName = list;
+            connection.Port = listPort;
+            connection.setProperty(ServerProperty, name);
+            return;
+        } catch (const EDatabaseError &e) {
+            connection.close();
+            passedBy << QStringLiteral("%1 (%2)").arg(name, e.message());
+            last = e;
+        }
+    }
+    connection.HostName = list;
+    connection.Port = listPort;
+    connection.setProperty(ServerProperty, QVariant());
+    if (servers.size() == 1)
+        throw last;
+    throw EDatabaseError(last.code(), QStringLiteral("Tidak ada server database yang siap: %1")
+                                          .arg(passedBy.join(QStringLiteral("; "))),
+                         last.sqlState());
+}
+
 } // namespace
+
+QList<TKxServer> ServerList(const QString &hostNames, int defaultPort)
+{
+    QList<TKxServer> servers;
+    for (const QString &part : hostNames.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        const int colon = item.lastIndexOf(QLatin1Char(':'));
+        bool numeric = false;
+        const int port = colon > 0 ? item.mid(colon + 1).toInt(&numeric) : 0;
+        if (colon > 0 && numeric && item.indexOf(QLatin1Char(':')) == colon)
+            servers << TKxServer{item.left(colon), port};
+        else
+            servers << TKxServer{item, defaultPort};
+    }
+    if (servers.isEmpty())
+        servers << TKxServer{QStringLiteral("127.0.0.1"), defaultPort};
+    return servers;
+}
+
+QString ConnectedServer(const TKxConnection &connection)
+{
+    const QVariant server = connection.property(ServerProperty);
+    if (server.isValid() && connection.isOpen())
+        return server.toString();
+    const TKxServer first = ServerList(connection.HostName, connection.Port).value(0);
+    return QStringLiteral("%1:%2").arg(first.host).arg(first.port);
+}
 
 TKxConnection::TKxConnection(QObject *parent)
     : QObject(parent)
@@ -52,6 +157,9 @@ TKxConnection::~TKxConnection()
 
 void TKxConnection::open()
 {
+    // Several servers, or one written "host:port": see ServerList.h.
+    if (HostName.contains(QLatin1Char(',')) || ServerList(HostName, Port).constFirst().host != HostName.trimmed())
+        return openFirstReady(*this);
     close();
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
@@ -159,6 +267,7 @@ void TKxConnection::raiseError(const char *during)
         forgetHandle();
     if (code == ER_LOCK_DEADLOCK) {
         ++conflicts;
+        pauseAfterConflict();
         // The server has rolled the transaction back (on a cluster node the
         // certification may fail at any statement or at COMMIT), and a
         // later COMMIT in it may answer OK although nothing is stored:
@@ -265,6 +374,7 @@ void TKxConnection::commit()
     if (!(status & SERVER_STATUS_IN_TRANS) && !doomed(*this)) {
         setDoomed(*this, true);
         ++conflicts;
+        pauseAfterConflict();
     }
     if (doomed(*this)) {
         // A 1213 that the unit caught and passed by, or the abort above:
@@ -280,6 +390,7 @@ void TKxConnection::commit()
         throw;
     }
     m_inTransaction = false;
+    conflictStreak = 0;
 }
 
 void TKxConnection::rollback() noexcept
