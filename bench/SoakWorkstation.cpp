@@ -33,11 +33,11 @@ constexpr int OpeningStock = 100000;
 constexpr int Pilgrims = 400;
 
 // The account of the soak's connections (the test account).
-void configure(TKxConnection &c, const QString &server, const QString &database)
+void configure(TKxConnection &c, const QString &servers, const QString &database)
 {
-    const int colon = server.lastIndexOf(QLatin1Char(':'));
-    c.HostName = colon > 0 ? server.left(colon) : server;
-    c.Port = colon > 0 ? server.mid(colon + 1).toInt() : 3306;
+    // "host:port" each, as a settings line writes them.
+    c.HostName = servers;
+    c.Port = 3306;
     c.User = qEnvironmentVariable("JELAVA_TEST_USER", QStringLiteral("root"));
     c.Password = qEnvironmentVariable("JELAVA_TEST_PASSWORD");
     c.Database = database;
@@ -57,17 +57,6 @@ QStringList column(TKxConnection &c, const QString &sql)
     for (int r = 0; r < rows->recordCount(); ++r)
         values << rows->textAt(r, 0);
     return values;
-}
-
-// A cluster node that is not Synced (joining, donor, cut off) is passed by;
-// a single server has no such state.
-bool readyForWork(TKxConnection &c)
-{
-    const auto row = c.select(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_local_state_comment'"));
-    if (row->isEmpty())
-        return true;
-    const auto on = c.select(QStringLiteral("SELECT @@wsrep_on"));
-    return on->isEmpty() || on->textAt(0, 0) != QLatin1String("1") || row->textAt(0, 1) == QLatin1String("Synced");
 }
 
 void seedMain(TKxConnection &db)
@@ -146,32 +135,31 @@ private:
     TSoakWorker m_w;
     QRandomGenerator m_random;
     TSoakCounts m_counts;
-    int m_next = 0;             // the server to try first
+    int m_home = 0;             // the server listed first
     bool m_connected = false;
 };
 
 // The home server first (workstations spread over the servers), then the
-// others in order; a node that is not Synced is passed by.
+// others in order, as an office writes its settings line: the connection
+// module passes by a server that is down or out of step, and moves on to
+// the next one when its server goes away between two saves.
 bool Workstation::connectFirstReady()
 {
+    QStringList order;
     const int n = int(m_w.servers.size());
-    for (int i = 0; i < n; ++i) {
-        const QString server = m_w.servers.at((m_next + i) % n);
-        try {
-            main().close();
-            accounting().close();
-            configure(main(), server, m_w.database);
-            configure(accounting(), server, m_w.database + QStringLiteral("_ak"));
-            main().open();
-            if (!readyForWork(main()))
-                continue;
-            accounting().open();
-            m_next = (m_next + i) % n;
-            return true;
-        } catch (const EDatabaseError &) {
-        }
+    for (int i = 0; i < n; ++i)
+        order << m_w.servers.at((m_home + i) % n);
+    try {
+        main().close();
+        accounting().close();
+        configure(main(), order.join(QLatin1Char(',')), m_w.database);
+        configure(accounting(), order.join(QLatin1Char(',')), m_w.database + QStringLiteral("_ak"));
+        main().open();
+        accounting().open();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
     }
-    return false;
 }
 
 bool Workstation::markStored(const QString &table, const QString &mark)
@@ -200,18 +188,30 @@ bool Workstation::reconnect()
 
 void Workstation::lose(const QString &table, const QString &mark)
 {
-    reconnect();
-    if (table.isEmpty()) {
-        ++m_counts.lost;
-        return;
+    // The next statement reconnects, to the first server of the list that
+    // is ready.
+    bool stored = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        try {
+            // What the lost server sent to the cluster before it went may
+            // still be on its way to this one: read causally.
+            main().exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            stored = !table.isEmpty() && markStored(table, mark);
+            main().exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+            accounting().ensureOpen();
+            break;
+        } catch (const EDatabaseError &) {
+            QThread::msleep(100);
+        }
     }
-    if (m_connected && markStored(table, mark)) {
+    if (stored) {
         ++m_counts.ok;
         m_counts.savedMarks << table + QLatin1Char(' ') + mark;
-    } else {
-        ++m_counts.lost;
-        m_counts.lostMarks << table + QLatin1Char(' ') + mark;
+        return;
     }
+    ++m_counts.lost;
+    if (!table.isEmpty())
+        m_counts.lostMarks << table + QLatin1Char(' ') + mark;
 }
 
 qint64 Workstation::recentRegistration()
@@ -343,7 +343,7 @@ int Workstation::run()
         });
     KxDB = new TKxDB();
     ActAsAdministrator();
-    m_next = (m_w.number - 1) % int(m_w.servers.size());
+    m_home = (m_w.number - 1) % int(m_w.servers.size());
     m_connected = connectFirstReady();
     QElapsedTimer clock;
     clock.start();

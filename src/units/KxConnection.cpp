@@ -45,7 +45,7 @@ thread_local int conflictStreak = 0;
 void pauseAfterConflict()
 {
     conflictStreak = std::min(conflictStreak + 1, 8);
-    QThread::msleep(QRandomGenerator::global()->bounded(2, 2 + 15 * conflictStreak));
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 5 + 40 * conflictStreak));
 }
 
 // Client error codes that mean the link to the server is gone.
