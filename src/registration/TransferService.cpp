@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
+#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -237,7 +238,7 @@ void copyLines(TKxConnection &tx, qint64 oldId, qint64 newId, bool pembimbing, c
                     FloatToSQL(row.titipan), FloatToSQL(row.kursAwal)});
     if (!sql.Rows().empty())
         batch << sql.InsertText();
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    ExecEach(tx, batch);
 }
 
 bool lunasOf(bool pembimbing, const std::vector<TBalanceRow> &rows)

@@ -1,5 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
+#include "schema/ClusterTables.h"
 #include "schema/Regions.h"
 #include "schema/SchemaChanges.h"
 #include "schema/SchemaScripts.h"
@@ -572,6 +573,27 @@ void addLevelExtraRights(StepRun &run)
     run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("userlevelhak")); });
 }
 
+// Rows of a table other than InnoDB never reach the other servers of a
+// cluster; an older database may hold such tables (made by hand, or by a
+// release whose server defaulted to MyISAM).
+void everyTableInnoDb(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        for (const QString &sql : convertTablesToInnoDb(c.connection()))
+            c.recordChange(sql);
+    });
+}
+
+// A table without a primary key replicates row by row with full scans on
+// the other servers of a cluster and conflicts with every write to it.
+void everyTableKeyed(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        for (const QString &sql : keyTablesWithoutPrimaryKey(c.connection()))
+            c.recordChange(sql);
+    });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -601,6 +623,8 @@ const QList<Step> &steps()
         {QDate(2027, 1, 6), uniqueCancellationAndLetterNumbers},
         {QDate(2027, 1, 7), addLevelExtraRights},
         {QDate(2027, 1, 10), uniquePartnerDocuments},
+        {QDate(2027, 1, 20), everyTableInnoDb},
+        {QDate(2027, 1, 21), everyTableKeyed},
     };
     return list;
 }

@@ -1,11 +1,17 @@
 #include "units/KxConnection.h"
 
 #include "units/KxDataset.h"
+#include "units/ConflictCount.h"
 #include "units/KxErrors.h"
+#include "units/ServerList.h"
 #include "units/StatementTrace.h"
 #include "units/FailedStatement.h"
 
 #include <QHash>
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -14,6 +20,7 @@
 namespace {
 
 quint64 roundTrips = 0;
+quint64 conflicts = 0;
 std::function<void(const QByteArray &)> statementTrace;
 
 void countRoundTrip(const QByteArray *statement)
@@ -21,6 +28,27 @@ void countRoundTrip(const QByteArray *statement)
     ++roundTrips;
     if (statement && statementTrace)
         statementTrace(*statement);
+}
+
+// A 1213 came inside the open transaction (see ConflictCount.h). Kept as a
+// property: set only on a conflict, read before each statement.
+const char *const DoomedProperty = "jelavaDoomed";
+bool doomed(const QObject &connection) { return connection.property(DoomedProperty).toBool(); }
+void setDoomed(QObject &connection, bool on)
+{
+    if (on || doomed(connection))
+        connection.setProperty(DoomedProperty, on);
+}
+
+// After a conflict the unit of work runs again; the workstations that
+// clashed (on a cluster: offices writing the same counter row) would clash
+// again at once. A random pause, longer after each conflict in a row,
+// spreads them out.
+thread_local int conflictStreak = 0;
+void pauseAfterConflict()
+{
+    conflictStreak = std::min(conflictStreak + 1, 8);
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 5 + 40 * conflictStreak));
 }
 
 // Client error codes that mean the link to the server is gone.
@@ -44,8 +72,96 @@ struct JoinedGuards
     bool failed = false;
 };
 QHash<const TKxConnection *, JoinedGuards> g_joined;
+const char *const ServerProperty = "jelavaServer";
+
+// A cluster node that is not in step with its cluster is no place for
+// work; a server without wsrep (or another make) is.
+void requireSyncedNode(TKxConnection &connection)
+{
+    std::unique_ptr<TKxDataset> row;
+    try {
+        row = connection.select(QStringLiteral(
+            "SELECT @@wsrep_on, (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+            "WHERE VARIABLE_NAME = 'WSREP_LOCAL_STATE_COMMENT')"));
+    } catch (const EDatabaseError &e) {
+        if (e.code() == 1047)
+            throw;
+        return;   // no wsrep variables: not a cluster node
+    }
+    if (row->isEmpty() || row->textAt(0, 0) != QLatin1String("1"))
+        return;
+    const QString state = row->textAt(0, 1);
+    if (state != QLatin1String("Synced"))
+        throw EDatabaseError(1047, QStringLiteral("Server belum sinkron dengan klaster (%1)").arg(state));
+}
+
+// The servers of the list in order, each as the only one; the list stays
+// the connection's setting.
+void openFirstReady(TKxConnection &connection)
+{
+    const QString list = connection.HostName;
+    const int listPort = connection.Port;
+    QStringList passedBy;
+    EDatabaseError last(2003, QString());
+    const QList<TKxServer> servers = ServerList(list, listPort);
+    for (const TKxServer &server : servers) {
+        const QString name = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+        connection.HostName = server.host;
+        connection.Port = server.port;
+        try {
+            connection.open();
+            if (servers.size() > 1)
+                requireSyncedNode(connection);
+            connection.HostName = list;
+            connection.Port = listPort;
+            connection.setProperty(ServerProperty, name);
+            return;
+        } catch (const EDatabaseError &e) {
+            connection.close();
+            passedBy << QStringLiteral("%1 (%2)").arg(name, e.message());
+            last = e;
+        }
+    }
+    connection.HostName = list;
+    connection.Port = listPort;
+    connection.setProperty(ServerProperty, QVariant());
+    if (servers.size() == 1)
+        throw last;
+    throw EDatabaseError(last.code(), QStringLiteral("Tidak ada server database yang siap: %1")
+                                          .arg(passedBy.join(QStringLiteral("; "))),
+                         last.sqlState());
+}
 
 } // namespace
+
+QList<TKxServer> ServerList(const QString &hostNames, int defaultPort)
+{
+    QList<TKxServer> servers;
+    for (const QString &part : hostNames.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        const int colon = item.lastIndexOf(QLatin1Char(':'));
+        bool numeric = false;
+        const int port = colon > 0 ? item.mid(colon + 1).toInt(&numeric) : 0;
+        if (colon > 0 && numeric && item.indexOf(QLatin1Char(':')) == colon)
+            servers << TKxServer{item.left(colon), port};
+        else
+            servers << TKxServer{item, defaultPort};
+    }
+    if (servers.isEmpty())
+        servers << TKxServer{QStringLiteral("127.0.0.1"), defaultPort};
+    return servers;
+}
+
+QString ConnectedServer(const TKxConnection &connection)
+{
+    const QVariant server = connection.property(ServerProperty);
+    if (server.isValid() && connection.isOpen())
+        return server.toString();
+    const TKxServer first = ServerList(connection.HostName, connection.Port).value(0);
+    return QStringLiteral("%1:%2").arg(first.host).arg(first.port);
+}
 
 TKxConnection::TKxConnection(QObject *parent)
     : QObject(parent)
@@ -59,6 +175,9 @@ TKxConnection::~TKxConnection()
 
 void TKxConnection::open()
 {
+    // Several servers, or one written "host:port": see ServerList.h.
+    if (HostName.contains(QLatin1Char(',')) || ServerList(HostName, Port).constFirst().host != HostName.trimmed())
+        return openFirstReady(*this);
     close();
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
@@ -165,12 +284,28 @@ void TKxConnection::raiseError(const char *during)
     if (isLostCode(code))
         forgetHandle();
     g_failedStatement = g_lastStatement;
+    if (code == ER_LOCK_DEADLOCK) {
+        ++conflicts;
+        pauseAfterConflict();
+        // The server has rolled the transaction back (on a cluster node the
+        // certification may fail at any statement or at COMMIT), and a
+        // later COMMIT in it may answer OK although nothing is stored:
+        // the rest of this unit of work must not run.
+        if (m_inTransaction)
+            setDoomed(*this, true);
+    }
     throw EDatabaseError(int(code), message, state);
 }
 
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
     g_lastStatement = sql;
+    // After a 1213 the server has rolled the transaction back and would run
+    // the unit's remaining statements one by one in autocommit: none of
+    // them is sent.
+    if (m_inTransaction && doomed(*this))
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
             throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
@@ -242,12 +377,33 @@ void TKxConnection::startTransaction()
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
     g_joined.remove(this);
+    setDoomed(*this, false);
 }
 
 void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    unsigned status = SERVER_STATUS_IN_TRANS;
+    if (m_mysql && !m_lost)
+        mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    // The server no longer holds the transaction open although no COMMIT
+    // was sent: a cluster node aborted it (a conflict with a write of
+    // another node) in the middle of a statement that then answered with
+    // another error or none. Its work is gone; a COMMIT now would answer
+    // OK for nothing.
+    if (!(status & SERVER_STATUS_IN_TRANS) && !doomed(*this)) {
+        setDoomed(*this, true);
+        ++conflicts;
+        pauseAfterConflict();
+    }
+    if (doomed(*this)) {
+        // A 1213 that the unit caught and passed by, or the abort above:
+        // the unit's work is gone.
+        rollback();
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
+    }
     try {
         exec(QByteArrayLiteral("COMMIT"));
     } catch (...) {
@@ -255,6 +411,7 @@ void TKxConnection::commit()
         throw;
     }
     m_inTransaction = false;
+    conflictStreak = 0;
 }
 
 void TKxConnection::rollback() noexcept
@@ -319,6 +476,11 @@ void TKxTransaction::commit()
 quint64 RoundTripsSent()
 {
     return roundTrips;
+}
+
+quint64 ConflictsMet()
+{
+    return conflicts;
 }
 
 void SetStatementTrace(std::function<void(const QByteArray &)> trace)

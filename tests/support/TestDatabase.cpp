@@ -19,6 +19,8 @@ QString TestDatabase::host() { return env("JELAVA_TEST_HOST", QStringLiteral("12
 int TestDatabase::port() { return env("JELAVA_TEST_PORT", QStringLiteral("3306")).toInt(); }
 QString TestDatabase::user() { return env("JELAVA_TEST_USER", QStringLiteral("root")); }
 QString TestDatabase::password() { return env("JELAVA_TEST_PASSWORD"); }
+QString TestDatabase::secondHost() { return env("JELAVA_TEST_HOST2", host()); }
+int TestDatabase::secondPort() { return env("JELAVA_TEST_PORT2", QString::number(port())).toInt(); }
 
 void ActAsAdministrator()
 {
@@ -77,8 +79,8 @@ TKxConnection &TestDatabase::connection() { return *KxDB->FDBCon; }
 std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection() const
 {
     auto con = std::make_unique<TKxConnection>();
-    con->HostName = host();
-    con->Port = port();
+    con->HostName = secondHost();
+    con->Port = secondPort();
     con->User = user();
     con->Password = password();
     con->Database = m_name;

@@ -8,6 +8,9 @@
 // A database of its own for one test, on the throw-away server that
 // scripts/test.sh starts. The server's address comes from the environment:
 // JELAVA_TEST_HOST, JELAVA_TEST_PORT, JELAVA_TEST_USER, JELAVA_TEST_PASSWORD.
+// On a cluster (scripts/test.sh --cluster) JELAVA_TEST_HOST2 and
+// JELAVA_TEST_PORT2 name a second node: the second workstation of a test
+// works there, as a branch office would.
 //
 // Creating one makes an empty database "jt_<name>_<pid>" and points the
 // global KxDB (created when missing) at it; destroying it drops the
@@ -23,11 +26,15 @@ public:
     static int port();
     static QString user();
     static QString password();
+    // The server of the second workstation: JELAVA_TEST_HOST2/PORT2, or the
+    // test server itself.
+    static QString secondHost();
+    static int secondPort();
 
     QString name() const { return m_name; }
     TKxConnection &connection();
     // A second, independent connection to the same database (another
-    // workstation).
+    // workstation; on a cluster, through the second node).
     std::unique_ptr<TKxConnection> openSecondConnection() const;
     // Runs statements on the test's database; raises on error.
     void exec(const QString &sql);
