@@ -1,6 +1,9 @@
 #include "access/UserLevelService.h"
 
+#include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
+#include "access/MenuIndex.h"
+#include "units/KxDataset.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
@@ -23,7 +26,41 @@ void validate(const UserLevelInput &in, const TUser &current)
         throw EValidation(QStringLiteral("Level akses ini tidak bisa diubah"));
 }
 
+// A level may be changed or deleted only by a user who holds every right
+// it grants; locked inside the transaction.
+void requireLevelWithinOwn(TKxConnection &tx, int levelId)
+{
+    bool found = false;
+    const TRights stored = StoredLevelRights(tx, levelId, &found);
+    if (!found)
+        throw EValidation(GoneMessage);
+    if (RightsExceed(stored, CurrentUser.rights))
+        throw EValidation(LevelAboveOwnRightsMessage());
+}
+
 } // namespace
+
+QString GrantBeyondOwnRightsMessage()
+{
+    return QStringLiteral("Anda tidak bisa memberikan hak akses yang tidak Anda miliki sendiri");
+}
+
+QString LevelAboveOwnRightsMessage()
+{
+    return QStringLiteral("Level akses ini memiliki hak yang tidak Anda miliki, jadi tidak bisa Anda ubah atau hapus");
+}
+
+TRights StoredLevelRights(TKxConnection &connection, int levelId, bool *found)
+{
+    auto row = connection.select(QStringLiteral("select (hanyabaca+0) baca, (kewenangan+0) hak from userlevel "
+                                                "where iduserlevel=%1")
+                                     .arg(levelId));
+    if (found)
+        *found = !row->isEmpty();
+    if (row->isEmpty())
+        return TRights{};
+    return LevelRightsFromSetTexts(levelId, row->text(QStringLiteral("baca")), row->text(QStringLiteral("hak")));
+}
 
 TRights LevelBundles(const TRights &rights)
 {
@@ -57,6 +94,11 @@ bool LevelLocked(const QVariant &levelId, const TUser &current)
 int SaveUserLevel(TKxConnection &connection, const UserLevelInput &in, const TUser &current)
 {
     validate(in, current);
+    RequireRight(miUserLevel, in.id.isNull() ? rmInsert : rmEdit);
+    // Nobody hands out more than he holds: else a clerk allowed on this
+    // form could make a level above his own and give it to a user.
+    if (RightsExceed(LevelBundles(in.rights), CurrentUser.rights))
+        throw EValidation(GrantBeyondOwnRightsMessage());
     const LevelSetTexts sets = LevelSets(in.rights);
     const QStringList fields{QStringLiteral("nama"), QStringLiteral("hanyabaca"), QStringLiteral("kewenangan")};
     const QStringList values{QuoteStr(in.nama), QuoteStr(sets.hanyabaca), QuoteStr(sets.kewenangan)};
@@ -70,6 +112,7 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &in, const TUs
             return int(tx.lastInsertId());
         }
         const int id = in.id.toInt();
+        requireLevelWithinOwn(tx, id);
         tx.exec(TKxSQL::BuildUpdate(QStringLiteral("userlevel"), fields, values, {QStringLiteral("iduserlevel")},
                                     {QString::number(id)}, false));
         if (tx.affectedRows() == 0)
@@ -82,7 +125,9 @@ void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &curren
 {
     if (LevelLocked(levelId, current))
         throw EValidation(QStringLiteral("Level akses ini tidak bisa dihapus"));
+    RequireRight(miUserLevel, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
+        requireLevelWithinOwn(tx, levelId);
         tx.exec(QStringLiteral("delete from userlevel where iduserlevel=%1").arg(levelId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage);

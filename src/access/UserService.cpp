@@ -1,6 +1,9 @@
 #include "access/UserService.h"
 
+#include "access/LoginService.h"
+#include "access/MenuIndex.h"
 #include "access/PasswordHash.h"
+#include "access/UserLevelService.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -37,13 +40,30 @@ void requireEmployee(TKxConnection &tx, const QVariant &employeeId)
         throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"));
 }
 
-// The stored level of an existing user, locked until the commit.
+// The stored level of an existing user, locked until the commit. A user
+// whose level holds rights beyond the acting user's is not his to change
+// (else a clerk could reset the administrator's password).
 int storedLevel(TKxConnection &tx, int userId)
 {
     auto row = tx.select(QStringLiteral("select iduserlevel from `user` where iduser=%1 for update").arg(userId));
     if (row->isEmpty())
         throw EValidation(GoneMessage);
-    return int(row->asInteger(QStringLiteral("iduserlevel")));
+    const int level = int(row->asInteger(QStringLiteral("iduserlevel")));
+    if (RightsExceed(StoredLevelRights(tx, level), CurrentUser.rights))
+        throw EValidation(QStringLiteral("Pengguna ini memiliki hak akses yang tidak Anda miliki, jadi tidak bisa Anda "
+                                         "ubah atau hapus"));
+    return level;
+}
+
+// The level given must exist and grant nothing the acting user lacks.
+void requireGrantableLevel(TKxConnection &tx, int levelId)
+{
+    bool found = false;
+    const TRights granted = StoredLevelRights(tx, levelId, &found);
+    if (!found)
+        throw EValidation(QStringLiteral("Level akses yang dipilih tidak ditemukan lagi"), QStringLiteral("iduserlevel"));
+    if (RightsExceed(granted, CurrentUser.rights))
+        throw EValidation(GrantBeyondOwnRightsMessage(), QStringLiteral("iduserlevel"));
 }
 
 } // namespace
@@ -62,6 +82,7 @@ int SaveUser(TKxConnection &connection, const UserInput &in, TUser &current)
 {
     validate(in);
     const bool isNew = in.id.isNull();
+    RequireRight(miUser, isNew ? rmInsert : rmEdit);
     const bool writePassword = isNew || in.changePassword;
     // Hashing is slow on purpose: done before the transaction starts.
     const QString hash = writePassword ? HashPassword(in.password) : QString();
@@ -77,6 +98,7 @@ int SaveUser(TKxConnection &connection, const UserInput &in, TUser &current)
     const int id = connection.inTransaction([&](TKxConnection &tx) {
         requireEmployee(tx, in.employeeId);
         if (isNew) {
+            requireGrantableLevel(tx, in.levelId.toInt());
             TKxSQL sql;
             sql.TableName = QStringLiteral("`user`");
             sql.Fields = fields;
@@ -88,6 +110,8 @@ int SaveUser(TKxConnection &connection, const UserInput &in, TUser &current)
         const int level = storedLevel(tx, userId);
         if (userId == current.userId && level != in.levelId.toInt())
             throw EValidation(OwnLevelChangeMessage());
+        if (level != in.levelId.toInt())
+            requireGrantableLevel(tx, in.levelId.toInt());
         tx.exec(TKxSQL::BuildUpdate(QStringLiteral("`user`"), fields, values, {QStringLiteral("iduser")},
                                     {QString::number(userId)}, false));
         return userId;
@@ -106,7 +130,9 @@ void DeleteUser(TKxConnection &connection, int userId, const TUser &current)
 {
     if (userId == current.userId)
         throw EValidation(OwnUserDeleteMessage());
+    RequireRight(miUser, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
+        storedLevel(tx, userId);
         tx.exec(QStringLiteral("delete from `user` where iduser=%1").arg(userId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage);

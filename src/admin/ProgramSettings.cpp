@@ -1,6 +1,8 @@
 #include "admin/ProgramSettings.h"
 
+#include "access/MenuIndex.h"
 #include "units/CompanySettings.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/SqlLiterals.h"
 
@@ -14,6 +16,8 @@ void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &
         throw EValidation(QStringLiteral("Lokasi Perusahaan harus diisi"));
     if (input.logo.size() > MaxLogoBytes)
         throw EValidation(QStringLiteral("Logo terlalu besar (maksimal 60 KB)"));
+    // The single box of the settings row grants the whole bundle.
+    RequireRight(miSettingProgram, rmEdit);
 
     const auto savedCompany = CompanySetting;
     const auto savedApp = AppSetting;
@@ -27,7 +31,8 @@ void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &
         connection.inTransaction([&](TKxConnection &tx) {
             SaveSettings(&tx);
             for (auto it = input.prefixes.constBegin(); it != input.prefixes.constEnd(); ++it)
-                tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2").arg(QuoteStr(it.value())).arg(it.key()));
+                tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2")
+                            .arg(QuoteStr(it.value()), QString::number(it.key())));
         });
     } catch (...) {
         // Nothing was saved: the program keeps the settings it had.

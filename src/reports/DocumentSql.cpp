@@ -293,6 +293,17 @@ QString DocumentSql::letter(qint64 registration, bool partner, const QString &le
         .arg(partner ? QStringLiteral("not ") : QString(), QuoteStr(letterNumber));
 }
 
+QString DocumentSql::siskopatuhCondition(const QDate &from, const QDate &to, qint64 package, qint64 partner)
+{
+    QString condition = QStringLiteral(" and cast(pd.tanggal as date) between %1 and %2 ")
+                            .arg(QuoteDateSQL(from), QuoteDateSQL(to));
+    if (package > 0)
+        condition += QStringLiteral(" and pd.idpakettravel = %1 ").arg(package);
+    if (partner > 0)
+        condition += QStringLiteral(" and pd.idagen = %1 ").arg(partner);
+    return condition;
+}
+
 QString DocumentSql::siskopatuh(const QString &condition, const QDate &from, const QDate &to)
 {
     // The condition is the callers' text (a period and a package), put

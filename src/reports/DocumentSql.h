@@ -29,6 +29,10 @@ public:
     static QString passportApplications(const QDate &from, const QDate &to);
     static QString letter(qint64 registration, bool partner, const QString &letterNumber);
     static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
+    // The condition of kind 31 from typed values: registrations dated in
+    // the period, of one package and one partner when their ids are given
+    // (0: all). Nothing the user typed reaches the text unconverted.
+    static QString siskopatuhCondition(const QDate &from, const QDate &to, qint64 package = 0, qint64 partner = 0);
     static QString recommendation(qint64 letter);
     static QString installment(qint64 payment);
 

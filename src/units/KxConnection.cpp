@@ -3,6 +3,9 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <mysql.h>
 #include <mysqld_error.h>
 #include <errmsg.h>
@@ -15,7 +18,48 @@ bool isLostCode(unsigned code)
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1317 || code == 2055 || code == 1927;
 }
 
+// A link unused for this long is pinged before the next statement.
+constexpr qint64 IdlePingMilliseconds = 1000;
+
 } // namespace
+
+QString TKxTls::modeName(Mode mode)
+{
+    switch (mode) {
+    case Required:
+        return QStringLiteral("required");
+    case Verify:
+        return QStringLiteral("verify");
+    case Off:
+        break;
+    }
+    return QStringLiteral("off");
+}
+
+TKxTls::Mode TKxTls::modeFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty() || n == QLatin1String("off") || n == QLatin1String("0") || n == QLatin1String("tidak"))
+        return Off;
+    if (n == QLatin1String("verify") || n == QLatin1String("verify-ca") || n == QLatin1String("verify_ca"))
+        return Verify;
+    return Required;
+}
+
+QString StrictSqlMode(const QString &serverMode)
+{
+    QStringList flags;
+    for (const QString &flag : serverMode.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString f = flag.trimmed().toUpper();
+        static const QRegularExpression word(QStringLiteral("^[A-Z0-9_]+$"));
+        if (!word.match(f).hasMatch() || f == QLatin1String("NO_BACKSLASH_ESCAPES") || flags.contains(f))
+            continue;
+        flags << f;
+    }
+    if (!flags.contains(QLatin1String("STRICT_TRANS_TABLES")) && !flags.contains(QLatin1String("STRICT_ALL_TABLES")))
+        flags.prepend(QStringLiteral("STRICT_TRANS_TABLES"));
+    return flags.join(QLatin1Char(','));
+}
 
 TKxConnection::TKxConnection(QObject *parent)
     : QObject(parent)
@@ -43,12 +87,28 @@ void TKxConnection::open()
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Never read option files of the machine: the settings file decides.
     mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, "/dev/null");
+    const QByteArray caFile = Tls.caFile.toLocal8Bit();
+    if (Tls.mode != TKxTls::Off) {
+        if (Tls.mode == TKxTls::Verify && Tls.caFile.trimmed().isEmpty()) {
+            mysql_close(mysql);
+            throw EDatabaseError(2026, QStringLiteral("File CA untuk memeriksa sertifikat server belum ditentukan"));
+        }
+        const my_bool enforce = 1;
+        const my_bool verify = Tls.mode == TKxTls::Verify ? 1 : 0;
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &enforce);
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        if (Tls.mode == TKxTls::Verify)
+            mysql_optionsv(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
+    }
 
     const QByteArray host = (HostName.isEmpty() ? QStringLiteral("127.0.0.1") : HostName).toUtf8();
     const QByteArray user = User.toUtf8();
     const QByteArray password = Password.toUtf8();
     const QByteArray database = Database.toUtf8();
-    const unsigned long flags = CLIENT_MULTI_RESULTS | CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS;
+    // Several results (a CALL) are always read; several statements in one
+    // text only where scripts run.
+    const unsigned long flags =
+        CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS | (MultipleStatements ? CLIENT_MULTI_STATEMENTS : 0);
     // "localhost" would mean the Unix socket to the client library.
     const QByteArray tcpHost = host == "localhost" ? QByteArray("127.0.0.1") : host;
     if (!mysql_real_connect(mysql, tcpHost.constData(), user.constData(), password.constData(),
@@ -62,17 +122,19 @@ void TKxConnection::open()
         m_lastErrorCode = code;
         throw EDatabaseError(code, message, state);
     }
+    if (Tls.mode != TKxTls::Off && !mysql_get_ssl_cipher(mysql)) {
+        // The library should have refused already; never go on in plain text.
+        mysql_close(mysql);
+        m_lastError = QStringLiteral("Koneksi ke server tidak terenkripsi padahal setting SSL mewajibkannya");
+        m_lastErrorCode = 2026;
+        throw EDatabaseError(2026, m_lastError);
+    }
     m_mysql = mysql;
     m_lost = false;
     m_inTransaction = false;
+    m_lastUse.start();
     try {
-        // Read committed, as every workstation of the program works.
-        exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-        // Our literals escape with backslashes: make sure the session
-        // reads them that way whatever the server's global mode.
-        exec(QByteArrayLiteral(
-            "SET SESSION sql_mode = REPLACE(REPLACE(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES', ''), "
-            "'NO_BACKSLASH_ESCAPES', '')"));
+        setSessionOptions();
         if (AfterConnect)
             AfterConnect(*this);
     } catch (...) {
@@ -80,6 +142,25 @@ void TKxConnection::open()
         throw;
     }
     emit connected();
+}
+
+void TKxConnection::setSessionOptions()
+{
+    // Read committed, as every workstation of the program works.
+    exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // Strict, so that a value too long for its column (a password hash
+    // among them) is refused instead of cut; and our literals escape with
+    // backslashes, whatever the server's global mode.
+    auto mode = select(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    const QString serverMode = mode->isEmpty() ? QString() : mode->text(0);
+    const QString strict = StrictSqlMode(serverMode);
+    if (strict != serverMode)
+        exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(strict));
+}
+
+bool TKxConnection::isEncrypted() const
+{
+    return m_mysql && mysql_get_ssl_cipher(m_mysql) != nullptr;
 }
 
 bool TKxConnection::tryOpen(QString *error)
@@ -137,6 +218,20 @@ void TKxConnection::raiseError(const char *during)
     throw EDatabaseError(int(code), message, state);
 }
 
+void TKxConnection::checkIdleLink()
+{
+    if (m_inTransaction || !m_mysql || m_lost || !m_lastUse.isValid() || m_lastUse.elapsed() < IdlePingMilliseconds)
+        return;
+    if (mysql_ping(m_mysql) == 0) {
+        m_lastUse.restart();
+        return;
+    }
+    // The server dropped the idle link (wait_timeout, a network break):
+    // nothing of the coming statement was sent, so a new link is safe.
+    forgetHandle();
+    open();
+}
+
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
     if (!m_mysql || m_lost) {
@@ -145,7 +240,10 @@ void TKxConnection::sendQuery(const QByteArray &sql)
         if (!m_mysql && !m_lost)
             throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("Database belum terkoneksi"));
         open();
+    } else {
+        checkIdleLink();
     }
+    m_lastUse.restart();
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
 }
@@ -214,10 +312,23 @@ void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    if (!m_mysql || m_lost) {
+        // Lost before COMMIT was sent: the server has rolled back.
+        m_inTransaction = false;
+        throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+    }
     try {
         exec(QByteArrayLiteral("COMMIT"));
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost()) {
+            // The server may have stored everything before the link broke.
+            m_inTransaction = false;
+            throw ECommitUnknown(e.code(), e.message());
+        }
+        rollback();
+        throw;
     } catch (...) {
-        m_inTransaction = false;
+        rollback();
         throw;
     }
     m_inTransaction = false;
@@ -228,8 +339,13 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_mysql && !m_lost)
-        mysql_rollback(m_mysql);
+    if (m_mysql && !m_lost && mysql_rollback(m_mysql) != 0) {
+        // The server did not confirm: it may still hold the half-done
+        // work. Closing the session discards it for sure.
+        m_lastErrorCode = int(mysql_errno(m_mysql));
+        m_lastError = QString::fromUtf8(mysql_error(m_mysql));
+        forgetHandle();
+    }
 }
 
 QString TKxConnection::serverVersion() const

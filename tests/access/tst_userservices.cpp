@@ -126,6 +126,7 @@ void UserServicesTest::cleanupTestCase()
 void UserServicesTest::init()
 {
     m_fixture.reset();
+    ActAsAdministrator();
     m_admin = loginAs("admin", "");
 }
 
