@@ -4,6 +4,8 @@
 #include "units/KxErrors.h"
 #include "units/Messages.h"
 
+#include <QTranslator>
+
 JelavaApplication::JelavaApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -23,4 +25,19 @@ bool JelavaApplication::notify(QObject *receiver, QEvent *event)
         ShowMsg(QStringLiteral("Terjadi kesalahan yang tidak dikenal"));
     }
     return false;
+}
+
+bool InstallIndonesianQtTexts()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QStringLiteral(":/i18n/qt_id.qm"))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }

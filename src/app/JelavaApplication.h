@@ -12,3 +12,9 @@ public:
     JelavaApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// Qt's own dialogs, menus and buttons (the file dialog, "Yes"/"No", the
+// print dialog, the context menu of a text box) in Indonesian: the
+// program's translation of Qt's texts, compiled into its resources.
+// Returns false when the translation could not be loaded.
+bool InstallIndonesianQtTexts();

@@ -1,5 +1,7 @@
 #include "app/MenuUtama.h"
 
+#include "app/FormBantuan.h"
+
 #include "access/FormGantiPassword.h"
 #include "access/FormLogin.h"
 #include "admin/FormSettingDB.h"
@@ -213,12 +215,7 @@ bool TfrmMenuUtama::runBuiltIn(const QString &name)
         if (!run.started)
             ShowMsg(run.error);
     } else if (name == QLatin1String("_help")) {
-        const QString help = ProgramDir() + QStringLiteral("help/helpjelavaproplus.chm");
-        if (!QFileInfo::exists(help))
-            ShowMsg(QStringLiteral("File bantuan tidak ditemukan: %1").arg(help), true);
-        RunOptions detached;
-        detached.wait = false;
-        RunProgram(QStringLiteral("xdg-open"), {help}, detached);
+        ShowBantuan();
     } else {
         return false;
     }

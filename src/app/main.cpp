@@ -66,6 +66,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(ApplicationTitle);
     // Indonesian month and day names in every date box.
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    InstallIndonesianQtTexts();
     InitIconTheme();
     QApplication::setWindowIcon(ProgramIcon());
     WidgetMessageHandler messages;

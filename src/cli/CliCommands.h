@@ -33,3 +33,4 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
+std::vector<CliCommand> RegistrationCommands();

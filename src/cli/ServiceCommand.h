@@ -38,9 +38,12 @@ TJson SavedAnswer(const QString &keyColumn, const QVariant &id, const QString &n
 template <class T>
 QVariant JsonKey(const TJson &object, const TFieldSet<T> &set)
 {
-    const TField<T> *key = set.key();
+    const TField<T> *key = set.key() ? set.key() : set.naturalKey();
     if (!key || !object.contains(key->column))
         return QVariant();
+    // A code the user types (a currency) is text; every other key an id.
+    if (key->has(ffNaturalKey))
+        return JsonValue::toText(object[key->column], key->column);
     return JsonValue::toId(object[key->column], key->column);
 }
 

@@ -43,7 +43,7 @@ QString usageError(const CliCommand &command, const CliContext &context)
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands()})
+    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), RegistrationCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

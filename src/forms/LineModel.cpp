@@ -2,7 +2,7 @@
 
 #include "units/Formats.h"
 
-QVariant LineCellData(const QVariant &value, TLineFormat format, int role)
+QVariant LineCellData(const QVariant &value, TLineFormat format, int role, const QString &displayPattern)
 {
     const bool numeric = format == TLineFormat::Money || format == TLineFormat::Rate
         || format == TLineFormat::Quantity || format == TLineFormat::Integer;
@@ -15,6 +15,8 @@ QVariant LineCellData(const QVariant &value, TLineFormat format, int role)
     if (value.isNull() || !value.isValid())
         return QVariant();
     const bool edit = role == Qt::EditRole;
+    if (!edit && !displayPattern.isEmpty() && format != TLineFormat::Text)
+        return FormatWithPattern(displayPattern, LineDecimal(value));
     switch (format) {
     case TLineFormat::Money:
         return FormatWithPattern(edit ? QStringLiteral("0.####") : QStringLiteral(",0"), LineDecimal(value));
@@ -68,9 +70,10 @@ void TLineModelBase::setReadOnly(bool readOnly)
 {
     if (m_readOnly == readOnly)
         return;
-    beginResetModel();
     m_readOnly = readOnly;
-    endResetModel();
+    // The cells' flags change, not the lines: the views keep their place.
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TLineModelBase::columnOfField(const QString &field) const

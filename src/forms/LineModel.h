@@ -38,24 +38,47 @@ enum class TLineFormat {
 template <class T>
 struct TLineColumn
 {
+    using Getter = std::function<QVariant(const T &)>;
+    using Setter = std::function<bool(T &, const QVariant &)>;
+    using Editable = std::function<bool(const T &)>;
+
+    // Written as {caption, get, set, format, field, editable, displayPattern},
+    // leaving out what a column does not need (a constructor, not an
+    // aggregate: every part after the getter has its default).
+    TLineColumn(QString caption_, Getter get_, Setter set_ = nullptr, TLineFormat format_ = TLineFormat::Text,
+                QString field_ = QString(), Editable editable_ = nullptr, QString displayPattern_ = QString())
+        : caption(std::move(caption_))
+        , get(std::move(get_))
+        , set(std::move(set_))
+        , format(format_)
+        , field(std::move(field_))
+        , editable(std::move(editable_))
+        , displayPattern(std::move(displayPattern_))
+    {
+    }
+
     QString caption;
     // The value of the line in this column: QString, Decimal, qint64, QDate,
     // QDateTime or bool (for Check).
-    std::function<QVariant(const T &)> get;
+    Getter get;
     // Writes an edited value; absent: the column is read-only. Returning
     // false refuses the value (the cell keeps its old one).
-    std::function<bool(T &, const QVariant &)> set = {};
-    TLineFormat format = TLineFormat::Text;
+    Setter set;
+    TLineFormat format;
     // The column name the services' messages use ("pendaftarbiayalain.nominal"),
     // so that a refusal focuses this cell.
-    QString field = {};
+    QString field;
     // Per-line editability (a posted line, a line without an item); absent: editable when settable.
-    std::function<bool(const T &)> editable = {};
+    Editable editable;
+    // A display pattern of FormatWithPattern (",0.00" for a rate shown with
+    // two decimals) instead of the format's own; empty: the format's.
+    QString displayPattern;
 };
 
 // The cell of a value in a format and role (display text, edit value,
 // alignment, check state); shared by every line model.
-QVariant LineCellData(const QVariant &value, TLineFormat format, int role);
+QVariant LineCellData(const QVariant &value, TLineFormat format, int role,
+                      const QString &displayPattern = QString());
 
 // Reading a cell's edited value into the line's types.
 Decimal LineDecimal(const QVariant &value, bool *ok = nullptr);
@@ -85,6 +108,9 @@ public:
     int columnOfField(const QString &field) const;
     virtual void appendEmptyLine() = 0;
     virtual void removeLineAt(int row) = 0;
+    // Whether the line holds nothing yet (the typed model's isEmptyLine;
+    // false when the model has no such test).
+    virtual bool lineIsEmpty(int row) const = 0;
 
 signals:
     // Any change of the lines (an edit, a line added or removed, new lines):
@@ -162,6 +188,11 @@ public:
         changed();
     }
 
+    bool lineIsEmpty(int row) const override
+    {
+        return row >= 0 && row < lineCount() && isEmptyLine && isEmptyLine(line(row));
+    }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : lineCount();
@@ -183,7 +214,8 @@ public:
         if (!index.isValid() || index.row() >= lineCount() || index.column() >= columnCount())
             return QVariant();
         const TLineColumn<T> &column = m_columns[std::size_t(index.column())];
-        return LineCellData(column.get(m_lines[std::size_t(index.row())]), column.format, role);
+        return LineCellData(column.get(m_lines[std::size_t(index.row())]), column.format, role,
+                            column.displayPattern);
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <type_traits>
 
 class QLineEdit;
 class QToolButton;
@@ -18,3 +20,34 @@ struct TSearchField
 };
 
 TSearchField MakeSearchField(QWidget *parent, const QString &editName, const QString &buttonName);
+
+// Binds a search field to its picker, the one shape of every "choose from
+// another list" field: the button opens the picker with an empty search
+// text, a letter or digit typed in the box opens it with that character;
+// when something was picked, onPicked receives it. Nothing happens while
+// the button is disabled (the row is not being edited). The picker may
+// refuse first (EValidation, "Nama Propinsi harus diisi"): the message is
+// shown and its field focused, as every guarded action does.
+//
+//   bindPick(propinsi, CariPropinsi, [this](const TDataPropinsi &p) { ... });
+//   bindPick<TDataKota>(kota, [this](const QString &, TDataKota &r) {
+//       return CariKota(provinceKeyword(), r); }, [this](const TDataKota &k) { ... });
+void bindPickAction(const TSearchField &field, std::function<void(const QString &searchText)> pick);
+
+template <class R, class Picker>
+void bindPick(const TSearchField &field, Picker picker, std::type_identity_t<std::function<void(const R &)>> onPicked)
+{
+    bindPickAction(field, [picker = std::move(picker), onPicked = std::move(onPicked)](const QString &text) {
+        R picked;
+        if (picker(text, picked))
+            onPicked(picked);
+    });
+}
+
+// The same for a "Cari" routine named directly: bindPick(field, CariBank, ...).
+template <class R>
+void bindPick(const TSearchField &field, bool (*picker)(const QString &, R &),
+              std::type_identity_t<std::function<void(const R &)>> onPicked)
+{
+    bindPick<R, bool (*)(const QString &, R &)>(field, picker, std::move(onPicked));
+}

@@ -4,7 +4,7 @@
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
-#include "masters/KeyedPostHandler.h"
+#include "units/KeyedPostHandler.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"

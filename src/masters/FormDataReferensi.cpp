@@ -2,7 +2,7 @@
 
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"
-#include "masters/KeyedPostHandler.h"
+#include "units/KeyedPostHandler.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 

@@ -1,6 +1,6 @@
 #include "masters/HotelService.h"
 
-#include "masters/MasterKeys.h"
+#include "units/MasterKeys.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"

@@ -15,7 +15,7 @@
 #include "pilgrims/PesertaPaging.h"
 #include "pilgrims/PesertaPhoto.h"
 #include "pilgrims/PesertaService.h"
-#include "pilgrims/RegionPickers.h"
+#include "masters/RegionPickers.h"
 #include "reports/PrintDocument.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"

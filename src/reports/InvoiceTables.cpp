@@ -1,5 +1,6 @@
 #include "reports/InvoiceTables.h"
 
+#include "registration/RegistrationBalance.h"
 #include "reports/ReportFormat.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
@@ -137,10 +138,13 @@ void InvoiceTables::build(qint64 payment, TKxConnection *connection)
                         "biaya decimal(19,4) not null default 0, potongan decimal(19,4) not null default 0, "
                         "angsuran decimal(19,4) not null default 0, kekurangan decimal(19,4) not null default 0)"), connection);
     // The payments are filled in too, so that a template showing them
-    // shows what was paid rather than zero.
+    // shows what was paid rather than zero. What is still owed is the
+    // registration's balance: each currency's debt less what its payments
+    // paid off and hold, at today's rates (what the payment form asks for).
+    const Decimal outstanding = LoadRegistrationBalance(connection ? *connection : *KxDB->FDBCon, registration).saldoPiutang();
     exec(QStringLiteral("insert into kewajibaninvoice (hargapaket, biaya, potongan, angsuran, kekurangan) values (%1, %2, %3, %4, %5)")
              .arg(QuoteFloat(price), QuoteFloat(costs), QuoteFloat(discounts), QuoteFloat(paid),
-                  QuoteFloat(price + costs - discounts - paid)),
+                  QuoteFloat(outstanding)),
          connection);
 }
 

@@ -1,5 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
+#include "schema/Regions.h"
 #include "schema/SchemaChanges.h"
 #include "units/KxConnection.h"
 #include "units/SqlLiterals.h"
@@ -35,41 +36,6 @@ void addInsuranceLinks(SchemaChanges &c)
     for (const char *table : {"asuransi", "permohonanasuransi", "urusasuransi", "pembatalanasuransi"})
         c.ensureTable(table);
     c.ensureColumn("visa", "provider", "VARCHAR(200) DEFAULT NULL", "idkota");
-}
-
-void fillProvinces(SchemaChanges &c)
-{
-    c.ensureTable("propinsi");
-    if (!isEmpty(c, "propinsi"))
-        return;
-    static const char *const names[] = {
-        "Nanggroe Aceh Darussalam (Ibu Kota Banda Aceh)", "Sumatera Utara (Ibu Kota Medan)",
-        "Sumatera Selatan (Ibu Kota Palembang)", "Sumatera Barat (Ibu Kota Padang)",
-        "Bengkulu (Ibu Kota Bengkulu)", "Riau (Ibu Kota Pekanbaru)",
-        "Kepulauan Riau (Ibu Kota Tanjung Pinang)", "Jambi (Ibu Kota Jambi)",
-        "Lampung (Ibu Kota Bandar Lampung)", "Bangka Belitung (Ibu Kota Pangkal Pinang)",
-        "Kalimantan Barat (Ibu Kota Pontianak)", "Kalimantan Timur (Ibu Kota Samarinda)",
-        "Kalimantan Selatan (Ibu Kota Banjarbaru)", "Kalimantan Tengah (Ibu Kota Palangkaraya)",
-        "Kalimantan Utara (Ibu Kota Tanjung Selor)", "Banten (Ibu Kota Serang)",
-        "DKI Jakarta (Ibu Kota Jakarta)", "Jawa Barat (Ibu Kota Bandung)",
-        "Jawa Tengah (Ibu Kota Semarang)", "Daerah Istimewa Yogyakarta (Ibu Kota Yogyakarta)",
-        "Jawa Timur (Ibu Kota Surabaya)", "Bali (Ibu Kota Denpasar)",
-        "Nusa Tenggara Timur (Ibu Kota Kupang)", "Nusa Tenggara Barat (Ibu Kota Mataram)",
-        "Gorontalo (Ibu Kota Gorontalo)", "Sulawesi Barat (Ibu Kota Mamuju)",
-        "Sulawesi Tengah (Ibu Kota Palu)", "Sulawesi Utara (Ibu Kota Manado)",
-        "Sulawesi Tenggara (Ibu Kota Kendari)", "Sulawesi Selatan (Ibu Kota Makassar)",
-        "Maluku Utara (Ibu Kota Sofifi)", "Maluku (Ibu Kota Ambon)",
-        "Papua Barat (Ibu Kota Manokwari)", "Papua (Ibu Kota Jayapura)",
-        "Papua Tengah (Ibu Kota Nabire)", "Papua Pegunungan (Ibu Kota Jayawijaya)",
-        "Papua Selatan (Ibu Kota Merauke)", "Papua Barat Daya (Ibu Kota Sorong)",
-    };
-    QList<QStringList> rows;
-    int id = 0;
-    for (const char *name : names)
-        rows << QStringList{QString::number(++id), QString::fromUtf8(name)};
-    // IGNORE: another workstation logging in at the same moment may have
-    // filled the list already.
-    c.execData(QStringLiteral("INSERT IGNORE INTO `propinsi` (`idpropinsi`, `nama`) VALUES %1").arg(quotedRows(rows)));
 }
 
 void followCities(SchemaChanges &c)
@@ -255,6 +221,9 @@ LoginUpgradeResult runLoginUpgrade(TKxConnection &db)
     addRecommendationLetters(c);
     c.ensureRoutine("notaangsuran");
     fillDepartureDates(c);
+    // Also made here: a database whose dated pass was already past that
+    // step's date when the step came would otherwise never get it.
+    ensureLoginThrottleTable(c);
     return LoginUpgradeResult{c.changes()};
 }
 

@@ -1,6 +1,8 @@
 #include "schema/SchemaSetup.h"
 
+#include "schema/Regions.h"
 #include "schema/SchemaCatalog.h"
+#include "schema/SchemaChanges.h"
 #include "schema/SchemaScripts.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
@@ -93,6 +95,9 @@ void emptyAndSeed(TKxConnection &db)
 
 void loadMasterSample(TKxConnection &db)
 {
+    // Every sample city names its province: the list has them first.
+    SchemaChanges changes(db);
+    addMissingProvinces(changes);
     runWithoutForeignKeyChecks(db, scriptText(Script::MasterSample));
 }
 

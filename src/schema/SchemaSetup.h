@@ -30,7 +30,9 @@ void createMainObjects(TKxConnection &db);
 // and switched on again also when the script fails.
 void emptyAndSeed(TKxConnection &db);
 
-// Loads the sample cities into `kota`; run it after emptyAndSeed.
+// Loads the sample cities into `kota`, each with its province; run it
+// after emptyAndSeed. The provinces of the fixed list that `propinsi`
+// lacks are added first; the rows it has keep their names.
 void loadMasterSample(TKxConnection &db);
 
 // The whole creation of a new main database: createDatabase,

@@ -1,5 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
+#include "schema/Regions.h"
 #include "schema/SchemaChanges.h"
 #include "schema/SchemaScripts.h"
 #include "schema/UpgradeLog.h"
@@ -323,6 +324,63 @@ void addLoginThrottle(StepRun &run)
     run(makeLoginThrottleTable);
 }
 
+// `(idkota, nama) IN (...)` for the cities: a city counts as the sample's
+// only under its id and its name.
+QString sampleCityCondition(const QList<SampleCity> &cities, const QString &prefix)
+{
+    QStringList pairs;
+    for (const SampleCity &city : cities)
+        pairs << QStringLiteral("(%1, %2)").arg(city.id).arg(QuoteStr(city.name));
+    return QStringLiteral("(%1`idkota`, %1`nama`) IN (%2)").arg(prefix, pairs.join(QStringLiteral(", ")));
+}
+
+// The sample cities came without provinces. Only a sample city under its
+// own id and name that still has none (null or 0) is linked, and only to a
+// province the list has: a city the agency added, renamed or gave a
+// province keeps what it has. An empty list is filled first, as the login
+// pass would fill it.
+void linkSampleCities(SchemaChanges &c)
+{
+    c.ensureColumn("kota", "idpropinsi", "INT(3) NULL", "nama");
+    const QString unlinked = QStringLiteral("(`idpropinsi` IS NULL OR `idpropinsi` = 0)");
+    const QList<SampleCity> &cities = sampleCities();
+    if (c.catalog().count(QStringLiteral("SELECT COUNT(*) FROM `kota` WHERE %1 AND %2")
+                              .arg(unlinked, sampleCityCondition(cities, QString())))
+        == 0)
+        return;
+    fillProvinces(c);
+    const QSet<int> provinces = provinceIds(c);
+    QList<SampleCity> linkable;
+    QStringList cases;
+    for (const SampleCity &city : cities) {
+        if (!provinces.contains(city.province))
+            continue;
+        linkable << city;
+        cases << QStringLiteral("WHEN %1 THEN %2").arg(city.id).arg(city.province);
+    }
+    if (linkable.isEmpty())
+        return;
+    c.execData(QStringLiteral("UPDATE `kota` SET `idpropinsi` = CASE `idkota` %1 END WHERE %2 AND %3")
+                   .arg(cases.join(QLatin1Char(' ')), unlinked, sampleCityCondition(linkable, QString())));
+}
+
+// The copy of the sample cities without a province takes the one of kota.
+void followSampleCities(SchemaChanges &c)
+{
+    if (!c.catalog().hasTable("kotakab"))
+        return;
+    c.execData(QStringLiteral("UPDATE `kotakab` c JOIN `kota` k ON k.`idkota` = c.`idkota` "
+                              "SET c.`idpropinsi` = k.`idpropinsi` "
+                              "WHERE (c.`idpropinsi` IS NULL OR c.`idpropinsi` = 0) AND k.`idpropinsi` > 0 AND %1")
+                   .arg(sampleCityCondition(sampleCities(), QStringLiteral("k."))));
+}
+
+void linkCitiesToProvinces(StepRun &run)
+{
+    run(linkSampleCities);
+    run(followSampleCities);
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -341,6 +399,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
         {QDate(2026, 12, 13), addLoginThrottle},
+        {QDate(2027, 1, 2), linkCitiesToProvinces},
     };
     return list;
 }
@@ -399,6 +458,11 @@ QStringList logMessages(const QList<UpgradeFailure> &failures)
 }
 
 } // namespace
+
+void ensureLoginThrottleTable(SchemaChanges &changes)
+{
+    makeLoginThrottleTable(changes);
+}
 
 void ensureLoginThrottleTable(TKxConnection &db)
 {

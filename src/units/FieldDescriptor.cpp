@@ -19,6 +19,16 @@ QVariant normalizedId(const QVariant &value)
     return ok ? QVariant::fromValue(number) : value;
 }
 
+bool emptyId(const QVariant &value)
+{
+    const QVariant id = normalizedId(value);
+    if (id.isNull())
+        return true;
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    return ok && number <= 0;
+}
+
 Decimal decimalOf(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,8 +43,10 @@ enum TFieldFlag : unsigned {
     ffRequired = 1,     // "<caption> harus diisi" when empty, null, invalid or zero
     ffKey = 2,          // the document's key column: the row's id, never in SET
     ffOption = 4,       // a choice of the form that is not a column (JSON key only)
-    ffNullIfEmpty = 8,  // empty text is stored as NULL
+    ffNullIfEmpty = 8,  // empty text, or an id of 0 or less, is stored as NULL
     ffNoWrite = 16,     // read and shown, never written by SetColumns
+    ffNaturalKey = 32,  // a key the user types (a currency's code): written like
+                        // any column, and what a stored row is found by
 };
 
 template <class T>
@@ -97,11 +100,20 @@ struct TFieldSet
                 return &field;
         return nullptr;
     }
+    const TField<T> *naturalKey() const
+    {
+        for (const TField<T> &field : fields)
+            if (field.has(ffNaturalKey))
+                return &field;
+        return nullptr;
+    }
 };
 
 namespace FieldDetail {
 
 QVariant normalizedId(const QVariant &value);
+// Whether an id names nothing: null, empty, or a number of 0 or less.
+bool emptyId(const QVariant &value);
 Decimal decimalOf(const QVariant &value);
 bool boolOf(const QVariant &value);
 QDateTime dateTimeOf(const QVariant &value);
@@ -170,7 +182,8 @@ QString FieldLiteral(const T &row, const TField<T> &field)
             if constexpr (std::is_same_v<V, QString>)
                 return field.has(ffNullIfEmpty) && v.trimmed().isEmpty() ? QStringLiteral("null") : QuoteStr(v);
             else if constexpr (std::is_same_v<V, QVariant>)
-                return SqlLiteral(FieldDetail::normalizedId(v));
+                return field.has(ffNullIfEmpty) && FieldDetail::emptyId(v) ? QStringLiteral("null")
+                                                                          : SqlLiteral(FieldDetail::normalizedId(v));
             else if constexpr (std::is_same_v<V, Decimal>)
                 return FloatToSQL(v);
             else if constexpr (std::is_same_v<V, QDate>)
@@ -193,6 +206,31 @@ void SetColumns(TKxSQL &sql, const T &row, const TFieldSet<T> &set, const QStrin
     for (const TField<T> &field : set.fields)
         if (field.written() && (only.isEmpty() || only.contains(field.column)))
             sql.Set(field.column, FieldLiteral(row, field));
+}
+
+// Adds one line of a detail table to a multi-row insert: the leading
+// pairs (the header's key, the line number) and then the written columns
+// of the line's description, so that every row has the same columns.
+template <class L>
+void AddLineRow(TKxSQL &sql, const L &line, const TFieldSet<L> &set,
+                const std::vector<std::pair<QString, QString>> &lead = {})
+{
+    QStringList columns;
+    QStringList values;
+    for (const auto &[column, literal] : lead) {
+        columns << column;
+        values << literal;
+    }
+    for (const TField<L> &field : set.fields)
+        if (field.written()) {
+            columns << field.column;
+            values << FieldLiteral(line, field);
+        }
+    if (sql.TableName.isEmpty())
+        sql.TableName = set.table;
+    if (sql.Rows().empty())
+        sql.Fields = columns;
+    sql.AddRow(values);
 }
 
 // Fills the struct from a row: valueOf(column) gives each column's value;

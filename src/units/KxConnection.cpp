@@ -2,6 +2,7 @@
 
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/StatementTrace.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,6 +12,16 @@
 #include <errmsg.h>
 
 namespace {
+
+quint64 roundTrips = 0;
+std::function<void(const QByteArray &)> statementTrace;
+
+void countRoundTrip(const QByteArray *statement)
+{
+    ++roundTrips;
+    if (statement && statementTrace)
+        statementTrace(*statement);
+}
 
 // Client error codes that mean the link to the server is gone.
 bool isLostCode(unsigned code)
@@ -222,6 +233,7 @@ void TKxConnection::checkIdleLink()
 {
     if (m_inTransaction || !m_mysql || m_lost || !m_lastUse.isValid() || m_lastUse.elapsed() < IdlePingMilliseconds)
         return;
+    countRoundTrip(nullptr);
     if (mysql_ping(m_mysql) == 0) {
         m_lastUse.restart();
         return;
@@ -244,6 +256,7 @@ void TKxConnection::sendQuery(const QByteArray &sql)
         checkIdleLink();
     }
     m_lastUse.restart();
+    countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
 }
@@ -302,7 +315,7 @@ void TKxConnection::startTransaction()
     // A stale link is repaired before the transaction, never inside it.
     if (m_lost || !m_mysql)
         ensureOpen();
-    else if (mysql_ping(m_mysql) != 0)
+    else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
         open();
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
@@ -339,7 +352,7 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_mysql && !m_lost && mysql_rollback(m_mysql) != 0) {
+    if (m_mysql && !m_lost && (countRoundTrip(nullptr), mysql_rollback(m_mysql)) != 0) {
         // The server did not confirm: it may still hold the half-done
         // work. Closing the session discards it for sure.
         m_lastErrorCode = int(mysql_errno(m_mysql));
@@ -369,4 +382,14 @@ void TKxTransaction::commit()
 {
     m_done = true;
     m_connection.commit();
+}
+
+quint64 RoundTripsSent()
+{
+    return roundTrips;
+}
+
+void SetStatementTrace(std::function<void(const QByteArray &)> trace)
+{
+    statementTrace = std::move(trace);
 }

@@ -10,7 +10,7 @@
 #include "masters/FormDataHotel.h"
 #include "masters/HotelRoomModel.h"
 #include "masters/HotelService.h"
-#include "masters/MasterKeys.h"
+#include "units/MasterKeys.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 

@@ -71,7 +71,8 @@ INSERT INTO pendaftaran (idpendaftaran, tanggal, nomor, idpeserta, idkaryawan, i
   (2, '2026-02-01 10:00:00', 'D00000002', 2, 1, 1, 1, '2027-03-01', 'USD', 15000, 2000, 30, 0, NULL, 1),
   (4, '2026-02-03 10:00:00', 'D00000004', 15, 1, 1, 2, '2027-04-01', 'IDR', 1, 25000000, NULL, 1, 2, 1);
 INSERT INTO pendaftarbiaya (idpendaftaran, kodeuang, biaya, bayar, titipan, kursawal) VALUES
-  (1, 'USD', 2000, 1200, 0, 15000), (1, 'IDR', 750000, 250000, 0, 1), (4, 'IDR', 25250000, 8000000, 0, 1);
+  (1, 'USD', 2000, 1200, 0, 15000), (1, 'IDR', 750000, 250000, 0, 1), (2, 'USD', 2000, 100, 0, 15000),
+  (4, 'IDR', 25250000, 8000000, 0, 1);
 INSERT INTO pendaftarbiayalain (idpendaftaran, idx, idbiayalain, kodeuang, biaya, potongan, kurs) VALUES
   (1, 1, 1, 'IDR', 750000, 0, 1), (4, 1, 1, 'IDR', 500000, 0, 1), (4, 2, 2, 'IDR', 0, 250000, 1);
 INSERT INTO pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nomor, tanggal, idkaryawan, iduser,
@@ -82,7 +83,7 @@ INSERT INTO pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nom
   (4, 4, 0, 15, 'A00000004', '2026-02-03 10:00:00', 1, 1, 'IDR', 1, 5000000, 1, 'Tunai', NULL, 'IDR'),
   (5, 4, 1, 15, 'A00000005', '2026-03-03 10:00:00', 1, 1, 'IDR', 1, 3000000, 1, 'Tunai', NULL, 'IDR');
 INSERT INTO pendaftarbayardtl (idpendaftarbayar, kodeuang, kurs, bayarkan, titipkan) VALUES
-  (1, 'USD', 15000, 500, 0), (2, 'USD', 15000, 700, 0), (2, 'IDR', 1, 250000, 0),
+  (1, 'USD', 15000, 500, 0), (2, 'USD', 15000, 700, 0), (2, 'IDR', 1, 250000, 0), (3, 'USD', 15000, 100, 0),
   (4, 'IDR', 1, 5000000, 0), (5, 'IDR', 1, 3000000, 0);
 INSERT INTO pendaftarwaris (idpendaftaran, idx, nama, tgllahir, hubungan, keterangan) VALUES
   (1, 1, 'Hendra Gunawan', '1978-03-02', 'Suami', '');

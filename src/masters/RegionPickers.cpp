@@ -1,4 +1,4 @@
-#include "pilgrims/RegionPickers.h"
+#include "masters/RegionPickers.h"
 
 #include "forms/Picker.h"
 #include "units/KxDataset.h"

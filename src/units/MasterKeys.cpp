@@ -1,4 +1,4 @@
-#include "masters/MasterKeys.h"
+#include "units/MasterKeys.h"
 
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"

@@ -1,0 +1,209 @@
+// jelavactl commands of the registrations and their payments: the very
+// services the registration and payment forms call.
+
+#include "CliCommands.h"
+#include "ServiceCommand.h"
+
+#include "registration/PaymentService.h"
+#include "registration/RegistrationBalance.h"
+#include "registration/RegistrationService.h"
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+
+namespace {
+
+qint64 idArgument(const CliContext &c, const QString &usage)
+{
+    bool ok = false;
+    const qint64 id = c.words.size() == 3 ? c.words[2].toLongLong(&ok) : 0;
+    if (!ok || id <= 0)
+        throw EValidation(QStringLiteral("Pemakaian: jelavactl %1").arg(usage));
+    return id;
+}
+
+TJson amountRows(const std::vector<TAllocationRow> &rows, bool allocation)
+{
+    TJson array = TJson::array();
+    for (const TAllocationRow &row : rows) {
+        TJson line = TJson::object();
+        line.insert(QStringLiteral("kodeuang"), TJson::string(row.kodeUang));
+        if (allocation) {
+            line.insert(QStringLiteral("kurs"), TJson::number(row.kurs));
+            line.insert(QStringLiteral("bayarkan"), TJson::number(row.bayarkan));
+            line.insert(QStringLiteral("titipkan"), TJson::number(row.titipkan));
+        } else {
+            line.insert(QStringLiteral("biaya"), TJson::number(row.biaya));
+            line.insert(QStringLiteral("bayar"), TJson::number(row.bayar));
+            line.insert(QStringLiteral("titipan"), TJson::number(row.titipan));
+            line.insert(QStringLiteral("kurs"), TJson::number(row.kurs));
+        }
+        array.append(line);
+    }
+    return array;
+}
+
+// A new registration takes from its package what the form fills in when
+// the package is chosen, unless the JSON says otherwise.
+void applyPackageDefaults(TKxConnection &connection, const TJson &object, TPendaftaranInput &in)
+{
+    if (!in.id.isNull() || in.idPaketTravel.isNull())
+        return;
+    const auto paket = connection.select(QStringLiteral("select kodeuang, harga, blnthnberangkat, bulanke, idtipekamar "
+                                                        "from pakettravel where idpakettravel = %1")
+                                             .arg(in.idPaketTravel.toLongLong()));
+    if (paket->isEmpty())
+        throw EValidation(QStringLiteral("Paket tidak ditemukan"), QStringLiteral("idpakettravel"));
+    if (!object.contains(QStringLiteral("kodeuangpaket")))
+        in.kodeUangPaket = paket->textAt(0, 0);
+    if (!object.contains(QStringLiteral("biayapaket")))
+        in.biayaPaket = paket->decimalAt(0, 1);
+    if (!object.contains(QStringLiteral("kurspaket")))
+        in.kursPaket = TodaysRate(connection, in.kodeUangPaket);
+    const QDate berangkat = paket->valueAt(0, 2).toDate();
+    if (!object.contains(QStringLiteral("blnthnberangkat")) && berangkat.isValid())
+        in.blnThnBerangkat = QDate(berangkat.year(), berangkat.month(), 1);
+    if (!object.contains(QStringLiteral("idtipekamar")) && !paket->isNullAt(0, 4))
+        in.idTipeKamar = paket->valueAt(0, 4).toLongLong();
+    if (!object.contains(QStringLiteral("idkaryawan")))
+        in.idKaryawan = CurrentUser.employeeId;
+    if (!object.contains(QStringLiteral("hubungan")))
+        in.hubungan = QStringLiteral("Sendiri");
+    if (!in.idPeserta.isNull()) {
+        const auto sex = connection.select(
+            QStringLiteral("select ifnull(jnskelamin, '') from peserta where idpeserta = %1").arg(in.idPeserta.toLongLong()));
+        if (!object.contains(QStringLiteral("pendaftarfasilitas")))
+            in.fasilitas = LoadPaketFasilitas(connection, in.idPaketTravel, sex->isEmpty() ? QString() : sex->textAt(0, 0));
+        if (!object.contains(QStringLiteral("paspor")))
+            in.paspor = LatestPaspor(connection, in.idPeserta);
+    }
+}
+
+int saveRegistration(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TPendaftaranInput in;
+    const QVariant key = JsonKey(object, PendaftaranFields());
+    if (!key.isNull())
+        in = LoadPendaftaran(connection, key.toLongLong()).input;
+    ReadJson(in, object, PendaftaranFields());
+    applyPackageDefaults(connection, object, in);
+    const TSavedPendaftaran saved = SavePendaftaran(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.id, saved.nomor);
+    TJson biaya = TJson::array();
+    for (const TTotalBiaya &t : saved.biaya) {
+        TJson line = TJson::object();
+        line.insert(QStringLiteral("kodeuang"), TJson::string(t.kodeUang));
+        line.insert(QStringLiteral("biaya"), TJson::number(t.biaya));
+        line.insert(QStringLiteral("kursawal"), TJson::number(t.kurs));
+        biaya.append(line);
+    }
+    answer.insert(QStringLiteral("pendaftarbiaya"), biaya);
+    answer.insert(QStringLiteral("lunas"), TJson::boolean(saved.lunas));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int deleteRegistration(const CliContext &c)
+{
+    const qint64 id = idArgument(c, QStringLiteral("registration delete IDPENDAFTARAN"));
+    TKxConnection &connection = ServiceConnection(c);
+    DeletePendaftaran(connection, id);
+    PrintJson(SavedAnswer(QStringLiteral("idpendaftaran"), id));
+    return ExitOk;
+}
+
+int savePayment(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TPembayaranInput in;
+    const QVariant key = JsonKey(object, PembayaranFields());
+    if (!key.isNull())
+        in = LoadPembayaran(connection, key.toLongLong());
+    ReadJson(in, object, PembayaranFields());
+    if (key.isNull() && !object.contains(QStringLiteral("idkaryawan")))
+        in.idKaryawan = CurrentUser.employeeId;
+    // What a form would have shown the user: the balances as they are now.
+    in.shown = ReadPaymentSnapshot(connection, in);
+    const TSavedPembayaran saved = SavePembayaran(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftarbayar"), saved.id, saved.nomor);
+    answer.insert(QStringLiteral("seq"), TJson::number(qint64(saved.seq)));
+    answer.insert(QStringLiteral("kodeuang"), TJson::string(saved.kodeUang));
+    answer.insert(QStringLiteral("kurs"), TJson::number(saved.kurs));
+    answer.insert(QStringLiteral("selisihkurs"), TJson::number(saved.selisihKurs));
+    answer.insert(QStringLiteral("lunas"), TJson::boolean(saved.lunas));
+    answer.insert(QStringLiteral("pendaftarbayardtl"), amountRows(saved.lines, true));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int deleteLatestPayment(const CliContext &c)
+{
+    const qint64 id = idArgument(c, QStringLiteral("payment delete-latest IDPENDAFTARAN"));
+    TKxConnection &connection = ServiceConnection(c);
+    c.configureAccounting();
+    const QString nomor = DeleteLatestPembayaran(connection, KxDB->FAkCon, id);
+    TJson answer = TJson::object();
+    answer.insert(QStringLiteral("idpendaftaran"), TJson::number(id));
+    answer.insert(QStringLiteral("nomor"), TJson::string(nomor));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int paymentBalance(const CliContext &c)
+{
+    const qint64 id = idArgument(c, QStringLiteral("payment balance IDPENDAFTARAN [--currency KODE]"));
+    TKxConnection &connection = ServiceConnection(c);
+    const TRegistrationBalance balance = LoadRegistrationBalance(connection, id);
+    if (balance.rows.empty() && LoadPendaftaranState(connection, id).found == false)
+        throw EValidation(QStringLiteral("Data tidak ditemukan"));
+    TAllocationInput input;
+    input.rows = PaymentRows(connection, id, QVariant());
+    input.kodeUang = c.option(QStringLiteral("currency"), balance.kodeUangAcuan).toUpper();
+    input.kurs = TodaysRate(connection, input.kodeUang);
+    const TAllocation figures = AllocatePayment(input);
+    TJson answer = TJson::object();
+    answer.insert(QStringLiteral("idpendaftaran"), TJson::number(id));
+    answer.insert(QStringLiteral("pendaftarbiaya"), amountRows(input.rows, false));
+    answer.insert(QStringLiteral("B"), TJson::number(figures.totalBiaya));
+    answer.insert(QStringLiteral("D"), TJson::number(figures.sudahBayar));
+    answer.insert(QStringLiteral("T"), TJson::number(figures.totalTitipan));
+    answer.insert(QStringLiteral("K"), TJson::number(figures.saldoPiutang));
+    answer.insert(QStringLiteral("kodeuang"), TJson::string(input.kodeUang));
+    answer.insert(QStringLiteral("kurs"), TJson::number(input.kurs));
+    answer.insert(QStringLiteral("usulan"), TJson::number(figures.usulan));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+CliCommand command(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
+{
+    CliCommand c{QString::fromLatin1(name), QString::fromLatin1(usage), run};
+    c.valueOptions = options;
+    return c;
+}
+
+} // namespace
+
+std::vector<CliCommand> RegistrationCommands()
+{
+    const QStringList json{QStringLiteral("json"), QStringLiteral("as")};
+    const QStringList as{QStringLiteral("as")};
+    return {
+        command("registration save",
+                "registration save --json FILE simpan pendaftaran (pendaftarwaris, pendaftarbiayalain, pendaftarfasilitas, paspor)",
+                saveRegistration, json),
+        command("registration delete", "registration delete ID       hapus pendaftaran (barang kembali ke stok)",
+                deleteRegistration, as),
+        command("payment save", "payment save --json FILE      simpan pembayaran uang muka/angsuran (pendaftarbayar)", savePayment,
+                json),
+        command("payment delete-latest", "payment delete-latest ID      hapus pembayaran terakhir pendaftaran ID", deleteLatestPayment,
+                as),
+        command("payment balance", "payment balance ID [--currency KODE]  saldo piutang dan usulan pembayaran", paymentBalance,
+                {QStringLiteral("as"), QStringLiteral("currency")}),
+    };
+}

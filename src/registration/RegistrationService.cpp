@@ -1,0 +1,756 @@
+#include "registration/RegistrationService.h"
+
+#include "access/MenuIndex.h"
+#include "registration/RegistrationBalance.h"
+#include "stock/StockMovement.h"
+#include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/KxSQL.h"
+#include "units/Messages.h"
+#include "units/SqlLiterals.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
+
+namespace {
+
+const QString NotFound = QStringLiteral("Data tidak ditemukan");
+
+const TDocumentNumberTarget &numberTarget()
+{
+    static const TDocumentNumberTarget target{QStringLiteral("pendaftaran"), QStringLiteral("nomor"),
+                                              QStringLiteral("Nomor bukti sudah ada"), QStringLiteral("idpendaftaran")};
+    return target;
+}
+
+// A registration with a partner is the partner registration menu's.
+int menuOf(const QVariant &idAgen)
+{
+    return idAgen.isNull() ? miPendaftaran : miPendaftaranMitra;
+}
+
+QString idList(const QList<qint64> &ids)
+{
+    QStringList list;
+    for (qint64 id : ids)
+        list << QString::number(id);
+    return list.join(QLatin1Char(','));
+}
+
+QString lineField(const QString &table, const QString &column)
+{
+    return FieldDetail::qualified(table, column);
+}
+
+QString lineMessage(const QString &message, int number)
+{
+    return QStringLiteral("%1 (baris %2)").arg(message).arg(number);
+}
+
+// The input as it will be stored: texts trimmed, the month's first day,
+// empty grid lines dropped, a guide owing nothing.
+TPendaftaranInput normalized(const TPendaftaranInput &input)
+{
+    TPendaftaranInput in = input;
+    for (QString *text : {&in.nomor, &in.nomorUsulan, &in.kodeUangPaket, &in.hubungan, &in.ketentuanLain})
+        *text = text->trimmed();
+    if (in.blnThnBerangkat.isValid())
+        in.blnThnBerangkat = QDate(in.blnThnBerangkat.year(), in.blnThnBerangkat.month(), 1);
+    if (!in.pernahHajiUmroh)
+        in.tahunHajiUmroh = 0;
+    std::erase_if(in.biayaLain, [](const TPendaftarBiayaLain &l) { return l.idBiayaLain.isNull(); });
+    std::erase_if(in.fasilitas, [](const TPendaftarFasilitas &l) { return l.idBarang.isNull(); });
+    std::erase_if(in.waris, [](const TPendaftarWaris &l) {
+        return l.nama.trimmed().isEmpty() && !l.tglLahir.isValid() && l.hubungan.trimmed().isEmpty()
+               && l.keterangan.trimmed().isEmpty();
+    });
+    std::erase_if(in.paspor, [](const TPendaftarPaspor &p) { return p.nomor.trimmed().isEmpty() && p.idPaspor.isNull(); });
+    for (TPendaftarWaris &l : in.waris)
+        for (QString *text : {&l.nama, &l.hubungan, &l.keterangan})
+            *text = text->trimmed();
+    for (TPendaftarPaspor &p : in.paspor)
+        for (QString *text : {&p.nomor, &p.nama})
+            *text = text->trimmed();
+    if (in.pembimbing) {
+        in.biayaLain.clear();
+        in.biayaPaket = Decimal();
+    }
+    return in;
+}
+
+// ---- facilities and stock
+
+// What a facility line stores and how the stock moves for it.
+struct TFasilitasPlan
+{
+    std::vector<std::pair<TPendaftarFasilitas, Decimal>> lines;   // line and its qtylangsung
+    TStockChanges stock;
+    bool lengkap = true;                                           // statusfasilitas
+};
+
+struct TStoredFasilitas
+{
+    Decimal diberikan;
+    Decimal langsung;
+    QString nama;
+};
+
+// Goods handed over later (a facility handover) are already out of stock
+// and recorded there: only what this registration hands over itself
+// (qtylangsung) moves with its saves, by its change.
+TFasilitasPlan planFasilitas(const std::vector<TPendaftarFasilitas> &lines,
+                             const std::map<qint64, TStoredFasilitas> &stored)
+{
+    TFasilitasPlan plan;
+    QSet<qint64> kept;
+    int number = 0;
+    for (const TPendaftarFasilitas &line : lines) {
+        ++number;
+        if (line.qty <= Decimal())
+            continue;
+        const qint64 idBarang = line.idBarang.toLongLong();
+        kept.insert(idBarang);
+        const auto old = stored.find(idBarang);
+        const Decimal later = old == stored.end() ? Decimal() : old->second.diberikan - old->second.langsung;
+        Check(line.qtyDiberikan >= later,
+              lineMessage(QStringLiteral("Qty Diberikan tidak boleh kurang dari %1 yang sudah diserahkan lewat pemberian fasilitas")
+                              .arg(later.toString()),
+                          number),
+              lineField(QStringLiteral("pendaftarfasilitas"), QStringLiteral("qtydiberikan")));
+        const Decimal langsung = line.qtyDiberikan - later;
+        plan.stock.take(idBarang, langsung - (old == stored.end() ? Decimal() : old->second.langsung));
+        plan.lines.emplace_back(line, langsung);
+        if (line.qtyDiberikan < line.qty)
+            plan.lengkap = false;
+    }
+    for (const auto &[idBarang, old] : stored) {
+        if (kept.contains(idBarang))
+            continue;
+        Check(old.diberikan - old.langsung <= Decimal(),
+              QStringLiteral("Fasilitas %1 sudah diserahkan lewat pemberian fasilitas, tidak bisa dihapus").arg(old.nama),
+              QStringLiteral("pendaftarfasilitas"));
+        plan.stock.giveBack(idBarang, old.langsung);
+    }
+    return plan;
+}
+
+std::map<qint64, TStoredFasilitas> storedFasilitas(TKxConnection &tx, qint64 id)
+{
+    std::map<qint64, TStoredFasilitas> stored;
+    const auto rows = tx.select(QStringLiteral("select f.idbarang, sum(ifnull(f.qtydiberikan, 0)), sum(ifnull(f.qtylangsung, 0)), "
+                                               "max(b.nama) from pendaftarfasilitas f left join barang b on b.idbarang = f.idbarang "
+                                               "where f.idpendaftaran = %1 group by f.idbarang")
+                                    .arg(id));
+    for (int r = 0; r < rows->recordCount(); ++r)
+        stored[rows->valueAt(r, 0).toLongLong()] = {rows->decimalAt(r, 1), rows->decimalAt(r, 2), rows->textAt(r, 3)};
+    return stored;
+}
+
+// ---- reference data read inside the save
+
+struct TReferences
+{
+    QHash<QString, Decimal> rates;   // today's selling rates (1 where none)
+    struct Item
+    {
+        int jenis = 0;
+        QString kodeUang;
+        QString nama;
+    };
+    QHash<qint64, Item> items;       // the cost items of the lines
+
+    Decimal rateOf(const QString &kodeUang) const { return rates.value(kodeUang, Decimal(1)); }
+};
+
+// The rates and the lines' cost items in one round trip.
+TReferences readReferences(TKxConnection &tx, const std::vector<TPendaftarBiayaLain> &lines)
+{
+    QList<qint64> ids;
+    for (const TPendaftarBiayaLain &line : lines)
+        ids << line.idBiayaLain.toLongLong();
+    QString sql = QStringLiteral("select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), 0, '' from matauang");
+    if (!ids.isEmpty())
+        sql += QStringLiteral(" union all select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
+                              "from biayalain where idbiayalain in (%1)")
+                   .arg(idList(ids));
+    const auto rows = tx.select(sql);
+    TReferences refs;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        if (rows->textAt(r, 0) == QLatin1String("u")) {
+            refs.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
+        } else {
+            const QString rest = rows->textAt(r, 4);
+            const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+            refs.items.insert(rows->textAt(r, 1).toLongLong(),
+                              {rows->valueAt(r, 3).toInt(), rest.left(bar), rest.mid(bar + 1)});
+        }
+    }
+    return refs;
+}
+
+// The kind of each cost line decides which amount it carries.
+void applyItemKinds(std::vector<TPendaftarBiayaLain> &lines, const TReferences &refs)
+{
+    const QString table = QStringLiteral("pendaftarbiayalain");
+    int number = 0;
+    for (TPendaftarBiayaLain &line : lines) {
+        ++number;
+        const auto item = refs.items.find(line.idBiayaLain.toLongLong());
+        Check(item != refs.items.end(), lineMessage(QStringLiteral("Biaya lain tidak ditemukan"), number),
+              lineField(table, QStringLiteral("idbiayalain")));
+        line.jenis = item->jenis;
+        line.nama = item->nama;
+        if (line.kodeUang.trimmed().isEmpty())
+            line.kodeUang = item->kodeUang;
+        if (line.kurs <= Decimal())
+            line.kurs = refs.rateOf(line.kodeUang);
+        if (line.jenis == 1) {
+            line.biaya = Decimal();
+            Check(line.potongan > Decimal(), lineMessage(QStringLiteral("Potongan harus diisi"), number),
+                  lineField(table, QStringLiteral("potongan")));
+        } else if (line.jenis == 0) {
+            line.potongan = Decimal();
+            Check(line.biaya > Decimal(), lineMessage(QStringLiteral("Biaya harus diisi"), number),
+                  lineField(table, QStringLiteral("biaya")));
+        }
+    }
+}
+
+// ---- the passport
+
+std::vector<TPendaftarPaspor> pasporRows(TKxConnection &connection, const QString &condition)
+{
+    const auto rows = connection.select(QStringLiteral("select s.idpaspor, s.nomor, s.nama, s.tanggal, s.tglberlaku, s.idkota, k.nama "
+                                                       "from paspor s left join kota k on k.idkota = s.idkota where %1")
+                                            .arg(condition));
+    std::vector<TPendaftarPaspor> list;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2), rows->valueAt(r, 3).toDate(),
+                        rows->valueAt(r, 4).toDate(), rows->isNullAt(r, 5) ? QVariant() : QVariant(rows->valueAt(r, 5).toLongLong()),
+                        rows->textAt(r, 6)});
+    return list;
+}
+
+// This pilgrim's passport: the stored one the line came from, else the one
+// of that date, else a new row under a fresh id. Another workstation adding
+// the same pilgrim's passport of that date meanwhile makes the insert meet
+// the unique key: the lookup then finds it.
+qint64 resolvePaspor(TKxConnection &tx, qint64 idPeserta, const TPendaftarPaspor &paspor)
+{
+    for (int attempt = 0;; ++attempt) {
+        QString sql = QStringLiteral("select idpaspor from paspor where idpeserta = %1 and (tanggal = %2")
+                          .arg(idPeserta)
+                          .arg(QuoteDateSQL(paspor.tanggal));
+        if (!paspor.idPaspor.isNull())
+            sql += QStringLiteral(" or idpaspor = %1").arg(paspor.idPaspor.toLongLong());
+        sql += QStringLiteral(") order by (idpaspor = %1) desc limit 1 for update").arg(paspor.idPaspor.toLongLong());
+        const auto found = tx.select(sql);
+        if (!found->isEmpty())
+            return found->valueAt(0, 0).toLongLong();
+        try {
+            TKxSQL values;
+            values.TableName = QStringLiteral("paspor");
+            values.Set(QStringLiteral("idpeserta"), QString::number(idPeserta));
+            SetColumns(values, paspor, PendaftarPasporFields());
+            tx.exec(values.InsertText());
+            return qint64(tx.lastInsertId());
+        } catch (const EDatabaseError &e) {
+            if (e.code() != 1062 || attempt >= 2)
+                throw;
+        }
+    }
+}
+
+// ---- the statements of the lines
+
+QString detailRows(const QString &table, const QStringList &fields, const std::vector<QStringList> &rows)
+{
+    TKxSQL sql;
+    sql.TableName = table;
+    sql.Fields = fields;
+    sql.InsertMode = 2;
+    sql.NoUpdateFields = {QStringLiteral("idpendaftaran"), QStringLiteral("idx")};
+    for (const QStringList &row : rows)
+        sql.AddRow(row);
+    return sql.InsertText();
+}
+
+// Lines 1..n of a detail table and the removal of the lines above n.
+void addLineStatements(QStringList &batch, const QString &table, qint64 id, const QStringList &columns,
+                       const std::vector<QStringList> &values, bool stored)
+{
+    if (!values.empty()) {
+        std::vector<QStringList> rows;
+        int idx = 0;
+        for (const QStringList &v : values)
+            rows.push_back(QStringList{QString::number(id), QString::number(++idx)} + v);
+        batch << detailRows(table, QStringList{QStringLiteral("idpendaftaran"), QStringLiteral("idx")} + columns, rows);
+    }
+    if (stored)
+        batch << QStringLiteral("delete from %1 where idpendaftaran = %2 and idx > %3").arg(table).arg(id).arg(values.size());
+}
+
+template <class L>
+std::vector<QStringList> lineValues(const std::vector<L> &lines, const TFieldSet<L> &set, QStringList *columns)
+{
+    columns->clear();
+    for (const TField<L> &field : set.fields)
+        if (field.written())
+            *columns << field.column;
+    std::vector<QStringList> values;
+    for (const L &line : lines) {
+        QStringList row;
+        for (const TField<L> &field : set.fields)
+            if (field.written())
+                row << FieldLiteral(line, field);
+        values.push_back(row);
+    }
+    return values;
+}
+
+// The amounts owed: the totals, and a currency that left them kept with
+// biaya 0 while it holds a payment or a deposit (its money stays visible
+// and can still be settled); other currencies go.
+void addBiayaStatements(QStringList &batch, qint64 id, const std::vector<TTotalBiaya> &totals)
+{
+    TKxSQL sql;
+    sql.TableName = QStringLiteral("pendaftarbiaya");
+    sql.Fields = {QStringLiteral("idpendaftaran"), QStringLiteral("kodeuang"), QStringLiteral("biaya"), QStringLiteral("kursawal")};
+    sql.InsertMode = 2;
+    sql.NoUpdateFields = {QStringLiteral("idpendaftaran"), QStringLiteral("kodeuang")};
+    QStringList codes;
+    for (const TTotalBiaya &t : totals) {
+        sql.AddRow({QString::number(id), QuoteStr(t.kodeUang), FloatToSQL(t.biaya), FloatToSQL(t.kurs)});
+        codes << QuoteStr(t.kodeUang);
+    }
+    batch << sql.InsertText();
+    const QString others = QStringLiteral("idpendaftaran = %1 and kodeuang not in (%2)").arg(id).arg(codes.join(QLatin1Char(',')));
+    batch << QStringLiteral("delete from pendaftarbiaya where %1 and ifnull(bayar, 0) = 0 and ifnull(titipan, 0) = 0").arg(others);
+    batch << QStringLiteral("update pendaftarbiaya set biaya = 0 where %1").arg(others);
+}
+
+// Paid up after this save: the new amounts owed against what the stored
+// payments paid and hold.
+bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &totals, const TRegistrationBalance &stored,
+                const TReferences &refs)
+{
+    if (in.pembimbing)
+        return true;
+    TRegistrationBalance after;
+    for (const TTotalBiaya &t : totals) {
+        TBalanceRow row;
+        row.kodeUang = t.kodeUang;
+        row.biaya = t.biaya;
+        if (const TBalanceRow *old = stored.row(t.kodeUang)) {
+            row.bayar = old->bayar;
+            row.titipan = old->titipan;
+        }
+        row.kurs = refs.rateOf(t.kodeUang);
+        after.rows.push_back(row);
+    }
+    for (const TBalanceRow &old : stored.rows) {
+        if (after.row(old.kodeUang))
+            continue;
+        TBalanceRow row = old;
+        row.biaya = Decimal();
+        row.kurs = refs.rateOf(old.kodeUang);
+        after.rows.push_back(row);
+    }
+    return after.lunas();
+}
+
+void checkPilgrimMonth(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, QVariant *idTempatKerja)
+{
+    // Locking the pilgrim makes two registrations of one pilgrim wait for
+    // each other, so that the month check below cannot pass twice.
+    const auto row = tx.select(QStringLiteral("select p.idtempatkerja, (select count(*) from pendaftaran r where r.idpeserta = p.idpeserta "
+                                              "and r.blnthnberangkat = %2 and r.batal = 0 and r.idpendaftaran <> %3) "
+                                              "from peserta p where p.idpeserta = %1 for update")
+                                   .arg(in.idPeserta.toLongLong())
+                                   .arg(QuoteDateSQL(in.blnThnBerangkat))
+                                   .arg(ownId));
+    Check(!row->isEmpty(), QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
+    *idTempatKerja = row->isNullAt(0, 0) ? QVariant() : row->valueAt(0, 0);
+    Check(row->valueAt(0, 1).toInt() == 0,
+          QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(in.blnThnBerangkat),
+          QStringLiteral("idpeserta"));
+}
+
+TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input)
+{
+    TPendaftaranInput in = input;
+    const bool stored = !in.id.isNull();
+    const qint64 ownId = stored ? in.id.toLongLong() : 0;
+    TRegistrationBalance storedBalance;
+    std::map<qint64, TStoredFasilitas> storedLines;
+    if (stored) {
+        const TPendaftaranState state = LoadPendaftaranState(tx, ownId, true);
+        Check(state.found, GoneMessage());
+        const QString refusal = PendaftaranEditRefusal(state);
+        Check(refusal.isEmpty(), refusal);
+        storedBalance = LoadRegistrationBalance(tx, ownId, true);
+        storedLines = storedFasilitas(tx, ownId);
+    }
+    QVariant idTempatKerja;
+    checkPilgrimMonth(tx, in, ownId, &idTempatKerja);
+    const TReferences refs = readReferences(tx, in.biayaLain);
+    applyItemKinds(in.biayaLain, refs);
+    const TFasilitasPlan fasilitas = planFasilitas(in.fasilitas, storedLines);
+    const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
+    const bool lunas = lunasAfter(in, totals, storedBalance, refs);
+    QVariant idPaspor;
+    if (!in.paspor.empty())
+        idPaspor = resolvePaspor(tx, in.idPeserta.toLongLong(), in.paspor.front());
+
+    TSavedPendaftaran saved;
+    saved.nomor = TakeDocumentNumber(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+
+    TKxSQL values;
+    SetColumns(values, in, PendaftaranFields());
+    values.Set(QStringLiteral("nomor"), QuoteStr(saved.nomor));
+    values.Set(QStringLiteral("tanggal"), in.tanggal.isValid() ? QuoteDateTime(in.tanggal) : QStringLiteral("now()"));
+    values.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
+    values.Set(QStringLiteral("tahunhajiumroh"), in.pernahHajiUmroh ? QString::number(in.tahunHajiUmroh) : QStringLiteral("null"));
+    values.Set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
+    values.Set(QStringLiteral("statusfasilitas"), fasilitas.lengkap ? QStringLiteral("1") : QStringLiteral("0"));
+    values.Set(QStringLiteral("idtempatkerjapeserta"), SqlLiteral(idTempatKerja));
+    if (!idPaspor.isNull()) {
+        values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
+        values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
+    }
+    // The lines go under the id the insert produced, never one guessed
+    // beforehand: another workstation may have taken it.
+    saved.id = TKxSQL::UpsertById(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), in.id, values);
+
+    QStringList batch;
+    QStringList columns;
+    const std::vector<QStringList> warisValues = lineValues(in.waris, PendaftarWarisFields(), &columns);
+    addLineStatements(batch, QStringLiteral("pendaftarwaris"), saved.id, columns, warisValues, stored);
+    std::vector<QStringList> fasilitasValues;
+    for (const auto &[line, langsung] : fasilitas.lines) {
+        fasilitasValues.push_back({QString::number(line.idBarang.toLongLong()), FloatToSQL(line.qty), FloatToSQL(line.qtyFasilitas),
+                                   FloatToSQL(line.qtyDiberikan), FloatToSQL(langsung)});
+        if (langsung > Decimal())
+            saved.adaBarangDiserahkan = true;
+    }
+    addLineStatements(batch, QStringLiteral("pendaftarfasilitas"), saved.id,
+                      {QStringLiteral("idbarang"), QStringLiteral("qty"), QStringLiteral("qtyfasilitas"),
+                       QStringLiteral("qtydiberikan"), QStringLiteral("qtylangsung")},
+                      fasilitasValues, stored);
+    const std::vector<QStringList> biayaLainValues = lineValues(in.biayaLain, PendaftarBiayaLainFields(), &columns);
+    addLineStatements(batch, QStringLiteral("pendaftarbiayalain"), saved.id, columns, biayaLainValues, stored);
+    addBiayaStatements(batch, saved.id, totals);
+    tx.exec(batch.join(QStringLiteral(";\n")));
+    ApplyStockChanges(tx, fasilitas.stock);
+
+    saved.biaya = totals;
+    saved.lunas = lunas;
+    saved.tanpaUangMuka = totals.empty() || totals.front().biaya.isZero();
+    return saved;
+}
+
+} // namespace
+
+TPendaftaranState LoadPendaftaranState(TKxConnection &connection, qint64 id, bool lock)
+{
+    const auto row = connection.select(
+        QStringLiteral("select p.batal, p.posted, p.statusjadwal, p.statusberangkat, p.idagen, "
+                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran and y.seq > 0), "
+                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran) "
+                       "from pendaftaran p where p.idpendaftaran = %1%2")
+            .arg(id)
+            .arg(lock ? QStringLiteral(" for update") : QString()));
+    TPendaftaranState state;
+    if (row->isEmpty())
+        return state;
+    state.found = true;
+    state.batal = row->valueAt(0, 0).toInt() != 0;
+    state.posted = row->valueAt(0, 1).toInt() != 0;
+    state.dijadwalkan = row->valueAt(0, 2).toInt() != 0;
+    state.berangkat = row->valueAt(0, 3).toInt() != 0;
+    state.idAgen = row->isNullAt(0, 4) ? QVariant() : row->valueAt(0, 4);
+    state.angsuran = row->valueAt(0, 5).toInt();
+    state.pembayaran = row->valueAt(0, 6).toInt();
+    return state;
+}
+
+QString PendaftaranEditRefusal(const TPendaftaranState &state)
+{
+    if (state.batal)
+        return QStringLiteral("Pendaftaran sudah dibatalkan");
+    if (state.posted || state.angsuran > 0 || state.dijadwalkan || state.berangkat)
+        return QStringLiteral("Data tidak dapat diubah karena sudah digunakan dalam proses");
+    return QString();
+}
+
+QString PendaftaranDeleteRefusal(const TPendaftaranState &state)
+{
+    if (state.batal)
+        return QStringLiteral("Pendaftaran sudah dibatalkan");
+    if (state.posted || state.pembayaran > 0 || state.dijadwalkan || state.berangkat)
+        return QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
+    return QString();
+}
+
+void ValidatePendaftaran(const TPendaftaranInput &in)
+{
+    // A form always shows a number (the proposal, or the stored one); only
+    // the command line may leave it to the counter.
+    if (!in.nomorUsulan.isEmpty() || !in.id.isNull())
+        Required(in.nomor, QStringLiteral("Nomor"), QStringLiteral("nomor"));
+    ValidateFields(in, PendaftaranFields());
+    MaxLength(in.nomor, 30, QStringLiteral("Nomor"), QStringLiteral("nomor"));
+    if (in.pernahHajiUmroh)
+        RequiredIf(in.tahunHajiUmroh >= 1900 && in.tahunHajiUmroh <= 9999, QStringLiteral("Tahun haji umroh"),
+                   QStringLiteral("tahunhajiumroh"));
+    RequiredIf(in.blnThnBerangkat.year() >= 1900, QStringLiteral("Tahun rencana keberangkatan"), QStringLiteral("blnthnberangkat"));
+    Check(!in.kodeUangPaket.isEmpty(), QStringLiteral("Belum ada biaya perjalanan"), QStringLiteral("kodeuangpaket"));
+    NotNegative(in.biayaPaket, QStringLiteral("Biaya paket perjalanan"), QStringLiteral("biayapaket"));
+    Positive(in.kursPaket, QStringLiteral("Kurs"), QStringLiteral("kurspaket"));
+    int number = 0;
+    for (const TPendaftarBiayaLain &line : in.biayaLain) {
+        ++number;
+        const QString table = QStringLiteral("pendaftarbiayalain");
+        Check(!line.biaya.isNegative(), lineMessage(QStringLiteral("Biaya tidak boleh kurang dari 0"), number),
+              lineField(table, QStringLiteral("biaya")));
+        Check(!line.potongan.isNegative(), lineMessage(QStringLiteral("Potongan tidak boleh kurang dari 0"), number),
+              lineField(table, QStringLiteral("potongan")));
+        Check(!line.kurs.isNegative(), lineMessage(QStringLiteral("Kurs tidak boleh kurang dari 0"), number),
+              lineField(table, QStringLiteral("kurs")));
+    }
+    number = 0;
+    QSet<qint64> goods;
+    for (const TPendaftarFasilitas &line : in.fasilitas) {
+        ++number;
+        const QString table = QStringLiteral("pendaftarfasilitas");
+        Check(!line.qty.isNegative(), lineMessage(QStringLiteral("Qty tidak boleh kurang dari 0"), number),
+              lineField(table, QStringLiteral("qty")));
+        Check(!line.qtyDiberikan.isNegative(), lineMessage(QStringLiteral("Qty Diberikan tidak boleh kurang dari 0"), number),
+              lineField(table, QStringLiteral("qtydiberikan")));
+        Check(line.qtyDiberikan <= line.qty, lineMessage(QStringLiteral("Jumlah yang diberikan melebihi ketentuan"), number),
+              lineField(table, QStringLiteral("qtydiberikan")));
+        Check(!goods.contains(line.idBarang.toLongLong()),
+              lineMessage(QStringLiteral("Barang %1 sudah ada di baris lain").arg(line.nama), number),
+              lineField(table, QStringLiteral("idbarang")));
+        goods.insert(line.idBarang.toLongLong());
+    }
+}
+
+TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input)
+{
+    RequireRight(menuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
+    const TPendaftaranInput in = normalized(input);
+    ValidatePendaftaran(in);
+    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
+}
+
+TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
+{
+    const auto row = connection.select(
+        QStringLiteral("select p.*, j.noktp, j.nama namapeserta, j.alamat, j.telp, j.hp, j.jnskelamin, t.nama namapaket, "
+                       "t.deskripsi, t.lamawaktu, jp.nama jenispaket, k.nama namakaryawan, a.nama namaagen, "
+                       "1 - (select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran and y.seq = 0) tanpauangmuka "
+                       "from pendaftaran p left join peserta j on j.idpeserta = p.idpeserta "
+                       "left join pakettravel t on t.idpakettravel = p.idpakettravel "
+                       "left join jnspaket jp on jp.idjnspaket = t.idjnspaket left join karyawan k on k.idkaryawan = p.idkaryawan "
+                       "left join agen a on a.idagen = p.idagen where p.idpendaftaran = %1")
+            .arg(id));
+    if (row->isEmpty())
+        throw EValidation(NotFound);
+    TPendaftaranData data;
+    TPendaftaranInput &in = data.input;
+    ReadFields(in, PendaftaranFields(), [&](const QString &c) { return row->hasField(c); },
+               [&](const QString &c) { return row->value(c); });
+    in.tanggal = row->asDateTime(QStringLiteral("tanggal"));
+    in.nomor = row->text(QStringLiteral("nomor"));
+    in.tahunHajiUmroh = row->value(QStringLiteral("tahunhajiumroh")).toInt();
+    data.noKtp = row->text(QStringLiteral("noktp"));
+    data.namaPeserta = row->text(QStringLiteral("namapeserta"));
+    data.alamat = row->text(QStringLiteral("alamat"));
+    data.telp = row->text(QStringLiteral("telp"));
+    data.hp = row->text(QStringLiteral("hp"));
+    data.jnsKelamin = row->text(QStringLiteral("jnskelamin"));
+    data.namaPaket = row->text(QStringLiteral("namapaket"));
+    data.deskripsi = row->text(QStringLiteral("deskripsi"));
+    data.lamaWaktu = row->text(QStringLiteral("lamawaktu"));
+    data.jenisPaket = row->text(QStringLiteral("jenispaket"));
+    data.namaKaryawan = row->text(QStringLiteral("namakaryawan"));
+    data.namaAgen = row->text(QStringLiteral("namaagen"));
+    data.tanpaUangMuka = row->value(QStringLiteral("tanpauangmuka")).toInt() > 0;
+
+    const auto waris = connection.select(
+        QStringLiteral("select nama, tgllahir, hubungan, keterangan from pendaftarwaris where idpendaftaran = %1 order by idx").arg(id));
+    for (int r = 0; r < waris->recordCount(); ++r)
+        in.waris.push_back({waris->textAt(r, 0), waris->valueAt(r, 1).toDate(), waris->textAt(r, 2), waris->textAt(r, 3)});
+    const auto biaya = connection.select(
+        QStringLiteral("select l.idbiayalain, b.nama, l.kodeuang, l.biaya, l.potongan, l.kurs, b.jenis from pendaftarbiayalain l "
+                       "left join biayalain b on b.idbiayalain = l.idbiayalain where l.idpendaftaran = %1 order by l.idx")
+            .arg(id));
+    for (int r = 0; r < biaya->recordCount(); ++r)
+        in.biayaLain.push_back({biaya->valueAt(r, 0).toLongLong(), biaya->textAt(r, 1), biaya->textAt(r, 2), biaya->decimalAt(r, 3),
+                                biaya->decimalAt(r, 4), biaya->decimalAt(r, 5), biaya->valueAt(r, 6).toInt()});
+    const auto fasilitas = connection.select(
+        QStringLiteral("select f.idbarang, b.nama, f.qty, f.qtyfasilitas, f.qtydiberikan, ifnull(s.qty, 0) from pendaftarfasilitas f "
+                       "left join barang b on b.idbarang = f.idbarang left join stok s on s.idbarang = f.idbarang "
+                       "where f.idpendaftaran = %1 order by f.idx")
+            .arg(id));
+    for (int r = 0; r < fasilitas->recordCount(); ++r)
+        in.fasilitas.push_back({fasilitas->valueAt(r, 0).toLongLong(), fasilitas->textAt(r, 1), fasilitas->decimalAt(r, 2),
+                                fasilitas->decimalAt(r, 3), fasilitas->decimalAt(r, 4), fasilitas->decimalAt(r, 5)});
+    if (!row->isNull(QStringLiteral("idpaspor")))
+        in.paspor = pasporRows(connection, QStringLiteral("s.idpaspor = %1").arg(row->asInteger(QStringLiteral("idpaspor"))));
+    return data;
+}
+
+void DeletePendaftaran(TKxConnection &connection, qint64 id)
+{
+    connection.inTransaction([id](TKxConnection &tx) {
+        const TPendaftaranState state = LoadPendaftaranState(tx, id, true);
+        Check(state.found, GoneMessage());
+        RequireRight(menuOf(state.idAgen), rmDelete);
+        const QString refusal = PendaftaranDeleteRefusal(state);
+        Check(refusal.isEmpty(), refusal);
+        // The goods handed over at registration come back to stock; what a
+        // later handover gave stays with its own document.
+        TStockChanges stock;
+        for (const auto &[idBarang, stored] : storedFasilitas(tx, id))
+            stock.giveBack(idBarang, stored.langsung);
+        ApplyStockChanges(tx, stock);
+        tx.exec(QStringLiteral("delete from pendaftaran where idpendaftaran = %1").arg(id));
+    });
+}
+
+std::vector<TPendaftarFasilitas> LoadPaketFasilitas(TKxConnection &connection, const QVariant &idPaket, const QString &jnsKelamin)
+{
+    std::vector<TPendaftarFasilitas> lines;
+    if (idPaket.isNull())
+        return lines;
+    const auto rows = connection.select(
+        QStringLiteral("select f.idbarang, b.nama, f.qty, ifnull(s.qty, 0) from fasilitas f "
+                       "left join barang b on b.idbarang = f.idbarang left join stok s on s.idbarang = f.idbarang "
+                       "where f.idpakettravel = %1 and f.qty > 0 and (lower(f.untuk) = 'semua' or lower(f.untuk) = lower(%2)) "
+                       "order by f.idx")
+            .arg(idPaket.toLongLong())
+            .arg(QuoteStr(jnsKelamin)));
+    for (int r = 0; r < rows->recordCount(); ++r)
+        lines.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 2),
+                         Decimal(), rows->decimalAt(r, 3)});
+    return lines;
+}
+
+std::vector<TPendaftarPaspor> LatestPaspor(TKxConnection &connection, const QVariant &idPeserta)
+{
+    if (idPeserta.isNull())
+        return {};
+    return pasporRows(connection, QStringLiteral("s.idpeserta = %1 order by s.tglberlaku desc, s.idpaspor desc limit 1")
+                                      .arg(idPeserta.toLongLong()));
+}
+
+namespace {
+
+// The pilgrim of an online registration: found by its online id, or made
+// from the online pilgrim. One whose identity number is registered already
+// is that pilgrim (the unique identity number refuses a second row).
+qint64 onlinePilgrim(TKxConnection &connection, qint64 idPesertaOnline)
+{
+    return connection.inTransaction([&](TKxConnection &tx) -> qint64 {
+        const QString byOnlineId = QStringLiteral("select idpeserta from peserta where idpesertaonline = %1 order by idpeserta limit 1")
+                                       .arg(idPesertaOnline);
+        auto found = tx.select(byOnlineId);
+        if (!found->isEmpty())
+            return found->valueAt(0, 0).toLongLong();
+        const auto online = tx.select(QStringLiteral("select ifnull(noktp, '') from pesertaonline where idpeserta = %1").arg(idPesertaOnline));
+        Check(!online->isEmpty(), NotFound);
+        try {
+            tx.exec(QStringLiteral("insert into peserta (idpesertaonline, noktp, nama, namaayah, namaibu, alamat, telp, hp, tgllahir, "
+                                   "jnskelamin, goldarah, agama, statusnikah, pekerjaan, nonaktif) "
+                                   "select idpeserta, ifnull(noktp, ''), ifnull(nama, ''), ifnull(namaayah, ''), ifnull(namaibu, ''), "
+                                   "ifnull(alamat, ''), ifnull(telp, ''), ifnull(hp, ''), tgllahir, jnskelamin, goldarah, "
+                                   "ifnull(agama, ''), ifnull(statusnikah, 'Belum Nikah'), ifnull(pekerjaan, ''), 0 "
+                                   "from pesertaonline where idpeserta = %1")
+                        .arg(idPesertaOnline));
+            return qint64(tx.lastInsertId());
+        } catch (const EDatabaseError &e) {
+            if (e.code() != 1062)
+                throw;
+        }
+        found = tx.select(QStringLiteral("select idpeserta from peserta where noktp = %1").arg(QuoteStr(online->textAt(0, 0))));
+        Check(!found->isEmpty(), NotFound);
+        return found->valueAt(0, 0).toLongLong();
+    });
+}
+
+} // namespace
+
+TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
+{
+    RequireRight(miPendaftaran, rmInsert);
+    TOnlineTakeOver result;
+    const auto existing = connection.select(
+        QStringLiteral("select idpendaftaran from pendaftaran where idpendaftaranonline = %1 limit 1").arg(idOnline));
+    if (!existing->isEmpty()) {
+        result.idPendaftaran = existing->valueAt(0, 0).toLongLong();
+        return result;
+    }
+    const auto row = connection.select(
+        QStringLiteral("select o.idpeserta, o.pesertaonline, o.paspor_nama, o.paspor_nomor, o.paspor_tanggal, o.paspor_tglberlaku, "
+                       "t.idpakettravel, t.nama, t.deskripsi, t.lamawaktu, t.kodeuang, t.harga, t.blnthnberangkat, t.bulanke, "
+                       "t.idtipekamar, jp.nama, ifnull(nullif(m.kursjual, 0), 1) from pendaftaranonline o "
+                       "join pakettravel t on t.idpakettravel = o.idpakettravel left join jnspaket jp on jp.idjnspaket = t.idjnspaket "
+                       "left join matauang m on m.kodeuang = t.kodeuang where o.idpendaftaran = %1")
+            .arg(idOnline));
+    Check(!row->isEmpty(), NotFound);
+    TPendaftaranData &data = result.data;
+    TPendaftaranInput &in = data.input;
+    in.idPendaftaranOnline = idOnline;
+    in.idPaketTravel = row->valueAt(0, 6).toLongLong();
+    data.namaPaket = row->textAt(0, 7);
+    data.deskripsi = row->textAt(0, 8);
+    data.lamaWaktu = row->textAt(0, 9);
+    in.kodeUangPaket = row->textAt(0, 10);
+    in.biayaPaket = row->decimalAt(0, 11);
+    const QDate berangkat = row->valueAt(0, 12).toDate();
+    const int bulan = row->valueAt(0, 13).toInt();
+    if (berangkat.isValid())
+        in.blnThnBerangkat = QDate(berangkat.year(), bulan >= 1 && bulan <= 12 ? bulan : berangkat.month(), 1);
+    in.idTipeKamar = row->isNullAt(0, 14) ? QVariant() : QVariant(row->valueAt(0, 14).toLongLong());
+    data.jenisPaket = row->textAt(0, 15);
+    in.kursPaket = row->decimalAt(0, 16);
+
+    // pesertaonline 0: the online row names a pilgrim of the register.
+    const qint64 idPeserta = row->valueAt(0, 1).toInt() == 0 ? row->valueAt(0, 0).toLongLong()
+                                                             : onlinePilgrim(connection, row->valueAt(0, 0).toLongLong());
+    const auto pilgrim = connection.select(
+        QStringLiteral("select idpeserta, noktp, nama, alamat, telp, hp, jnskelamin from peserta where idpeserta = %1").arg(idPeserta));
+    Check(!pilgrim->isEmpty(), NotFound);
+    in.idPeserta = idPeserta;
+    data.noKtp = pilgrim->textAt(0, 1);
+    data.namaPeserta = pilgrim->textAt(0, 2);
+    data.alamat = pilgrim->textAt(0, 3);
+    data.telp = pilgrim->textAt(0, 4);
+    data.hp = pilgrim->textAt(0, 5);
+    data.jnsKelamin = pilgrim->textAt(0, 6);
+    in.fasilitas = LoadPaketFasilitas(connection, in.idPaketTravel, data.jnsKelamin);
+    in.paspor = LatestPaspor(connection, idPeserta);
+    // The passport typed online, when the register has none for the pilgrim
+    // yet (the city is still to be chosen).
+    if (in.paspor.empty() && !row->textAt(0, 3).trimmed().isEmpty())
+        in.paspor.push_back({QVariant(), row->textAt(0, 3).trimmed(), row->textAt(0, 2), row->valueAt(0, 4).toDate(),
+                             row->valueAt(0, 5).toDate(), QVariant(), QString()});
+    return result;
+}
+
+QString OpenOnlineRegistrationsSql()
+{
+    return QStringLiteral(
+        "select o.idpendaftaran, o.tanggal, if(o.pesertaonline = 0, p.nama, po.nama) nama, "
+        "if(o.pesertaonline = 0, p.noktp, po.noktp) noktp, t.nama namapaket, o.jenisbayar, o.jumlah_bayar "
+        "from pendaftaranonline o left join pesertaonline po on po.idpeserta = o.idpeserta "
+        "left join peserta p on p.idpeserta = o.idpeserta left join pakettravel t on t.idpakettravel = o.idpakettravel "
+        "where not exists (select 1 from pendaftaran r where r.idpendaftaranonline = o.idpendaftaran) "
+        "order by o.tanggal desc, o.idpendaftaran desc");
+}

@@ -1,0 +1,144 @@
+#include "stock/FormDataBarang.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/Glyphs.h"
+#include "forms/MdiHost.h"
+#include "forms/Picker.h"
+#include "forms/ScreenRegistry.h"
+#include "stock/BarangService.h"
+#include "units/CurrentUser.h"
+#include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmDataBarang::TfrmDataBarang(QWidget *parent)
+    : TfrmDataDtl(parent)
+{
+    SetTitle(QStringLiteral("Data Item & Stok Barang"), ActionIcon(QStringLiteral("_ItemBarang")));
+    setMinimumWidth(700);
+    SetSQL(BarangListSql());
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Barang")},
+                {QStringLiteral("qty"), QStringLiteral("Stok"), 110, Qt::AlignRight | Qt::AlignVCenter, true}});
+    SetMenuIndex(miBarang);
+    SetReport(ReportDir() + QStringLiteral("DataBarang.fr3"), QStringLiteral("Barang"));
+    qryDaftar->setUpdateTable(QStringLiteral("barang"), {QStringLiteral("idbarang")});
+    qryDaftar->setReadOnlyFields({QStringLiteral("qty")});
+
+    edtNama = new QLineEdit(pnlDtl);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    edtNama->setMaxLength(60);
+    edtQty = new QLineEdit(pnlDtl);
+    edtQty->setObjectName(QStringLiteral("edtQty"));
+    edtQty->setAlignment(Qt::AlignRight);
+    edtQty->setEnabled(false);
+    dtlLayout->addRow(QStringLiteral("Nama Barang"), edtNama);
+    dtlLayout->addRow(QStringLiteral("Jumlah Stok"), edtQty);
+    fields->bindText(edtNama, QStringLiteral("nama"));
+    fields->bindDisplay(edtQty, QStringLiteral("qty"));
+
+    auto *stockButtons = new QWidget(pnlDtl);
+    auto *buttonRow = new QHBoxLayout(stockButtons);
+    buttonRow->setContentsMargins(0, 8, 0, 0);
+    btnInputStok = new QPushButton(ActionIcon(QStringLiteral("_InputStok")), QStringLiteral("Input Stok"), stockButtons);
+    btnInputStok->setObjectName(QStringLiteral("btnInputStok"));
+    btnPenyesuaianStok = new QPushButton(ActionIcon(QStringLiteral("_StockOpn")), QStringLiteral("Penyesuaian Stok"),
+                                         stockButtons);
+    btnPenyesuaianStok->setObjectName(QStringLiteral("btnPenyesuaianStok"));
+    for (QPushButton *button : {btnInputStok, btnPenyesuaianStok}) {
+        // These work while the list is browsed, not while a row is edited.
+        button->setProperty("jelavaAlwaysEnabled", true);
+        button->setAutoDefault(false);
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch();
+    dtlLayout->addRow(stockButtons);
+    connect(btnInputStok, &QPushButton::clicked, this, [this] { openStockForm(false); });
+    connect(btnPenyesuaianStok, &QPushButton::clicked, this, [this] { openStockForm(true); });
+
+    qryDaftar->OnNewRecord.push_back([](TKxDataset &row) { row.setValue(QStringLiteral("qty"), 0); });
+    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    updateStockButtons();
+}
+
+void TfrmDataBarang::hideStockButtons()
+{
+    m_stockButtons = false;
+    updateStockButtons();
+}
+
+void TfrmDataBarang::updateStockButtons()
+{
+    const bool editing = qryDaftar->isEditing();
+    const bool input = m_stockButtons && HasRight(miInputStok, rmInsert);
+    const bool adjust = m_stockButtons && HasRight(miPenyesuaianStok, rmInsert);
+    btnInputStok->setVisible(input);
+    btnPenyesuaianStok->setVisible(adjust);
+    btnInputStok->setEnabled(input && !editing);
+    btnPenyesuaianStok->setEnabled(adjust && !editing);
+}
+
+void TfrmDataBarang::focusFirstField()
+{
+    edtNama->setFocus();
+}
+
+void TfrmDataBarang::stateChanged()
+{
+    TfrmDataDtl::stateChanged();
+    updateStockButtons();
+}
+
+void TfrmDataBarang::post(TKxDataset::PostContext &context)
+{
+    TKxDataset &row = context.dataset;
+    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idbarang")));
+    if (context.kind == TKxDataset::PostKind::Delete) {
+        DeleteBarang(*row.connection(), context.oldValues[key].toLongLong());
+        return;
+    }
+    const std::size_t nama = std::size_t(row.requireField(QStringLiteral("nama")));
+    TBarangInput in;
+    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
+    in.nama = context.newValues[nama].toString();
+    context.newValues[key] = SaveBarang(*row.connection(), in);
+    context.newValues[nama] = in.nama.trimmed();
+}
+
+void TfrmDataBarang::openStockForm(bool adjustment)
+{
+    if (qryDaftar->isEditing())
+        return;
+    Q_UNUSED(adjustment);
+}
+
+// ---------------------------------------------------------------- openers
+
+void ShowDataBarang()
+{
+    ShowListForm<TfrmDataBarang>(miBarang);
+}
+
+bool CariBarang(const QString &searchText, TDataBarang &result)
+{
+    result = TDataBarang();
+    auto form = std::make_unique<TfrmDataBarang>();
+    form->hideStockButtons();
+    TKxDataset *row = RunPicker(form.get(), searchText, miBarang);
+    if (!row)
+        return false;
+    result.idbarang = row->value(QStringLiteral("idbarang"));
+    result.nama = row->text(QStringLiteral("nama"));
+    result.qty = row->asDecimal(QStringLiteral("qty"));
+    return result.assigned();
+}
+
+TDataBarang CariBarang(const QString &searchText)
+{
+    TDataBarang result;
+    CariBarang(searchText, result);
+    return result;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// What the stock and travel-service tests share: a database with the whole
+// schema made once per test program, and the small set of goods, an
+// employee, suppliers, services and cash holders each test starts from.
+
+#include "../masters/MasterFixture.h"
+#include "MessageRecorder.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+
+#include <QtTest>
+
+// A database test without its server fails: a skipped test would pass
+// silently in a run that lost its server.
+#define REQUIRE_STOCK_SERVER()                                                                     \
+    QVERIFY2(TestDatabase::serverConfigured(),                                                     \
+             "No test server: run scripts/test.sh or set JELAVA_TEST_HOST and friends")
+
+inline void ResetStockData(TestDatabase &db)
+{
+    ResetMasterData(db);
+    db.exec("set foreign_key_checks = 0");
+    for (const char *table : {"stok", "inputstok", "inputstokdtl", "stockopn", "stockopndtl", "barang", "karyawan",
+                              "pendaftaran", "pendaftarfasilitas", "pemberianfasilitas", "pemberianfasilitasdtl",
+                              "perusahaan", "layanan", "layananbeli", "lananandeposit", "pakettravel"})
+        db.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    db.exec("update nota set nomor = 0");
+    db.exec("set foreign_key_checks = 1");
+    db.exec("insert into karyawan (idkaryawan, kode, nama) values (1, 'K01', 'BUDI SANTOSO'), (2, 'K02', 'RINA')");
+    db.exec("insert into barang (idbarang, nama) values (1, 'Koper'), (2, 'Kain Ihram'), (3, 'Mukena'), "
+            "(4, 'Buku Doa'), (5, 'Tas Paspor')");
+    db.exec("insert into perusahaan (idprsh, namaprsh) values (1, 'PT GARUDA TIKET'), (2, 'HOTEL ZAMZAM')");
+    db.exec("insert into layanan (idlayanan, namalayanan, penyedia, idperushpenyedia, satuan, jenislayanan, deposit, "
+            "nominaldeposit) values (1, 'Tiket Jeddah', 'Rekanan', 1, 'pax', 'Tiketing', 1, 0), "
+            "(2, 'Kamar Makkah', 'Rekanan', 2, 'malam', 'Hotel', 0, 0), "
+            "(3, 'Visa Umroh', 'Sendiri', null, 'pax', 'Visa', 1, 250000)");
+    db.exec("insert into penyimpan (idpenyimpan, jenis, kodeuang, nama) values (1, 1, 'IDR', 'Brankas Kantor'), "
+            "(2, 2, 'IDR', 'Rekening Mandiri'), (3, 1, 'USD', 'Brankas Dolar')");
+}
+
+inline std::unique_ptr<TestDatabase> CreateStockDatabase(const QString &name)
+{
+    return CreateMasterDatabase(name);
+}
+
+// The acting user of the screens: every right, with an employee.
+inline void ActAsClerk()
+{
+    GrantEverything();
+    CurrentUser.employeeId = 1;
+    CurrentUser.employeeName = QStringLiteral("BUDI SANTOSO");
+}
+
+// Opening balances as an earlier save would have left them.
+inline void SetStock(TestDatabase &db, int idBarang, const char *qty)
+{
+    db.exec(QStringLiteral("insert into stok (idbarang, qty) values (%1, %2) on duplicate key update qty = %2")
+                .arg(idBarang)
+                .arg(QLatin1String(qty)));
+}
+
+inline QString StockText(int idBarang)
+{
+    const auto row = KxDB->OpenReadOnlyQuery(QStringLiteral("select qty from stok where idbarang = %1").arg(idBarang));
+    return row->isEmpty() ? QStringLiteral("-") : row->decimalAt(0, 0).toString();
+}
+
+inline int CountRows(const QString &table, const QString &condition = QStringLiteral("true"))
+{
+    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
+}
+
+// The rows of a statement as "a:b:c" lines joined by spaces.
+inline QString RowsText(const QString &sql)
+{
+    const auto rows = KxDB->OpenReadOnlyQuery(sql);
+    QStringList lines;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        QStringList values;
+        for (int c = 0; c < rows->fieldCount(); ++c)
+            values << (rows->field(c).isNumeric() && !rows->isNullAt(r, c) ? rows->decimalAt(r, c).toString()
+                                                                            : rows->textAt(r, c));
+        lines << values.join(QLatin1Char(':'));
+    }
+    return lines.join(QLatin1Char(' '));
+}
