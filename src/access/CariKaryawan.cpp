@@ -1,6 +1,7 @@
 #include "access/CariKaryawan.h"
 
 #include "access/FormDataKaryawan.h"
+#include "access/MenuIndex.h"
 #include "forms/Picker.h"
 #include "units/KxDataset.h"
 
@@ -11,7 +12,7 @@ bool CariKaryawan(const QString &searchText, TDataKaryawan &result)
     result = TDataKaryawan();
     // A register of its own, without owner, freed when the pick is over.
     auto form = std::make_unique<TfrmDataKaryawan>();
-    TKxDataset *row = RunPicker(form.get(), searchText, 2);
+    TKxDataset *row = RunPicker(form.get(), searchText, miKaryawan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idkaryawan"));

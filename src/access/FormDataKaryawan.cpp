@@ -1,5 +1,6 @@
 #include "access/FormDataKaryawan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int MenuKaryawan = 2;
 constexpr QSize PictureBoxSize(150, 140);
 constexpr int DetailWidth = 540;
 
@@ -48,11 +48,6 @@ QComboBox *choiceBox(QWidget *parent, const QStringList &items)
     return box;
 }
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
 
 TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
@@ -63,7 +58,7 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
     SetTitle(QStringLiteral("Data Karyawan"), ActionIcon(QStringLiteral("_Karyawan")));
     SetSQL(QString::fromLatin1(ListSql));
     SetColumns({{QStringLiteral("kode"), QStringLiteral("Kode"), 120}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
-    SetMenuIndex(MenuKaryawan);
+    SetMenuIndex(miKaryawan);
     // As a picker the list needs room beside the detail panel.
     resize(1100, 600);
     SetReport(ReportDir() + QStringLiteral("DataKaryawan.fr3"), QStringLiteral("Karyawan"));
@@ -73,12 +68,15 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
         return QFileDialog::getOpenFileName(this, QStringLiteral("Pilih Gambar"), QString(),
                                             QStringLiteral("JPEG Image File Only (*.jpg *.jpeg)"));
     };
-    qryDaftar->OnNewRecord.push_back([](TKxDataset &d) { d.setValue(QStringLiteral("nonaktif"), 0); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
-        CheckRequired(edtKode, QStringLiteral("Kode karyawan"), d.text(QStringLiteral("kode")).trimmed().isEmpty());
-        CheckRequired(edtNama, QStringLiteral("Nama karyawan"), d.text(QStringLiteral("nama")).trimmed().isEmpty());
-    });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { writeRow(context); };
+    SetNewRowDefaults(KaryawanFields());
+    SetRowService<KaryawanInput>(
+        KaryawanFields(), [](TKxConnection &c, const KaryawanInput &in) { return SaveKaryawan(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteKaryawan(c, id.toInt()); },
+        [this](KaryawanInput &in, const QVariant &) {
+            // Pictures are not columns of the list: only a changed one is written.
+            in.img = m_photo.pending;
+            in.ttd = m_signature.pending;
+        });
     // Connected after the field binder, so that the pictures follow the
     // row and the state the same way the fields do.
     connect(qryDaftar, &TKxDataset::stateChanged, this, &TfrmDataKaryawan::datasetStateChanged);
@@ -312,39 +310,7 @@ QByteArray TfrmDataKaryawan::pictureBytes(EmployeePicture which) const
     return box(which).shown;
 }
 
-// ---------------------------------------------------------------- saving
-
-void TfrmDataKaryawan::writeRow(TKxDataset::PostContext &context)
-{
-    TKxDataset &d = context.dataset;
-    auto value = [&](const char *field) { return context.newValues[std::size_t(d.requireField(QLatin1String(field)))]; };
-    const std::size_t idColumn = std::size_t(d.requireField(QStringLiteral("idkaryawan")));
-    TKxConnection &connection = *d.connection();
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteKaryawan(connection, context.oldValues[idColumn].toInt());
-        return;
-    }
-    KaryawanInput in;
-    if (context.kind == TKxDataset::PostKind::Update)
-        in.id = context.oldValues[idColumn];
-    in.kode = textOf(value("kode"));
-    in.nama = textOf(value("nama"));
-    in.alamat = textOf(value("alamat"));
-    in.telp = textOf(value("telp"));
-    in.tptlahir = textOf(value("tptlahir"));
-    in.tgllahir = value("tgllahir");
-    in.jnskelamin = textOf(value("jnskelamin"));
-    in.goldarah = textOf(value("goldarah"));
-    in.agama = textOf(value("agama"));
-    in.statusnikah = textOf(value("statusnikah"));
-    in.pekerjaan = textOf(value("pekerjaan"));
-    in.nonaktif = value("nonaktif").toInt() != 0;
-    in.img = m_photo.pending;
-    in.ttd = m_signature.pending;
-    context.newValues[idColumn] = SaveKaryawan(connection, in);
-}
-
 TfrmDataKaryawan *ShowDataKaryawan()
 {
-    return ShowListForm<TfrmDataKaryawan>(MenuKaryawan);
+    return ShowListForm<TfrmDataKaryawan>(miKaryawan);
 }

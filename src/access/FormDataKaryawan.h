@@ -72,7 +72,6 @@ private:
     void showPicture(EmployeePicture which, const QByteArray &bytes);
     void datasetStateChanged();
     void showStoredPictures(bool force);
-    void writeRow(TKxDataset::PostContext &context);
     void requireEditing() const;
 
     PictureBox m_photo;

@@ -1,9 +1,11 @@
 #include "access/FormDataUser.h"
 
 #include "access/CariKaryawan.h"
+#include "access/MenuIndex.h"
 #include "access/UserService.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
+#include "forms/SearchField.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "units/CurrentUser.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-constexpr int MenuUser = 0;
-
 // The stored password hash stays on the server: it has no place in the
 // grid's rows or in the text the search looks through.
 const char *ListSql = "select u.iduser, u.uname, u.nama, u.iduserlevel, u.idkaryawan, k.nama namakaryawan \n"
@@ -29,11 +29,6 @@ const char *ListSql = "select u.iduser, u.uname, u.nama, u.iduserlevel, u.idkary
                       "left join karyawan k on k.idkaryawan=u.idkaryawan";
 
 const char *LevelSql = "select iduserlevel, nama from userlevel order by nama";
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 bool editingState(TKxDataset::State state)
 {
@@ -51,14 +46,24 @@ TfrmDataUser::TfrmDataUser(QWidget *parent)
     setMinimumWidth(766);
     SetSQL(QString::fromLatin1(ListSql));
     SetColumns({{QStringLiteral("uname"), QStringLiteral("Username"), 160}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
-    SetMenuIndex(MenuUser);
+    SetMenuIndex(miUser);
     buildFields();
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
-        CheckRequired(edtUsername, QStringLiteral("Username"), d.text(QStringLiteral("uname")).trimmed().isEmpty());
-        CheckRequired(cboLevel, QStringLiteral("Level Akses"), d.isNull(QStringLiteral("iduserlevel")));
-    });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { writeRow(context); };
+    SetRowService<UserInput>(
+        UserFields(),
+        [](TKxConnection &connection, const UserInput &in) {
+            // Hashing a password takes a noticeable moment on purpose.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            return SaveUser(connection, in, CurrentUser);
+        },
+        [](TKxConnection &connection, const QVariant &id) { DeleteUser(connection, id.toInt(), CurrentUser); },
+        [this](UserInput &in, const QVariant &storedId) {
+            // The password box is no column: a new user always takes it, a
+            // stored one only with "Ganti Password".
+            in.changePassword = storedId.isNull() || chkGantiPassword->isChecked();
+            in.password = edtPassword->text();
+        });
     // Connected after the field binder, whose enabling these rules refine.
     connect(qryDaftar, &TKxDataset::stateChanged, this, &TfrmDataUser::datasetStateChanged);
     connect(qryDaftar, &TKxDataset::currentChanged, this, &TfrmDataUser::applyRowRules);
@@ -100,9 +105,20 @@ void TfrmDataUser::buildFields()
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindLookup(cboLevel, QStringLiteral("iduserlevel"), QString::fromLatin1(LevelSql), QStringLiteral("iduserlevel"),
                        QStringLiteral("nama"));
-    // The employee is chosen with the search button only.
+    // The employee is chosen through the search only; a refusal about him
+    // focuses his box.
+    SetFieldWidget(edtKaryawan, QStringLiteral("idkaryawan"));
     fields->bindDisplay(edtKaryawan, QStringLiteral("namakaryawan"));
-    connect(btnCariKaryawan, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { searchEmployee(); }, qryDaftar); });
+    // The employee is searched by the name shown, or by the letter typed.
+    bindPick<TDataKaryawan>(
+        TSearchField{employee, edtKaryawan, btnCariKaryawan},
+        [this](const QString &typed, TDataKaryawan &picked) {
+            return CariKaryawan(typed.isEmpty() ? edtKaryawan->text() : typed, picked);
+        },
+        [this](const TDataKaryawan &picked) {
+            qryDaftar->setValue(QStringLiteral("idkaryawan"), picked.id);
+            qryDaftar->setValue(QStringLiteral("namakaryawan"), picked.nama);
+        });
 }
 
 bool TfrmDataUser::isOwnRow() const
@@ -149,17 +165,6 @@ void TfrmDataUser::applyRowRules()
     cboLevel->setEnabled(editing && !isOwnRow());
 }
 
-void TfrmDataUser::searchEmployee()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKaryawan employee;
-    if (!CariKaryawan(edtKaryawan->text(), employee))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkaryawan"), employee.id);
-    qryDaftar->setValue(QStringLiteral("namakaryawan"), employee.nama);
-}
-
 void TfrmDataUser::_DeleteExecute()
 {
     // Said before the question whether to delete, not after it.
@@ -168,32 +173,7 @@ void TfrmDataUser::_DeleteExecute()
     TfrmDataDtl::_DeleteExecute();
 }
 
-void TfrmDataUser::writeRow(TKxDataset::PostContext &context)
-{
-    TKxDataset &d = context.dataset;
-    auto value = [&](const char *field) { return context.newValues[std::size_t(d.requireField(QLatin1String(field)))]; };
-    const std::size_t idColumn = std::size_t(d.requireField(QStringLiteral("iduser")));
-    TKxConnection &connection = *d.connection();
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteUser(connection, context.oldValues[idColumn].toInt(), CurrentUser);
-        return;
-    }
-    UserInput in;
-    if (context.kind == TKxDataset::PostKind::Update)
-        in.id = context.oldValues[idColumn];
-    in.uname = textOf(value("uname"));
-    in.nama = textOf(value("nama"));
-    in.levelId = value("iduserlevel");
-    in.employeeId = value("idkaryawan");
-    in.changePassword = context.kind == TKxDataset::PostKind::Insert || chkGantiPassword->isChecked();
-    in.password = edtPassword->text();
-    // Hashing a password takes a noticeable moment on purpose.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    context.newValues[idColumn] = SaveUser(connection, in, CurrentUser);
-}
-
 TfrmDataUser *ShowDataUser()
 {
-    return ShowListForm<TfrmDataUser>(MenuUser);
+    return ShowListForm<TfrmDataUser>(miUser);
 }

@@ -32,8 +32,6 @@ private:
     void buildFields();
     void datasetStateChanged();
     void applyRowRules();
-    void searchEmployee();
-    void writeRow(TKxDataset::PostContext &context);
 
     TKxDataset::State m_lastState = TKxDataset::Inactive;
 };

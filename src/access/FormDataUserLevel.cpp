@@ -2,6 +2,7 @@
 
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
+#include "access/MenuIndex.h"
 #include "access/UserLevelService.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int MenuLevel = 1;
 constexpr int DetailWidth = 630;
 
 const QString ViewCaption = QStringLiteral("Lihat + Cetak");
@@ -57,7 +57,7 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     SetTitle(QStringLiteral("Data Level Akses"), ActionIcon(QStringLiteral("_UserLevel")));
     SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca\nfrom userlevel"));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
-    SetMenuIndex(MenuLevel);
+    SetMenuIndex(miUserLevel);
     pnlDetail->setFixedWidth(DetailWidth);
 
     edtNama = new QLineEdit(pnlDtl);
@@ -71,10 +71,11 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     dtlLayout->addRow(heading);
     dtlLayout->addRow(buildRights());
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
-        CheckRequired(edtNama, QStringLiteral("Nama level akses"), d.text(QStringLiteral("nama")).trimmed().isEmpty());
-    });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { writeRow(context); };
+    SetRowService<UserLevelInput>(
+        UserLevelFields(),
+        [](TKxConnection &connection, const UserLevelInput &in) { return SaveUserLevel(connection, in, CurrentUser); },
+        [](TKxConnection &connection, const QVariant &id) { DeleteUserLevel(connection, id.toInt(), CurrentUser); },
+        [this](UserLevelInput &in, const QVariant &) { in.rights = rightsFromBoxes(); });
     // Connected after the field binder: the boxes follow the row and the
     // state the way the bound fields do.
     connect(qryDaftar, &TKxDataset::stateChanged, this, [this] {
@@ -367,40 +368,7 @@ TRights TfrmDataUserLevel::rightsFromBoxes() const
     return LevelBundles(rights);
 }
 
-void TfrmDataUserLevel::writeRow(TKxDataset::PostContext &context)
-{
-    TKxDataset &d = context.dataset;
-    const std::size_t idColumn = std::size_t(d.requireField(QStringLiteral("iduserlevel")));
-    TKxConnection &connection = *d.connection();
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteUserLevel(connection, context.oldValues[idColumn].toInt(), CurrentUser);
-        return;
-    }
-    UserLevelInput in;
-    if (context.kind == TKxDataset::PostKind::Update)
-        in.id = context.oldValues[idColumn];
-    const QVariant nama = context.newValues[std::size_t(d.requireField(QStringLiteral("nama")))];
-    in.nama = nama.isNull() ? QString() : nama.toString();
-    in.rights = rightsFromBoxes();
-    context.newValues[idColumn] = SaveUserLevel(connection, in, CurrentUser);
-
-    // The row shows what was saved until the list is read again.
-    const LevelSetTexts sets = LevelSets(in.rights);
-    quint64 view = 0;
-    quint64 full = 0;
-    for (int i = 0; i < 64; ++i) {
-        if (in.rights[std::size_t(i)] & rmView)
-            view |= quint64(1) << i;
-        if (in.rights[std::size_t(i)] & rmInsert)
-            full |= quint64(1) << i;
-    }
-    context.newValues[std::size_t(d.requireField(QStringLiteral("hanyabaca")))] = sets.hanyabaca;
-    context.newValues[std::size_t(d.requireField(QStringLiteral("kewenangan")))] = sets.kewenangan;
-    context.newValues[std::size_t(d.requireField(QStringLiteral("baca")))] = QString::number(qint64(view));
-    context.newValues[std::size_t(d.requireField(QStringLiteral("hak")))] = QString::number(qint64(full));
-}
-
 TfrmDataUserLevel *ShowDataUserLevel()
 {
-    return ShowListForm<TfrmDataUserLevel>(MenuLevel);
+    return ShowListForm<TfrmDataUserLevel>(miUserLevel);
 }

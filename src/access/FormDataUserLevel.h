@@ -70,7 +70,6 @@ private:
     void tickGroup(int groupIndex, bool on);
     void showRowRights();
     void applyEnabling();
-    void writeRow(TKxDataset::PostContext &context);
 
     std::map<int, RightRow> m_rows;
     std::vector<Group> m_groups;

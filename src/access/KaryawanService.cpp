@@ -1,9 +1,12 @@
 #include "access/KaryawanService.h"
 
+#include "access/MenuIndex.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/Pictures.h"
 #include "units/SqlLiterals.h"
 
@@ -15,51 +18,36 @@
 namespace {
 
 const QString InUseMessage = QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
-const QString GoneMessage = QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");
-
-void requireText(const QString &caption, const QString &value)
+const QStringList &jenisKelaminList()
 {
-    if (value.trimmed().isEmpty())
-        throw EValidation(caption + QStringLiteral(" harus diisi"));
+    static const QStringList list{QStringLiteral("Laki-laki"), QStringLiteral("Perempuan")};
+    return list;
 }
 
-void checkLength(const QString &caption, const QString &value, int limit)
+const QStringList &golDarahList()
 {
-    if (value.size() > limit)
-        throw EValidation(QStringLiteral("%1 terlalu panjang (maksimal %2 karakter)").arg(caption).arg(limit));
+    static const QStringList list{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")};
+    return list;
 }
 
-void checkChoice(const QString &caption, const QString &value, const QStringList &choices)
+const QStringList &statusNikahList()
 {
-    if (!value.isEmpty() && !choices.contains(value))
-        throw EValidation(QStringLiteral("%1 \"%2\" tidak dikenal").arg(caption, value));
+    static const QStringList list{QStringLiteral("Belum Nikah"), QStringLiteral("Nikah"), QStringLiteral("Cerai Mati"),
+                                  QStringLiteral("Cerai Hidup")};
+    return list;
 }
 
-void checkPicture(const QString &caption, const std::optional<QByteArray> &bytes)
+void checkPicture(const QString &caption, const std::optional<QByteArray> &bytes, const QString &field)
 {
-    if (bytes && bytes->size() > EmployeePictureMaxBytes)
-        throw EValidation(QStringLiteral("%1 lebih besar dari 60 KB").arg(caption));
+    Check(!bytes || bytes->size() <= EmployeePictureMaxBytes,
+          QStringLiteral("%1 lebih besar dari 60 KB").arg(caption), field);
 }
 
 void validate(const KaryawanInput &in)
 {
-    requireText(QStringLiteral("Kode karyawan"), in.kode);
-    requireText(QStringLiteral("Nama karyawan"), in.nama);
-    checkLength(QStringLiteral("Kode karyawan"), in.kode, 20);
-    checkLength(QStringLiteral("Nama karyawan"), in.nama, 60);
-    checkLength(QStringLiteral("Alamat"), in.alamat, 150);
-    checkLength(QStringLiteral("Telp"), in.telp, 15);
-    checkLength(QStringLiteral("Tempat lahir"), in.tptlahir, 40);
-    checkLength(QStringLiteral("Agama"), in.agama, 20);
-    checkLength(QStringLiteral("Pekerjaan"), in.pekerjaan, 40);
-    checkChoice(QStringLiteral("Jenis kelamin"), in.jnskelamin, {QStringLiteral("Laki-laki"), QStringLiteral("Perempuan")});
-    checkChoice(QStringLiteral("Golongan darah"), in.goldarah,
-                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")});
-    checkChoice(QStringLiteral("Status"), in.statusnikah,
-                {QStringLiteral("Belum Nikah"), QStringLiteral("Nikah"), QStringLiteral("Cerai Mati"),
-                 QStringLiteral("Cerai Hidup")});
-    checkPicture(QStringLiteral("Foto"), in.img);
-    checkPicture(QStringLiteral("Tandatangan"), in.ttd);
+    ValidateFields(in, KaryawanFields());
+    checkPicture(QStringLiteral("Foto"), in.img, QStringLiteral("img"));
+    checkPicture(QStringLiteral("Tandatangan"), in.ttd, QStringLiteral("ttd"));
 }
 
 QString pictureLiteral(const QByteArray &bytes)
@@ -67,13 +55,34 @@ QString pictureLiteral(const QByteArray &bytes)
     return bytes.isEmpty() ? QStringLiteral("null") : QuoteBlob(bytes);
 }
 
-QString dateLiteral(const QVariant &value)
-{
-    const QDate date = value.toDate();
-    return value.isNull() || !date.isValid() ? QStringLiteral("null") : QuoteDateSQL(date);
-}
-
 } // namespace
+
+const TFieldSet<KaryawanInput> &KaryawanFields()
+{
+    using K = KaryawanInput;
+    static const TFieldSet<K> set{
+        QStringLiteral("karyawan"),
+        {
+            {QStringLiteral("idkaryawan"), &K::id, QStringLiteral("Karyawan"), 0, ffKey},
+            {QStringLiteral("kode"), &K::kode, QStringLiteral("Kode karyawan"), 20, ffRequired},
+            {QStringLiteral("nama"), &K::nama, QStringLiteral("Nama karyawan"), 60, ffRequired},
+            {QStringLiteral("alamat"), &K::alamat, QStringLiteral("Alamat"), 150},
+            {QStringLiteral("telp"), &K::telp, QStringLiteral("Telp"), 15},
+            {QStringLiteral("tptlahir"), &K::tptlahir, QStringLiteral("Tempat lahir"), 40},
+            {QStringLiteral("tgllahir"), &K::tgllahir, QStringLiteral("Tanggal lahir")},
+            {QStringLiteral("jnskelamin"), &K::jnskelamin, QStringLiteral("Jenis kelamin"), 0, ffNullIfEmpty,
+             &jenisKelaminList()},
+            {QStringLiteral("goldarah"), &K::goldarah, QStringLiteral("Golongan darah"), 0, ffNullIfEmpty,
+             &golDarahList()},
+            {QStringLiteral("agama"), &K::agama, QStringLiteral("Agama"), 20},
+            {QStringLiteral("statusnikah"), &K::statusnikah, QStringLiteral("Status"), 0, ffNullIfEmpty,
+             &statusNikahList()},
+            {QStringLiteral("pekerjaan"), &K::pekerjaan, QStringLiteral("Pekerjaan"), 40},
+            {QStringLiteral("nonaktif"), &K::nonaktif, QStringLiteral("Non Aktif")},
+        },
+        {}};
+    return set;
+}
 
 QString EmployeePictureColumn(EmployeePicture which)
 {
@@ -116,51 +125,22 @@ QByteArray EmployeePictureFromFile(const QString &path)
     return EmployeePictureFromImage(picture);
 }
 
-int SaveKaryawan(TKxConnection &connection, const KaryawanInput &in)
+int SaveKaryawan(TKxConnection &connection, const KaryawanInput &input)
 {
+    RequireRight(miKaryawan, input.id.isNull() ? rmInsert : rmEdit);
+    KaryawanInput in = input;
+    // A new employee without a marital status takes the table's default.
+    if (in.id.isNull() && in.statusnikah.isEmpty())
+        in.statusnikah = QStringLiteral("Belum Nikah");
     validate(in);
-    const bool isNew = in.id.isNull();
-    QStringList fields{QStringLiteral("kode"), QStringLiteral("nama"), QStringLiteral("alamat"),
-                       QStringLiteral("telp"), QStringLiteral("tptlahir"), QStringLiteral("tgllahir"),
-                       QStringLiteral("agama"), QStringLiteral("pekerjaan"), QStringLiteral("nonaktif")};
-    QStringList values{QuoteStr(in.kode), QuoteStr(in.nama), QuoteStr(in.alamat), QuoteStr(in.telp),
-                       QuoteStr(in.tptlahir), dateLiteral(in.tgllahir), QuoteStr(in.agama),
-                       QuoteStr(in.pekerjaan), QString::number(BoolToInt(in.nonaktif))};
-    // An unchosen item is null; a new employee without a marital status
-    // takes the table's default.
-    auto choice = [&](const QString &column, const QString &value) {
-        if (value.isEmpty() && isNew)
-            return;
-        fields << column;
-        values << (value.isEmpty() ? QStringLiteral("null") : QuoteStr(value));
-    };
-    choice(QStringLiteral("jnskelamin"), in.jnskelamin);
-    choice(QStringLiteral("goldarah"), in.goldarah);
-    choice(QStringLiteral("statusnikah"), in.statusnikah);
-    if (in.img) {
-        fields << QStringLiteral("img");
-        values << pictureLiteral(*in.img);
-    }
-    if (in.ttd) {
-        fields << QStringLiteral("ttd");
-        values << pictureLiteral(*in.ttd);
-    }
-
+    TKxSQL values;
+    SetColumns(values, in, KaryawanFields());
+    if (in.img)
+        values.Set(QStringLiteral("img"), pictureLiteral(*in.img));
+    if (in.ttd)
+        values.Set(QStringLiteral("ttd"), pictureLiteral(*in.ttd));
     return connection.inTransaction([&](TKxConnection &tx) {
-        if (isNew) {
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("karyawan");
-            sql.Fields = fields;
-            sql.AddRow(values);
-            tx.exec(sql.InsertText());
-            return int(tx.lastInsertId());
-        }
-        const int id = in.id.toInt();
-        tx.exec(TKxSQL::BuildUpdate(QStringLiteral("karyawan"), fields, values, {QStringLiteral("idkaryawan")},
-                                    {QString::number(id)}, false));
-        if (tx.affectedRows() == 0)
-            throw EValidation(GoneMessage);
-        return id;
+        return int(TKxSQL::UpsertById(tx, QStringLiteral("karyawan"), QStringLiteral("idkaryawan"), in.id, values));
     });
 }
 
@@ -177,6 +157,7 @@ EmployeePictures ReadEmployeePictures(TKxConnection &connection, int idkaryawan)
 
 void StoreEmployeePicture(TKxConnection &connection, int idkaryawan, EmployeePicture which, const QByteArray &jpeg)
 {
+    RequireRight(miKaryawan, rmEdit);
     if (jpeg.size() > EmployeePictureMaxBytes)
         throw EValidation(QStringLiteral("Gambar lebih besar dari 60 KB"));
     connection.inTransaction([&](TKxConnection &tx) {
@@ -184,12 +165,13 @@ void StoreEmployeePicture(TKxConnection &connection, int idkaryawan, EmployeePic
                     .arg(EmployeePictureColumn(which), pictureLiteral(jpeg))
                     .arg(idkaryawan));
         if (tx.affectedRows() == 0)
-            throw EValidation(GoneMessage);
+            throw EValidation(GoneMessage());
     });
 }
 
 void DeleteKaryawan(TKxConnection &connection, int idkaryawan)
 {
+    RequireRight(miKaryawan, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
         // The login table keeps no foreign key to employees: without this
         // check a login would go on naming an employee who is gone.

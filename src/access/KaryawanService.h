@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units/FieldDescriptor.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -37,7 +39,7 @@ struct KaryawanInput
     QString alamat;
     QString telp;
     QString tptlahir;
-    QVariant tgllahir;      // a date, or null
+    QDate tgllahir;         // invalid: not known
     QString jnskelamin;     // "Laki-laki", "Perempuan" or empty
     QString goldarah;       // "A", "B", "AB", "O" or empty
     QString agama;
@@ -49,8 +51,13 @@ struct KaryawanInput
     std::optional<QByteArray> ttd;
 };
 
+// The columns of an employee (`karyawan`) for the form, the statements and
+// jelavactl; the pictures travel apart.
+const TFieldSet<KaryawanInput> &KaryawanFields();
+
 // Checks the input (code and name required, lengths, choices, picture
 // sizes) and writes the employee in one transaction; returns his id.
+// Needs the insert (new) or edit right of the employee menu.
 int SaveKaryawan(TKxConnection &connection, const KaryawanInput &input);
 
 struct EmployeePictures
@@ -60,9 +67,10 @@ struct EmployeePictures
 };
 // The stored pictures of an employee (empty when none or no such employee).
 EmployeePictures ReadEmployeePictures(TKxConnection &connection, int idkaryawan);
-// Replaces one picture of a stored employee; empty bytes remove it.
+// Replaces one picture of a stored employee; empty bytes remove it. Needs
+// the edit right.
 void StoreEmployeePicture(TKxConnection &connection, int idkaryawan, EmployeePicture which, const QByteArray &jpeg);
 
 // Deletes an employee. One that a login still names is refused, like one
-// that documents refer to.
+// that documents refer to. Needs the delete right.
 void DeleteKaryawan(TKxConnection &connection, int idkaryawan);

@@ -3,27 +3,22 @@
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
-#include "units/KxDataset.h"
 #include "units/KxConnection.h"
+#include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
-
-const QString GoneMessage = QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");
 
 constexpr quint8 FullBundle = rmView | rmInsert | rmEdit | rmDelete | rmPrint;
 constexpr quint8 ViewBundle = rmView | rmPrint;
 
 void validate(const UserLevelInput &in, const TUser &current)
 {
-    if (in.nama.trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Nama level akses harus diisi"));
-    if (in.nama.size() > 40)
-        throw EValidation(QStringLiteral("Nama level akses terlalu panjang (maksimal 40 karakter)"));
-    if (!in.id.isNull() && LevelLocked(in.id, current))
-        throw EValidation(QStringLiteral("Level akses ini tidak bisa diubah"));
+    ValidateFields(in, UserLevelFields());
+    Check(in.id.isNull() || !LevelLocked(in.id, current), QStringLiteral("Level akses ini tidak bisa diubah"));
 }
 
 // A level may be changed or deleted only by a user who holds every right
@@ -33,12 +28,24 @@ void requireLevelWithinOwn(TKxConnection &tx, int levelId)
     bool found = false;
     const TRights stored = StoredLevelRights(tx, levelId, &found);
     if (!found)
-        throw EValidation(GoneMessage);
+        throw EValidation(GoneMessage());
     if (RightsExceed(stored, CurrentUser.rights))
         throw EValidation(LevelAboveOwnRightsMessage());
 }
 
 } // namespace
+
+const TFieldSet<UserLevelInput> &UserLevelFields()
+{
+    static const TFieldSet<UserLevelInput> set{
+        QStringLiteral("userlevel"),
+        {
+            {QStringLiteral("iduserlevel"), &UserLevelInput::id, QStringLiteral("Level akses"), 0, ffKey},
+            {QStringLiteral("nama"), &UserLevelInput::nama, QStringLiteral("Nama level akses"), 40, ffRequired},
+        },
+        {}};
+    return set;
+}
 
 QString GrantBeyondOwnRightsMessage()
 {
@@ -91,45 +98,37 @@ bool LevelLocked(const QVariant &levelId, const TUser &current)
     return id == AdministratorLevelId || (current.loggedIn() && id == current.levelId);
 }
 
-int SaveUserLevel(TKxConnection &connection, const UserLevelInput &in, const TUser &current)
+int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const TUser &current)
 {
+    RequireRight(miUserLevel, input.id.isNull() ? rmInsert : rmEdit);
+    UserLevelInput in = input;
+    in.nama = in.nama.trimmed();
     validate(in, current);
-    RequireRight(miUserLevel, in.id.isNull() ? rmInsert : rmEdit);
     // Nobody hands out more than he holds: else a clerk allowed on this
     // form could make a level above his own and give it to a user.
     if (RightsExceed(LevelBundles(in.rights), CurrentUser.rights))
         throw EValidation(GrantBeyondOwnRightsMessage());
     const LevelSetTexts sets = LevelSets(in.rights);
-    const QStringList fields{QStringLiteral("nama"), QStringLiteral("hanyabaca"), QStringLiteral("kewenangan")};
-    const QStringList values{QuoteStr(in.nama), QuoteStr(sets.hanyabaca), QuoteStr(sets.kewenangan)};
+    TKxSQL values;
+    SetColumns(values, in, UserLevelFields());
+    values.Set(QStringLiteral("hanyabaca"), QuoteStr(sets.hanyabaca));
+    values.Set(QStringLiteral("kewenangan"), QuoteStr(sets.kewenangan));
     return connection.inTransaction([&](TKxConnection &tx) {
-        if (in.id.isNull()) {
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("userlevel");
-            sql.Fields = fields;
-            sql.AddRow(values);
-            tx.exec(sql.InsertText());
-            return int(tx.lastInsertId());
-        }
-        const int id = in.id.toInt();
-        requireLevelWithinOwn(tx, id);
-        tx.exec(TKxSQL::BuildUpdate(QStringLiteral("userlevel"), fields, values, {QStringLiteral("iduserlevel")},
-                                    {QString::number(id)}, false));
-        if (tx.affectedRows() == 0)
-            throw EValidation(GoneMessage);
-        return id;
+        if (!in.id.isNull())
+            requireLevelWithinOwn(tx, in.id.toInt());
+        return int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
     });
 }
 
 void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &current)
 {
+    RequireRight(miUserLevel, rmDelete);
     if (LevelLocked(levelId, current))
         throw EValidation(QStringLiteral("Level akses ini tidak bisa dihapus"));
-    RequireRight(miUserLevel, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
         requireLevelWithinOwn(tx, levelId);
         tx.exec(QStringLiteral("delete from userlevel where iduserlevel=%1").arg(levelId));
         if (tx.affectedRows() == 0)
-            throw EValidation(GoneMessage);
+            throw EValidation(GoneMessage());
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/CurrentUser.h"
+#include "units/FieldDescriptor.h"
 
 #include <QString>
 #include <QVariant>
@@ -38,12 +39,16 @@ struct UserLevelInput
     TRights rights{};   // bundled by the save
 };
 
+// The columns of a level (`userlevel`) that its input names; the two sets
+// are made from the rights by the save.
+const TFieldSet<UserLevelInput> &UserLevelFields();
+
 // The rights a stored level grants (the administrator level: every
 // right); found is false for a level that does not exist.
 TRights StoredLevelRights(TKxConnection &connection, int levelId, bool *found = nullptr);
 
-// Checks the input and the acting user (CurrentUser): the insert or edit
-// right of the level menu, no right granted that he lacks himself, no
+// Checks the input and the acting user (CurrentUser): the insert (new) or
+// edit right of the level menu, no right granted that he lacks himself, no
 // level edited that holds rights beyond his. Then writes the level's name
 // and sets in one transaction; returns its id. A changed level reaches its
 // users at their next login.

@@ -8,27 +8,14 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
 
-const QString GoneMessage = QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");
-
 void validate(const UserInput &in)
 {
-    if (in.uname.trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Username harus diisi"));
-    if (in.uname.size() > 20)
-        throw EValidation(QStringLiteral("Username terlalu panjang (maksimal 20 karakter)"));
-    if (in.nama.size() > 40)
-        throw EValidation(QStringLiteral("Nama terlalu panjang (maksimal 40 karakter)"));
-    if (in.levelId.isNull() || in.levelId.toInt() <= 0)
-        throw EValidation(QStringLiteral("Level Akses harus diisi"));
-}
-
-QString keyLiteral(const QVariant &key)
-{
-    return key.isNull() ? QStringLiteral("null") : QString::number(key.toInt());
+    ValidateFields(in, UserFields());
 }
 
 void requireEmployee(TKxConnection &tx, const QVariant &employeeId)
@@ -37,7 +24,7 @@ void requireEmployee(TKxConnection &tx, const QVariant &employeeId)
         return;
     auto found = tx.select(QStringLiteral("select count(*) n from karyawan where idkaryawan=%1").arg(employeeId.toInt()));
     if (found->asInteger(QStringLiteral("n")) == 0)
-        throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"));
+        throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"), QStringLiteral("idkaryawan"));
 }
 
 // The stored level of an existing user, locked until the commit. A user
@@ -47,7 +34,7 @@ int storedLevel(TKxConnection &tx, int userId)
 {
     auto row = tx.select(QStringLiteral("select iduserlevel from `user` where iduser=%1 for update").arg(userId));
     if (row->isEmpty())
-        throw EValidation(GoneMessage);
+        throw EValidation(GoneMessage());
     const int level = int(row->asInteger(QStringLiteral("iduserlevel")));
     if (RightsExceed(StoredLevelRights(tx, level), CurrentUser.rights))
         throw EValidation(QStringLiteral("Pengguna ini memiliki hak akses yang tidak Anda miliki, jadi tidak bisa Anda "
@@ -68,6 +55,36 @@ void requireGrantableLevel(TKxConnection &tx, int levelId)
 
 } // namespace
 
+const TFieldSet<UserInput> &UserFields()
+{
+    static const TFieldSet<UserInput> set{
+        QStringLiteral("user"),
+        {
+            {QStringLiteral("iduser"), &UserInput::id, QStringLiteral("User"), 0, ffKey},
+            {QStringLiteral("uname"), &UserInput::uname, QStringLiteral("Username"), 20, ffRequired},
+            {QStringLiteral("nama"), &UserInput::nama, QStringLiteral("Nama"), 40},
+            {QStringLiteral("iduserlevel"), &UserInput::levelId, QStringLiteral("Level Akses"), 0, ffRequired},
+            {QStringLiteral("idkaryawan"), &UserInput::employeeId, QStringLiteral("Karyawan"), 0, ffNullIfEmpty},
+            {QStringLiteral("ganti_password"), &UserInput::changePassword, QStringLiteral("Ganti Password"), 0,
+             ffOption},
+            {QStringLiteral("password"), &UserInput::password, QStringLiteral("Password"), 0, ffOption},
+        },
+        {}};
+    return set;
+}
+
+UserInput LoadUserInput(TKxConnection &connection, qint64 userId)
+{
+    const auto row = connection.select(
+        QStringLiteral("select iduser, uname, nama, iduserlevel, idkaryawan from `user` where iduser=%1").arg(userId));
+    if (row->isEmpty())
+        throw EValidation(GoneMessage());
+    UserInput in;
+    ReadFields(in, UserFields(), [&](const QString &c) { return row->hasField(c); },
+               [&](const QString &c) { return row->valueAt(0, row->requireField(c)); });
+    return in;
+}
+
 QString OwnUserDeleteMessage()
 {
     return QStringLiteral("User sedang aktif jadi tidak bisa dihapus");
@@ -78,43 +95,34 @@ QString OwnLevelChangeMessage()
     return QStringLiteral("Level akses sendiri tidak bisa diubah");
 }
 
-int SaveUser(TKxConnection &connection, const UserInput &in, TUser &current)
+int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current)
 {
+    RequireRight(miUser, input.id.isNull() ? rmInsert : rmEdit);
+    UserInput in = input;
+    in.employeeId = FieldDetail::emptyId(in.employeeId) ? QVariant() : in.employeeId;
     validate(in);
     const bool isNew = in.id.isNull();
-    RequireRight(miUser, isNew ? rmInsert : rmEdit);
     const bool writePassword = isNew || in.changePassword;
     // Hashing is slow on purpose: done before the transaction starts.
     const QString hash = writePassword ? HashPassword(in.password) : QString();
 
-    QStringList fields{QStringLiteral("uname"), QStringLiteral("nama"), QStringLiteral("iduserlevel"),
-                       QStringLiteral("idkaryawan")};
-    QStringList values{QuoteStr(in.uname), QuoteStr(in.nama), keyLiteral(in.levelId), keyLiteral(in.employeeId)};
-    if (writePassword) {
-        fields << QStringLiteral("pwd");
-        values << QuoteStr(hash);
-    }
+    TKxSQL values;
+    SetColumns(values, in, UserFields());
+    if (writePassword)
+        values.Set(QStringLiteral("pwd"), QuoteStr(hash));
 
     const int id = connection.inTransaction([&](TKxConnection &tx) {
         requireEmployee(tx, in.employeeId);
         if (isNew) {
             requireGrantableLevel(tx, in.levelId.toInt());
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("`user`");
-            sql.Fields = fields;
-            sql.AddRow(values);
-            tx.exec(sql.InsertText());
-            return int(tx.lastInsertId());
+        } else {
+            const int level = storedLevel(tx, in.id.toInt());
+            if (in.id.toInt() == current.userId && level != in.levelId.toInt())
+                throw EValidation(OwnLevelChangeMessage(), QStringLiteral("iduserlevel"));
+            if (level != in.levelId.toInt())
+                requireGrantableLevel(tx, in.levelId.toInt());
         }
-        const int userId = in.id.toInt();
-        const int level = storedLevel(tx, userId);
-        if (userId == current.userId && level != in.levelId.toInt())
-            throw EValidation(OwnLevelChangeMessage());
-        if (level != in.levelId.toInt())
-            requireGrantableLevel(tx, in.levelId.toInt());
-        tx.exec(TKxSQL::BuildUpdate(QStringLiteral("`user`"), fields, values, {QStringLiteral("iduser")},
-                                    {QString::number(userId)}, false));
-        return userId;
+        return int(TKxSQL::UpsertById(tx, QStringLiteral("`user`"), QStringLiteral("iduser"), in.id, values));
     });
 
     if (id == current.userId) {
@@ -128,13 +136,13 @@ int SaveUser(TKxConnection &connection, const UserInput &in, TUser &current)
 
 void DeleteUser(TKxConnection &connection, int userId, const TUser &current)
 {
+    RequireRight(miUser, rmDelete);
     if (userId == current.userId)
         throw EValidation(OwnUserDeleteMessage());
-    RequireRight(miUser, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
         storedLevel(tx, userId);
         tx.exec(QStringLiteral("delete from `user` where iduser=%1").arg(userId));
         if (tx.affectedRows() == 0)
-            throw EValidation(GoneMessage);
+            throw EValidation(GoneMessage());
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/CurrentUser.h"
+#include "units/FieldDescriptor.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,11 +25,16 @@ struct UserInput
     QString password;
 };
 
-// Checks the input and the acting user (CurrentUser): the insert or edit
-// right of the user menu; the level given grants nothing he lacks himself,
-// and a user whose level is above his is not his to change. Then writes
-// the user in one transaction; the password is stored only as its hash.
-// Nobody changes his own level. When the row
+// The columns of a login (`user`) for the user form, the statements and
+// jelavactl; the password and the wish to change it are options
+// ("password", "ganti_password"): the column holds only the password's hash.
+const TFieldSet<UserInput> &UserFields();
+
+// Checks the input and the acting user (CurrentUser): the insert (new) or
+// edit right of the user menu; the level given grants nothing he lacks
+// himself, and a user whose level is above his is not his to change. Then
+// writes the user in one transaction; the password is stored only as its
+// hash. Nobody changes his own level. When the row
 // is the logged-in user (current), current takes the new user name,
 // display name and, when it was changed, the password, so that the
 // password dialog expects the new one at once. Returns the user's id.
@@ -37,6 +43,9 @@ int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current);
 // Deletes a user; the logged-in user's own row, a user above the acting
 // user and an acting user without the delete right are refused.
 void DeleteUser(TKxConnection &connection, int userId, const TUser &current);
+
+// The stored user, without his password (what jelavactl starts from).
+UserInput LoadUserInput(TKxConnection &connection, qint64 userId);
 
 // The messages of the two rules, for the form's own early checks.
 QString OwnUserDeleteMessage();

@@ -1,5 +1,6 @@
 #include "admin/FormPerusahaan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "units/KxDataset.h"
@@ -17,7 +18,7 @@ TfrmPerusahaan::TfrmPerusahaan(QWidget *parent)
     SetSQL(QStringLiteral("select prsh.* from perusahaan prsh\r\nwhere true"));
     SetColumns({{QStringLiteral("idprsh"), QStringLiteral("Id"), 60},
                 {QStringLiteral("namaprsh"), QStringLiteral("Nama Perusahaan / Organisasi")}});
-    SetMenuIndex(58);
+    SetMenuIndex(miLayanan);
     SetReport(ReportDir() + QStringLiteral("DataPerusahaan.fr3"), QStringLiteral("Perusahaan"));
     qryDaftar->setUpdateTable(QStringLiteral("perusahaan"), {QStringLiteral("idprsh")});
 
@@ -50,7 +51,7 @@ TDataPerusahaan CariPerusahaan(const QString &searchText, const QString &conditi
     auto form = std::make_unique<TfrmPerusahaan>();
     if (!condition.isEmpty())
         form->SetSQL(form->BaseSQL() + QLatin1Char(' ') + condition);
-    if (TKxDataset *row = RunPicker(form.get(), searchText, 58)) {
+    if (TKxDataset *row = RunPicker(form.get(), searchText, miLayanan)) {
         result.id = row->value(QStringLiteral("idprsh"));
         result.nama = row->text(QStringLiteral("namaprsh"));
         result.alamat = row->text(QStringLiteral("alamatprsh"));

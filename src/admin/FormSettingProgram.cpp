@@ -1,5 +1,6 @@
 #include "admin/FormSettingProgram.h"
 
+#include "access/MenuIndex.h"
 #include "admin/ProgramSettings.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
@@ -255,7 +256,7 @@ void TfrmSettingProgram::okClicked()
 
 void ShowProgramSettings(QWidget *parent, const QIcon &icon)
 {
-    if (!HasRight(39, rmView))
+    if (!HasRight(miSettingProgram, rmView))
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     auto *dialog = new TfrmSettingProgram(parent, icon);
     ExecModal(dialog);

@@ -5,19 +5,15 @@
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/SqlLiterals.h"
+#include "units/Validation.h"
 
 void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &input)
 {
-    if (input.company[cpNama].trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Nama perusahaan harus diisi"));
-    if (input.company[cpAlamat].trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Alamat perusahaan harus diisi"));
-    if (input.company[cpKota].trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Lokasi Perusahaan harus diisi"));
-    if (input.logo.size() > MaxLogoBytes)
-        throw EValidation(QStringLiteral("Logo terlalu besar (maksimal 60 KB)"));
-    // The single box of the settings row grants the whole bundle.
-    RequireRight(miSettingProgram, rmEdit);
+    RequireRight(miSettingProgram, rmView);
+    Required(input.company[cpNama], QStringLiteral("Nama perusahaan"));
+    Required(input.company[cpAlamat], QStringLiteral("Alamat perusahaan"));
+    Required(input.company[cpKota], QStringLiteral("Lokasi Perusahaan"));
+    Check(input.logo.size() <= MaxLogoBytes, QStringLiteral("Logo terlalu besar (maksimal 60 KB)"));
 
     const auto savedCompany = CompanySetting;
     const auto savedApp = AppSetting;

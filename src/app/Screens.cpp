@@ -3,6 +3,7 @@
 #include "access/AccessScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
+    RegisterStockScreens();
 }
 
 QIcon ProgramIcon()

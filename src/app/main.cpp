@@ -8,6 +8,7 @@
 #include "app/Screens.h"
 #include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
+#include "pilgrims/PilgrimDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/BackupExtraction.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     SetMessageHandler(&messages);
     InstallListReport();
     RegisterAllScreens();
+    RegisterPilgrimDocuments();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

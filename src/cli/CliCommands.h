@@ -33,4 +33,7 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
+std::vector<CliCommand> MasterCommands();
+std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
+std::vector<CliCommand> StockCommands();

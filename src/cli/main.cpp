@@ -3,6 +3,7 @@
 
 #include "CliCommands.h"
 
+#include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -43,7 +44,18 @@ QString usageError(const CliCommand &command, const CliContext &context)
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands = CoreCommands();
-    for (auto &&group : {DbCommands(), ReportCommands(), DataCommands(), PilgrimCommands(), RegistrationCommands()})
+    // One group per subsystem, a line each.
+    const std::vector<std::vector<CliCommand>> groups{
+        DbCommands(),
+        ReportCommands(),
+        DataCommands(),
+        PilgrimCommands(),
+        MasterCommands(),
+        AccessCommands(),
+        RegistrationCommands(),
+        StockCommands(),
+    };
+    for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
@@ -98,6 +110,8 @@ int main(int argc, char **argv)
     if (context.options.contains(QStringLiteral("program-dir")))
         SetProgramDir(context.option("program-dir"));
     KxDB = new TKxDB(&app);
+    // Each subsystem's printed documents.
+    RegisterPilgrimDocuments();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";
         return ExitUsage;

@@ -280,10 +280,17 @@ void TLineGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void TLineGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    m_changingCurrent = true;
+    QTableView::currentChanged(current, previous);
+    m_changingCurrent = false;
+}
+
 void TLineGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Enter in an editor: the value is written, then the next editable cell.
-    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    if (hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCurrent) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (!moveToNextEditableCell() && linesEditable() && !m_lines->lineIsEmpty(currentIndex().row()))
             appendLine();

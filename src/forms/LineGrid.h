@@ -68,6 +68,7 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     bool linesEditable() const;
@@ -76,6 +77,9 @@ private:
     QModelIndex firstEditableCell(int row) const;
 
     TLineModelBase *m_lines = nullptr;
+    // The view closes an open editor itself when the current line changes;
+    // only an editor's own Enter moves on.
+    bool m_changingCurrent = false;
 };
 
 // Connects the picker of a column over a typed line model: the picker (a

@@ -1,14 +1,11 @@
 #include "masters/FormDataBank.h"
 
+#include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 30;
-}
 
 TReferensiSetup TfrmDataBank::Setup()
 {
@@ -20,7 +17,7 @@ TReferensiSetup TfrmDataBank::Setup()
     s.gridCaption = QStringLiteral("Nama");
     s.detailLabel = QStringLiteral("Nama");
     s.requiredLabel = QStringLiteral("Nama Bank");
-    s.menuIndex = FormMenuIndex;
+    s.menuIndex = miBank;
     s.reportFile = QStringLiteral("DataBank.fr3");
     s.reportAlias = QStringLiteral("Bank");
     return s;
@@ -33,14 +30,14 @@ TfrmDataBank::TfrmDataBank(QWidget *parent)
 
 void ShowDataBank()
 {
-    ShowListForm<TfrmDataBank>(FormMenuIndex);
+    ShowListForm<TfrmDataBank>(miBank);
 }
 
 bool CariBank(const QString &keyword, TDataBank &result)
 {
     result = TDataBank();
     auto form = std::make_unique<TfrmDataBank>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miBank);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idbank"));

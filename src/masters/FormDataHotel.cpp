@@ -1,6 +1,8 @@
 #include "masters/FormDataHotel.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKotaTujuan.h"
@@ -11,17 +13,11 @@
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QToolButton>
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 23;
-}
 
 TfrmDataHotel::TfrmDataHotel(QWidget *parent)
     : TfrmDataDtl(parent)
@@ -30,7 +26,7 @@ TfrmDataHotel::TfrmDataHotel(QWidget *parent)
     SetTitle(QStringLiteral("Data Hotel"), ActionIcon(QStringLiteral("_Hotel")));
     SetSQL(QStringLiteral("select h.*, k.nama kota from hotel h left join kotatujuan k on k.idkotatujuan=h.idkota"));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Hotel")}, {QStringLiteral("kota"), QStringLiteral("Kota")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miHotel);
     SetReport(ReportDir() + QStringLiteral("DataHotel.fr3"), QStringLiteral("Hotel"));
 
     edtNama = new QLineEdit(pnlDtl);
@@ -45,17 +41,10 @@ TfrmDataHotel::TfrmDataHotel(QWidget *parent)
     edtTelp = new QLineEdit(pnlDtl);
     edtTelp->setObjectName(QStringLiteral("edtTelp"));
     edtTelp->setMaxLength(15);
-    grdKamar = new QTableView(pnlDtl);
+    grdKamar = new TLineGrid(pnlDtl);
     grdKamar->setObjectName(QStringLiteral("grdKamar"));
-    grdKamar->setModel(kamar);
-    grdKamar->verticalHeader()->hide();
-    grdKamar->verticalHeader()->setDefaultSectionSize(20);
-    grdKamar->horizontalHeader()->setSectionResizeMode(THotelRoomModel::ColTipeKamar, QHeaderView::Stretch);
-    grdKamar->horizontalHeader()->setSectionResizeMode(THotelRoomModel::ColTersedia, QHeaderView::ResizeToContents);
-    grdKamar->horizontalHeader()->setSectionResizeMode(THotelRoomModel::ColJumlah, QHeaderView::ResizeToContents);
-    grdKamar->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdKamar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                              | QAbstractItemView::AnyKeyPressed);
+    grdKamar->setLines(kamar);
+    grdKamar->setColumnWidths({0, 60, 60});
     grdKamar->setMinimumHeight(150);
 
     dtlLayout->addRow(QStringLiteral("Nama Hotel"), edtNama);
@@ -70,16 +59,19 @@ TfrmDataHotel::TfrmDataHotel(QWidget *parent)
     dtlLayout->addRow(grdKamar);
 
     fields->bindText(edtNama, QStringLiteral("nama"));
+    SetFieldWidget(kota.edit, QStringLiteral("idkota"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
-
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Hotel"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
+    bindPick(kota, CariKotaTujuan, [this](const TDataKotaTujuan &picked) {
+        qryDaftar->setValue(QStringLiteral("idkota"), picked.id);
+        qryDaftar->setValue(QStringLiteral("kota"), picked.nama);
     });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+
+    SetRowService<THotelInput>(
+        HotelFields(), [](TKxConnection &c, const THotelInput &hotel) { return SaveHotel(c, hotel); },
+        [](TKxConnection &c, const QVariant &id) { DeleteHotel(c, id.toInt()); },
+        [this](THotelInput &hotel, const QVariant &) { hotel.rooms = kamar->rooms(); });
     // The rooms follow the hotel row and whether it is being edited.
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
         if (!qryDaftar->isEditing())
@@ -111,37 +103,6 @@ void TfrmDataHotel::_RefreshExecute()
         loadRooms();
 }
 
-void TfrmDataHotel::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    auto value = [&](const char *column) { return context.newValues[std::size_t(row.requireField(column))]; };
-    const int key = row.requireField(QStringLiteral("idhotel"));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteHotel(*row.connection(), context.oldValues[std::size_t(key)].toInt());
-        return;
-    }
-    THotelInput hotel;
-    hotel.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[std::size_t(key)];
-    hotel.nama = value("nama").toString();
-    hotel.idKota = value("idkota");
-    hotel.alamat = value("alamat").toString();
-    hotel.telp = value("telp").toString();
-    hotel.rooms = kamar->rooms();
-    context.newValues[std::size_t(key)] = SaveHotel(*row.connection(), hotel);
-    context.newValues[std::size_t(row.requireField(QStringLiteral("nama")))] = hotel.nama.trimmed();
-}
-
-void TfrmDataHotel::cariKota()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKotaTujuan picked;
-    if (!CariKotaTujuan(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkota"), picked.id);
-    qryDaftar->setValue(QStringLiteral("kota"), picked.nama);
-}
-
 void TfrmDataHotel::focusFirstField()
 {
     edtNama->setFocus();
@@ -149,14 +110,14 @@ void TfrmDataHotel::focusFirstField()
 
 void ShowDataHotel()
 {
-    ShowListForm<TfrmDataHotel>(FormMenuIndex);
+    ShowListForm<TfrmDataHotel>(miHotel);
 }
 
 bool CariHotel(const QString &keyword, TDataHotel &result)
 {
     result = TDataHotel();
     auto form = std::make_unique<TfrmDataHotel>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miHotel);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idhotel"));

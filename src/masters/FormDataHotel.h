@@ -6,7 +6,7 @@
 #include <QVariant>
 
 class QPlainTextEdit;
-class QTableView;
+class TLineGrid;
 class THotelRoomModel;
 
 // Hotels in the destination cities, with the rooms each offers per room
@@ -23,7 +23,7 @@ public:
     TSearchField kota;
     QPlainTextEdit *edtAlamat;
     QLineEdit *edtTelp;
-    QTableView *grdKamar;
+    TLineGrid *grdKamar;
     THotelRoomModel *kamar;
 
 protected:
@@ -32,8 +32,6 @@ protected:
 
 private:
     void loadRooms();
-    void cariKota();
-    void post(TKxDataset::PostContext &context);
 };
 
 // The picked hotel; a null id when nothing was picked.

@@ -1,5 +1,6 @@
 #include "masters/FormDataInstansi.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -14,10 +15,6 @@
 #include <QToolButton>
 #include <memory>
 
-namespace {
-constexpr int FormMenuIndex = 10;
-}
-
 TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
     : TfrmDataDtl(parent)
 {
@@ -25,7 +22,7 @@ TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
     SetSQL(QStringLiteral("select h.*, k.nama kota from instansi h left join kota k on k.idkota=h.idkota"));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Instansi")},
                 {QStringLiteral("kota"), QStringLiteral("Kota")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPermohonanPaspor);
     SetReport(ReportDir() + QStringLiteral("DataInstansi.fr3"), QStringLiteral("Instansi"));
 
     edtNama = new QLineEdit(pnlDtl);
@@ -48,7 +45,13 @@ TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+    // A keyword of one or two characters would be taken as a province id:
+    // a typed letter opens the whole list.
+    bindPick<TDataKota>(kota, [](const QString &, TDataKota &picked) { return CariKota(QString(), picked); },
+                        [this](const TDataKota &picked) {
+                            qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+                            qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+                        });
 
     // The key of a new institution is taken when it is saved, not when
     // "Tambah" is pressed, so that two workstations never share one.
@@ -62,17 +65,6 @@ TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
     });
 }
 
-void TfrmDataInstansi::cariKota()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKota picked;
-    if (!CariKota(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
-    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
-}
-
 void TfrmDataInstansi::focusFirstField()
 {
     edtNama->setFocus();
@@ -80,14 +72,14 @@ void TfrmDataInstansi::focusFirstField()
 
 void ShowDataInstansi()
 {
-    ShowListForm<TfrmDataInstansi>(FormMenuIndex);
+    ShowListForm<TfrmDataInstansi>(miPermohonanPaspor);
 }
 
 bool CariInstansi(const QString &keyword, TDataInstansi &result)
 {
     result = TDataInstansi();
     auto form = std::make_unique<TfrmDataInstansi>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPermohonanPaspor);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idinstansi"));

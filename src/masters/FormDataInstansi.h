@@ -23,7 +23,6 @@ protected:
     void focusFirstField() override;
 
 private:
-    void cariKota();
 };
 
 // The picked institution; a null id when nothing was picked.

@@ -1,5 +1,6 @@
 #include "masters/FormDataKecamatan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -16,9 +17,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int FormMenuIndex = 54;
-constexpr int OpenerMenuIndex = 12;
 
 const QString ListQuery = QStringLiteral(
     "select kc.idkota, kc.idkecamatan, kc.nama as nama, k.nama as kota, k.idpropinsi, p.nama as propinsi "
@@ -42,7 +40,7 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Kecamatan")},
                 {QStringLiteral("kota"), QStringLiteral("Kota/ Kabupaten")},
                 {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miKecamatan);
     SetReport(ReportDir() + QStringLiteral("DataKecamatan.fr3"), QStringLiteral("Kecamatan"));
     qryDaftar->setUpdateTable(QStringLiteral("kecamatan"), {QStringLiteral("idkecamatan")});
     qryDaftar->setReadOnlyFields({QStringLiteral("kota"), QStringLiteral("idpropinsi"), QStringLiteral("propinsi")});
@@ -57,8 +55,28 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
     fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindText(edtNama, QStringLiteral("nama"));
-    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+    bindPick(propinsi, CariPropinsi, [this](const TDataPropinsi &picked) {
+        // A city of another province no longer fits.
+        if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString()) {
+            qryDaftar->setValue(QStringLiteral("idkota"), QVariant());
+            qryDaftar->setValue(QStringLiteral("kota"), QString());
+        }
+        qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+        qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+    });
+    bindPick<TDataKota>(
+        kota,
+        [this](const QString &, TDataKota &picked) {
+            SyncKotaKab(*KxDB->FDBCon);
+            CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
+            // The province of the row: the one picked in this window, or the
+            // row's own when it is being changed.
+            return CariKota(qryDaftar->value(QStringLiteral("idpropinsi")).toString(), picked);
+        },
+        [this](const TDataKota &picked) {
+            qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+            qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+        });
 
     qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
         CheckRequired(edtNama, QStringLiteral("Nama Kecamatan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
@@ -73,47 +91,16 @@ void TfrmDataKecamatan::focusFirstField()
     edtNama->setFocus();
 }
 
-void TfrmDataKecamatan::cariPropinsi()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataPropinsi picked;
-    if (!CariPropinsi(QString(), picked))
-        return;
-    // A city of another province no longer fits.
-    if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString()) {
-        qryDaftar->setValue(QStringLiteral("idkota"), QVariant());
-        qryDaftar->setValue(QStringLiteral("kota"), QString());
-    }
-    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
-    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
-}
-
-void TfrmDataKecamatan::cariKota()
-{
-    SyncKotaKab(*KxDB->FDBCon);
-    if (!qryDaftar->isEditing())
-        return;
-    CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
-    // The province of the row: the one picked in this window, or the
-    // row's own when it is being changed.
-    TDataKota picked;
-    if (!CariKota(qryDaftar->value(QStringLiteral("idpropinsi")).toString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
-    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
-}
-
 void ShowDataKecamatan()
 {
-    ShowListForm<TfrmDataKecamatan>(OpenerMenuIndex);
+    ShowListForm<TfrmDataKecamatan>(miKota);
 }
 
 bool CariKecamatan(const QString &keyword, TDataKecamatan &result)
 {
     result = TDataKecamatan();
     auto form = std::make_unique<TfrmDataKecamatan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex, TfrmDataKecamatan::CityQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKecamatan, TfrmDataKecamatan::CityQuery());
     if (!row)
         return false;
     result.idKecamatan = row->value(QStringLiteral("idkecamatan"));

@@ -24,8 +24,6 @@ protected:
     void focusFirstField() override;
 
 private:
-    void cariPropinsi();
-    void cariKota();
 };
 
 // The picked district; null ids when nothing was picked.

@@ -1,5 +1,6 @@
 #include "masters/FormDataKelurahan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int FormMenuIndex = 55;
-// The opener and the pick dialog go by the rights of the cities.
-constexpr int CityMenuIndex = 12;
 
 const QString ListQuery = QStringLiteral(
     "select kl.idkecamatan, kl.idkelurahan, kl.nama as nama, kc.nama as kecamatan, kc.idkota, k.nama as kota, "
@@ -64,7 +61,7 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
                 {QStringLiteral("kecamatan"), QStringLiteral("Kecamatan")},
                 {QStringLiteral("kota"), QStringLiteral("Kota/ Kabuoaten")},
                 {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miKelurahan);
     SetReport(ReportDir() + QStringLiteral("DataKelurahan.fr3"), QStringLiteral("Kelurahan"));
     qryDaftar->setUpdateTable(QStringLiteral("kelurahan"), {QStringLiteral("idkelurahan")});
     qryDaftar->setReadOnlyFields(Joined);
@@ -82,9 +79,35 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindDisplay(kecamatan.edit, QStringLiteral("kecamatan"));
     fields->bindText(edtNama, QStringLiteral("nama"));
-    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
-    connect(kecamatan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKecamatan(); }); });
+    bindPick(propinsi, CariPropinsi, [this](const TDataPropinsi &picked) {
+        if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString())
+            clearFrom(QStringLiteral("kota"));
+        qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+        qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+    });
+    bindPick<TDataKota>(
+        kota,
+        [this](const QString &, TDataKota &picked) {
+            SyncKotaKab(*KxDB->FDBCon);
+            CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
+            return CariKota(idText(*qryDaftar, QStringLiteral("idpropinsi")), picked);
+        },
+        [this](const TDataKota &picked) {
+            if (qryDaftar->value(QStringLiteral("idkota")).toString() != picked.idKota.toString())
+                clearFrom(QStringLiteral("kecamatan"));
+            qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+            qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+        });
+    bindPick<TDataKecamatan>(
+        kecamatan,
+        [this](const QString &, TDataKecamatan &picked) {
+            CheckRequired(kota.edit, QStringLiteral("Nama Kota/ Kabupaten"), qryDaftar->isNull(QStringLiteral("idkota")));
+            return CariKecamatan(idText(*qryDaftar, QStringLiteral("idkota")), picked);
+        },
+        [this](const TDataKecamatan &picked) {
+            qryDaftar->setValue(QStringLiteral("idkecamatan"), picked.idKecamatan);
+            qryDaftar->setValue(QStringLiteral("kecamatan"), picked.namaKecamatan);
+        });
 
     qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
         CheckRequired(edtNama, QStringLiteral("Nama Kelurahan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
@@ -112,56 +135,17 @@ void TfrmDataKelurahan::clearFrom(const QString &level)
     qryDaftar->setValue(QStringLiteral("kecamatan"), QString());
 }
 
-void TfrmDataKelurahan::cariPropinsi()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataPropinsi picked;
-    if (!CariPropinsi(QString(), picked))
-        return;
-    if (qryDaftar->value(QStringLiteral("idpropinsi")).toString() != picked.id.toString())
-        clearFrom(QStringLiteral("kota"));
-    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
-    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
-}
-
-void TfrmDataKelurahan::cariKota()
-{
-    SyncKotaKab(*KxDB->FDBCon);
-    if (!qryDaftar->isEditing())
-        return;
-    CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), qryDaftar->isNull(QStringLiteral("idpropinsi")));
-    TDataKota picked;
-    if (!CariKota(idText(*qryDaftar, QStringLiteral("idpropinsi")), picked))
-        return;
-    if (qryDaftar->value(QStringLiteral("idkota")).toString() != picked.idKota.toString())
-        clearFrom(QStringLiteral("kecamatan"));
-    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
-    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
-}
-
-void TfrmDataKelurahan::cariKecamatan()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    CheckRequired(kota.edit, QStringLiteral("Nama Kota/ Kabupaten"), qryDaftar->isNull(QStringLiteral("idkota")));
-    TDataKecamatan picked;
-    if (!CariKecamatan(idText(*qryDaftar, QStringLiteral("idkota")), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkecamatan"), picked.idKecamatan);
-    qryDaftar->setValue(QStringLiteral("kecamatan"), picked.namaKecamatan);
-}
-
+// The opener and the pick dialog go by the rights of the cities.
 void ShowDataKelurahan()
 {
-    ShowListForm<TfrmDataKelurahan>(CityMenuIndex);
+    ShowListForm<TfrmDataKelurahan>(miKota);
 }
 
 bool CariKelurahan(const QString &keyword, TDataKelurahan &result)
 {
     result = TDataKelurahan();
     auto form = std::make_unique<TfrmDataKelurahan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, CityMenuIndex, TfrmDataKelurahan::DistrictQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKota, TfrmDataKelurahan::DistrictQuery());
     if (!row)
         return false;
     // The ids travel as text, the way the participant form keeps them.

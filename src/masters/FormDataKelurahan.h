@@ -24,9 +24,6 @@ protected:
     void focusFirstField() override;
 
 private:
-    void cariPropinsi();
-    void cariKota();
-    void cariKecamatan();
     void clearFrom(const QString &level);
 };
 

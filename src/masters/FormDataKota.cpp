@@ -1,5 +1,6 @@
 #include "masters/FormDataKota.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int FormMenuIndex = 12;
 
 const QString ListQuery = QStringLiteral(
     "select idkota, k.idpropinsi, k.nama as nama, p.nama as propinsi from kota k "
@@ -34,7 +33,7 @@ TfrmDataKota::TfrmDataKota(QWidget *parent)
     SetSQL(ListQuery);
     SetColumns({{QStringLiteral("propinsi"), QStringLiteral("Propinsi")},
                 {QStringLiteral("nama"), QStringLiteral("Nama Kota")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miKota);
     SetReport(ReportDir() + QStringLiteral("DataKota.fr3"), QStringLiteral("Kota"));
     qryDaftar->setUpdateTable(QStringLiteral("kota"), {QStringLiteral("idkota")});
     qryDaftar->setReadOnlyFields({QStringLiteral("propinsi")});
@@ -46,7 +45,10 @@ TfrmDataKota::TfrmDataKota(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Nama Kota"), edtNama);
     fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
     fields->bindText(edtNama, QStringLiteral("nama"));
-    connect(propinsi.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPropinsi(); }); });
+    bindPick(propinsi, CariPropinsi, [this](const TDataPropinsi &picked) {
+        qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
+        qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
+    });
 
     qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
         CheckRequired(edtNama, QStringLiteral("Nama Kota tujuan perjalanan"),
@@ -62,27 +64,16 @@ void TfrmDataKota::focusFirstField()
     edtNama->setFocus();
 }
 
-void TfrmDataKota::cariPropinsi()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataPropinsi picked;
-    if (!CariPropinsi(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idpropinsi"), picked.id);
-    qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
-}
-
 void ShowDataKota()
 {
-    ShowListForm<TfrmDataKota>(FormMenuIndex);
+    ShowListForm<TfrmDataKota>(miKota);
 }
 
 bool CariKota(const QString &keyword, TDataKota &result)
 {
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex, TfrmDataKota::ProvinceQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKota, TfrmDataKota::ProvinceQuery());
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));

@@ -22,7 +22,6 @@ protected:
     void focusFirstField() override;
 
 private:
-    void cariPropinsi();
 };
 
 // The picked city; null ids when nothing was picked.

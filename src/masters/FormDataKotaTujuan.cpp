@@ -1,14 +1,11 @@
 #include "masters/FormDataKotaTujuan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 22;
-}
 
 TReferensiSetup TfrmDataKotaTujuan::Setup()
 {
@@ -20,7 +17,7 @@ TReferensiSetup TfrmDataKotaTujuan::Setup()
     s.gridCaption = QStringLiteral("Nama Kota");
     s.detailLabel = QStringLiteral("Nama Kota");
     s.requiredLabel = QStringLiteral("Nama Kota tujuan perjalanan");
-    s.menuIndex = FormMenuIndex;
+    s.menuIndex = miKotaTujuan;
     s.reportFile = QStringLiteral("DataKotaTujuan.fr3");
     s.reportAlias = QStringLiteral("Kota");
     return s;
@@ -33,14 +30,14 @@ TfrmDataKotaTujuan::TfrmDataKotaTujuan(QWidget *parent)
 
 void ShowDataKotaTujuan()
 {
-    ShowListForm<TfrmDataKotaTujuan>(FormMenuIndex);
+    ShowListForm<TfrmDataKotaTujuan>(miKotaTujuan);
 }
 
 bool CariKotaTujuan(const QString &keyword, TDataKotaTujuan &result)
 {
     result = TDataKotaTujuan();
     auto form = std::make_unique<TfrmDataKotaTujuan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKotaTujuan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idkotatujuan"));

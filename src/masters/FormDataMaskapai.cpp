@@ -1,5 +1,6 @@
 #include "masters/FormDataMaskapai.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -9,10 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-constexpr int FormMenuIndex = 49;
-}
-
 TfrmDataMaskapai::TfrmDataMaskapai(QWidget *parent)
     : TfrmDataDtl(parent)
 {
@@ -21,7 +18,7 @@ TfrmDataMaskapai::TfrmDataMaskapai(QWidget *parent)
     SetColumns({{QStringLiteral("namamaskapai"), QStringLiteral("Maskapai")},
                 {QStringLiteral("alamat"), QStringLiteral("Alamat Kantor")},
                 {QStringLiteral("telp"), QStringLiteral("Telp")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miMaskapai);
     SetReport(ReportDir() + QStringLiteral("DataMaskapai.fr3"), QStringLiteral("Maskapai"));
 
     edtNama = new QLineEdit(pnlDtl);
@@ -56,5 +53,5 @@ void TfrmDataMaskapai::focusFirstField()
 
 void ShowDataMaskapai()
 {
-    ShowListForm<TfrmDataMaskapai>(FormMenuIndex);
+    ShowListForm<TfrmDataMaskapai>(miMaskapai);
 }

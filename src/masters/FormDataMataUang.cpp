@@ -1,18 +1,16 @@
 #include "masters/FormDataMataUang.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
+#include "masters/MataUangService.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
 
 #include <QLineEdit>
-
-namespace {
-constexpr int FormMenuIndex = 31;
-}
 
 TfrmDataMataUang::TfrmDataMataUang(QWidget *parent)
     : TfrmDataDtl(parent)
@@ -21,7 +19,7 @@ TfrmDataMataUang::TfrmDataMataUang(QWidget *parent)
     SetSQL(QStringLiteral("select * from matauang"));
     SetColumns({{QStringLiteral("kodeuang"), QStringLiteral("Kode"), 80},
                 {QStringLiteral("namauang"), QStringLiteral("Nama Mata Uang")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miMataUang);
     SetReport(ReportDir() + QStringLiteral("DataMataUang.fr3"), QStringLiteral("MataUang"));
 
     edtKode = new QLineEdit(pnlDtl);
@@ -40,24 +38,12 @@ TfrmDataMataUang::TfrmDataMataUang(QWidget *parent)
     fields->bindText(edtNama, QStringLiteral("namauang"));
     fields->bindMoney(edtKurs, QStringLiteral("kursjual"));
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
-}
-
-void TfrmDataMataUang::beforePost(TKxDataset &row)
-{
-    // The reference currency is worth one unit of itself, whatever was typed.
-    if (row.asInteger(QStringLiteral("acuan")) != 0)
-        row.setValue(QStringLiteral("kursjual"), QVariant::fromValue(Decimal(1)));
-    if (row.asDecimal(QStringLiteral("kursjual")) <= Decimal(0)) {
-        edtKurs->setFocus();
-        // A rate of 0 would later divide by zero wherever amounts are converted.
-        ShowMsg(QStringLiteral("Nominal kurs harus lebih dari 0"), true);
-    }
-    row.setValue(QStringLiteral("kursbeli"), row.value(QStringLiteral("kursjual")));
-    CheckRequired(edtKode, QStringLiteral("Kode Mata Uang"), row.text(QStringLiteral("kodeuang")).trimmed().isEmpty());
-    CheckRequired(edtNama, QStringLiteral("Nama Mata Uang"), row.text(QStringLiteral("namauang")).trimmed().isEmpty());
-    row.setValue(QStringLiteral("kodeuang"), row.text(QStringLiteral("kodeuang")).trimmed().toUpper());
-    row.setValue(QStringLiteral("namauang"), row.text(QStringLiteral("namauang")).trimmed());
+    // The code is the currency's key: a changed code is saved under the
+    // stored one.
+    SetRowService<TMataUangInput>(
+        MataUangFields(), [](TKxConnection &c, const TMataUangInput &in) { return SaveMataUang(c, in); },
+        [](TKxConnection &c, const QVariant &kode) { DeleteMataUang(c, kode.toString()); },
+        [](TMataUangInput &in, const QVariant &storedKode) { in.kodeLama = storedKode.toString(); });
 }
 
 void TfrmDataMataUang::focusFirstField()
@@ -67,5 +53,5 @@ void TfrmDataMataUang::focusFirstField()
 
 void ShowDataMataUang()
 {
-    ShowListForm<TfrmDataMataUang>(FormMenuIndex);
+    ShowListForm<TfrmDataMataUang>(miMataUang);
 }

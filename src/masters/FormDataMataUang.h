@@ -19,9 +19,6 @@ public:
 
 protected:
     void focusFirstField() override;
-
-private:
-    void beforePost(TKxDataset &row);
 };
 
 void ShowDataMataUang();

@@ -1,4 +1,5 @@
 #include "masters/FormDataPaspor.h"
+#include "access/MenuIndex.h"
 
 TRiwayatDokumenSetup TfrmDataPaspor::Setup()
 {
@@ -8,7 +9,7 @@ TRiwayatDokumenSetup TfrmDataPaspor::Setup()
     s.table = QStringLiteral("paspor");
     s.keyField = QStringLiteral("idpaspor");
     s.documentName = QStringLiteral("Paspor");
-    s.menuIndex = 5;
+    s.menuIndex = miUpdatePaspor;
     s.reportFile = QStringLiteral("DataPaspor.fr3");
     s.reportAlias = QStringLiteral("Paspor");
     return s;

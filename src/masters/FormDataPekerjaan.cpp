@@ -1,14 +1,11 @@
 #include "masters/FormDataPekerjaan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 51;
-}
 
 TReferensiSetup TfrmDataPekerjaan::Setup()
 {
@@ -20,7 +17,7 @@ TReferensiSetup TfrmDataPekerjaan::Setup()
     s.gridCaption = QStringLiteral("Nama Pekerjaan");
     s.detailLabel = QStringLiteral("Nama Pekerjaan");
     s.requiredLabel = QStringLiteral("Nama Pekerjaan");
-    s.menuIndex = FormMenuIndex;
+    s.menuIndex = miPekerjaan;
     s.reportFile = QStringLiteral("DataPekerjaan.fr3");
     s.reportAlias = QStringLiteral("Pekerjaan");
     return s;
@@ -33,14 +30,14 @@ TfrmDataPekerjaan::TfrmDataPekerjaan(QWidget *parent)
 
 void ShowDataPekerjaan()
 {
-    ShowListForm<TfrmDataPekerjaan>(FormMenuIndex);
+    ShowListForm<TfrmDataPekerjaan>(miPekerjaan);
 }
 
 bool CariPekerjaan(const QString &keyword, TDataPekerjaan &result)
 {
     result = TDataPekerjaan();
     auto form = std::make_unique<TfrmDataPekerjaan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPekerjaan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpekerjaan"));

@@ -1,11 +1,13 @@
 #include "masters/FormDataPenyimpan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FieldBinder.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataBank.h"
 #include "masters/MasterPicker.h"
+#include "masters/PenyimpanService.h"
 #include "units/KxDataset.h"
 
 #include <QButtonGroup>
@@ -18,8 +20,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int FormMenuIndex = 33;
 
 const QString ListQuery = QStringLiteral(
     "select p.*, k.nama as karyawan, b.nama as bank, "
@@ -36,7 +36,7 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     SetSQL(ListQuery);
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama/Keterangan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Mata Uang"), 90}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPenyimpanUang);
     qryDaftar->setUpdateTable(QStringLiteral("penyimpan"), {QStringLiteral("idpenyimpan")});
     qryDaftar->setReadOnlyFields({QStringLiteral("karyawan"), QStringLiteral("bank"), QStringLiteral("namajenis")});
 
@@ -81,13 +81,19 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
                        QStringLiteral("select kodeuang, concat(kodeuang, ' - ', namauang) as tampil from matauang "
                                       "order by acuan desc, kodeuang"),
                        QStringLiteral("kodeuang"), QStringLiteral("tampil"));
+    SetFieldWidget(bank.edit, QStringLiteral("idbank"));
     fields->bindDisplay(bank.edit, QStringLiteral("bank"));
     fields->bindDisplay(edtKaryawan, QStringLiteral("karyawan"));
 
     connect(grpJenis, &QButtonGroup::idClicked, this, [this](int id) { jenisChosen(id); });
-    connect(bank.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariBank(); }); });
-    qryDaftar->OnNewRecord.push_back([](TKxDataset &row) { row.setValue(QStringLiteral("jenis"), 1); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
+    bindPick(bank, CariBank, [this](const TDataBank &picked) {
+        qryDaftar->setValue(QStringLiteral("idbank"), picked.id);
+        qryDaftar->setValue(QStringLiteral("bank"), picked.nama);
+    });
+    SetNewRowDefaults(PenyimpanFields());
+    SetRowService<TPenyimpanInput>(
+        PenyimpanFields(), [](TKxConnection &c, const TPenyimpanInput &in) { return SavePenyimpan(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeletePenyimpan(c, id.toLongLong()); });
     // Connected after the field binder, so that the locks win over its
     // enabling of the fields.
     connect(qryDaftar, &TKxDataset::stateChanged, this, [this] { applyLocks(); });
@@ -139,31 +145,6 @@ void TfrmDataPenyimpan::applyLocks()
     showJenis();
 }
 
-void TfrmDataPenyimpan::cariBank()
-{
-    if (qryDaftar->state() != TKxDataset::Insert)
-        return;
-    TDataBank picked;
-    if (!CariBank(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idbank"), picked.id);
-    qryDaftar->setValue(QStringLiteral("bank"), picked.nama);
-}
-
-void TfrmDataPenyimpan::beforePost(TKxDataset &row)
-{
-    CheckRequired(edtNama, QStringLiteral("Nama/Keterangan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-    CheckRequired(cmbMataUang, QStringLiteral("Nama mata uang"), row.text(QStringLiteral("kodeuang")).isEmpty());
-    // A bank account without its bank could not be told from the others.
-    if (row.asInteger(QStringLiteral("jenis")) == 2)
-        CheckRequired(bank.edit, QStringLiteral("Nama Bank"), row.isNull(QStringLiteral("idbank")));
-    row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    const int jenis = int(row.asInteger(QStringLiteral("jenis")));
-    row.setValue(QStringLiteral("namajenis"), jenis == 1   ? QStringLiteral("Brankas")
-                                              : jenis == 2 ? QStringLiteral("Bank")
-                                                           : QStringLiteral("Karyawan"));
-}
-
 void TfrmDataPenyimpan::focusFirstField()
 {
     edtNama->setFocus();
@@ -171,14 +152,14 @@ void TfrmDataPenyimpan::focusFirstField()
 
 void ShowDataPenyimpan()
 {
-    ShowListForm<TfrmDataPenyimpan>(FormMenuIndex);
+    ShowListForm<TfrmDataPenyimpan>(miPenyimpanUang);
 }
 
 bool CariPenyimpan(const QString &keyword, TDataPenyimpan &result)
 {
     result = TDataPenyimpan();
     auto form = std::make_unique<TfrmDataPenyimpan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPenyimpanUang);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpenyimpan"));

@@ -36,8 +36,6 @@ private:
     void showJenis();
     void jenisChosen(int jenis);
     void applyLocks();
-    void cariBank();
-    void beforePost(TKxDataset &row);
 
     QLabel *m_lblBank;
     QLabel *m_lblKaryawan;

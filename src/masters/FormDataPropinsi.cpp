@@ -1,14 +1,11 @@
 #include "masters/FormDataPropinsi.h"
 
+#include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 53;
-}
 
 TReferensiSetup TfrmDataPropinsi::Setup()
 {
@@ -20,7 +17,7 @@ TReferensiSetup TfrmDataPropinsi::Setup()
     s.gridCaption = QStringLiteral("Nama Propinsi");
     s.detailLabel = QStringLiteral("Nama Propinsi");
     s.requiredLabel = QStringLiteral("Nama Propinsi");
-    s.menuIndex = FormMenuIndex;
+    s.menuIndex = miPropinsi;
     s.reportFile = QStringLiteral("DataPropinsi.fr3");
     s.reportAlias = QStringLiteral("Data Propinsi");
     s.keyedTable = QStringLiteral("propinsi");
@@ -35,14 +32,14 @@ TfrmDataPropinsi::TfrmDataPropinsi(QWidget *parent)
 
 void ShowDataPropinsi()
 {
-    ShowListForm<TfrmDataPropinsi>(FormMenuIndex);
+    ShowListForm<TfrmDataPropinsi>(miPropinsi);
 }
 
 bool CariPropinsi(const QString &keyword, TDataPropinsi &result)
 {
     result = TDataPropinsi();
     auto form = std::make_unique<TfrmDataPropinsi>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPropinsi);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpropinsi"));

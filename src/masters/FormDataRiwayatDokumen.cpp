@@ -1,5 +1,6 @@
 #include "masters/FormDataRiwayatDokumen.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/ListReport.h"
 #include "forms/Picker.h"
@@ -34,9 +35,9 @@ bool pickFromList(QVariant &idPeserta, QString &namaPeserta)
     form->SetColumns({{QStringLiteral("noktp"), QStringLiteral("No KTP"), 130},
                       {QStringLiteral("nama"), QStringLiteral("Nama")},
                       {QStringLiteral("alamat"), QStringLiteral("Alamat")}});
-    form->SetMenuIndex(4);
+    form->SetMenuIndex(miPeserta);
     form->pnlButton->hide();
-    TKxDataset *row = RunPicker(form.get(), QString(), 4);
+    TKxDataset *row = RunPicker(form.get(), QString(), miPeserta);
     if (!row)
         return false;
     idPeserta = row->value(QStringLiteral("idpeserta"));
@@ -93,8 +94,14 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     fields->bindText(edtNomor, QStringLiteral("nomor"));
     fields->bindDate(dtpTanggal, QStringLiteral("tanggal"));
     fields->bindDate(dtpBerlaku, QStringLiteral("tglberlaku"));
-    connect(peserta.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPeserta(); }); });
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+    bindPickAction(peserta, [this](const QString &) { cariPeserta(); });
+    // A keyword of one or two characters would be taken as a province id:
+    // a typed letter opens the whole list.
+    bindPick<TDataKota>(kota, [](const QString &, TDataKota &picked) { return CariKota(QString(), picked); },
+                        [this](const TDataKota &picked) {
+                            qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
+                            qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
+                        });
     connect(qryDaftar, &TKxDataset::stateChanged, this, [this] { updatePesertaButton(); });
     updatePesertaButton();
 
@@ -150,17 +157,6 @@ void TfrmDataRiwayatDokumen::cariPeserta()
         return;
     SetPeserta(id);
     openList();
-}
-
-void TfrmDataRiwayatDokumen::cariKota()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKota picked;
-    if (!CariKota(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idkota"), picked.idKota);
-    qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
 }
 
 void TfrmDataRiwayatDokumen::_InsertExecute()

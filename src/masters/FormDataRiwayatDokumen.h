@@ -53,7 +53,6 @@ protected:
 
 private:
     void cariPeserta();
-    void cariKota();
     void updatePesertaButton();
 
     TRiwayatDokumenSetup m_setup;

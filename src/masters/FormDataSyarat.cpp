@@ -1,14 +1,11 @@
 #include "masters/FormDataSyarat.h"
 
+#include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
 #include "units/KxDataset.h"
 
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 40;
-}
 
 TReferensiSetup TfrmDataSyarat::Setup()
 {
@@ -20,7 +17,7 @@ TReferensiSetup TfrmDataSyarat::Setup()
     s.gridCaption = QStringLiteral("Nama Syarat");
     s.detailLabel = QStringLiteral("Nama Syarat");
     s.requiredLabel = QStringLiteral("Nama Syarat");
-    s.menuIndex = FormMenuIndex;
+    s.menuIndex = miPersyaratan;
     s.reportFile = QStringLiteral("DataSyarat.fr3");
     s.reportAlias = QStringLiteral("Syarat");
     return s;
@@ -33,5 +30,5 @@ TfrmDataSyarat::TfrmDataSyarat(QWidget *parent)
 
 void ShowDataSyarat()
 {
-    ShowListForm<TfrmDataSyarat>(FormMenuIndex);
+    ShowListForm<TfrmDataSyarat>(miPersyaratan);
 }

@@ -1,4 +1,5 @@
 #include "masters/FormDataVisa.h"
+#include "access/MenuIndex.h"
 
 TRiwayatDokumenSetup TfrmDataVisa::Setup()
 {
@@ -8,7 +9,7 @@ TRiwayatDokumenSetup TfrmDataVisa::Setup()
     s.table = QStringLiteral("visa");
     s.keyField = QStringLiteral("idvisa");
     s.documentName = QStringLiteral("Visa");
-    s.menuIndex = 6;
+    s.menuIndex = miUpdateVisa;
     s.reportFile = QStringLiteral("DataVisa.fr3");
     s.reportAlias = QStringLiteral("Paspor");
     return s;

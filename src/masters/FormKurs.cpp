@@ -1,7 +1,9 @@
 #include "masters/FormKurs.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/KursModel.h"
@@ -14,26 +16,22 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int KursMenuIndex = 32;
-constexpr int MataUangMenuIndex = 31;
 constexpr int WindowWidth = 278;
 
 QPointer<TfrmKurs> g_kurs;
 
 bool mayChangeRates()
 {
-    return HasRight(KursMenuIndex, rmView) || HasRight(MataUangMenuIndex, rmView);
+    return HasRight(miKurs, rmView) || HasRight(miMataUang, rmView);
 }
 
 } // namespace
@@ -50,14 +48,11 @@ TfrmKurs::TfrmKurs(QWidget *parent)
     resize(WindowWidth, 420);
     setCloseAfterSave(false);
 
-    dbgKurs = new QTableView(pnlTrans);
+    // Enter walks down the rates (the currency column is read-only).
+    dbgKurs = new TLineGrid(pnlTrans);
     dbgKurs->setObjectName(QStringLiteral("dbgKurs"));
-    dbgKurs->setModel(kurs);
-    dbgKurs->verticalHeader()->hide();
-    dbgKurs->verticalHeader()->setDefaultSectionSize(20);
-    dbgKurs->horizontalHeader()->setSectionResizeMode(TKursModel::ColMataUang, QHeaderView::ResizeToContents);
-    dbgKurs->horizontalHeader()->setSectionResizeMode(TKursModel::ColKursJual, QHeaderView::Stretch);
-    dbgKurs->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgKurs->setLines(kurs);
+    dbgKurs->setColumnWidths({80, 0});
     dbgKurs->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     auto *layout = new QVBoxLayout(pnlTrans);
@@ -83,12 +78,6 @@ TfrmKurs::TfrmKurs(QWidget *parent)
     // "Batal" here drops the edits at once, and "Tutup" closes: no question.
     disconnect(btnBatal, &QPushButton::clicked, this, nullptr);
     connect(btnBatal, &QPushButton::clicked, this, [this] { batalOrTutup(); });
-    // Enter that closes a rate being typed moves on to the next rate.
-    connect(dbgKurs->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    moveToNextRate();
-            });
 }
 
 void TfrmKurs::SetCallback(const TKursCallback &callback, const QVariant &userData)
@@ -162,26 +151,6 @@ void TfrmKurs::_OnValidasiInput()
 void TfrmKurs::_OnSave(TKxConnection &connection)
 {
     SaveKurs(connection, kurs->rows());
-}
-
-bool TfrmKurs::handleEnter(QKeyEvent *)
-{
-    if (QApplication::focusWidget() != dbgKurs)
-        return false;
-    const QModelIndex current = dbgKurs->currentIndex();
-    if (current.isValid() && current.column() == TKursModel::ColMataUang)
-        dbgKurs->setCurrentIndex(current.sibling(current.row(), TKursModel::ColKursJual));
-    else
-        moveToNextRate();
-    return true;
-}
-
-void TfrmKurs::moveToNextRate()
-{
-    const QModelIndex current = dbgKurs->currentIndex();
-    const int next = current.isValid() ? std::min(current.row() + 1, kurs->rowCount() - 1) : 0;
-    if (next >= 0)
-        dbgKurs->setCurrentIndex(kurs->index(next, TKursModel::ColKursJual));
 }
 
 void TfrmKurs::PlaceOnScreen()

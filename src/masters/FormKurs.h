@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <functional>
 
-class QTableView;
 class TKursModel;
+class TLineGrid;
 
 // Called after every successful save of the rates, with the user data
 // given to ShowKurs (the registration forms re-read their rates).
@@ -22,7 +22,7 @@ class TfrmKurs : public TfrmTransaksi
 public:
     explicit TfrmKurs(QWidget *parent = nullptr);
 
-    QTableView *dbgKurs;
+    TLineGrid *dbgKurs;
     TKursModel *kurs;
     QPushButton *btnUpdate;
     QAction *_Refresh;
@@ -41,11 +41,9 @@ protected:
     void _OnClearForm() override;
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
-    bool handleEnter(QKeyEvent *event) override;
 
 private:
     void batalOrTutup();
-    void moveToNextRate();
 };
 
 // Opens the rate window, or brings the open one to the front with the new

@@ -1,5 +1,6 @@
 #include "masters/FormTempatKerja.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/MasterPicker.h"
@@ -9,10 +10,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <memory>
-
-namespace {
-constexpr int FormMenuIndex = 4;
-}
 
 QString TfrmTempatKerja::ListQuery()
 {
@@ -28,7 +25,7 @@ TfrmTempatKerja::TfrmTempatKerja(QWidget *parent)
     SetColumns({{QStringLiteral("namatempatkerja"), QStringLiteral("Nama Perusahaan")},
                 {QStringLiteral("alamattempatkerja"), QStringLiteral("Alamat")},
                 {QStringLiteral("telp"), QStringLiteral("No Telp")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPeserta);
 
     edtNama = new QLineEdit(pnlDtl);
     edtNama->setObjectName(QStringLiteral("edtNama"));
@@ -68,7 +65,7 @@ bool CariTempatKerja(const QString &keyword, const QString &filter, TDataTempatK
     auto form = std::make_unique<TfrmTempatKerja>();
     if (!filter.isEmpty())
         form->SetSQL(TfrmTempatKerja::ListQuery() + QLatin1Char(' ') + filter);
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPeserta);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idtempatkerja"));

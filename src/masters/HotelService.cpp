@@ -1,47 +1,64 @@
 #include "masters/HotelService.h"
 
-#include "units/MasterKeys.h"
+#include "access/MenuIndex.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
 
-void validate(const THotelInput &hotel)
-{
-    if (hotel.nama.trimmed().isEmpty())
-        throw EValidation(QStringLiteral("Nama Hotel harus diisi"));
-    if (hotel.idKota.isNull() || hotel.idKota.toLongLong() <= 0)
-        throw EValidation(QStringLiteral("Nama Kota harus diisi"));
-    for (const THotelRoom &room : hotel.rooms)
-        if (room.tersedia && room.jmlRuang < 0)
-            throw EValidation(QStringLiteral("Jumlah kamar %1 tidak boleh kurang dari 0").arg(room.tipeKamar));
-}
-
-QString textOrNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("null") : QuoteStr(text);
-}
-
-void writeRooms(TKxConnection &tx, int idHotel, const std::vector<THotelRoom> &rooms)
+// The rooms of the hotel, one insert that updates the rows it meets: the
+// room rows of other hotels are never touched.
+void writeRooms(TKxConnection &tx, qint64 idHotel, const std::vector<THotelRoom> &rooms)
 {
     if (rooms.empty())
         return;
     TKxSQL sql;
-    sql.TableName = QStringLiteral("hotelruang");
-    sql.Fields = QStringList{QStringLiteral("idhotel"), QStringLiteral("idtipekamar"), QStringLiteral("tersedia"),
-                             QStringLiteral("jmlruang")};
-    sql.NoUpdateFields = QStringList{QStringLiteral("idhotel"), QStringLiteral("idtipekamar")};
     sql.InsertMode = 2;
-    for (const THotelRoom &room : rooms)
-        sql.AddRow({QString::number(idHotel), QString::number(room.idTipeKamar), room.tersedia ? "1" : "0",
-                    QString::number(room.tersedia ? room.jmlRuang : 0)});
+    sql.NoUpdateFields = QStringList{QStringLiteral("idhotel"), QStringLiteral("idtipekamar")};
+    for (THotelRoom room : rooms) {
+        if (!room.tersedia)
+            room.jmlRuang = 0;
+        AddLineRow(sql, room, HotelRoomFields(), {{QStringLiteral("idhotel"), QString::number(idHotel)}});
+    }
     tx.exec(sql.InsertText());
 }
 
 } // namespace
+
+const TFieldSet<THotelRoom> &HotelRoomFields()
+{
+    static const TFieldSet<THotelRoom> set{
+        QStringLiteral("hotelruang"),
+        {
+            {QStringLiteral("idtipekamar"), &THotelRoom::idTipeKamar, QStringLiteral("Tipe Kamar"), 0, ffRequired},
+            {QStringLiteral("tipekamar"), &THotelRoom::tipeKamar, QStringLiteral("Tipe Kamar"), 0, ffNoWrite},
+            {QStringLiteral("tersedia"), &THotelRoom::tersedia, QStringLiteral("Tersedia")},
+            {QStringLiteral("jmlruang"), &THotelRoom::jmlRuang, QStringLiteral("Jumlah")},
+        },
+        {}};
+    return set;
+}
+
+const TFieldSet<THotelInput> &HotelFields()
+{
+    static const TFieldSet<THotelInput> set{
+        QStringLiteral("hotel"),
+        {
+            {QStringLiteral("idhotel"), &THotelInput::id, QStringLiteral("Hotel"), 0, ffKey},
+            {QStringLiteral("nama"), &THotelInput::nama, QStringLiteral("Nama Hotel"), 60, ffRequired},
+            {QStringLiteral("idkota"), &THotelInput::idKota, QStringLiteral("Nama Kota"), 0, ffRequired},
+            {QStringLiteral("alamat"), &THotelInput::alamat, QStringLiteral("Alamat"), 150, ffNullIfEmpty},
+            {QStringLiteral("telp"), &THotelInput::telp, QStringLiteral("No Telp"), 15, ffNullIfEmpty},
+        },
+        {DetailOf(&THotelInput::rooms, &HotelRoomFields)}};
+    return set;
+}
 
 std::vector<THotelRoom> LoadHotelRooms(TKxConnection &connection, const QVariant &idHotel)
 {
@@ -65,37 +82,57 @@ std::vector<THotelRoom> LoadHotelRooms(TKxConnection &connection, const QVariant
     return rooms;
 }
 
-int SaveHotel(TKxConnection &connection, const THotelInput &hotel)
+THotelInput LoadHotel(TKxConnection &connection, qint64 idHotel)
 {
-    validate(hotel);
-    const QStringList fields{QStringLiteral("nama"), QStringLiteral("idkota"), QStringLiteral("alamat"),
-                             QStringLiteral("telp")};
-    const QStringList values{QuoteStr(hotel.nama.trimmed()), SqlLiteral(hotel.idKota.toLongLong()),
-                             textOrNull(hotel.alamat), textOrNull(hotel.telp)};
-    return InTransactionWithNewKey(connection, [&](TKxConnection &tx) {
-        int id;
+    const auto row = connection.select(QStringLiteral("select * from hotel where idhotel = %1").arg(idHotel));
+    if (row->isEmpty())
+        throw EValidation(GoneMessage());
+    THotelInput hotel;
+    ReadFields(hotel, HotelFields(), [&](const QString &c) { return row->hasField(c); },
+               [&](const QString &c) { return row->valueAt(0, row->requireField(c)); });
+    hotel.rooms = LoadHotelRooms(connection, idHotel);
+    return hotel;
+}
+
+void ValidateHotel(const THotelInput &hotel)
+{
+    ValidateFields(hotel, HotelFields());
+    for (const THotelRoom &room : hotel.rooms)
+        Check(!room.tersedia || room.jmlRuang >= 0,
+              QStringLiteral("Jumlah kamar %1 tidak boleh kurang dari 0").arg(room.tipeKamar),
+              QStringLiteral("hotelruang.jmlruang"));
+}
+
+int SaveHotel(TKxConnection &connection, const THotelInput &input)
+{
+    RequireRight(miHotel, input.id.isNull() ? rmInsert : rmEdit);
+    THotelInput hotel = input;
+    for (QString *text : {&hotel.nama, &hotel.alamat, &hotel.telp})
+        *text = text->trimmed();
+    ValidateHotel(hotel);
+    TKxSQL values;
+    SetColumns(values, hotel, HotelFields());
+    return int(InTransactionWithNewKey(connection, [&](TKxConnection &tx) {
+        qint64 id;
         if (hotel.id.isNull()) {
-            id = int(NextKey(tx, QStringLiteral("hotel"), QStringLiteral("idhotel")));
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("hotel");
-            sql.Fields = QStringList{QStringLiteral("idhotel")} + fields;
-            sql.AddRow(QStringList{QString::number(id)} + values);
-            tx.exec(sql.InsertText());
+            // The hotels are numbered "the highest plus one", taken here,
+            // inside the saving transaction.
+            id = NextKey(tx, QStringLiteral("hotel"), QStringLiteral("idhotel"));
+            TKxSQL insert = values;
+            insert.TableName = QStringLiteral("hotel");
+            insert.Set(QStringLiteral("idhotel"), QString::number(id));
+            tx.exec(insert.InsertText());
         } else {
-            id = hotel.id.toInt();
-            tx.exec(TKxSQL::BuildUpdate(QStringLiteral("hotel"), fields, values, {QStringLiteral("idhotel")},
-                                        {QString::number(id)}, false));
-            if (tx.affectedRows() == 0)
-                throw EProgramError(
-                    QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
+            id = TKxSQL::UpsertById(tx, QStringLiteral("hotel"), QStringLiteral("idhotel"), hotel.id, values);
         }
         writeRooms(tx, id, hotel.rooms);
         return id;
-    });
+    }));
 }
 
 void DeleteHotel(TKxConnection &connection, int idHotel)
 {
+    RequireRight(miHotel, rmDelete);
     connection.inTransaction([idHotel](TKxConnection &tx) {
         tx.exec(QStringLiteral("delete from hotelruang where idhotel = %1").arg(idHotel));
         tx.exec(QStringLiteral("delete from hotel where idhotel = %1").arg(idHotel));

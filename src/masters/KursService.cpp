@@ -1,10 +1,80 @@
 #include "masters/KursService.h"
 
+#include "access/MenuIndex.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/SqlLiterals.h"
+
+#include <QSet>
+
+namespace {
+
+// The reference currencies among the stored ones; raises for a code that
+// is not stored. The rows are locked until the commit.
+QSet<QString> referenceCurrencies(TKxConnection &tx, const std::vector<TKursRow> &rows)
+{
+    QStringList codes;
+    for (const TKursRow &row : rows)
+        codes << QuoteStr(row.kodeUang);
+    const auto stored = tx.select(
+        QStringLiteral("select kodeuang, acuan from matauang where kodeuang in (%1) for update").arg(codes.join(',')));
+    QSet<QString> known;
+    QSet<QString> reference;
+    for (int r = 0; r < stored->recordCount(); ++r) {
+        known << stored->textAt(r, 0).toUpper();
+        if (stored->valueAt(r, 1).toInt() != 0)
+            reference << stored->textAt(r, 0).toUpper();
+    }
+    for (const TKursRow &row : rows)
+        Check(known.contains(row.kodeUang.toUpper()),
+              QStringLiteral("Mata uang %1 tidak ditemukan").arg(row.kodeUang), QStringLiteral("matauang.kodeuang"));
+    return reference;
+}
+
+QDateTime writeKurs(TKxConnection &tx, const std::vector<TKursRow> &rows)
+{
+    const auto now = tx.select(QStringLiteral("select now()"));
+    now->first();
+    const QDateTime stamp = now->asDateTime(now->field(0).name);
+    if (rows.empty())
+        return stamp;
+    const QSet<QString> reference = referenceCurrencies(tx, rows);
+    TKxSQL sql;
+    sql.InsertMode = 2;
+    sql.NoUpdateFields = QStringList{QStringLiteral("kodeuang")};
+    for (TKursRow row : rows) {
+        if (row.acuan || reference.contains(row.kodeUang.toUpper()))
+            row.kursJual = Decimal(1);
+        AddLineRow(sql, row, KursFields(),
+                   {{QStringLiteral("kursbeli"), FloatToSQL(row.kursJual)},
+                    {QStringLiteral("tglupdate"), QuoteDateTime(stamp)}});
+    }
+    tx.exec(sql.InsertText());
+    return stamp;
+}
+
+} // namespace
+
+const TFieldSet<TKursRow> &KursFields()
+{
+    static const TFieldSet<TKursRow> set{
+        QStringLiteral("matauang"),
+        {
+            {QStringLiteral("kodeuang"), &TKursRow::kodeUang, QStringLiteral("Mata Uang"), 3, ffRequired},
+            {QStringLiteral("kursjual"), &TKursRow::kursJual, QStringLiteral("Kurs Jual")},
+        },
+        {}};
+    return set;
+}
+
+const TFieldSet<TKursInput> &KursInputFields()
+{
+    static const TFieldSet<TKursInput> set{QStringLiteral("kurs"), {}, {DetailOf(&TKursInput::rows, &KursFields)}};
+    return set;
+}
 
 int FirstInvalidKurs(const std::vector<TKursRow> &rows)
 {
@@ -27,33 +97,21 @@ std::vector<TKursRow> LoadKurs(TKxConnection &connection)
 void ValidateKurs(const std::vector<TKursRow> &rows)
 {
     // A rate of 0 would later divide by zero wherever amounts are converted.
-    if (FirstInvalidKurs(rows) >= 0)
-        throw EValidation(QStringLiteral("Nominal kurs harus lebih dari 0"));
+    const int bad = FirstInvalidKurs(rows);
+    Check(bad < 0, QStringLiteral("Nominal kurs harus lebih dari 0"), QStringLiteral("matauang.kursjual"));
+    for (const TKursRow &row : rows)
+        Required(row.kodeUang, QStringLiteral("Mata Uang"), QStringLiteral("matauang.kodeuang"));
 }
 
-QDateTime WriteKurs(TKxConnection &tx, const std::vector<TKursRow> &rows)
+QDateTime SaveKurs(TKxConnection &connection, const std::vector<TKursRow> &input)
 {
-    const auto now = tx.select(QStringLiteral("select now()"));
-    now->first();
-    const QDateTime stamp = now->asDateTime(now->field(0).name);
-    if (rows.empty())
-        return stamp;
-    TKxSQL sql;
-    sql.TableName = QStringLiteral("matauang");
-    sql.Fields = QStringList{QStringLiteral("kodeuang"), QStringLiteral("kursbeli"), QStringLiteral("kursjual"),
-                             QStringLiteral("tglupdate")};
-    sql.NoUpdateFields = QStringList{QStringLiteral("kodeuang")};
-    sql.InsertMode = 2;
-    for (const TKursRow &row : rows) {
-        const Decimal rate = row.acuan ? Decimal(1) : row.kursJual;
-        sql.AddRow({QuoteStr(row.kodeUang), FloatToSQL(rate), FloatToSQL(rate), QuoteDateTime(stamp)});
+    if (!HasRight(miKurs, rmView) && !HasRight(miMataUang, rmView))
+        throw ENoRight(miKurs);
+    std::vector<TKursRow> rows = input;
+    for (TKursRow &row : rows) {
+        row.kodeUang = row.kodeUang.trimmed();
+        row.kursJual = row.kursJual.rounded(2);
     }
-    tx.exec(sql.InsertText());
-    return stamp;
-}
-
-QDateTime SaveKurs(TKxConnection &connection, const std::vector<TKursRow> &rows)
-{
     ValidateKurs(rows);
-    return connection.inTransaction([&rows](TKxConnection &tx) { return WriteKurs(tx, rows); });
+    return connection.inTransaction([&rows](TKxConnection &tx) { return writeKurs(tx, rows); });
 }

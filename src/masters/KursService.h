@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/Decimal.h"
+#include "units/FieldDescriptor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,18 @@ struct TKursRow
     bool acuan = false;
 };
 
+// The rates saved at once (jelavactl: {"matauang": [{"kodeuang": "USD",
+// "kursjual": "16250"}, ...]}).
+struct TKursInput
+{
+    std::vector<TKursRow> rows;
+};
+
+// The columns of a rate (`matauang`: code and selling rate) and of the set
+// of rates saved together.
+const TFieldSet<TKursRow> &KursFields();
+const TFieldSet<TKursInput> &KursInputFields();
+
 // Every currency except the reference currency, in code order.
 std::vector<TKursRow> LoadKurs(TKxConnection &connection);
 
@@ -27,11 +40,10 @@ int FirstInvalidKurs(const std::vector<TKursRow> &rows);
 // below (a reference-currency row is exempt: it is always stored as 1).
 void ValidateKurs(const std::vector<TKursRow> &rows);
 
-// Writes the rates inside the caller's transaction: per row one insert
-// that updates an existing currency, both rates set to the entered
-// selling rate (1 for the reference currency), every row stamped with
-// the same server time, which is returned.
-QDateTime WriteKurs(TKxConnection &tx, const std::vector<TKursRow> &rows);
-
-// ValidateKurs and WriteKurs in one transaction: all rates or none.
+// Saves the rates in one transaction, all or none: per row both rates take
+// the entered selling rate (1 for the reference currency, whatever the row
+// says), every row stamped with the same server time, which is returned.
+// Only stored currencies get a rate: an unknown code is refused ("Mata uang
+// XXX tidak ditemukan") and nothing is written. Needs the view right of the
+// rate menu or of the currency menu, as the rate window does.
 QDateTime SaveKurs(TKxConnection &connection, const std::vector<TKursRow> &rows);

@@ -1,5 +1,6 @@
 #include "masters/RegionPickers.h"
 
+#include "access/MenuIndex.h"
 #include "forms/Picker.h"
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
@@ -7,10 +8,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int KotaMenuIndex = 12;
-constexpr int KecamatanMenuIndex = 54;
-constexpr int KelurahanMenuIndex = 55;
 
 bool hasParent(const QVariant &id)
 {
@@ -38,7 +35,7 @@ bool CariKotaDiPropinsi(const QVariant &idPropinsi, TDataKota &result)
         return CariKota(QString(), result);
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
-    TKxDataset *row = runFiltered(form.get(), TfrmDataKota::ProvinceQuery(), idPropinsi, KotaMenuIndex);
+    TKxDataset *row = runFiltered(form.get(), TfrmDataKota::ProvinceQuery(), idPropinsi, miKota);
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));
@@ -54,7 +51,7 @@ bool CariKecamatanDiKota(const QVariant &idKota, TDataKecamatan &result)
         return CariKecamatan(QString(), result);
     result = TDataKecamatan();
     auto form = std::make_unique<TfrmDataKecamatan>();
-    TKxDataset *row = runFiltered(form.get(), TfrmDataKecamatan::CityQuery(), idKota, KecamatanMenuIndex);
+    TKxDataset *row = runFiltered(form.get(), TfrmDataKecamatan::CityQuery(), idKota, miKecamatan);
     if (!row)
         return false;
     result.idKecamatan = row->value(QStringLiteral("idkecamatan"));
@@ -73,7 +70,7 @@ bool CariKelurahanDiKecamatan(const QVariant &idKecamatan, TDataKelurahan &resul
     result = TDataKelurahan();
     auto form = std::make_unique<TfrmDataKelurahan>();
     TKxDataset *row =
-        runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, KelurahanMenuIndex);
+        runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, miKelurahan);
     if (!row)
         return false;
     result.idKelurahan = idAsText(*row, QStringLiteral("idkelurahan"));

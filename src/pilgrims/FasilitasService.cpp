@@ -1,5 +1,7 @@
 #include "pilgrims/FasilitasService.h"
 
+#include "access/MenuIndex.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -13,7 +15,53 @@ bool stored(const TFasilitasLine &line)
     return line.fasilitas && line.qty > Decimal(0);
 }
 
+int writeFasilitas(TKxConnection &tx, qint64 idPaket, const std::vector<TFasilitasLine> &lines)
+{
+    const auto existing =
+        tx.select(QStringLiteral("select count(*) from fasilitas where idpakettravel = %1").arg(idPaket));
+    RequireRight(miFasilitasPaket, existing->valueAt(0, 0).toLongLong() > 0 ? rmEdit : rmInsert);
+    TKxSQL sql;
+    sql.InsertMode = 2;
+    sql.NoUpdateFields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idx")};
+    int idx = 0;
+    for (const TFasilitasLine &line : lines) {
+        if (!stored(line))
+            continue;
+        ++idx;
+        AddLineRow(sql, line, FasilitasFields(),
+                   {{QStringLiteral("idpakettravel"), QString::number(idPaket)},
+                    {QStringLiteral("idx"), QString::number(idx)}});
+    }
+    if (idx > 0)
+        tx.exec(sql.InsertText());
+    tx.exec(QStringLiteral("delete from fasilitas where idpakettravel = %1 and idx > %2").arg(idPaket).arg(idx));
+    return idx;
+}
+
 } // namespace
+
+const TFieldSet<TFasilitasLine> &FasilitasFields()
+{
+    static const TFieldSet<TFasilitasLine> set{
+        QStringLiteral("fasilitas"),
+        {
+            {QStringLiteral("idbarang"), &TFasilitasLine::idBarang, QStringLiteral("Nama Barang"), 0, ffRequired},
+            {QStringLiteral("namabarang"), &TFasilitasLine::namaBarang, QStringLiteral("Nama Barang"), 0, ffNoWrite},
+            {QStringLiteral("qty"), &TFasilitasLine::qty, QStringLiteral("Qty")},
+            {QStringLiteral("untuk"), &TFasilitasLine::untuk, QStringLiteral("Untuk"), 0, 0, &UntukList()},
+        },
+        {}};
+    return set;
+}
+
+const TFieldSet<TFasilitasInput> &FasilitasInputFields()
+{
+    static const TFieldSet<TFasilitasInput> set{
+        QStringLiteral("fasilitaspaket"),
+        {{QStringLiteral("idpakettravel"), &TFasilitasInput::idPaket, QStringLiteral("Paket perjalanan"), 0, ffKey}},
+        {DetailOf(&TFasilitasInput::lines, &FasilitasFields)}};
+    return set;
+}
 
 const QStringList &UntukList()
 {
@@ -69,41 +117,23 @@ int CountFasilitas(const std::vector<TFasilitasLine> &lines)
 
 void ValidateFasilitas(qint64 idPaket, const std::vector<TFasilitasLine> &lines)
 {
-    if (idPaket <= 0)
-        throw EValidation(QStringLiteral("Paket perjalanan harus diisi"));
-    if (FirstLineWithoutQty(lines) >= 0)
-        throw EValidation(QStringLiteral("Jumlah harus diisi"));
-    if (CountFasilitas(lines) == 0)
-        throw EValidation(QStringLiteral("Data masih kosong"));
+    Check(idPaket > 0, QStringLiteral("Paket perjalanan harus diisi"), QStringLiteral("idpakettravel"));
+    Check(FirstLineWithoutQty(lines) < 0, QStringLiteral("Jumlah harus diisi"), QStringLiteral("fasilitas.qty"));
+    Check(CountFasilitas(lines) > 0, QStringLiteral("Data masih kosong"));
     for (const TFasilitasLine &line : lines)
-        if (stored(line) && !UntukList().contains(line.untuk))
-            throw EValidation(QStringLiteral("Untuk \"%1\" tidak dikenal pada %2").arg(line.untuk, line.namaBarang));
-}
-
-int WriteFasilitas(TKxConnection &tx, qint64 idPaket, const std::vector<TFasilitasLine> &lines)
-{
-    TKxSQL sql;
-    sql.TableName = QStringLiteral("fasilitas");
-    sql.Fields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idx"), QStringLiteral("idbarang"),
-                             QStringLiteral("qty"), QStringLiteral("untuk")};
-    sql.NoUpdateFields = QStringList{QStringLiteral("idpakettravel"), QStringLiteral("idx")};
-    sql.InsertMode = 2;
-    int idx = 0;
-    for (const TFasilitasLine &line : lines) {
-        if (!stored(line))
-            continue;
-        ++idx;
-        sql.AddRow({QString::number(idPaket), QString::number(idx), QString::number(line.idBarang),
-                    FloatToSQL(line.qty), QuoteStr(line.untuk)});
-    }
-    if (idx > 0)
-        tx.exec(sql.InsertText());
-    tx.exec(QStringLiteral("delete from fasilitas where idpakettravel = %1 and idx > %2").arg(idPaket).arg(idx));
-    return idx;
+        if (stored(line))
+            Check(UntukList().contains(line.untuk),
+                  QStringLiteral("Untuk \"%1\" tidak dikenal pada %2").arg(line.untuk, line.namaBarang),
+                  QStringLiteral("fasilitas.untuk"));
 }
 
 int SaveFasilitas(TKxConnection &connection, qint64 idPaket, const std::vector<TFasilitasLine> &lines)
 {
     ValidateFasilitas(idPaket, lines);
-    return connection.inTransaction([&](TKxConnection &tx) { return WriteFasilitas(tx, idPaket, lines); });
+    return connection.inTransaction([&](TKxConnection &tx) { return writeFasilitas(tx, idPaket, lines); });
+}
+
+int SaveFasilitas(TKxConnection &connection, const TFasilitasInput &input)
+{
+    return SaveFasilitas(connection, input.idPaket, input.lines);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/Decimal.h"
+#include "units/FieldDescriptor.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,19 @@ struct TFasilitasLine
     bool fasilitas = false;
     QString untuk = QStringLiteral("semua");
 };
+
+// The facilities of one package as jelavactl gives them: every line is a
+// facility ({"idpakettravel": 5, "fasilitas": [{"idbarang": 3, "qty": 1,
+// "untuk": "semua"}]}).
+struct TFasilitasInput
+{
+    qint64 idPaket = 0;
+    std::vector<TFasilitasLine> lines;
+};
+
+// The columns of a facility line (`fasilitas`) and of a package's facilities.
+const TFieldSet<TFasilitasLine> &FasilitasFields();
+const TFieldSet<TFasilitasInput> &FasilitasInputFields();
 
 // "semua", "laki-laki", "perempuan".
 const QStringList &UntukList();
@@ -41,10 +55,11 @@ int CountFasilitas(const std::vector<TFasilitasLine> &lines);
 // kosong" when nothing is ticked with a quantity (nothing is then stored).
 void ValidateFasilitas(qint64 idPaket, const std::vector<TFasilitasLine> &lines);
 
-// Inside the caller's transaction: the ticked lines become rows 1, 2, ... of
-// the package (insert or update by package and line number), and the rows
-// past the last one written are deleted. Returns the rows written.
-int WriteFasilitas(TKxConnection &transaction, qint64 idPaket, const std::vector<TFasilitasLine> &lines);
-
-// ValidateFasilitas and WriteFasilitas in one transaction.
+// In one transaction: the ticked lines with a quantity become rows 1, 2,
+// ... of the package (insert or update by package and line number), and
+// the rows past the last one written are deleted. Returns the rows
+// written. Raises as ValidateFasilitas does, before anything is written.
+// Needs the insert right of the facility menu for a package without
+// facilities, the edit right for one that has them.
 int SaveFasilitas(TKxConnection &connection, qint64 idPaket, const std::vector<TFasilitasLine> &lines);
+int SaveFasilitas(TKxConnection &connection, const TFasilitasInput &input);

@@ -1,5 +1,6 @@
 #include "pilgrims/FormAmbilFoto.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/ScreenRegistry.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int PesertaMenuIndex = 4;
 const QString NoCameraText = QStringLiteral(
     "Tidak ada kamera yang terpasang.\nFoto tetap bisa diambil dari file gambar dengan tombol \"Dari File...\".");
 
@@ -304,7 +304,7 @@ void TfrmAmbilFoto::closeButtonClicked()
 
 bool TakePhoto(QImage &target)
 {
-    if (!HasRight(PesertaMenuIndex, rmView))
+    if (!HasRight(miPeserta, rmView))
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     // One capture window at a time: the camera serves only one.
     static QPointer<TfrmAmbilFoto> open;

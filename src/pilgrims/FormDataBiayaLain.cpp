@@ -1,10 +1,12 @@
 #include "pilgrims/FormDataBiayaLain.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
+#include "pilgrims/BiayaLainService.h"
 #include "units/KxDataset.h"
 
 #include <QButtonGroup>
@@ -18,10 +20,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-constexpr int FormMenuIndex = 13;
-}
-
 TfrmDataBiayaLain::TfrmDataBiayaLain(QWidget *parent)
     : TfrmDataDtl(parent)
 {
@@ -30,7 +28,7 @@ TfrmDataBiayaLain::TfrmDataBiayaLain(QWidget *parent)
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Keterangan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 60},
                 {QStringLiteral("nominal"), QStringLiteral("Nominal"), 120, Qt::AlignRight | Qt::AlignVCenter, true}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miBiayaPotongan);
     qryDaftar->setUpdateTable(QStringLiteral("biayalain"), {QStringLiteral("idbiayalain")});
 
     auto *group = new QGroupBox(QStringLiteral("Jenis "), pnlGrid);
@@ -72,16 +70,15 @@ TfrmDataBiayaLain::TfrmDataBiayaLain(QWidget *parent)
     fields->bindMoney(edtNominal, QStringLiteral("nominal"));
     fields->bindCheck(chkNonAktif, QStringLiteral("nonaktif"));
 
-    qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) {
-        row.setValue(QStringLiteral("jenis"), jenis());
-        row.setValue(QStringLiteral("nonaktif"), 0);
-        row.setValue(QStringLiteral("nominal"), QVariant::fromValue(Decimal()));
+    // A new row is of the kind the list shows.
+    SetNewRowDefaults<TBiayaLainInput>(BiayaLainFields(), [this] {
+        TBiayaLainInput in;
+        in.jenis = jenis();
+        return in;
     });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, namaCaption(), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(cmbUang, QStringLiteral("Kode Uang"), row.text(QStringLiteral("kodeuang")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TBiayaLainInput>(
+        BiayaLainFields(), [](TKxConnection &c, const TBiayaLainInput &in) { return SaveBiayaLain(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteBiayaLain(c, id.toLongLong()); });
     connect(grpJenis, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RunGuarded(this, [this] { jenisChanged(); }, qryDaftar);
@@ -101,7 +98,7 @@ void TfrmDataBiayaLain::setJenis(int jenis)
 
 QString TfrmDataBiayaLain::namaCaption() const
 {
-    return jenis() == 1 ? QStringLiteral("Keterangan jenis potongan") : QStringLiteral("Keterangan jenis biaya");
+    return BiayaLainNamaCaption(jenis());
 }
 
 void TfrmDataBiayaLain::jenisChanged()
@@ -121,14 +118,14 @@ void TfrmDataBiayaLain::focusFirstField()
 
 void ShowDataBiayaLain()
 {
-    ShowListForm<TfrmDataBiayaLain>(FormMenuIndex);
+    ShowListForm<TfrmDataBiayaLain>(miBiayaPotongan);
 }
 
 bool CariBiayaLain(const QString &keyword, TDataBiayaLain &result)
 {
     result = TDataBiayaLain();
     auto form = std::make_unique<TfrmDataBiayaLain>();
-    TKxDataset *row = RunPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunPicker(form.get(), keyword, miBiayaPotongan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idbiayalain"));

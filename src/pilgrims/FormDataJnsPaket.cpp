@@ -1,5 +1,6 @@
 #include "pilgrims/FormDataJnsPaket.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
@@ -11,10 +12,6 @@
 #include <QLineEdit>
 #include <memory>
 
-namespace {
-constexpr int FormMenuIndex = 25;
-}
-
 TfrmDataJnsPaket::TfrmDataJnsPaket(QWidget *parent)
     : TfrmDataDtl(parent)
 {
@@ -22,7 +19,7 @@ TfrmDataJnsPaket::TfrmDataJnsPaket(QWidget *parent)
     SetSQL(QStringLiteral("select * from jnspaket"));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Jenis Paket")},
                 {QStringLiteral("jenis"), QStringLiteral("Jenis Perjalanan")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPaketPerjalanan);
     qryDaftar->setUpdateTable(QStringLiteral("jnspaket"), {QStringLiteral("idjnspaket")});
 
     edtNama = new QLineEdit(pnlDtl);
@@ -91,7 +88,7 @@ bool CariJnsPaket(const QString &keyword, TDataJnsPaket &result)
 {
     result = TDataJnsPaket();
     auto form = std::make_unique<TfrmDataJnsPaket>();
-    TKxDataset *row = RunPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunPicker(form.get(), keyword, miPaketPerjalanan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idjnspaket"));

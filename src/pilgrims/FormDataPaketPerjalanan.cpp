@@ -1,13 +1,14 @@
 #include "pilgrims/FormDataPaketPerjalanan.h"
 
+#include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
-#include "forms/ComboDelegate.h"
 #include "pilgrims/FormDataJnsPaket.h"
 #include "pilgrims/FormDataTipeKamar.h"
 #include "pilgrims/FormTransFasilitas.h"
@@ -23,20 +24,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int FormMenuIndex = 25;
-constexpr int FasilitasMenuIndex = 26;
 
 const QString ListQuery = QStringLiteral(
     "select p.*, m.kursbeli, m.kursjual, j.nama as jnspaket, t.nama as tipekamar, t.jmlbed "
@@ -78,7 +74,7 @@ TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama paket perjalanan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang")},
                 {QStringLiteral("harga"), QStringLiteral("Harga")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPaketPerjalanan);
     SetReport(ReportDir() + QStringLiteral("DataPaketPerjalanan.fr3"), QStringLiteral("PaketPerjalanan"));
     qryDaftar->setUpdateTable(QStringLiteral("pakettravel"), {QStringLiteral("idpakettravel")});
     qryDaftar->setReadOnlyFields({QStringLiteral("kursbeli"), QStringLiteral("kursjual"), QStringLiteral("jnspaket"),
@@ -90,9 +86,14 @@ TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
     buildListExtras();
     buildDetail();
 
-    qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) { newRecord(row); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    SetNewRowDefaults<TPaketInput>(PaketFields(), [] {
+        return NewPaket(KxDB ? KxDB->ServerTime().date() : QDate::currentDate());
+    });
+    qryDaftar->BeforePost.push_back([this](TKxDataset &) { takePendingAirline(); });
+    SetRowService<TPaketInput>(
+        PaketFields(), [](TKxConnection &c, const TPaketInput &in) { return SavePaket(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeletePaket(c, id.toLongLong()); },
+        [this](TPaketInput &in, const QVariant &) { in.maskapai = maskapai->lines(); });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
         if (!qryDaftar->isEditing()) {
             loadMaskapai();
@@ -125,7 +126,7 @@ void TfrmDataPaketPerjalanan::buildListExtras()
     btnFasilitas->setObjectName(QStringLiteral("btnFasilitas"));
     btnFasilitas->setAutoDefault(false);
     btnFasilitas->setToolTip(QStringLiteral("Atur barang yang diterima setiap peserta paket ini"));
-    const bool fasilitas = HasRight(FasilitasMenuIndex, rmInsert);
+    const bool fasilitas = HasRight(miFasilitasPaket, rmInsert);
     btnFasilitas->setVisible(fasilitas);
     btnFasilitas->setEnabled(fasilitas);
     row->addWidget(chkBerangkat);
@@ -201,28 +202,23 @@ void TfrmDataPaketPerjalanan::buildDetail()
     dtpBerangkat = dateBox(pnlDtl, "dtpBerangkat");
     dtpPulang = dateBox(pnlDtl, "dtpPulang");
 
-    grdMaskapai = new QTableView(pnlDtl);
+    grdMaskapai = new TLineGrid(pnlDtl);
     grdMaskapai->setObjectName(QStringLiteral("grdMaskapai"));
-    grdMaskapai->setModel(maskapai);
-    grdMaskapai->verticalHeader()->hide();
-    grdMaskapai->verticalHeader()->setDefaultSectionSize(20);
-    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColMaskapai, QHeaderView::Stretch);
-    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColStatus, QHeaderView::ResizeToContents);
-    grdMaskapai->horizontalHeader()->setSectionResizeMode(TPaketMaskapaiModel::ColTransit, QHeaderView::ResizeToContents);
+    grdMaskapai->setLines(maskapai);
+    grdMaskapai->setColumnWidths({0, 90, 60});
     grdMaskapai->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grdMaskapai->setMinimumHeight(110);
-    grdMaskapai->setItemDelegateForColumn(
-        TPaketMaskapaiModel::ColMaskapai, new TComboDelegate([this] {
-            std::vector<TComboDelegate::Item> items;
-            for (const auto &[id, name] : maskapai->maskapaiList())
-                items.emplace_back(name, QVariant(id));
-            return items;
-        }, grdMaskapai));
-    grdMaskapai->setItemDelegateForColumn(TPaketMaskapaiModel::ColStatus, new TComboDelegate([] {
+    grdMaskapai->setComboColumn(TPaketMaskapaiModel::ColMaskapai, [this] {
+        std::vector<TComboDelegate::Item> items;
+        for (const auto &[id, name] : maskapai->maskapaiList())
+            items.emplace_back(name, QVariant(id));
+        return items;
+    });
+    grdMaskapai->setComboColumn(TPaketMaskapaiModel::ColStatus, [] {
         // Transit legs are marked with the check box.
         return std::vector<TComboDelegate::Item>{{QStringLiteral("berangkat"), QVariant()},
                                                  {QStringLiteral("pulang"), QVariant()}};
-    }, grdMaskapai));
+    });
     auto *lineButtons = new QWidget(pnlDtl);
     auto *lineLayout = new QHBoxLayout(lineButtons);
     lineLayout->setContentsMargins(0, 0, 0, 0);
@@ -262,15 +258,23 @@ void TfrmDataPaketPerjalanan::buildDetail()
                        QStringLiteral("select kodeuang, concat(kodeuang, ' - ', coalesce(namauang, '')) as tampil "
                                       "from matauang order by kodeuang"),
                        QStringLiteral("kodeuang"), QStringLiteral("tampil"));
+    SetFieldWidget(jnsPaket.edit, QStringLiteral("idjnspaket"));
     fields->bindDisplay(jnsPaket.edit, QStringLiteral("jnspaket"));
     fields->bindInteger(spnQuota, QStringLiteral("quota"));
     fields->bindCheck(chkSudahBerangkat, QStringLiteral("berangkat"));
+    SetFieldWidget(tipeKamar.edit, QStringLiteral("idtipekamar"));
     fields->bindDisplay(tipeKamar.edit, QStringLiteral("tipekamar"));
     fields->bindDate(dtpBerangkat, QStringLiteral("blnthnberangkat"));
     fields->bindDate(dtpPulang, QStringLiteral("jadwalpulang"));
 
-    connect(jnsPaket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariJnsPaket(); }); });
-    connect(tipeKamar.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariTipeKamar(); }); });
+    bindPick(jnsPaket, CariJnsPaket, [this](const TDataJnsPaket &picked) {
+        qryDaftar->setValue(QStringLiteral("idjnspaket"), picked.id);
+        qryDaftar->setValue(QStringLiteral("jnspaket"), picked.nama);
+    });
+    bindPick(tipeKamar, CariTipeKamar, [this](const TDataTipeKamar &picked) {
+        qryDaftar->setValue(QStringLiteral("idtipekamar"), picked.id);
+        qryDaftar->setValue(QStringLiteral("tipekamar"), picked.nama);
+    });
     connect(dtpBerangkat, &QDateEdit::dateChanged, this, [this] { updateLamaWaktu(); });
     connect(dtpPulang, &QDateEdit::dateChanged, this, [this] { updateLamaWaktu(); });
     connect(btnTambahMaskapai, &QPushButton::clicked, this, [this] {
@@ -359,7 +363,7 @@ void TfrmDataPaketPerjalanan::stateChanged()
     maskapai->setEditable(editing);
     chkBerangkat->setEnabled(!editing);
     chkTidakAktif->setEnabled(!editing);
-    btnFasilitas->setEnabled(!editing && HasRight(FasilitasMenuIndex, rmInsert));
+    btnFasilitas->setEnabled(!editing && HasRight(miFasilitasPaket, rmInsert));
 }
 
 void TfrmDataPaketPerjalanan::updateLamaWaktu()
@@ -371,88 +375,12 @@ void TfrmDataPaketPerjalanan::updateLamaWaktu()
         qryDaftar->setValue(QStringLiteral("lamawaktu"), lama);
 }
 
-void TfrmDataPaketPerjalanan::newRecord(TKxDataset &row)
-{
-    const QDateTime now = KxDB ? KxDB->ServerTime() : QDateTime::currentDateTime();
-    row.setValue(QStringLiteral("nonaktif"), 0);
-    row.setValue(QStringLiteral("berangkat"), 0);
-    row.setValue(QStringLiteral("harga"), QVariant::fromValue(Decimal()));
-    row.setValue(QStringLiteral("quota"), 0);
-    row.setValue(QStringLiteral("blnthnberangkat"), QDateTime(now.date(), QTime(0, 0)));
-}
-
-void TfrmDataPaketPerjalanan::beforePost(TKxDataset &row)
+void TfrmDataPaketPerjalanan::takePendingAirline()
 {
     // A line still open in the airline grid is taken as it stands: its
     // editor hands over its value when it loses the focus.
     if (QWidget *focus = QApplication::focusWidget(); focus && focus != grdMaskapai && grdMaskapai->isAncestorOf(focus))
         grdMaskapai->setFocus();
-    CheckRequired(edtNama, QStringLiteral("Nama paket perjalanan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-    CheckRequired(jnsPaket.edit, QStringLiteral("Jenis paket"),
-                  row.isNull(QStringLiteral("idjnspaket")) || row.asInteger(QStringLiteral("idjnspaket")) <= 0);
-    CheckRequired(cmbUang, QStringLiteral("Mata uang"), row.text(QStringLiteral("kodeuang")).trimmed().isEmpty());
-    CheckRequired(edtHarga, QStringLiteral("Harga normal"), row.asDecimal(QStringLiteral("harga")).isZero());
-    CheckRequired(spnQuota, QStringLiteral("Quota"), row.asInteger(QStringLiteral("quota")) == 0);
-    const QDate berangkat = row.value(QStringLiteral("blnthnberangkat")).toDate();
-    if (berangkat.isValid())
-        row.setValue(QStringLiteral("bulanke"), berangkat.month());
-}
-
-void TfrmDataPaketPerjalanan::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idpakettravel")));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeletePaket(*row.connection(), context.oldValues[key].toLongLong());
-        return;
-    }
-    auto value = [&](const char *column) -> QVariant & {
-        return context.newValues[std::size_t(row.requireField(QLatin1String(column)))];
-    };
-    TPaketInput in;
-    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
-    in.nama = value("nama").toString();
-    in.deskripsi = value("deskripsi").toString();
-    in.lamaWaktu = value("lamawaktu").toString();
-    in.airlines = value("airlines").toString();
-    in.akomodasi = value("akomodasi").toString();
-    in.kodeUang = value("kodeuang").toString();
-    const QVariant harga = value("harga");
-    in.harga = harga.userType() == qMetaTypeId<Decimal>() ? harga.value<Decimal>() : Decimal::fromText(harga.toString());
-    in.nonAktif = value("nonaktif").toInt() != 0;
-    in.idJnsPaket = value("idjnspaket");
-    in.quota = value("quota").toInt();
-    in.blnThnBerangkat = value("blnthnberangkat").toDate();
-    in.jadwalPulang = value("jadwalpulang").toDateTime();
-    in.berangkat = value("berangkat").toInt() != 0;
-    in.idTipeKamar = value("idtipekamar");
-    in.maskapai = maskapai->lines();
-    const int id = SavePaket(*row.connection(), in);
-    context.newValues[key] = id;
-    value("bulanke") = in.blnThnBerangkat.isValid() ? QVariant(in.blnThnBerangkat.month()) : QVariant();
-    value("nama") = in.nama.trimmed();
-}
-
-void TfrmDataPaketPerjalanan::cariJnsPaket()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataJnsPaket picked;
-    if (!CariJnsPaket(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idjnspaket"), picked.id);
-    qryDaftar->setValue(QStringLiteral("jnspaket"), picked.nama);
-}
-
-void TfrmDataPaketPerjalanan::cariTipeKamar()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataTipeKamar picked;
-    if (!CariTipeKamar(QString(), picked))
-        return;
-    qryDaftar->setValue(QStringLiteral("idtipekamar"), picked.id);
-    qryDaftar->setValue(QStringLiteral("tipekamar"), picked.nama);
 }
 
 void TfrmDataPaketPerjalanan::editFasilitas()
@@ -467,14 +395,14 @@ void TfrmDataPaketPerjalanan::editFasilitas()
 
 void ShowDataPaketPerjalanan()
 {
-    ShowListForm<TfrmDataPaketPerjalanan>(FormMenuIndex);
+    ShowListForm<TfrmDataPaketPerjalanan>(miPaketPerjalanan);
 }
 
 bool CariPaketPerjalanan(const QString &text, TDataPaketPerjalanan &result)
 {
     result = TDataPaketPerjalanan();
     auto form = std::make_unique<TfrmDataPaketPerjalanan>();
-    TKxDataset *row = RunPicker(form.get(), text, FormMenuIndex);
+    TKxDataset *row = RunPicker(form.get(), text, miPaketPerjalanan);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpakettravel"));

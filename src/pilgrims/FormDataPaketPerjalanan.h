@@ -14,8 +14,8 @@ class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QTableView;
 class TKxGrid;
+class TLineGrid;
 class TPaketMaskapaiModel;
 
 // The travel packages: price and currency, kind, room type, quota, planned
@@ -49,7 +49,7 @@ public:
     TSearchField tipeKamar;
     QDateEdit *dtpBerangkat;
     QDateEdit *dtpPulang;
-    QTableView *grdMaskapai;
+    TLineGrid *grdMaskapai;
     TPaketMaskapaiModel *maskapai;
     QPushButton *btnTambahMaskapai;
     QPushButton *btnHapusMaskapai;
@@ -67,14 +67,10 @@ protected:
 private:
     void buildListExtras();
     void buildDetail();
-    void post(TKxDataset::PostContext &context);
-    void beforePost(TKxDataset &row);
-    void newRecord(TKxDataset &row);
+    void takePendingAirline();
     void loadMaskapai();
     void loadFasilitasGrid();
     void updateLamaWaktu();
-    void cariJnsPaket();
-    void cariTipeKamar();
     QVariant currentId() const;
 
     std::unique_ptr<TKxDataset> m_fasilitas;

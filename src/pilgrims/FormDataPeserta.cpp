@@ -1,5 +1,6 @@
 #include "pilgrims/FormDataPeserta.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
@@ -44,8 +45,6 @@
 
 namespace {
 
-constexpr int FormMenuIndex = 4;
-constexpr int PasporMenuIndex = 5;
 constexpr int KindMemberCard = 19;
 constexpr int KindIDCard = 20;
 constexpr int KindDataPribadi = 21;
@@ -114,7 +113,7 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     m_listSql = ListQuery;
     SetSQL(ListQuery);
     SetColumns({{QStringLiteral("noktp"), QStringLiteral("No Identitas")}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miPeserta);
     SetReport(ReportDir() + QStringLiteral("DataPeserta.fr3"), QStringLiteral("Peserta"));
     qryDaftar->setUpdateTable(QStringLiteral("peserta"), {QStringLiteral("idpeserta")});
     qryDaftar->setReadOnlyFields(DisplayColumns);
@@ -138,9 +137,21 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     buildPrintButtons();
     bindFields();
 
-    qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) { newRecord(row); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) { beforePost(row); });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    SetNewRowDefaults(PesertaFields());
+    SetRowService<TPesertaInput>(
+        PesertaFields(),
+        [this](TKxConnection &connection, const TPesertaInput &in) {
+            const int id = SavePeserta(connection, in);
+            m_savedId = id;
+            m_inserted = in.id.isNull();
+            return id;
+        },
+        [](TKxConnection &connection, const QVariant &id) { DeletePeserta(connection, id.toInt()); },
+        [this](TPesertaInput &in, const QVariant &) {
+            // The photo is not a column of the list: only a changed one is written.
+            if (m_fotoChanged)
+                in.img = m_foto;
+        });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
         if (!qryDaftar->isEditing())
             loadFoto();
@@ -244,12 +255,7 @@ void TfrmDataPeserta::buildPribadi(QWidget *page)
     right->addStretch();
     columns->addLayout(right, 9);
 
-    auto guarded = [this](auto method) { return [this, method] { RunGuarded(this, [this, method] { (this->*method)(); }); }; };
-    connect(tptLahir.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariTempatLahir));
-    connect(propinsi.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariPropinsi));
-    connect(kota.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKota));
-    connect(kecamatan.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKecamatan));
-    connect(kelurahan.button, &QToolButton::clicked, this, guarded(&TfrmDataPeserta::cariKelurahan));
+    bindRegionPickers();
 }
 
 QWidget *TfrmDataPeserta::buildPhotoPanel(QWidget *parent)
@@ -311,10 +317,24 @@ void TfrmDataPeserta::buildLainLain(QWidget *page)
     form->addRow(QStringLiteral("Jabatan"), edtJabatan);
     form->addRow(QStringLiteral("No BPJS"), edtNoBpjs);
     form->addRow(QStringLiteral("Kewarganegaraan"), cmbKewarganegaraan);
-    connect(pekerjaan.button, &QToolButton::clicked, this,
-            [this] { RunGuarded(this, [this] { cariPekerjaan(); }); });
-    connect(tempatKerja.button, &QToolButton::clicked, this,
-            [this] { RunGuarded(this, [this] { cariTempatKerja(); }); });
+    bindPick<TDataPekerjaan>(
+        pekerjaan,
+        [this](const QString &, TDataPekerjaan &picked) {
+            return CariPekerjaan(qryDaftar->text(QStringLiteral("pekerjaan")).trimmed(), picked);
+        },
+        [this](const TDataPekerjaan &picked) {
+            setRegion(QStringLiteral("idpekerjaan"), idOrZero(picked.id), QStringLiteral("pekerjaan"), picked.nama);
+        });
+    bindPick<TDataTempatKerja>(
+        tempatKerja,
+        [this](const QString &, TDataTempatKerja &picked) {
+            return CariTempatKerja(qryDaftar->text(QStringLiteral("namatempatkerja")).trimmed(), QString(), picked);
+        },
+        [this](const TDataTempatKerja &picked) {
+            setRegion(QStringLiteral("idtempatkerja"), idOrNull(picked.id), QStringLiteral("namatempatkerja"),
+                      picked.namaPerusahaan);
+            qryDaftar->setValue(QStringLiteral("telptempatkerja"), picked.telp);
+        });
 }
 
 void TfrmDataPeserta::buildPrintButtons()
@@ -349,7 +369,7 @@ void TfrmDataPeserta::buildPrintButtons()
     RiwayatPaspor = action("RiwayatPaspor", QStringLiteral("Riwayat Paspor"), glDetail, QStringLiteral("Riwayat Paspor"));
     static_cast<QVBoxLayout *>(pnlDetail->layout())->insertWidget(0, bar);
 
-    const bool paspor = HasRight(PasporMenuIndex, rmInsert);
+    const bool paspor = HasRight(miUpdatePaspor, rmInsert);
     RiwayatPaspor->setVisible(paspor);
     RiwayatPaspor->setEnabled(paspor);
     auto print = [this](QAction *a, int kind, int mode) {
@@ -460,78 +480,6 @@ void TfrmDataPeserta::CariNama(const QString &text)
 }
 
 // ---------------------------------------------------------------- saving
-
-void TfrmDataPeserta::newRecord(TKxDataset &row)
-{
-    row.setValue(QStringLiteral("nonaktif"), 0);
-    row.setValue(QStringLiteral("agama"), QStringLiteral("ISLAM"));
-    row.setValue(QStringLiteral("statusnikah"), QStringLiteral("Belum Nikah"));
-    row.setValue(QStringLiteral("jenismember"), QStringLiteral("silver"));
-    row.setValue(QStringLiteral("kewarganegaraan"), QStringLiteral("WNI"));
-    for (const char *column : {"idpekerjaan", "idpropinsi", "idkecamatan", "idkelurahan"})
-        row.setValue(QLatin1String(column), 0);
-}
-
-void TfrmDataPeserta::beforePost(TKxDataset &row)
-{
-    CheckRequired(edtNama, QStringLiteral("Nama Peserta"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-    CheckRequired(cmbJnsKelamin, QStringLiteral("Jenis Kelamin"),
-                  row.text(QStringLiteral("jnskelamin")).trimmed().isEmpty());
-}
-
-void TfrmDataPeserta::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idpeserta")));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeletePeserta(*row.connection(), context.oldValues[key].toInt());
-        return;
-    }
-    auto value = [&](const char *column) -> QVariant & {
-        return context.newValues[std::size_t(row.requireField(QLatin1String(column)))];
-    };
-    auto text = [&](const char *column) { return value(column).toString(); };
-    TPesertaInput in;
-    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
-    in.noKtp = text("noktp");
-    in.nama = text("nama");
-    in.namaAyah = text("namaayah");
-    in.namaIbu = text("namaibu");
-    in.alamat = text("alamat");
-    in.telp = text("telp");
-    in.hp = text("hp");
-    in.tglLahir = value("tgllahir").toDate();
-    in.jnsKelamin = text("jnskelamin");
-    in.golDarah = text("goldarah");
-    in.agama = text("agama");
-    in.statusNikah = text("statusnikah");
-    in.pekerjaan = text("pekerjaan");
-    in.nonAktif = value("nonaktif").toInt() != 0;
-    in.idKota = idOrNull(value("idkota"));
-    in.idKotaLahir = idOrNull(value("idkotalahir"));
-    in.idTempatKerja = idOrNull(value("idtempatkerja"));
-    in.idPesertaOnline = idOrNull(value("idpesertaonline"));
-    in.jenisMember = text("jenismember");
-    in.idPekerjaan = idOrZero(value("idpekerjaan"));
-    in.nip = text("nip");
-    in.jabatan = text("jabatan");
-    in.idPropinsi = idOrZero(value("idpropinsi"));
-    in.idKecamatan = idOrZero(value("idkecamatan"));
-    in.idKelurahan = idOrZero(value("idkelurahan"));
-    in.pendidikan = text("pendidikan");
-    in.noBpjs = text("nobpjs");
-    in.kewarganegaraan = text("kewarganegaraan");
-    if (m_fotoChanged)
-        in.img = m_foto;
-    const int id = SavePeserta(*row.connection(), in);
-    context.newValues[key] = id;
-    // The row shows what was stored.
-    for (const char *column : {"noktp", "nama", "namaayah", "namaibu", "alamat", "telp", "hp", "agama", "nip",
-                               "jabatan"})
-        value(column) = text(column).trimmed();
-    m_savedId = id;
-    m_inserted = context.kind == TKxDataset::PostKind::Insert;
-}
 
 void TfrmDataPeserta::afterPost()
 {
@@ -697,103 +645,83 @@ void TfrmDataPeserta::clearRegion(const QString &idField, const QString &nameFie
     setRegion(idField, 0, nameField, QString());
 }
 
-void TfrmDataPeserta::cariPropinsi()
+void TfrmDataPeserta::bindRegionPickers()
 {
-    if (!qryDaftar->isEditing())
-        return;
-    TDataPropinsi picked;
-    if (!CariPropinsi(QString(), picked))
-        return;
-    setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.id), QStringLiteral("propinsi"), picked.nama);
+    bindPick<TDataKota>(
+        tptLahir, [](const QString &, TDataKota &picked) { return CariKota(QString(), picked); },
+        [this](const TDataKota &picked) {
+            setRegion(QStringLiteral("idkotalahir"), idOrNull(picked.idKota), QStringLiteral("tptlahir"),
+                      picked.namaKota);
+        });
+    bindPick<TDataPropinsi>(
+        propinsi, [](const QString &, TDataPropinsi &picked) { return CariPropinsi(QString(), picked); },
+        [this](const TDataPropinsi &picked) {
+            setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.id), QStringLiteral("propinsi"), picked.nama);
+        });
+    // Each lower level is limited to the row's own upper level when that is
+    // filled, and fills the upper levels when they are not; a new city or
+    // district clears the levels under it.
+    bindPick<TDataKota>(
+        kota,
+        [this](const QString &, TDataKota &picked) {
+            SyncKotaKab(*KxDB->FDBCon);
+            return CariKotaDiPropinsi(filled(QStringLiteral("propinsi")) ? qryDaftar->value(QStringLiteral("idpropinsi"))
+                                                                        : QVariant(),
+                                      picked);
+        },
+        [this](const TDataKota &picked) {
+            const bool provinceFilled = filled(QStringLiteral("propinsi"));
+            clearRegion(QStringLiteral("idkecamatan"), QStringLiteral("kecamatan"));
+            clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
+            setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
+            if (!provinceFilled)
+                setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                          picked.namaPropinsi);
+        });
+    bindPick<TDataKecamatan>(
+        kecamatan,
+        [this](const QString &, TDataKecamatan &picked) {
+            return CariKecamatanDiKota(filled(QStringLiteral("namakota")) ? qryDaftar->value(QStringLiteral("idkota"))
+                                                                         : QVariant(),
+                                       picked);
+        },
+        [this](const TDataKecamatan &picked) {
+            const bool cityFilled = filled(QStringLiteral("namakota"));
+            clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
+            setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
+                      picked.namaKecamatan);
+            if (!cityFilled) {
+                setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"),
+                          picked.namaKota);
+                setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                          picked.namaPropinsi);
+            }
+        });
+    bindPick<TDataKelurahan>(
+        kelurahan,
+        [this](const QString &, TDataKelurahan &picked) {
+            return CariKelurahanDiKecamatan(
+                filled(QStringLiteral("kecamatan")) ? qryDaftar->value(QStringLiteral("idkecamatan")) : QVariant(),
+                picked);
+        },
+        [this](const TDataKelurahan &picked) {
+            const bool districtFilled = filled(QStringLiteral("kecamatan"));
+            setRegion(QStringLiteral("idkelurahan"), idOrZero(picked.idKelurahan), QStringLiteral("kelurahan"),
+                      picked.namaKelurahan);
+            if (!districtFilled) {
+                setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
+                          picked.namaKecamatan);
+                setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"),
+                          picked.namaKota);
+                setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
+                          picked.namaPropinsi);
+            }
+        });
 }
 
-void TfrmDataPeserta::cariKota()
+bool TfrmDataPeserta::filled(const QString &nameField) const
 {
-    if (!qryDaftar->isEditing())
-        return;
-    SyncKotaKab(*KxDB->FDBCon);
-    // The filter is the row's own province, which is the one last picked
-    // while this row is being edited.
-    const bool provinceFilled = !qryDaftar->text(QStringLiteral("propinsi")).trimmed().isEmpty();
-    TDataKota picked;
-    if (!CariKotaDiPropinsi(provinceFilled ? qryDaftar->value(QStringLiteral("idpropinsi")) : QVariant(), picked))
-        return;
-    clearRegion(QStringLiteral("idkecamatan"), QStringLiteral("kecamatan"));
-    clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
-    setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
-    if (!provinceFilled)
-        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
-                  picked.namaPropinsi);
-}
-
-void TfrmDataPeserta::cariKecamatan()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    const bool cityFilled = !qryDaftar->text(QStringLiteral("namakota")).trimmed().isEmpty();
-    TDataKecamatan picked;
-    if (!CariKecamatanDiKota(cityFilled ? qryDaftar->value(QStringLiteral("idkota")) : QVariant(), picked))
-        return;
-    clearRegion(QStringLiteral("idkelurahan"), QStringLiteral("kelurahan"));
-    setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
-              picked.namaKecamatan);
-    if (!cityFilled) {
-        setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
-        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
-                  picked.namaPropinsi);
-    }
-}
-
-void TfrmDataPeserta::cariKelurahan()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    const bool districtFilled = !qryDaftar->text(QStringLiteral("kecamatan")).trimmed().isEmpty();
-    TDataKelurahan picked;
-    if (!CariKelurahanDiKecamatan(districtFilled ? qryDaftar->value(QStringLiteral("idkecamatan")) : QVariant(),
-                                  picked))
-        return;
-    setRegion(QStringLiteral("idkelurahan"), idOrZero(picked.idKelurahan), QStringLiteral("kelurahan"),
-              picked.namaKelurahan);
-    if (!districtFilled) {
-        setRegion(QStringLiteral("idkecamatan"), idOrZero(picked.idKecamatan), QStringLiteral("kecamatan"),
-                  picked.namaKecamatan);
-        setRegion(QStringLiteral("idkota"), idOrNull(picked.idKota), QStringLiteral("namakota"), picked.namaKota);
-        setRegion(QStringLiteral("idpropinsi"), idOrZero(picked.idPropinsi), QStringLiteral("propinsi"),
-                  picked.namaPropinsi);
-    }
-}
-
-void TfrmDataPeserta::cariTempatLahir()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataKota picked;
-    if (!CariKota(QString(), picked))
-        return;
-    setRegion(QStringLiteral("idkotalahir"), idOrNull(picked.idKota), QStringLiteral("tptlahir"), picked.namaKota);
-}
-
-void TfrmDataPeserta::cariPekerjaan()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataPekerjaan picked;
-    if (!CariPekerjaan(qryDaftar->text(QStringLiteral("pekerjaan")).trimmed(), picked))
-        return;
-    setRegion(QStringLiteral("idpekerjaan"), idOrZero(picked.id), QStringLiteral("pekerjaan"), picked.nama);
-}
-
-void TfrmDataPeserta::cariTempatKerja()
-{
-    if (!qryDaftar->isEditing())
-        return;
-    TDataTempatKerja picked;
-    if (!CariTempatKerja(qryDaftar->text(QStringLiteral("namatempatkerja")).trimmed(), QString(), picked))
-        return;
-    setRegion(QStringLiteral("idtempatkerja"), idOrNull(picked.id), QStringLiteral("namatempatkerja"),
-              picked.namaPerusahaan);
-    qryDaftar->setValue(QStringLiteral("telptempatkerja"), picked.telp);
+    return !qryDaftar->text(nameField).trimmed().isEmpty();
 }
 
 // ---------------------------------------------------------------- printing
@@ -823,7 +751,7 @@ void TfrmDataPeserta::cetak(int kind, int mode)
 
 void TfrmDataPeserta::riwayatPaspor()
 {
-    if (!RiwayatPaspor->isVisible() || !HasRight(PasporMenuIndex, rmInsert))
+    if (!RiwayatPaspor->isVisible() || !HasRight(miUpdatePaspor, rmInsert))
         return;
     if (!postPending())
         return;
@@ -836,7 +764,7 @@ void TfrmDataPeserta::riwayatPaspor()
 
 void ShowDataPeserta()
 {
-    ShowListForm<TfrmDataPeserta>(FormMenuIndex);
+    ShowListForm<TfrmDataPeserta>(miPeserta);
 }
 
 bool CariPeserta(const QString &text, TDataPeserta &result)
@@ -845,7 +773,7 @@ bool CariPeserta(const QString &text, TDataPeserta &result)
     auto form = std::make_unique<TfrmDataPeserta>();
     form->SetPickerRole();
     form->preparePage(text == NewDataText ? 1 : PesertaPageOf(*KxDB->FDBCon, text));
-    TKxDataset *row = RunPicker(form.get(), text, FormMenuIndex);
+    TKxDataset *row = RunPicker(form.get(), text, miPeserta);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpeserta"));

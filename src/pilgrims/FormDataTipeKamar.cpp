@@ -1,5 +1,6 @@
 #include "pilgrims/FormDataTipeKamar.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/Picker.h"
@@ -11,10 +12,6 @@
 #include <QSpinBox>
 #include <memory>
 
-namespace {
-constexpr int FormMenuIndex = 24;
-}
-
 TfrmDataTipeKamar::TfrmDataTipeKamar(QWidget *parent)
     : TfrmDataDtl(parent)
 {
@@ -22,7 +19,7 @@ TfrmDataTipeKamar::TfrmDataTipeKamar(QWidget *parent)
     SetSQL(QStringLiteral("select * from tipekamar"));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Tipe Kamar")},
                 {QStringLiteral("jmlbed"), QStringLiteral("Jumlah Bed"), 90, Qt::AlignRight | Qt::AlignVCenter, true}});
-    SetMenuIndex(FormMenuIndex);
+    SetMenuIndex(miTipeKamar);
     SetReport(ReportDir() + QStringLiteral("DataTipeKamar.fr3"), QStringLiteral("TipeKamar"));
     qryDaftar->setUpdateTable(QStringLiteral("tipekamar"), {QStringLiteral("idtipekamar")});
 
@@ -52,14 +49,14 @@ void TfrmDataTipeKamar::focusFirstField()
 
 void ShowDataTipeKamar()
 {
-    ShowListForm<TfrmDataTipeKamar>(FormMenuIndex);
+    ShowListForm<TfrmDataTipeKamar>(miTipeKamar);
 }
 
 bool CariTipeKamar(const QString &keyword, TDataTipeKamar &result)
 {
     result = TDataTipeKamar();
     auto form = std::make_unique<TfrmDataTipeKamar>();
-    TKxDataset *row = RunPicker(form.get(), keyword, FormMenuIndex);
+    TKxDataset *row = RunPicker(form.get(), keyword, miTipeKamar);
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idtipekamar"));

@@ -1,9 +1,10 @@
 #include "pilgrims/FormTransFasilitas.h"
 
+#include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
-#include "forms/ComboDelegate.h"
 #include "pilgrims/FasilitasModel.h"
 #include "pilgrims/FasilitasService.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
@@ -13,16 +14,9 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int FormMenuIndex = 26;
-}
 
 TfrmTransFasilitas::TfrmTransFasilitas(QWidget *parent)
     : TfrmTransaksi(parent)
@@ -36,7 +30,6 @@ TfrmTransFasilitas::TfrmTransFasilitas(QWidget *parent)
     paket = MakeSearchField(pnlTrans, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
     // Typing a letter or digit in the box opens the search with it.
     paket.edit->setFocusPolicy(Qt::StrongFocus);
-    paket.edit->installEventFilter(this);
     edtDeskripsi = new QLineEdit(pnlTrans);
     edtDeskripsi->setObjectName(QStringLiteral("edtDeskripsi"));
     edtDeskripsi->setReadOnly(true);
@@ -45,24 +38,23 @@ TfrmTransFasilitas::TfrmTransFasilitas(QWidget *parent)
     header->addRow(QStringLiteral("Deskripsi"), edtDeskripsi);
     layout->addLayout(header);
 
-    grdFasilitas = new QTableView(pnlTrans);
+    grdFasilitas = new TLineGrid(pnlTrans);
     grdFasilitas->setObjectName(QStringLiteral("grdFasilitas"));
-    grdFasilitas->setModel(fasilitas);
-    grdFasilitas->verticalHeader()->hide();
-    grdFasilitas->verticalHeader()->setDefaultSectionSize(20);
-    grdFasilitas->horizontalHeader()->setSectionResizeMode(TFasilitasModel::ColNamaBarang, QHeaderView::Stretch);
-    for (int c : {int(TFasilitasModel::ColQty), int(TFasilitasModel::ColFasilitas), int(TFasilitasModel::ColUntuk)})
-        grdFasilitas->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    grdFasilitas->setLines(fasilitas);
+    grdFasilitas->setColumnWidths({0, 80, 70, 100});
     grdFasilitas->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grdFasilitas->setItemDelegateForColumn(TFasilitasModel::ColUntuk, new TComboDelegate([] {
+    grdFasilitas->setComboColumn(TFasilitasModel::ColUntuk, [] {
         std::vector<TComboDelegate::Item> items;
         for (const QString &u : UntukList())
             items.emplace_back(u, QVariant());
         return items;
-    }, grdFasilitas));
+    });
     layout->addWidget(grdFasilitas, 1);
 
-    connect(paket.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(QString()); }); });
+    bindPick(paket, CariPaketPerjalanan, [this](const TDataPaketPerjalanan &picked) {
+        loadPaket(picked.id.toLongLong());
+        grdFasilitas->setFocus();
+    });
     connect(fasilitas, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
 }
 
@@ -103,17 +95,6 @@ void TfrmTransFasilitas::loadPaket(qint64 idPaket)
         grdFasilitas->setCurrentIndex(fasilitas->index(0, TFasilitasModel::ColQty));
 }
 
-void TfrmTransFasilitas::cariPaket(const QString &text)
-{
-    if (!paket.button->isEnabled())
-        return;
-    TDataPaketPerjalanan picked;
-    if (!CariPaketPerjalanan(text, picked))
-        return;
-    loadPaket(picked.id.toLongLong());
-    grdFasilitas->setFocus();
-}
-
 void TfrmTransFasilitas::_OnValidasiInput()
 {
     // The cell being typed in counts as entered.
@@ -135,40 +116,6 @@ void TfrmTransFasilitas::_OnSave(TKxConnection &connection)
     SaveFasilitas(connection, m_idPaket, fasilitas->lines());
 }
 
-bool TfrmTransFasilitas::handleEnter(QKeyEvent *event)
-{
-    if (QApplication::focusWidget() != grdFasilitas)
-        return false;
-    // Qty goes on to its check box; the last column to the next line.
-    const QModelIndex current = grdFasilitas->currentIndex();
-    if (!current.isValid())
-        return false;
-    QModelIndex next;
-    if (current.column() == TFasilitasModel::ColQty)
-        next = current.sibling(current.row(), TFasilitasModel::ColFasilitas);
-    else if (current.column() == TFasilitasModel::ColUntuk && current.row() + 1 < fasilitas->rowCount())
-        next = current.sibling(current.row() + 1, TFasilitasModel::ColQty);
-    else if (current.column() < TFasilitasModel::ColUntuk)
-        next = current.sibling(current.row(), current.column() + 1);
-    if (next.isValid())
-        grdFasilitas->setCurrentIndex(next);
-    event->accept();
-    return true;
-}
-
-bool TfrmTransFasilitas::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == paket.edit && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].isLetterOrNumber() && paket.button->isEnabled()) {
-            RunGuarded(this, [this, text] { cariPaket(text); });
-            return true;
-        }
-    }
-    return TfrmTransaksi::eventFilter(watched, event);
-}
-
 int EditFasilitasPaket(const QVariant &idPaket, const std::function<void()> &callback, QWidget *caller)
 {
     auto *form = new TfrmTransFasilitas(caller);
@@ -176,7 +123,7 @@ int EditFasilitasPaket(const QVariant &idPaket, const std::function<void()> &cal
     // without one it is cleared for the next package.
     form->setCloseAfterSave(bool(callback));
     const QVariant key = idPaket.isNull() || idPaket.toLongLong() <= 0 ? QVariant() : QVariant(idPaket.toLongLong());
-    return ShowTransaksiForm(form, FormMenuIndex, key, [callback] {
+    return ShowTransaksiForm(form, miFasilitasPaket, key, [callback] {
         ShowInfo(QStringLiteral("Data berhasil disimpan"));
         if (callback)
             callback();

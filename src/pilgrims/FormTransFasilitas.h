@@ -7,8 +7,8 @@
 #include <functional>
 
 class QLineEdit;
-class QTableView;
 class TFasilitasModel;
+class TLineGrid;
 
 // The facilities of one package: every goods item with the quantity each
 // pilgrim receives, whether the package has it and for whom. Saving writes
@@ -22,7 +22,7 @@ public:
 
     TSearchField paket;        // the package (search only without a package given)
     QLineEdit *edtDeskripsi;
-    QTableView *grdFasilitas;
+    TLineGrid *grdFasilitas;
     TFasilitasModel *fasilitas;
 
     qint64 idPaket() const { return m_idPaket; }
@@ -34,12 +34,8 @@ protected:
     void _OnLoad() override;
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
-    bool handleEnter(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void cariPaket(const QString &text);
-
     qint64 m_idPaket = 0;
 };
 

@@ -22,18 +22,8 @@ void writePaketMaskapai(TKxConnection &tx, qint64 idPaket, const std::vector<TPa
     if (lines.empty())
         return;
     TKxSQL sql;
-    sql.TableName = QStringLiteral("pakettravelmaskapai");
-    sql.Fields = QStringList{QStringLiteral("idpakettravel")};
-    for (const TField<TPaketMaskapai> &field : PaketMaskapaiFields().fields)
-        if (field.written())
-            sql.Fields << field.column;
-    for (const TPaketMaskapai &line : lines) {
-        QStringList values{QString::number(idPaket)};
-        for (const TField<TPaketMaskapai> &field : PaketMaskapaiFields().fields)
-            if (field.written())
-                values << FieldLiteral(line, field);
-        sql.AddRow(values);
-    }
+    for (const TPaketMaskapai &line : lines)
+        AddLineRow(sql, line, PaketMaskapaiFields(), {{QStringLiteral("idpakettravel"), QString::number(idPaket)}});
     tx.exec(sql.InsertText());
 }
 
@@ -83,6 +73,13 @@ const QStringList &StatusMaskapaiList()
 {
     static const QStringList list{QStringLiteral("berangkat"), QStringLiteral("pulang"), QStringLiteral("transit")};
     return list;
+}
+
+TPaketInput NewPaket(const QDate &today)
+{
+    TPaketInput in;
+    in.blnThnBerangkat = today;
+    return in;
 }
 
 QString LamaWaktu(const QDate &berangkat, const QDate &pulang)

@@ -43,6 +43,10 @@ struct TPaketInput
     std::vector<TPaketMaskapai> maskapai;
 };
 
+// What a new package starts with: active, not departed, departing on the
+// given day (the server's today).
+TPaketInput NewPaket(const QDate &today);
+
 // The legs an airline line may name.
 const QStringList &StatusMaskapaiList();
 

@@ -1,48 +1,16 @@
 #include "pilgrims/PesertaService.h"
 
+#include "access/MenuIndex.h"
 #include "pilgrims/PesertaPhoto.h"
+#include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 namespace {
-
-void requireText(const QString &value, const QString &caption)
-{
-    if (value.trimmed().isEmpty())
-        throw EValidation(caption + QStringLiteral(" harus diisi"));
-}
-
-void checkLength(const QString &value, int maxLength, const QString &caption)
-{
-    if (value.trimmed().size() > maxLength)
-        throw EValidation(QStringLiteral("%1 terlalu panjang: paling banyak %2 huruf").arg(caption).arg(maxLength));
-}
-
-// An empty value is allowed (the column keeps no choice).
-void checkChoice(const QString &value, const QStringList &choices, const QString &caption)
-{
-    if (!value.isEmpty() && !choices.contains(value))
-        throw EValidation(QStringLiteral("%1 \"%2\" tidak dikenal; pilih salah satu: %3")
-                              .arg(caption, value, choices.join(QStringLiteral(", "))));
-}
-
-QString textLiteral(const QString &value)
-{
-    return QuoteStr(value.trimmed());
-}
-
-QString choiceLiteral(const QString &value)
-{
-    return value.isEmpty() ? QStringLiteral("null") : QuoteStr(value);
-}
-
-QString idLiteral(const QVariant &id)
-{
-    return id.isNull() || id.toLongLong() <= 0 ? QStringLiteral("null") : QString::number(id.toLongLong());
-}
 
 // The identity number is the pilgrim's key in the other screens: another
 // pilgrim holding it is named, so that the user can find the double.
@@ -58,8 +26,27 @@ void checkIdentity(TKxConnection &tx, const TPesertaInput &input)
     const QString owner = QStringLiteral("%1 (id %2)").arg(other->textAt(0, 1), other->textAt(0, 0));
     if (noKtp.isEmpty())
         throw EValidation(QStringLiteral("No Identitas harus diisi: peserta %1 sudah tersimpan tanpa No Identitas")
-                              .arg(owner));
-    throw EValidation(QStringLiteral("No Identitas %1 sudah dipakai oleh peserta %2").arg(noKtp, owner));
+                              .arg(owner),
+                          QStringLiteral("noktp"));
+    throw EValidation(QStringLiteral("No Identitas %1 sudah dipakai oleh peserta %2").arg(noKtp, owner),
+                      QStringLiteral("noktp"));
+}
+
+// The input as it is stored: texts trimmed, the list choices that have a
+// default taking it when empty, the region ids never below 0.
+TPesertaInput normalized(const TPesertaInput &input)
+{
+    TPesertaInput in = input;
+    for (QString *text : {&in.noKtp, &in.nama, &in.namaAyah, &in.namaIbu, &in.alamat, &in.telp, &in.hp, &in.agama,
+                          &in.pekerjaan, &in.nip, &in.jabatan, &in.noBpjs})
+        *text = text->trimmed();
+    if (in.jenisMember.isEmpty())
+        in.jenisMember = QStringLiteral("silver");
+    if (in.kewarganegaraan.isEmpty())
+        in.kewarganegaraan = QStringLiteral("WNI");
+    for (qint64 *id : {&in.idPekerjaan, &in.idPropinsi, &in.idKecamatan, &in.idKelurahan})
+        *id = std::max<qint64>(*id, 0);
+    return in;
 }
 
 } // namespace
@@ -104,90 +91,100 @@ const QStringList &KewarganegaraanList()
     return list;
 }
 
+const TFieldSet<TPesertaInput> &PesertaFields()
+{
+    using P = TPesertaInput;
+    static const TFieldSet<P> set{
+        QStringLiteral("peserta"),
+        {
+            {QStringLiteral("idpeserta"), &P::id, QStringLiteral("Peserta"), 0, ffKey},
+            {QStringLiteral("nama"), &P::nama, QStringLiteral("Nama Peserta"), 60, ffRequired},
+            {QStringLiteral("jnskelamin"), &P::jnsKelamin, QStringLiteral("Jenis Kelamin"), 0, ffRequired | ffNullIfEmpty,
+             &JenisKelaminList()},
+            {QStringLiteral("noktp"), &P::noKtp, QStringLiteral("No Identitas"), 20},
+            {QStringLiteral("namaayah"), &P::namaAyah, QStringLiteral("Nama Ayah"), 60},
+            {QStringLiteral("namaibu"), &P::namaIbu, QStringLiteral("Nama Ibu"), 60},
+            {QStringLiteral("alamat"), &P::alamat, QStringLiteral("Alamat"), 150},
+            {QStringLiteral("telp"), &P::telp, QStringLiteral("Telp Rumah"), 15},
+            {QStringLiteral("hp"), &P::hp, QStringLiteral("Handphone"), 15},
+            {QStringLiteral("tgllahir"), &P::tglLahir, QStringLiteral("Tgl Lahir")},
+            {QStringLiteral("goldarah"), &P::golDarah, QStringLiteral("Gol Darah"), 0, ffNullIfEmpty, &GolDarahList()},
+            {QStringLiteral("agama"), &P::agama, QStringLiteral("Agama"), 20},
+            {QStringLiteral("statusnikah"), &P::statusNikah, QStringLiteral("Status"), 0, ffNullIfEmpty,
+             &StatusNikahList()},
+            {QStringLiteral("pekerjaan"), &P::pekerjaan, QStringLiteral("Pekerjaan"), 40},
+            {QStringLiteral("nonaktif"), &P::nonAktif, QStringLiteral("Non Aktif")},
+            {QStringLiteral("idkota"), &P::idKota, QStringLiteral("Kota"), 0, ffNullIfEmpty},
+            {QStringLiteral("idkotalahir"), &P::idKotaLahir, QStringLiteral("Tempat Lahir"), 0, ffNullIfEmpty},
+            {QStringLiteral("idpesertaonline"), &P::idPesertaOnline, QStringLiteral("Peserta online"), 0,
+             ffNullIfEmpty},
+            {QStringLiteral("jenismember"), &P::jenisMember, QStringLiteral("Status Member"), 0, ffNullIfEmpty,
+             &JenisMemberList()},
+            {QStringLiteral("idtempatkerja"), &P::idTempatKerja, QStringLiteral("Perusahaan Tempat Kerja"), 0,
+             ffNullIfEmpty},
+            {QStringLiteral("idpekerjaan"), &P::idPekerjaan, QStringLiteral("Pekerjaan")},
+            {QStringLiteral("nip"), &P::nip, QStringLiteral("NIP"), 50},
+            {QStringLiteral("jabatan"), &P::jabatan, QStringLiteral("Jabatan"), 50},
+            {QStringLiteral("idpropinsi"), &P::idPropinsi, QStringLiteral("Propinsi")},
+            {QStringLiteral("idkecamatan"), &P::idKecamatan, QStringLiteral("Kecamatan")},
+            {QStringLiteral("idkelurahan"), &P::idKelurahan, QStringLiteral("Kelurahan")},
+            {QStringLiteral("pendidikan"), &P::pendidikan, QStringLiteral("Pendidikan Terakhir"), 0, ffNullIfEmpty,
+             &PendidikanList()},
+            {QStringLiteral("nobpjs"), &P::noBpjs, QStringLiteral("No BPJS"), 100, ffNullIfEmpty},
+            {QStringLiteral("kewarganegaraan"), &P::kewarganegaraan, QStringLiteral("Kewarganegaraan"), 0, 0,
+             &KewarganegaraanList()},
+        },
+        {}};
+    return set;
+}
+
 void ValidatePeserta(const TPesertaInput &in)
 {
-    requireText(in.nama, QStringLiteral("Nama Peserta"));
-    requireText(in.jnsKelamin, QStringLiteral("Jenis Kelamin"));
-    checkChoice(in.jnsKelamin, JenisKelaminList(), QStringLiteral("Jenis Kelamin"));
-    checkChoice(in.golDarah, GolDarahList(), QStringLiteral("Gol Darah"));
-    checkChoice(in.statusNikah, StatusNikahList(), QStringLiteral("Status"));
-    checkChoice(in.jenisMember, JenisMemberList(), QStringLiteral("Status Member"));
-    checkChoice(in.pendidikan, PendidikanList(), QStringLiteral("Pendidikan Terakhir"));
-    checkChoice(in.kewarganegaraan, KewarganegaraanList(), QStringLiteral("Kewarganegaraan"));
-    checkLength(in.noKtp, 20, QStringLiteral("No Identitas"));
-    checkLength(in.nama, 60, QStringLiteral("Nama Peserta"));
-    checkLength(in.namaAyah, 60, QStringLiteral("Nama Ayah"));
-    checkLength(in.namaIbu, 60, QStringLiteral("Nama Ibu"));
-    checkLength(in.alamat, 150, QStringLiteral("Alamat"));
-    checkLength(in.telp, 15, QStringLiteral("Telp Rumah"));
-    checkLength(in.hp, 15, QStringLiteral("Handphone"));
-    checkLength(in.agama, 20, QStringLiteral("Agama"));
-    checkLength(in.pekerjaan, 40, QStringLiteral("Pekerjaan"));
-    checkLength(in.nip, 50, QStringLiteral("NIP"));
-    checkLength(in.jabatan, 50, QStringLiteral("Jabatan"));
-    checkLength(in.noBpjs, 100, QStringLiteral("No BPJS"));
+    ValidateFields(in, PesertaFields());
     if (in.img && in.img->size() > PhotoMaxBytes)
         throw EValidation(QStringLiteral("Foto terlalu besar (%1 KB): paling besar %2 KB")
                               .arg((in.img->size() + 1023) / 1024)
                               .arg(PhotoMaxBytes / 1024));
 }
 
-int SavePeserta(TKxConnection &connection, const TPesertaInput &in)
+int SavePeserta(TKxConnection &connection, const TPesertaInput &input)
 {
+    RequireRight(miPeserta, input.id.isNull() ? rmInsert : rmEdit);
+    const TPesertaInput in = normalized(input);
     ValidatePeserta(in);
-    QStringList fields{QStringLiteral("noktp"), QStringLiteral("nama"), QStringLiteral("namaayah"),
-                       QStringLiteral("namaibu"), QStringLiteral("alamat"), QStringLiteral("telp"),
-                       QStringLiteral("hp"), QStringLiteral("tgllahir"), QStringLiteral("jnskelamin"),
-                       QStringLiteral("goldarah"), QStringLiteral("agama"), QStringLiteral("statusnikah"),
-                       QStringLiteral("pekerjaan"), QStringLiteral("nonaktif"), QStringLiteral("idkota"),
-                       QStringLiteral("idkotalahir"), QStringLiteral("idpesertaonline"),
-                       QStringLiteral("jenismember"), QStringLiteral("last_update"),
-                       QStringLiteral("idtempatkerja"), QStringLiteral("idpekerjaan"), QStringLiteral("nip"),
-                       QStringLiteral("jabatan"), QStringLiteral("idpropinsi"), QStringLiteral("idkecamatan"),
-                       QStringLiteral("idkelurahan"), QStringLiteral("pendidikan"), QStringLiteral("nobpjs"),
-                       QStringLiteral("kewarganegaraan")};
-    QStringList values{textLiteral(in.noKtp), textLiteral(in.nama), textLiteral(in.namaAyah),
-                       textLiteral(in.namaIbu), textLiteral(in.alamat), textLiteral(in.telp), textLiteral(in.hp),
-                       in.tglLahir.isValid() ? QuoteDateSQL(in.tglLahir) : QStringLiteral("null"),
-                       choiceLiteral(in.jnsKelamin), choiceLiteral(in.golDarah), textLiteral(in.agama),
-                       choiceLiteral(in.statusNikah), textLiteral(in.pekerjaan), in.nonAktif ? "1" : "0",
-                       idLiteral(in.idKota), idLiteral(in.idKotaLahir), idLiteral(in.idPesertaOnline),
-                       choiceLiteral(in.jenisMember.isEmpty() ? QStringLiteral("silver") : in.jenisMember),
-                       QStringLiteral("now()"), idLiteral(in.idTempatKerja),
-                       QString::number(std::max<qint64>(in.idPekerjaan, 0)), textLiteral(in.nip),
-                       textLiteral(in.jabatan), QString::number(std::max<qint64>(in.idPropinsi, 0)),
-                       QString::number(std::max<qint64>(in.idKecamatan, 0)),
-                       QString::number(std::max<qint64>(in.idKelurahan, 0)), choiceLiteral(in.pendidikan),
-                       in.noBpjs.trimmed().isEmpty() ? QStringLiteral("null") : textLiteral(in.noBpjs),
-                       QuoteStr(in.kewarganegaraan.isEmpty() ? QStringLiteral("WNI") : in.kewarganegaraan)};
-    if (in.img) {
-        fields << QStringLiteral("img");
-        values << (in.img->isEmpty() ? QStringLiteral("null") : QuoteBlob(*in.img));
-    }
+    TKxSQL values;
+    SetColumns(values, in, PesertaFields());
+    values.Set(QStringLiteral("last_update"), QStringLiteral("now()"));
+    if (in.img)
+        values.Set(QStringLiteral("img"), in.img->isEmpty() ? QStringLiteral("null") : QuoteBlob(*in.img));
     return connection.inTransaction([&](TKxConnection &tx) {
         checkIdentity(tx, in);
-        if (in.id.isNull()) {
-            TKxSQL sql;
-            sql.TableName = QStringLiteral("peserta");
-            sql.Fields = fields;
-            sql.AddRow(values);
-            tx.exec(sql.InsertText());
-            return int(tx.lastInsertId());
-        }
-        const int id = in.id.toInt();
-        tx.exec(TKxSQL::BuildUpdate(QStringLiteral("peserta"), fields, values, {QStringLiteral("idpeserta")},
-                                    {QString::number(id)}, false));
-        if (tx.affectedRows() == 0)
-            throw EProgramError(QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"));
-        return id;
+        return int(TKxSQL::UpsertById(tx, QStringLiteral("peserta"), QStringLiteral("idpeserta"), in.id, values));
     });
 }
 
 void DeletePeserta(TKxConnection &connection, int idPeserta)
 {
+    RequireRight(miPeserta, rmDelete);
     connection.inTransaction([idPeserta](TKxConnection &tx) {
         tx.exec(QStringLiteral("delete from peserta where idpeserta = %1").arg(idPeserta));
     });
+}
+
+TPesertaInput LoadPeserta(TKxConnection &connection, qint64 idPeserta)
+{
+    QStringList columns;
+    for (const TField<TPesertaInput> &field : PesertaFields().fields)
+        columns << field.column;
+    const auto row = connection.select(QStringLiteral("select %1 from peserta where idpeserta = %2")
+                                           .arg(columns.join(QStringLiteral(", ")))
+                                           .arg(idPeserta));
+    if (row->isEmpty())
+        throw EValidation(GoneMessage());
+    TPesertaInput in;
+    ReadFields(in, PesertaFields(), [&](const QString &c) { return row->hasField(c); },
+               [&](const QString &c) { return row->valueAt(0, row->requireField(c)); });
+    return in;
 }
 
 QByteArray LoadPesertaPhoto(TKxConnection &connection, const QVariant &idPeserta)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units/FieldDescriptor.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -11,7 +13,8 @@ class TKxConnection;
 
 // The values of one pilgrim as the register saves them. Null ids (city,
 // birth city, workplace, online origin) are stored as NULL; the region ids
-// and the occupation id as 0 when none was chosen.
+// and the occupation id as 0 when none was chosen. The member initialisers
+// are what a new pilgrim starts with, on the screen and from jelavactl.
 struct TPesertaInput
 {
     QVariant id;                 // null for a new pilgrim
@@ -25,15 +28,15 @@ struct TPesertaInput
     QDate tglLahir;              // invalid: not known
     QString jnsKelamin;          // "Laki-laki" or "Perempuan"
     QString golDarah;
-    QString agama;
-    QString statusNikah;
+    QString agama = QStringLiteral("ISLAM");
+    QString statusNikah = QStringLiteral("Belum Nikah");
     QString pekerjaan;
     bool nonAktif = false;
     QVariant idKota;
     QVariant idKotaLahir;
     QVariant idTempatKerja;
     QVariant idPesertaOnline;
-    QString jenisMember;
+    QString jenisMember = QStringLiteral("silver");
     qint64 idPekerjaan = 0;
     QString nip;
     QString jabatan;
@@ -42,7 +45,7 @@ struct TPesertaInput
     qint64 idKelurahan = 0;
     QString pendidikan;
     QString noBpjs;
-    QString kewarganegaraan;
+    QString kewarganegaraan = QStringLiteral("WNI");
     // The photo as JPEG bytes: nullopt leaves the stored photo as it is,
     // an empty array removes it.
     std::optional<QByteArray> img;
@@ -56,6 +59,10 @@ const QStringList &JenisMemberList();
 const QStringList &PendidikanList();
 const QStringList &KewarganegaraanList();
 
+// The columns of a pilgrim (`peserta`) for the register's row, the
+// statements and jelavactl. The photo is not among them: it travels apart.
+const TFieldSet<TPesertaInput> &PesertaFields();
+
 // Raises EValidation with the message of the first rule the input breaks:
 // the name and the sex are required, list columns take only their values,
 // texts fit their columns, the photo fits its column.
@@ -65,12 +72,16 @@ void ValidatePeserta(const TPesertaInput &input);
 // insert produced for a new one). The identity number must not belong to
 // another pilgrim (EValidation naming that pilgrim); the server's unique
 // key backs this up against another workstation saving at the same time.
-// `last_update` takes the server's clock.
+// `last_update` takes the server's clock. Needs the insert (new) or edit
+// right of the pilgrim menu.
 int SavePeserta(TKxConnection &connection, const TPesertaInput &input);
 
 // Deletes a pilgrim; one that registrations use is refused by the server
-// (EDatabaseError 1451).
+// (EDatabaseError 1451). Needs the delete right.
 void DeletePeserta(TKxConnection &connection, int idPeserta);
+
+// The stored pilgrim (without the photo), what jelavactl starts from.
+TPesertaInput LoadPeserta(TKxConnection &connection, qint64 idPeserta);
 
 // The stored photo of a pilgrim (empty when there is none).
 QByteArray LoadPesertaPhoto(TKxConnection &connection, const QVariant &idPeserta);

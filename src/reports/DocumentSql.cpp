@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <map>
 
 namespace {
 
@@ -26,19 +27,6 @@ void printPeriod(QDate *from, QDate *to)
     *to = KxDB ? KxDB->PrintPeriodTo.date() : QDate();
 }
 
-// The participant's latest passport (or visa), one row at most.
-QString latest(const QString &table, const QString &participant)
-{
-    return QStringLiteral("(select max(x.id%1) from %1 x where x.idpeserta = %2)").arg(table, participant);
-}
-
-// Ages in whole years and in months since the last birthday.
-QString ages(const QString &birth)
-{
-    return QStringLiteral("timestampdiff(year, %1, curdate()) umurtahun, mod(timestampdiff(month, %1, curdate()), 12) umurbulan")
-        .arg(birth);
-}
-
 // "dd/mm/yyyy - CUR - amount" of payments, one per line; "-" when none.
 QString paymentList(const QString &table, const QString &owner, const QString &ownerValue, const QString &seqCondition)
 {
@@ -47,7 +35,34 @@ QString paymentList(const QString &table, const QString &owner, const QString &o
         .arg(DocumentSql::amountText(QStringLiteral("y.nominal")), table, owner, ownerValue, seqCondition);
 }
 
+std::map<int, TDocumentSqlBuilder> &registry()
+{
+    static std::map<int, TDocumentSqlBuilder> builders;
+    return builders;
+}
+
 } // namespace
+
+void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder)
+{
+    registry()[kind] = std::move(builder);
+}
+
+bool HasRegisteredDocumentSql(int kind)
+{
+    return registry().count(kind) > 0;
+}
+
+QString DocumentSql::latest(const QString &table, const QString &participant)
+{
+    return QStringLiteral("(select max(x.id%1) from %1 x where x.idpeserta = %2)").arg(table, participant);
+}
+
+QString DocumentSql::ages(const QString &birth)
+{
+    return QStringLiteral("timestampdiff(year, %1, curdate()) umurtahun, mod(timestampdiff(month, %1, curdate()), 12) umurbulan")
+        .arg(birth);
+}
 
 QString DocumentSql::phone(const QString &alias, const QString &column)
 {
@@ -229,42 +244,6 @@ QString DocumentSql::partnerInstallment(qint64 payment)
         .arg(paymentList(QStringLiteral("bookingbayar"), QStringLiteral("idbooking"), QStringLiteral("bo.idbooking"), QString()));
 }
 
-QString DocumentSql::card(qint64 participant, int years)
-{
-    return QStringLiteral(
-               "select p.*, kt.nama namakota, kl.nama tptlahir, pp.nomor nopaspor, lpad(p.idpeserta, 11, '0') barcode, "
-               "date_add(curdate(), interval %2 year) tglberlaku "
-               "from peserta p left join kota kt on kt.idkota = p.idkota left join kota kl on kl.idkota = p.idkotalahir "
-               "left join paspor pp on pp.idpaspor = %3 "
-               "where p.idpeserta = %1")
-        .arg(participant)
-        .arg(years)
-        .arg(latest(QStringLiteral("paspor"), QStringLiteral("p.idpeserta")));
-}
-
-QString DocumentSql::personalData(qint64 participant)
-{
-    // The participant's columns come first, so that the names the four
-    // tables share (nama, tgllahir, alamat) read as the participant's; the
-    // package's and the heirs' have names of their own at the end.
-    return QStringLiteral(
-               "select ps.*, pd.*, pt.*, pw.*, ps.nama namapeserta, pt.nama namapaket, pw.nama namawaris, "
-               "pw.hubungan hubunganwaris, pw.tgllahir tgllahirwaris, pw.keterangan keteranganwaris, "
-               "kt.nama kotatinggal, kl.nama kotalahir, tk.nama tipekamar, vs.nomor novisa, vs.nama namavisa, "
-               "pp.nomor nopaspor, pp.nama namapaspor "
-               "from peserta ps "
-               "join pendaftaran pd on pd.idpendaftaran = (select x.idpendaftaran from pendaftaran x where x.idpeserta = ps.idpeserta "
-               "order by x.nomor desc limit 1) "
-               "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
-               "left join pendaftarwaris pw on pw.idpendaftaran = pd.idpendaftaran "
-               "left join kota kt on kt.idkota = ps.idkota left join kota kl on kl.idkota = ps.idkotalahir "
-               "left join tipekamar tk on tk.idtipekamar = pd.idtipekamar "
-               "left join visa vs on vs.idvisa = %2 left join paspor pp on pp.idpaspor = %3 "
-               "where ps.idpeserta = %1 order by pw.idx")
-        .arg(participant)
-        .arg(latest(QStringLiteral("visa"), QStringLiteral("ps.idpeserta")), latest(QStringLiteral("paspor"), QStringLiteral("ps.idpeserta")));
-}
-
 QString DocumentSql::passportApplications(const QDate &from, const QDate &to)
 {
     return QStringLiteral(
@@ -398,6 +377,11 @@ QString DocumentSql::installment(qint64 payment)
 
 QString DocumentSql::build(int kind, const QVariant &key)
 {
+    if (const auto found = registry().find(kind); found != registry().end())
+        return found->second(key);
+    // The kinds whose subsystem is still to come (registration and
+    // payments, departures, travel documents, partners): each moves into
+    // its subsystem's register routine when that subsystem lands.
     switch (kind) {
     case 1: return cash(idOf(key));
     case 5: return cancellation(idOf(key));
@@ -409,16 +393,6 @@ QString DocumentSql::build(int kind, const QVariant &key)
     case 15: return facilityReceipt(idOf(key));
     case 16: return documents(idOf(key));
     case 18: return partnerInstallment(idOf(key));
-    case 19: {
-        qint64 participant = 0;
-        int years = 0;
-        // A key without years (or a bare id) still prints, with no extra year.
-        if (!splitCardKey(key, &participant, &years))
-            participant = key.toString().section(QLatin1Char('|'), 0, 0).toLongLong();
-        return card(participant, years);
-    }
-    case 20: return card(idOf(key), 5);
-    case 21: return personalData(idOf(key));
     case 24: return InvoiceTables::buildPaymentTable(idOf(key));
     case 27: {
         QDate from, to;

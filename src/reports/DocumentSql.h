@@ -2,15 +2,31 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The SELECT of the "Nota" dataset of a printed document, by kind. Keys
 // are read as numbers (or dates, for the period of kind 27) before they
 // enter the text, so no key can change the statement.
+//
+// Each subsystem owns the statements of its documents and registers them
+// at start-up: the program and jelavactl call each subsystem's register
+// routine (RegisterPilgrimDocuments, ...) explicitly, before anything is
+// printed; no static initialiser does it behind their back. The kinds
+// whose subsystem has not landed yet are still built here (build's list);
+// each moves out when its subsystem arrives.
+using TDocumentSqlBuilder = std::function<QString(const QVariant &key)>;
+
+// Registers (or replaces) the statement of a document kind.
+void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder);
+// Whether a subsystem registered the kind.
+bool HasRegisteredDocumentSql(int kind);
+
 class DocumentSql
 {
 public:
-    // Empty for a kind without a dataset. Kind 24 first rebuilds the
-    // connection's temporary table angsuran_per_peserta (needs KxDB).
+    // The registered statement of the kind, else the one built here; empty
+    // for a kind without a dataset. Kind 24 first rebuilds the connection's
+    // temporary table angsuran_per_peserta (needs KxDB).
     static QString build(int kind, const QVariant &key);
 
     // The pieces, for the tests and the report forms.
@@ -24,8 +40,6 @@ public:
     static QString facilityReceipt(qint64 registration);
     static QString documents(qint64 registration);
     static QString partnerInstallment(qint64 payment);
-    static QString card(qint64 participant, int years);
-    static QString personalData(qint64 participant);
     static QString passportApplications(const QDate &from, const QDate &to);
     static QString letter(qint64 registration, bool partner, const QString &letterNumber);
     static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
@@ -39,6 +53,10 @@ public:
     // "15|3" -> participant 15, 3 years; "2026-03-01|2026-03-31" -> the period.
     static bool splitCardKey(const QVariant &key, qint64 *participant, int *years);
     static bool splitPeriodKey(const QVariant &key, QDate *from, QDate *to);
+    // The participant's latest passport (or visa) id, one row at most.
+    static QString latest(const QString &table, const QString &participant);
+    // Ages in whole years (umurtahun) and months since the last birthday (umurbulan).
+    static QString ages(const QString &birth);
     // A telephone column that reads "-" when empty.
     static QString phone(const QString &alias, const QString &column);
     // Indonesian month name of a date expression, in SQL.

@@ -1,6 +1,6 @@
 #include "reports/PrintCommand.h"
 
-#include "reports/PrintDocument.h"
+#include "reports/DocumentReport.h"
 #include "reports/ReportExport.h"
 #include "units/CompanySettings.h"
 #include "units/KxDB.h"

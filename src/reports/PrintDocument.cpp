@@ -1,125 +1,7 @@
 #include "reports/PrintDocument.h"
 
-#include "reports/DocumentKinds.h"
-#include "reports/DocumentSql.h"
-#include "reports/InvoiceTables.h"
 #include "reports/TKxReport.h"
-#include "units/CompanySettings.h"
-#include "units/CurrentUser.h"
-#include "units/KxDB.h"
-#include "units/KxErrors.h"
 #include "units/Messages.h"
-#include "units/ProgramEnv.h"
-#include "units/SqlLiterals.h"
-
-#include <QDir>
-
-QString CompanyDatasetSql()
-{
-    const auto setting = [](int index) { return QuoteStr(CompanySetting[std::size_t(index)]); };
-    return QStringLiteral("select %1 NamaPerusahaan, %2 AlamatPerusahaan, %3 TelpPerusahaan, %4 FaxPerusahaan, "
-                          "%5 WebsitePerusahaan, %6 EmailPerusahaan, %7 KotaPerusahaan, %8 DirekturUtamaPerusahaan, %9 NoIjin, "
-                          "(select s.nilai from setting s where s.nama = 'logo') Logo")
-        .arg(setting(cpNama), setting(cpAlamat), setting(cpTelp), setting(cpFax), setting(cpWebsite), setting(cpEmail),
-             setting(cpKota), setting(cpDirekturUtama), setting(cpNoIjin));
-}
-
-QString BuildDocumentSql(int kind, const QVariant &key)
-{
-    return DocumentSql::build(kind, key);
-}
-
-DocumentReport::DocumentReport() : m_report(std::make_unique<TKxReport>()) {}
-
-DocumentReport::~DocumentReport()
-{
-    // The report goes before the datasets it reads.
-    m_report.reset();
-}
-
-void DocumentReport::openMain(int kind, const QVariant &key)
-{
-    switch (DocumentKinds::source(kind)) {
-    case DocumentSource::ReceiptProcedure:
-        m_main = KxDB->ExecStoredProc(QStringLiteral("notaangsuran"), {key.toLongLong(), CurrentUser.userId});
-        break;
-    case DocumentSource::BookingProcedure:
-        m_main = KxDB->ExecStoredProc(QStringLiteral("notabayarbooking"), {key.toLongLong()});
-        break;
-    case DocumentSource::Query:
-        m_main = KxDB->OpenReadOnlyQuery(DocumentSql::build(kind, key));
-        break;
-    case DocumentSource::None:
-        break;
-    }
-}
-
-void DocumentReport::addExtra(const QString &name, const QString &sql)
-{
-    m_extras.push_back(KxDB->OpenReadOnlyQuery(sql));
-    m_report->AddDataset(m_extras.back().get(), name);
-}
-
-void DocumentReport::setVariables()
-{
-    QString folder = QDir::toNativeSeparators(ProgramDir());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    m_report->SetVariables({QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"), QStringLiteral("TelpPerusahaan"),
-                            QStringLiteral("FaxPerusahaan"), QStringLiteral("WebsitePerusahaan"), QStringLiteral("EmailPerusahaan"),
-                            QStringLiteral("PathApp"), QStringLiteral("Kota"), QStringLiteral("DirekturUtama"), QStringLiteral("NoIjin")},
-                           {CompanySetting[cpNama], CompanySetting[cpAlamat], CompanySetting[cpTelp], CompanySetting[cpFax],
-                            CompanySetting[cpWebsite], CompanySetting[cpEmail], folder, CompanySetting[cpKota],
-                            CompanySetting[cpDirekturUtama], CompanySetting[cpNoIjin]});
-}
-
-bool DocumentReport::prepare(int kind, const QVariant &key)
-{
-    if (!DocumentKinds::hasDataset(kind)) {
-        ShowMsg(QStringLiteral("Setting nota belum tersedia"), true);
-        return false;
-    }
-    openMain(kind, key);
-    m_report->Alias = QStringLiteral("Nota");
-    m_report->Dataset = m_main.get();
-    m_report->FileName = QDir(ReportDir()).filePath(DocumentKinds::templateName(kind));
-    setVariables();
-    addExtra(QStringLiteral("Company"), CompanyDatasetSql());
-    if (kind == 3) {
-        const qint64 payment = key.toLongLong();
-        addExtra(QStringLiteral("BiayaLain"),
-                 QStringLiteral("select bl.nama, l.biaya - l.potongan biaya, pb.idpendaftarbayar, l.kodeuang kodebiayalain "
-                                "from pendaftarbayar pb join pendaftarbiayalain l on l.idpendaftaran = pb.idpendaftaran "
-                                "left join biayalain bl on bl.idbiayalain = l.idbiayalain "
-                                "where pb.idpendaftarbayar = %1 order by l.idx")
-                     .arg(payment));
-        addExtra(QStringLiteral("Perlengkapan"),
-                 QStringLiteral("select pf.idpendaftaran, b.nama, pf.qty, pf.laki, pf.perempuan "
-                                "from pendaftarbayar pb join pendaftarfasilitas pf on pf.idpendaftaran = pb.idpendaftaran "
-                                "left join barang b on b.idbarang = pf.idbarang "
-                                "where pb.idpendaftarbayar = %1 order by pf.idx")
-                     .arg(payment));
-    } else if (kind == 24) {
-        InvoiceTables::build(key.toLongLong());
-        addExtra(QStringLiteral("BiayaLain"), InvoiceTables::costsSql());
-        addExtra(QStringLiteral("Potongan"), InvoiceTables::discountsSql());
-        addExtra(QStringLiteral("Angsuran"), InvoiceTables::paymentsSql());
-        addExtra(QStringLiteral("Kewajiban"), InvoiceTables::obligationSql());
-    } else if (kind == 27) {
-        // The period of the list, for its heading.
-        QDate from, to;
-        if (DocumentSql::splitPeriodKey(key, &from, &to)) {
-            m_report->SetVariable(QStringLiteral("TanggalAwal"), from);
-            m_report->SetVariable(QStringLiteral("TanggalAkhir"), to);
-        }
-    }
-    return true;
-}
-
-bool DocumentReport::hasRows() const
-{
-    return m_main && m_main->isOpen() && !m_main->isEmpty();
-}
 
 void PrintDocument(int kind, const QVariant &key, int mode)
 {
@@ -129,24 +11,15 @@ void PrintDocument(int kind, const QVariant &key, int mode)
             return;
         k = 0;
     }
+    // The report goes before the datasets it reads.
     DocumentReport doc;
-    if (!doc.prepare(kind, k))
+    TKxReport report;
+    if (!doc.prepare(report, kind, k))
         return;
-    TKxReport &report = doc.report();
     report.ShowFor = mode == 1 ? srPrint : mode == 2 ? srDesign : srPreview;
     if (doc.hasRows() || mode == 2) {
         report.Show();
         return;
     }
     ShowMsg(QStringLiteral("Data tidak ditemukan"));
-}
-
-ReportDocument RenderDocument(int kind, const QVariant &key)
-{
-    DocumentReport doc;
-    if (!doc.prepare(kind, key))
-        throw EAbort();
-    if (!doc.hasRows())
-        throw EProgramError(QStringLiteral("Data tidak ditemukan"));
-    return doc.report().BuildDocument();
 }

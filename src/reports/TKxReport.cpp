@@ -1,15 +1,9 @@
 #include "reports/TKxReport.h"
 
-#include "reports/ReportDatasetSource.h"
-#include "reports/ReportDefaultLayout.h"
 #include "reports/ReportDesigner.h"
-#include "reports/ReportLayout.h"
-#include "reports/ReportMemoryTable.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
-#include "reports/ReportTemplateReader.h"
-#include "reports/ReportTemplateWriter.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
@@ -32,125 +26,16 @@ TKxReport::~TKxReport()
     CloseWindows();
 }
 
-// ---------------------------------------------------------------- data
-
-bool TKxReport::SetVariables(const QStringList &names, const QVariantList &values)
+void TKxReport::onPrepare()
 {
-    return m_variables.set(names, values);
-}
-
-QVariant TKxReport::GetVariable(const QString &name) const
-{
-    return m_variables.value(name);
-}
-
-void TKxReport::AddDataset(TKxDataset *dataset, const QString &name)
-{
-    m_extras.push_back({name, std::make_shared<ReportDatasetSource>(dataset), dataset});
-}
-
-void TKxReport::AddDataSource(std::shared_ptr<const ReportDataSource> source, const QString &name)
-{
-    m_extras.push_back({name, std::move(source), nullptr});
-}
-
-void TKxReport::ClearDatasets()
-{
-    // The wrappers go; the datasets belong to the caller.
-    m_extras.clear();
-}
-
-void TKxReport::RemoveDataset(const QString &name)
-{
-    std::erase_if(m_extras, [&](const Extra &e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
-void TKxReport::SetVariable(const QString &name, const QVariant &value)
-{
-    m_variables.insert(name, value);
-}
-
-void TKxReport::SetDataSource(std::shared_ptr<const ReportDataSource> source)
-{
-    m_source = std::move(source);
-}
-
-std::shared_ptr<const ReportDataSource> TKxReport::mainSource() const
-{
-    if (Dataset)
-        return std::make_shared<ReportDatasetSource>(Dataset);
-    if (m_source)
-        return m_source;
-    return std::make_shared<ReportMemoryTable>();
-}
-
-QString TKxReport::mainAlias() const
-{
-    return Alias.isEmpty() ? QStringLiteral("Data") : Alias;
-}
-
-std::shared_ptr<ReportInput> TKxReport::makeInput() const
-{
-    auto input = std::make_shared<ReportInput>();
-    input->addDataset(mainAlias(), mainSource());
-    for (const Extra &e : m_extras)
-        input->addDataset(e.name, e.source);
-    input->variables = m_variables;
-    input->styles = m_styles;
-    input->folder = QFileInfo(FileName).absolutePath();
-    return input;
-}
-
-// ---------------------------------------------------------------- preparing
-
-void TKxReport::Prepare()
-{
+    TReportBuilder::onPrepare();
     if (OnPrepare)
         OnPrepare(*this);
-    if (Dataset && !Dataset->isOpen())
-        Dataset->open();
-    for (const Extra &e : m_extras) {
-        if (e.dataset && !e.dataset->isOpen())
-            e.dataset->open();
-    }
-    loadTemplate();
-    // The style file beside the templates is read every time, so that
-    // removing it removes its styles at the next preview.
-    m_styles = ReportStyleSheet::readFile(QFileInfo(FileName).absoluteDir().filePath(QStringLiteral("style.fs3")));
-}
-
-void TKxReport::loadTemplate()
-{
-    QFile file(FileName);
-    if (!FileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        m_templateText = QString::fromUtf8(file.readAll());
-        m_template = ReportTemplateReader::read(m_templateText);
-        m_defaultLayout = false;
-        return;
-    }
-    const ReportDataSource *company = nullptr;
-    for (const Extra &e : m_extras) {
-        if (e.name.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0)
-            company = e.source.get();
-    }
-    QString title = m_variables.value(QStringLiteral("Judul")).toString();
-    if (title.isEmpty())
-        title = QFileInfo(FileName).completeBaseName();
-    m_template = ReportDefaultLayout::build(title, mainAlias(), *mainSource(), company);
-    m_template.name = QFileInfo(FileName).completeBaseName();
-    m_templateText = ReportTemplateWriter::write(m_template);
-    m_defaultLayout = true;
-}
-
-ReportDocument TKxReport::BuildDocument()
-{
-    Prepare();
-    return ReportLayout::build(m_template, *makeInput());
 }
 
 void TKxReport::warnDefaultLayout() const
 {
-    if (!m_defaultLayout)
+    if (!UsesDefaultLayout())
         return;
     ShowMsg(QStringLiteral("Template laporan tidak ditemukan:\r\n%1\r\n\r\n"
                            "Laporan ditampilkan dengan tata letak bawaan. Buka Layout untuk menyimpannya sebagai template.")
@@ -195,13 +80,13 @@ void TKxReport::run()
     case srPreview:
         if (hasRows) {
             warnDefaultLayout();
-            showPreview(ReportLayout::build(m_template, *makeInput()));
+            showPreview(layOut());
         }
         break;
     case srPrint:
         if (hasRows) {
             warnDefaultLayout();
-            printDocument(ReportLayout::build(m_template, *makeInput()));
+            printDocument(layOut());
         }
         break;
     case srDesign:
@@ -267,8 +152,8 @@ void TKxReport::printDocument(const ReportDocument &doc)
 
 void TKxReport::openDesigner()
 {
-    auto *designer = new ReportDesigner(FileName, m_templateText, makeInput(), QApplication::activeWindow());
-    if (m_defaultLayout)
+    auto *designer = new ReportDesigner(FileName, templateText(), makeInput(), QApplication::activeWindow());
+    if (UsesDefaultLayout())
         designer->setNotice(QStringLiteral("File template %1 belum ada. Ini tata letak bawaan dari data laporan; "
                                            "tekan Simpan untuk menjadikannya template.")
                                 .arg(QDir::toNativeSeparators(FileName)));

@@ -324,6 +324,42 @@ void addLoginThrottle(StepRun &run)
     run(makeLoginThrottleTable);
 }
 
+// The purchases of travel services are stored: the cash holder that paid
+// ("Dibayar via"), and numbers that two purchases never share.
+void addPurchaseCashHolder(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("layananbeli", "idpenyimpan", "INT(11) NULL DEFAULT NULL", "hargabeli"); });
+    run([](SchemaChanges &c) { c.ensureIndex("layananbeli", "idpenyimpan", "`idpenyimpan`"); });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("layananbeli", "layananbeli_penyimpan",
+                           "FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE");
+    });
+}
+
+void uniquePurchaseNumbers(SchemaChanges &c)
+{
+    if (!c.catalog().hasTable("layananbeli"))
+        return;
+    const qint64 unique = c.catalog().count(QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+        "AND TABLE_NAME = 'layananbeli' AND INDEX_NAME = 'nomor' AND NON_UNIQUE = 0"));
+    if (unique > 0)
+        return;
+    // Numbers typed twice by hand before the key existed decide: the rows
+    // stay as they are and the saves keep refusing a number in use.
+    const qint64 doubled = c.catalog().count(
+        QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT `nomor`) FROM `layananbeli`"));
+    if (doubled > 0)
+        return;
+    const QString drop = c.catalog().hasIndex("layananbeli", "nomor") ? QStringLiteral("DROP INDEX `nomor`, ") : QString();
+    c.execDdl(QStringLiteral("ALTER TABLE `layananbeli` %1ADD UNIQUE KEY `nomor` (`nomor`)").arg(drop));
+}
+
+void keyPurchaseNumbers(StepRun &run)
+{
+    run(uniquePurchaseNumbers);
+}
+
 // `(idkota, nama) IN (...)` for the cities: a city counts as the sample's
 // only under its id and its name.
 QString sampleCityCondition(const QList<SampleCity> &cities, const QString &prefix)
@@ -399,6 +435,8 @@ const QList<Step> &steps()
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
         {QDate(2026, 12, 13), addLoginThrottle},
+        {QDate(2026, 12, 23), addPurchaseCashHolder},
+        {QDate(2026, 12, 24), keyPurchaseNumbers},
         {QDate(2027, 1, 2), linkCitiesToProvinces},
     };
     return list;

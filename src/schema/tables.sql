@@ -1643,15 +1643,18 @@ CREATE TABLE `layananbeli` (
   `kodeuang` CHAR(3) NOT NULL,
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `hargabeli` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `idpenyimpan` INT(11) NULL DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idlayananbeli`),
-  KEY `nomor` (`nomor`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `tanggal` (`tanggal`),
   KEY `idlayanan` (`idlayanan`),
   KEY `kodeuang` (`kodeuang`),
+  KEY `idpenyimpan` (`idpenyimpan`),
   CONSTRAINT `layananbeli_layanan` FOREIGN KEY (`idlayanan`) REFERENCES `layanan` (`idlayanan`) ON UPDATE CASCADE,
-  CONSTRAINT `layananbeli_kodeuang` FOREIGN KEY (`kodeuang`) REFERENCES `matauang` (`kodeuang`) ON UPDATE CASCADE
+  CONSTRAINT `layananbeli_kodeuang` FOREIGN KEY (`kodeuang`) REFERENCES `matauang` (`kodeuang`) ON UPDATE CASCADE,
+  CONSTRAINT `layananbeli_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 -- The deposit screen takes its key as the highest key plus one and writes

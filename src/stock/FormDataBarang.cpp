@@ -7,7 +7,11 @@
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "stock/BarangService.h"
+#include "stock/StockDisplay.h"
+#include "stock/FormTransInputStok.h"
+#include "stock/FormTransStockOpn.h"
 #include "units/CurrentUser.h"
+#include "units/Formats.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -21,7 +25,7 @@ TfrmDataBarang::TfrmDataBarang(QWidget *parent)
     SetTitle(QStringLiteral("Data Item & Stok Barang"), ActionIcon(QStringLiteral("_ItemBarang")));
     setMinimumWidth(700);
     SetSQL(BarangListSql());
-    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Barang")},
+    SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama Barang"), 420},
                 {QStringLiteral("qty"), QStringLiteral("Stok"), 110, Qt::AlignRight | Qt::AlignVCenter, true}});
     SetMenuIndex(miBarang);
     SetReport(ReportDir() + QStringLiteral("DataBarang.fr3"), QStringLiteral("Barang"));
@@ -38,7 +42,12 @@ TfrmDataBarang::TfrmDataBarang(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Nama Barang"), edtNama);
     dtlLayout->addRow(QStringLiteral("Jumlah Stok"), edtQty);
     fields->bindText(edtNama, QStringLiteral("nama"));
-    fields->bindDisplay(edtQty, QStringLiteral("qty"));
+    // The stock as the grid shows it, with thousands separators.
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showQty(); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        SetDisplayFormat(*qryDaftar, QStringLiteral("qty"), QuantityFormat());
+        showQty();
+    });
 
     auto *stockButtons = new QWidget(pnlDtl);
     auto *buttonRow = new QHBoxLayout(stockButtons);
@@ -81,6 +90,13 @@ void TfrmDataBarang::updateStockButtons()
     btnPenyesuaianStok->setEnabled(adjust && !editing);
 }
 
+void TfrmDataBarang::showQty()
+{
+    const bool row = qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0);
+    edtQty->setText(row ? FormatWithPattern(QuantityFormat(), qryDaftar->asDecimal(QStringLiteral("qty")))
+                        : QString());
+}
+
 void TfrmDataBarang::focusFirstField()
 {
     edtNama->setFocus();
@@ -90,6 +106,7 @@ void TfrmDataBarang::stateChanged()
 {
     TfrmDataDtl::stateChanged();
     updateStockButtons();
+    showQty();
 }
 
 void TfrmDataBarang::post(TKxDataset::PostContext &context)
@@ -112,7 +129,13 @@ void TfrmDataBarang::openStockForm(bool adjustment)
 {
     if (qryDaftar->isEditing())
         return;
-    Q_UNUSED(adjustment);
+    const auto refresh = [this] { RunGuarded(this, [this] { _RefreshExecute(); }, qryDaftar); };
+    RunGuarded(this, [&] {
+        if (adjustment)
+            ShowTransStockOpn(QVariant(), refresh);
+        else
+            ShowTransInputStok(QVariant(), refresh);
+    });
 }
 
 // ---------------------------------------------------------------- openers

@@ -33,6 +33,7 @@ private:
     void post(TKxDataset::PostContext &context);
     void openStockForm(bool adjustment);
     void updateStockButtons();
+    void showQty();
 
     bool m_stockButtons = true;
 };

@@ -1,11 +1,51 @@
 #include "stock/StockMovement.h"
 
+#include "units/Formats.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/SqlLiterals.h"
 
 #include <QStringList>
+#include <set>
+
+namespace {
+
+constexpr int DuplicateKey = 1062;
+
+QString itemName(TKxConnection &tx, qint64 idBarang)
+{
+    const auto row = tx.select(QStringLiteral("select nama from barang where idbarang = %1").arg(idBarang));
+    return row->isEmpty() ? QString::number(idBarang) : row->textAt(0, 0);
+}
+
+void checkExpected(TKxConnection &tx, qint64 idBarang, const Decimal &recorded)
+{
+    // Locks the row: nothing moves it between this check and the commit.
+    const auto row = tx.select(QStringLiteral("select qty from stok where idbarang = %1 for update").arg(idBarang));
+    if (row->isEmpty())
+        throw EValidation(NoOpeningMessage(itemName(tx, idBarang)));
+    const Decimal current = row->decimalAt(0, 0);
+    if (current != recorded)
+        throw EValidation(StockChangedMessage(itemName(tx, idBarang), current));
+}
+
+void insertOpening(TKxConnection &tx, qint64 idBarang, const Decimal &qty)
+{
+    const auto row = tx.select(QStringLiteral("select qty from stok where idbarang = %1 for update").arg(idBarang));
+    if (!row->isEmpty())
+        throw EValidation(OpeningGivenMessage(itemName(tx, idBarang)));
+    try {
+        tx.exec(QStringLiteral("insert into stok (idbarang, qty) values (%1, %2)").arg(idBarang).arg(FloatToSQL(qty)));
+    } catch (const EDatabaseError &e) {
+        // Another workstation inserted the row between the check and here.
+        if (e.code() != DuplicateKey)
+            throw;
+        throw EValidation(OpeningGivenMessage(itemName(tx, idBarang)));
+    }
+}
+
+} // namespace
 
 void TStockChanges::add(qint64 idBarang, const Decimal &change)
 {
@@ -14,8 +54,22 @@ void TStockChanges::add(qint64 idBarang, const Decimal &change)
     m_changes[idBarang] += change;
 }
 
+void TStockChanges::open(qint64 idBarang, const Decimal &qty)
+{
+    if (idBarang > 0)
+        m_openings[idBarang] = qty;
+}
+
+void TStockChanges::expect(qint64 idBarang, const Decimal &recorded)
+{
+    if (idBarang > 0)
+        m_expected[idBarang] = recorded;
+}
+
 bool TStockChanges::isEmpty() const
 {
+    if (!m_openings.empty() || !m_expected.empty())
+        return false;
     for (const auto &[id, change] : m_changes)
         if (!change.isZero())
             return false;
@@ -27,19 +81,46 @@ QString StockExceededMessage()
     return QStringLiteral("Jumlah yang diberikan melebihi stok");
 }
 
+QString OpeningGivenMessage(const QString &item)
+{
+    return QStringLiteral("Saldo awal %1 sudah pernah dilakukan").arg(item);
+}
+
+QString StockChangedMessage(const QString &item, const Decimal &current)
+{
+    return QStringLiteral("Stok %1 sudah berubah menjadi %2 sejak daftar diisi; isi ulang daftar dengan tombol "
+                          "Penyesuaian")
+        .arg(item, FormatWithPattern(QStringLiteral(",0.####"), current));
+}
+
+QString NoOpeningMessage(const QString &item)
+{
+    return QStringLiteral("%1 belum pernah dilakukan saldo awal").arg(item);
+}
+
 void ApplyStockChanges(TKxConnection &tx, const TStockChanges &changes)
 {
+    // Every item this save touches, in idbarang order (std::set): every
+    // save locks the rows in the same order, so two saves wait for each
+    // other instead of deadlocking.
+    std::set<qint64> items;
+    for (const auto *map : {&changes.changes(), &changes.openings(), &changes.expected()})
+        for (const auto &[idBarang, value] : *map)
+            items.insert(idBarang);
     QStringList lowered;
-    // std::map keeps idbarang order: every save locks the rows in the same
-    // order, so two saves wait for each other instead of deadlocking.
-    for (const auto &[idBarang, change] : changes.changes()) {
-        if (change.isZero())
+    for (const qint64 idBarang : items) {
+        if (const auto seen = changes.expected().find(idBarang); seen != changes.expected().end())
+            checkExpected(tx, idBarang, seen->second);
+        if (const auto opening = changes.openings().find(idBarang); opening != changes.openings().end())
+            insertOpening(tx, idBarang, opening->second);
+        const auto change = changes.changes().find(idBarang);
+        if (change == changes.changes().end() || change->second.isZero())
             continue;
         tx.exec(QStringLiteral("insert into stok (idbarang, qty) values (%1, %2) "
                                "on duplicate key update qty = qty + %2")
                     .arg(idBarang)
-                    .arg(FloatToSQL(change)));
-        if (change.isNegative())
+                    .arg(FloatToSQL(change->second)));
+        if (change->second.isNegative())
             lowered << QString::number(idBarang);
     }
     if (lowered.isEmpty())

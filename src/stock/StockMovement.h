@@ -20,6 +20,15 @@ class TKxConnection;
 // <item>" — the caller's transaction rolls back and nothing of the save
 // stays. Stock already negative before the save does not block a save that
 // does not lower it.
+//
+// Two more kinds of entry serve the stock take:
+//  - an opening balance creates the item's `stok` row with a plain insert:
+//    an item opened meanwhile at another workstation is refused, so an
+//    opening balance is given once;
+//  - an expected quantity (what the stock-take grid showed as recorded) is
+//    compared with the locked row before anything is added: a movement
+//    saved since the grid was filled refuses the save, instead of being
+//    counted twice by the difference added on top of it.
 class TStockChanges
 {
 public:
@@ -28,15 +37,25 @@ public:
     // Goods handed out (qty taken from stock) and given back.
     void take(qint64 idBarang, const Decimal &qty) { add(idBarang, -qty); }
     void giveBack(qint64 idBarang, const Decimal &qty) { add(idBarang, qty); }
+    // The opening balance of an item that has no `stok` row yet.
+    void open(qint64 idBarang, const Decimal &qty);
+    // The recorded quantity the caller's changes were computed from.
+    void expect(qint64 idBarang, const Decimal &recorded);
 
     bool isEmpty() const;
     const std::map<qint64, Decimal> &changes() const { return m_changes; }
+    const std::map<qint64, Decimal> &openings() const { return m_openings; }
+    const std::map<qint64, Decimal> &expected() const { return m_expected; }
 
 private:
     std::map<qint64, Decimal> m_changes;
+    std::map<qint64, Decimal> m_openings;
+    std::map<qint64, Decimal> m_expected;
 };
 
-// Applies the changes inside the caller's transaction (see above).
+// Applies the changes inside the caller's transaction (see above). Raises
+// EValidation with the item's name when the floor, an opening balance or an
+// expected quantity refuses the save.
 void ApplyStockChanges(TKxConnection &transaction, const TStockChanges &changes);
 
 // The recorded stock of an item (0 when it has no `stok` row).
@@ -44,3 +63,10 @@ Decimal StockOf(TKxConnection &connection, qint64 idBarang);
 
 // "Jumlah yang diberikan melebihi stok"
 QString StockExceededMessage();
+// "Saldo awal <item> sudah pernah dilakukan"
+QString OpeningGivenMessage(const QString &item);
+// "Stok <item> sudah berubah menjadi <qty> sejak daftar diisi; isi ulang
+// daftar dengan tombol Penyesuaian"
+QString StockChangedMessage(const QString &item, const Decimal &current);
+// "<item> belum pernah dilakukan saldo awal"
+QString NoOpeningMessage(const QString &item);

@@ -128,6 +128,8 @@ void UserServicesTest::init()
     m_fixture.reset();
     ActAsAdministrator();
     m_admin = loginAs("admin", "");
+    // The services check the acting user's rights: the administrator's.
+    ActAsAdministrator();
 }
 
 void UserServicesTest::cleanup()
@@ -286,7 +288,7 @@ void UserServicesTest::userInputChecked_data()
     QTest::addColumn<QVariant>("employee");
     QTest::addColumn<QString>("message");
     QTest::newRow("no name") << "  " << "x" << QVariant(3) << QVariant() << "Username harus diisi";
-    QTest::newRow("long name") << QString(21, 'u') << "x" << QVariant(3) << QVariant() << "Username terlalu panjang (maksimal 20 karakter)";
+    QTest::newRow("long name") << QString(21, 'u') << "x" << QVariant(3) << QVariant() << "Username terlalu panjang: paling banyak 20 huruf";
     QTest::newRow("no level") << "u" << "x" << QVariant() << QVariant() << "Level Akses harus diisi";
     QTest::newRow("employee gone") << "u" << "x" << QVariant(3) << QVariant(99) << "Karyawan yang dipilih tidak ditemukan lagi";
 }
@@ -495,7 +497,7 @@ void UserServicesTest::employeeInputChecked_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no code") << " " << "Nama" << "" << "Kode karyawan harus diisi";
     QTest::newRow("no name") << "K9" << "  " << "" << "Nama karyawan harus diisi";
-    QTest::newRow("long address") << "K9" << "Nama" << QString(151, 'a') << "Alamat terlalu panjang (maksimal 150 karakter)";
+    QTest::newRow("long address") << "K9" << "Nama" << QString(151, 'a') << "Alamat terlalu panjang: paling banyak 150 huruf";
     QTest::newRow("code taken") << "k01" << "Nama" << "" << "";
 }
 

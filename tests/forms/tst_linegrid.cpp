@@ -296,6 +296,14 @@ void LineGridTest::enterMovesToNextEditableCell()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(f.grid->currentIndex(), f.model->index(0, ColTanggal));
     QCOMPARE(f.model->line(0).nominal, Decimal::fromText("2500.75"));
+    // Moving to another line closes an open editor with its value, and
+    // stays where it was moved.
+    f.grid->setCurrentIndex(f.model->index(0, ColNominal));
+    QTest::keyClick(f.grid, '7');
+    QVERIFY(f.grid->isEditing());
+    f.grid->setCurrentIndex(f.model->index(1, ColNama));
+    QCOMPARE(f.grid->currentIndex(), f.model->index(1, ColNama));
+    QCOMPARE(f.model->line(0).nominal, Decimal(7));
     // Enter past the last cell of a filled last line adds a line.
     f.grid->setCurrentIndex(f.model->index(1, ColLunas));
     QTest::keyClick(f.grid, Qt::Key_Return);

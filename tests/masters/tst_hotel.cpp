@@ -7,11 +7,12 @@
 #include "MessageRecorder.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "masters/FormDataHotel.h"
 #include "masters/HotelRoomModel.h"
 #include "masters/HotelService.h"
-#include "units/MasterKeys.h"
 #include "units/KxDB.h"
+#include "units/MasterKeys.h"
 #include "units/SqlLiterals.h"
 
 #include <QLineEdit>

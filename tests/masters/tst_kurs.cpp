@@ -7,6 +7,7 @@
 #include "MessageRecorder.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "masters/FormKurs.h"
 #include "masters/KursModel.h"
 #include "masters/KursService.h"
@@ -140,11 +141,22 @@ void KursTest::saveStampsEveryRateAlike()
 void KursTest::failedSaveRollsBackEveryRate()
 {
     const QString before = rates();
-    // A code the column cannot hold fails the second statement's row.
+    // The server refuses the second currency's row.
+    m_db->exec("create trigger matauang_tolak before update on matauang for each row "
+               "begin if new.kodeuang = 'SAR' then signal sqlstate '45000' set message_text = 'ditolak'; end if; end");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, SaveKurs(m_db->connection(), rows({{"USD", Decimal(17000)},
-                                                                                  {"TOOLONG", Decimal(5)}})));
+                                                                                  {"SAR", Decimal(5)}})));
+    m_db->exec("drop trigger matauang_tolak");
     QCOMPARE(rates(), before);
     QVERIFY(!m_db->connection().inTransaction());
+    // A code that is no stored currency is refused before anything is written.
+    try {
+        SaveKurs(m_db->connection(), rows({{"USD", Decimal(17000)}, {"TOOLONG", Decimal(5)}}));
+        QFAIL("saved");
+    } catch (const EValidation &e) {
+        QCOMPARE(e.message(), QString("Mata uang TOOLONG tidak ditemukan"));
+    }
+    QCOMPARE(rates(), before);
 }
 
 void KursTest::windowIsOneToolWindowAtTheTopRight()

@@ -11,6 +11,7 @@
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"

@@ -9,6 +9,7 @@
 #include "PilgrimFixture.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "pilgrims/PilgrimDocuments.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "pilgrims/FormDataPeserta.h"
 #include "pilgrims/FormDataTipeKamar.h"
@@ -67,6 +68,7 @@ void PilgrimReportsTest::initTestCase()
     REQUIRE_TEST_SERVER();
     InitIconTheme();
     InstallListReport();
+    RegisterPilgrimDocuments();
     const QString style = QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3");
     QVERIFY(!style.isEmpty());
     SetProgramDir(QFileInfo(style).absoluteDir().absoluteFilePath(QStringLiteral("..")));

@@ -5,6 +5,7 @@
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "pilgrims/PilgrimDocuments.h"
 #include "reports/DocumentKinds.h"
 #include "reports/InvoiceTables.h"
 #include "reports/PrintCommand.h"
@@ -135,6 +136,8 @@ private slots:
     void initTestCase()
     {
         SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
+        // The cards are the pilgrim register's documents.
+        RegisterPilgrimDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

@@ -86,7 +86,11 @@ void CityProvinceTest::createOlderDatabase()
 
 Schema::StartupUpgradeResult CityProvinceTest::upgradeFromTheStepBefore()
 {
-    db().exec(QStringLiteral("UPDATE applog SET aupdate = '2026-12-04 00:00:00' WHERE aid = 1"));
+    // The step dated just before the linking one, whichever that is.
+    const QList<QDate> steps = Schema::startupUpgradeSteps();
+    const QDate before = steps.at(steps.indexOf(LinkStep) - 1);
+    db().exec(QStringLiteral("UPDATE applog SET aupdate = '%1 00:00:00' WHERE aid = 1")
+                  .arg(before.toString(QStringLiteral("yyyy-MM-dd"))));
     return Schema::runStartupUpgrade(db(), errLog());
 }
 

@@ -85,3 +85,82 @@ inline QString RowsText(const QString &sql)
     }
     return lines.join(QLatin1Char(' '));
 }
+
+// Goods movements written as the other subsystems' saves leave them,
+// without touching `stok` (the tests set the stock they want).
+inline void InsertReceipt(TestDatabase &db, int id, const char *tanggal, const QList<QPair<int, QString>> &lines,
+                          const char *keterangan = "Kiriman")
+{
+    db.exec(QStringLiteral("insert into inputstok (idinputstok, tanggal, idkaryawan, iduser, keterangan) "
+                           "values (%1, '%2', 1, 1, '%3')")
+                .arg(id)
+                .arg(QLatin1String(tanggal), QLatin1String(keterangan)));
+    int idx = 0;
+    for (const auto &[item, qty] : lines)
+        db.exec(QStringLiteral("insert into inputstokdtl (idinputstok, idx, idbarang, qty) values (%1, %2, %3, %4)")
+                    .arg(id)
+                    .arg(++idx)
+                    .arg(item)
+                    .arg(qty));
+}
+
+inline void InsertStockTake(TestDatabase &db, int id, const char *tanggal, bool saldoAwal,
+                            const QList<QPair<int, QString>> &lines)
+{
+    db.exec(QStringLiteral("insert into stockopn (idstockopn, tanggal, idkaryawan, iduser, saldoawal) "
+                           "values (%1, '%2', 2, 1, %3)")
+                .arg(id)
+                .arg(QLatin1String(tanggal))
+                .arg(saldoAwal ? 1 : 0));
+    for (const auto &[item, qty] : lines)
+        db.exec(QStringLiteral("insert into stockopndtl (idstockopn, idbarang, qty, keterangan) "
+                               "values (%1, %2, %3, 'hitung')")
+                    .arg(id)
+                    .arg(item)
+                    .arg(qty));
+}
+
+// A registration of pilgrim idPeserta that handed out goods directly.
+inline void InsertRegistrationGoods(TestDatabase &db, int id, int idPeserta, const char *tanggal,
+                                    const QList<QPair<int, QString>> &lines)
+{
+    db.exec("set foreign_key_checks = 0");
+    db.exec(QStringLiteral("insert into pendaftaran (idpendaftaran, tanggal, nomor, idpeserta, idkaryawan, iduser, "
+                           "idpakettravel, blnthnberangkat, kodeuangpaket) values (%1, '%2', 'D%1', %3, 1, 1, 1, "
+                           "'2025-04-01', 'USD')")
+                .arg(id)
+                .arg(QLatin1String(tanggal))
+                .arg(idPeserta));
+    int idx = 0;
+    for (const auto &[item, qty] : lines)
+        db.exec(QStringLiteral("insert into pendaftarfasilitas (idpendaftaran, idx, idbarang, qty, qtyfasilitas, "
+                               "qtydiberikan, qtylangsung) values (%1, %2, %3, %4, %4, %4, %4)")
+                    .arg(id)
+                    .arg(++idx)
+                    .arg(item)
+                    .arg(qty));
+    db.exec("set foreign_key_checks = 1");
+}
+
+// A facility handover to the pilgrim of a registration.
+inline void InsertHandover(TestDatabase &db, int id, int idPendaftaran, int idPeserta, const char *tanggal,
+                           const QList<QPair<int, QString>> &lines)
+{
+    db.exec("set foreign_key_checks = 0");
+    db.exec(QStringLiteral("insert into pemberianfasilitas (idpemberianfasilitas, idpendaftaran, idpeserta, nomor, "
+                           "tanggal, idkaryawan, iduser) values (%1, %2, %3, 'F%1', '%4', 1, 1)")
+                .arg(id)
+                .arg(idPendaftaran)
+                .arg(idPeserta)
+                .arg(QLatin1String(tanggal)));
+    int idx = 0;
+    for (const auto &[item, qty] : lines)
+        db.exec(QStringLiteral("insert into pemberianfasilitasdtl (idpemberianfasilitas, idx, idbarang, qtydiberikan, "
+                               "idpendaftaran) values (%1, %2, %3, %4, %5)")
+                    .arg(id)
+                    .arg(++idx)
+                    .arg(item)
+                    .arg(qty)
+                    .arg(idPendaftaran));
+    db.exec("set foreign_key_checks = 1");
+}

@@ -120,15 +120,19 @@ void BarangTest::listShowsStockOrZero()
 {
     SetStock(*m_db, 1, "12");
     SetStock(*m_db, 3, "-2");
+    SetStock(*m_db, 5, "1250.5");
     auto *form = ShowListForm<TfrmDataBarang>(miBarang);
     QVERIFY(form);
     QCOMPARE(form->qryDaftar->recordCount(), 5);
     QVERIFY(form->qryDaftar->locate(QStringLiteral("nama"), QStringLiteral("Koper")));
     QCOMPARE(form->qryDaftar->asDecimal(QStringLiteral("qty")), Decimal(12));
     QCOMPARE(form->edtNama->text(), QString("Koper"));
+    QCOMPARE(form->edtQty->text(), QString("12"));
     QVERIFY(!form->edtQty->isEnabled());
     QVERIFY(form->qryDaftar->locate(QStringLiteral("nama"), QStringLiteral("Mukena")));
     QCOMPARE(form->qryDaftar->asDecimal(QStringLiteral("qty")), Decimal(-2));
+    QVERIFY(form->qryDaftar->locate(QStringLiteral("nama"), QStringLiteral("Tas Paspor")));
+    QCOMPARE(form->edtQty->text(), QString("1.250,5"));
     QVERIFY(form->qryDaftar->locate(QStringLiteral("nama"), QStringLiteral("Buku Doa")));
     QVERIFY(!form->qryDaftar->isNull(QStringLiteral("qty")));
     QCOMPARE(form->qryDaftar->asDecimal(QStringLiteral("qty")), Decimal(0));

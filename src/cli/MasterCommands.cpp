@@ -1,0 +1,56 @@
+// jelavactl commands of the reference data: currencies and their rates,
+// cash holders, hotels with their rooms.
+
+#include "CliCommands.h"
+#include "ServiceCommand.h"
+
+#include "masters/HotelService.h"
+#include "masters/KursService.h"
+#include "masters/MataUangService.h"
+#include "masters/PenyimpanService.h"
+
+std::vector<CliCommand> MasterCommands()
+{
+    return {
+        // A currency is found by its code: a stored one is changed, another
+        // added ("kode_lama" renames a stored one).
+        JsonSaveCommand<TMataUangInput>(
+            QStringLiteral("currency save"),
+            QStringLiteral("currency save --json FILE     simpan mata uang (matauang)"), &MataUangFields,
+            [](TKxConnection &connection, TMataUangInput &in) {
+                return SavedAnswer(QStringLiteral("kodeuang"), SaveMataUang(connection, in));
+            },
+            [](TKxConnection &connection, const QVariant &kode) {
+                return LoadMataUangOrNew(connection, kode.toString());
+            }),
+        // Every rate given, or none: {"matauang": [{"kodeuang": "USD", "kursjual": "16250"}]}.
+        JsonSaveCommand<TKursInput>(
+            QStringLiteral("rates save"),
+            QStringLiteral("rates save --json FILE        simpan kurs jual (matauang: kodeuang, kursjual)"),
+            &KursInputFields,
+            [](TKxConnection &connection, TKursInput &in) {
+                TJson answer = TJson::object();
+                answer.insert(QStringLiteral("tglupdate"), TJson::fromVariant(SaveKurs(connection, in.rows)));
+                TJson codes = TJson::array();
+                for (const TKursRow &row : in.rows)
+                    codes.append(TJson::string(row.kodeUang.trimmed().toUpper()));
+                answer.insert(QStringLiteral("matauang"), codes);
+                return answer;
+            }),
+        JsonSaveCommand<TPenyimpanInput>(
+            QStringLiteral("cash-holder save"),
+            QStringLiteral("cash-holder save --json FILE  simpan penyimpan uang (penyimpan)"), &PenyimpanFields,
+            [](TKxConnection &connection, TPenyimpanInput &in) {
+                return SavedAnswer(QStringLiteral("idpenyimpan"), SavePenyimpan(connection, in));
+            },
+            [](TKxConnection &connection, const QVariant &id) { return LoadPenyimpan(connection, id.toLongLong()); }),
+        JsonSaveCommand<THotelInput>(
+            QStringLiteral("hotel save"),
+            QStringLiteral("hotel save --json FILE        simpan hotel dan kamarnya (hotel, hotelruang)"),
+            &HotelFields,
+            [](TKxConnection &connection, THotelInput &in) {
+                return SavedAnswer(QStringLiteral("idhotel"), SaveHotel(connection, in));
+            },
+            [](TKxConnection &connection, const QVariant &id) { return LoadHotel(connection, id.toLongLong()); }),
+    };
+}

@@ -1,0 +1,167 @@
+#include "stock/FormDataLayananBeli.h"
+
+#include "access/MenuIndex.h"
+#include "forms/DataGrid.h"
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "stock/FormDataLayanan.h"
+#include "stock/FormTransBeli.h"
+#include "stock/LayananBeliService.h"
+#include "stock/StockDisplay.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/SqlLiterals.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
+    : TfrmDataTrans(parent)
+{
+    SetTitle(QStringLiteral("Data Layanan Beli"), ActionIcon(QStringLiteral("_Pembelian")));
+    resize(1100, 600);
+    QString sql = LayananBeliListSql();
+    sql.replace(QStringLiteral("SELECT lb.*, "), QStringLiteral("SELECT lb.*, if(lb.posted = 1, 'Ya', '') as postedya, "));
+    SetSQL(sql);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    SetColumns({{QStringLiteral("nomor"), QStringLiteral("Nomor"), 110},
+                {QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 130},
+                {QStringLiteral("namalayanan"), QStringLiteral("Layanan")},
+                {QStringLiteral("jumlah"), QStringLiteral("Jumlah"), 60, right, true},
+                {QStringLiteral("kodeuang"), QStringLiteral("Kode Uang"), 80},
+                {QStringLiteral("kurs"), QStringLiteral("Kurs"), 90, right, true},
+                {QStringLiteral("hargabeli"), QStringLiteral("Harga"), 120, right, true},
+                {QStringLiteral("postedya"), QStringLiteral("Posted"), 60, Qt::AlignCenter, true},
+                {QStringLiteral("nojurnal"), QStringLiteral("No Jurnal"), 100}});
+    // The list's buttons follow menu 10 (the purchases' row of the level
+    // form); the list itself opens with menu 59.
+    SetMenuIndex(miPermohonanPaspor);
+    _Insert->setText(QStringLiteral("Pembelian"));
+    btnOptTambah->setText(_Insert->text());
+    _Lihat->setVisible(true);
+
+    auto *filter = new QWidget(pnlOption);
+    auto *filterLayout = new QVBoxLayout(filter);
+    filterLayout->setContentsMargins(0, 8, 0, 0);
+    chkSemuaLayanan = new QCheckBox(QStringLiteral("Semua Layanan"), filter);
+    chkSemuaLayanan->setObjectName(QStringLiteral("chkSemuaLayanan"));
+    chkSemuaLayanan->setChecked(true);
+    layanan = MakeSearchField(filter, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
+    filterLayout->addWidget(chkSemuaLayanan);
+    filterLayout->addWidget(layanan.row);
+    static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
+
+    connect(chkSemuaLayanan, &QCheckBox::toggled, this, [this](bool all) {
+        if (all)
+            setLayanan(QVariant(), QString());
+        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+    });
+    bindPick<TDataLayanan>(
+        layanan,
+        [](const QString &text, TDataLayanan &picked) {
+            picked = CariLayanan(text);
+            return picked.assigned();
+        },
+        [this](const TDataLayanan &picked) { chooseLayanan(picked.idlayanan, picked.namalayanan); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        SetDisplayFormat(*qryDaftar, QStringLiteral("kurs"), MoneyFormat());
+        SetDisplayFormat(*qryDaftar, QStringLiteral("hargabeli"), MoneyFormat());
+    });
+    applyCondition();
+}
+
+void TfrmDataLayananBeli::setLayanan(const QVariant &id, const QString &nama)
+{
+    m_idLayanan = id;
+    layanan.edit->setText(nama);
+}
+
+QString TfrmDataLayananBeli::condition() const
+{
+    QString text = QStringLiteral(" and cast(lb.tanggal as date) between %1 and %2")
+                       .arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
+    if (!chkSemuaLayanan->isChecked() && !m_idLayanan.isNull())
+        text += QStringLiteral(" and (lb.idlayanan=%1)").arg(m_idLayanan.toLongLong());
+    return text;
+}
+
+void TfrmDataLayananBeli::applyCondition()
+{
+    // The statement changes only when the condition did.
+    const QString wanted = condition();
+    if (wanted == m_condition)
+        return;
+    m_condition = wanted;
+    qryDaftar->setSQL(BaseSQL() + m_condition + QStringLiteral(" order by lb.tanggal, lb.nomor"));
+}
+
+void TfrmDataLayananBeli::_FilterExecute()
+{
+    applyCondition();
+    TfrmDataTrans::_FilterExecute();
+}
+
+void TfrmDataLayananBeli::chooseLayanan(const QVariant &id, const QString &nama)
+{
+    setLayanan(id, nama);
+    {
+        QSignalBlocker block(chkSemuaLayanan);
+        chkSemuaLayanan->setChecked(false);
+    }
+    _FilterExecute();
+}
+
+QVariant TfrmDataLayananBeli::currentId() const
+{
+    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
+        return QVariant();
+    return QVariant(qryDaftar->asInteger(QStringLiteral("idlayananbeli")));
+}
+
+void TfrmDataLayananBeli::refreshKeepingPlace()
+{
+    RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+}
+
+void TfrmDataLayananBeli::_InsertExecute()
+{
+    TfrmDataTrans::_InsertExecute();
+    ShowTransBeli(QVariant(), [this] { refreshKeepingPlace(); });
+}
+
+void TfrmDataLayananBeli::_EditExecute()
+{
+    TfrmDataTrans::_EditExecute();
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    ShowTransBeli(id, [this] { refreshKeepingPlace(); });
+}
+
+void TfrmDataLayananBeli::_LihatExecute()
+{
+    TfrmDataTrans::_LihatExecute();
+    const QVariant id = currentId();
+    if (!id.isNull())
+        ViewTransBeli(id);
+}
+
+void TfrmDataLayananBeli::_OnDelete()
+{
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    DeleteLayananBeli(*KxDB->FDBCon, id.toLongLong());
+    KxDB->RefreshDataset(qryDaftar, 0);
+}
+
+void ShowDataLayananBeli()
+{
+    ShowListForm<TfrmDataLayananBeli>(miLayananBeli);
+}

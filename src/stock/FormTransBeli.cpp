@@ -1,0 +1,219 @@
+#include "stock/FormTransBeli.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/MoneyEdit.h"
+#include "forms/ScreenRegistry.h"
+#include "stock/DocumentDateWidget.h"
+#include "stock/FormDataLayanan.h"
+#include "stock/PenyimpanPicker.h"
+#include "units/DocumentNumbers.h"
+#include "units/Formats.h"
+#include "units/KxConnection.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/Messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString ReferenceCurrency = QStringLiteral("IDR");
+}
+
+TfrmTransBeli::TfrmTransBeli(QWidget *parent)
+    : TfrmTransaksi(parent)
+{
+    SetTitle(QStringLiteral("Beli Layanan"), ActionIcon(QStringLiteral("_Pembelian")));
+    resize(720, 470);
+    auto *outer = new QVBoxLayout(pnlTrans);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QGroupBox(QStringLiteral("Pembelian Layanan"), pnlTrans);
+    outer->addWidget(group);
+    outer->addStretch();
+    auto *form = new QFormLayout(group);
+
+    edtNomor = new QLineEdit(group);
+    edtNomor->setObjectName(QStringLiteral("edtNomor"));
+    edtNomor->setMaxLength(25);
+    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
+    tanggal = new TDocumentDateWidget(group);
+    tanggal->setClockSetsDate(true);
+    layanan = MakeSearchField(group, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
+    layanan.edit->setFocusPolicy(Qt::StrongFocus);
+    SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
+    spnJumlah = new QSpinBox(group);
+    spnJumlah->setObjectName(QStringLiteral("spnJumlah"));
+    spnJumlah->setRange(1, 1000000);
+    SetFieldWidget(spnJumlah, QStringLiteral("jumlah"));
+    edtBiaya = new MoneyEdit(group);
+    edtBiaya->setObjectName(QStringLiteral("edtBiaya"));
+    edtBiaya->setDecimals(2);
+    SetFieldWidget(edtBiaya, QStringLiteral("hargabeli"));
+
+    auto *currencyRow = new QWidget(group);
+    auto *currencyLayout = new QHBoxLayout(currencyRow);
+    currencyLayout->setContentsMargins(0, 0, 0, 0);
+    cmbKodeUang = new QComboBox(currencyRow);
+    cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
+    cmbKodeUang->setMinimumWidth(180);
+    SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
+    edtKurs = new QLineEdit(currencyRow);
+    edtKurs->setObjectName(QStringLiteral("edtKurs"));
+    edtKurs->setReadOnly(true);
+    edtKurs->setFocusPolicy(Qt::NoFocus);
+    edtKurs->setAlignment(Qt::AlignRight);
+    currencyLayout->addWidget(cmbKodeUang);
+    currencyLayout->addWidget(new QLabel(QStringLiteral("Kurs"), currencyRow));
+    currencyLayout->addWidget(edtKurs, 1);
+    lblTotal = new QLabel(group);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    QFont bold = lblTotal->font();
+    bold.setBold(true);
+    lblTotal->setFont(bold);
+    penyimpan = new TPenyimpanPicker(group);
+
+    form->addRow(QStringLiteral("Nomor"), edtNomor);
+    form->addRow(QStringLiteral("Tanggal"), tanggal);
+    form->addRow(QStringLiteral("Layanan"), layanan.row);
+    form->addRow(QStringLiteral("Jumlah"), spnJumlah);
+    form->addRow(QStringLiteral("Biaya Satuan"), edtBiaya);
+    form->addRow(QStringLiteral("Kode Uang"), currencyRow);
+    form->addRow(QStringLiteral("Total"), lblTotal);
+    form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
+
+    bindPick<TDataLayanan>(
+        layanan,
+        [this](const QString &text, TDataLayanan &picked) {
+            picked = viewOnly() ? TDataLayanan() : CariLayanan(text, QString());
+            return picked.assigned();
+        },
+        [this](const TDataLayanan &picked) { setLayanan(picked.idlayanan, picked.namalayanan); });
+    connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
+    connect(spnJumlah, &QSpinBox::valueChanged, this, [this] { showTotal(); });
+    connect(edtBiaya, &MoneyEdit::valueChanged, this, [this] { showTotal(); });
+    RunGuarded(this, [this] {
+        if (!KxDB || !KxDB->FDBCon->isOpen())
+            return;
+        m_currencies = LoadMataUang(*KxDB->FDBCon);
+        for (const TMataUang &currency : m_currencies)
+            cmbKodeUang->addItem(QStringLiteral("%1 - %2").arg(currency.kodeUang, currency.namaUang),
+                                 currency.kodeUang);
+        penyimpan->reload();
+    });
+}
+
+void TfrmTransBeli::setKodeUang(const QString &kodeUang)
+{
+    cmbKodeUang->setCurrentIndex(cmbKodeUang->findData(kodeUang));
+    showKurs();
+}
+
+void TfrmTransBeli::showKurs()
+{
+    const QString code = cmbKodeUang->currentData().toString();
+    m_kurs = Decimal();
+    for (const TMataUang &currency : m_currencies)
+        if (currency.kodeUang == code)
+            m_kurs = currency.kursJual;
+    edtKurs->setText(code.isEmpty() ? QString() : FormatWithPattern(QStringLiteral(",0.00"), m_kurs));
+    showTotal();
+}
+
+void TfrmTransBeli::showTotal()
+{
+    const Decimal total = edtBiaya->value() * Decimal(spnJumlah->value());
+    const QString code = cmbKodeUang->currentData().toString();
+    QString text = QStringLiteral("%1 %2").arg(code, FormatWithPattern(QStringLiteral(",0.00"), total));
+    if (code != ReferenceCurrency && !m_kurs.isZero())
+        text += QStringLiteral("  (%1 %2)").arg(ReferenceCurrency,
+                                                FormatWithPattern(QStringLiteral(",0.00"), total * m_kurs));
+    lblTotal->setText(text.trimmed());
+}
+
+void TfrmTransBeli::_OnClearForm()
+{
+    TfrmTransaksi::_OnClearForm();
+    m_proposed = ProposeDocumentNumber(*KxDB->FDBCon, dkLayananBeli);
+    edtNomor->setText(m_proposed);
+    tanggal->setServerTime();
+    setLayanan(QVariant(), QString());
+    spnJumlah->setValue(1);
+    edtBiaya->setValue(Decimal());
+    setKodeUang(ReferenceCurrency);
+    penyimpan->setId(QVariant());
+    setEntryStarted(false);
+}
+
+void TfrmTransBeli::_OnLoad()
+{
+    TfrmTransaksi::_OnLoad();
+    const qint64 id = documentKey().toLongLong();
+    const TLayananBeliInput stored = LoadLayananBeli(*KxDB->FDBCon, id);
+    const auto extra = KxDB->OpenReadOnlyQuery(
+        QStringLiteral("select lb.posted, l.namalayanan from layananbeli lb left join layanan l "
+                       "on l.idlayanan = lb.idlayanan where lb.idlayananbeli = %1")
+            .arg(id));
+    m_proposed.clear();
+    edtNomor->setText(stored.nomor);
+    tanggal->setDateTime(stored.tanggal);
+    setLayanan(stored.idLayanan, extra->isEmpty() ? QString() : extra->text(QStringLiteral("namalayanan")));
+    spnJumlah->setValue(stored.jumlah);
+    edtBiaya->setValue(stored.hargaBeli);
+    setKodeUang(stored.kodeUang);
+    penyimpan->setId(stored.idPenyimpan);
+    const bool posted = !extra->isEmpty() && extra->asInteger(QStringLiteral("posted")) != 0;
+    SetViewOnly(posted || viewOnly());
+    setEntryStarted(false);
+}
+
+void TfrmTransBeli::setLayanan(const QVariant &id, const QString &nama)
+{
+    m_idLayanan = id;
+    layanan.edit->setText(nama);
+}
+
+TLayananBeliInput TfrmTransBeli::input() const
+{
+    TLayananBeliInput in;
+    in.id = documentKey();
+    in.nomor = edtNomor->text();
+    in.tanggal = tanggal->dateTime();
+    in.idLayanan = m_idLayanan;
+    in.jumlah = spnJumlah->value();
+    in.hargaBeli = edtBiaya->value();
+    in.kodeUang = cmbKodeUang->currentData().toString();
+    in.idPenyimpan = penyimpan->id();
+    return in;
+}
+
+void TfrmTransBeli::_OnSave(TKxConnection &connection)
+{
+    SaveLayananBeli(connection, input(), m_proposed);
+    ShowInfo(QStringLiteral("Data berhasil disimpan"));
+}
+
+int ShowTransBeli(const QVariant &key, const std::function<void()> &afterSaved)
+{
+    auto *form = new TfrmTransBeli();
+    form->setCloseAfterSave(bool(afterSaved));
+    return ShowTransaksiForm(form, miLayananBeli, key, afterSaved);
+}
+
+int ViewTransBeli(const QVariant &key)
+{
+    auto form = std::unique_ptr<TfrmTransBeli>(new TfrmTransBeli());
+    form->setDocumentKey(key);
+    form->SetViewOnly(true);
+    if (!RunGuarded(form.get(), [&form] { form->start(); }))
+        return QDialog::Rejected;
+    form->pnlTrans->setEnabled(false);
+    return ExecModal(form.get());
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "forms/FormTransaksi.h"
+#include "forms/SearchField.h"
+#include "stock/DepositLayananService.h"
+
+#include <functional>
+
+class MoneyEdit;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TDocumentDateWidget;
+class TKaryawanPicker;
+class TPenyimpanPicker;
+
+// "Deposit Layanan": money put into a deposit service's balance (a
+// positive "Nominal") or taken out of it (a negative one), in a currency
+// at its selling rate, through a cash holder of the reference currency
+// (SaveDepositLayanan). Only deposit services can be chosen.
+class TfrmTransDepositLayanan : public TfrmTransaksi
+{
+    Q_OBJECT
+public:
+    explicit TfrmTransDepositLayanan(QWidget *parent = nullptr);
+
+    TDocumentDateWidget *tanggal;
+    TKaryawanPicker *karyawan;
+    TSearchField layanan;
+    QComboBox *cmbKodeUang;
+    QLineEdit *edtKurs;
+    MoneyEdit *edtNominal;
+    QPlainTextEdit *mmoKeterangan;
+    TPenyimpanPicker *penyimpan;
+
+    void setLayanan(const QVariant &id, const QString &nama);
+    QVariant idLayanan() const { return m_idLayanan; }
+    // Chooses the currency and shows its selling rate.
+    void setKodeUang(const QString &kodeUang);
+    Decimal kurs() const { return m_kurs; }
+    TDepositLayananInput input() const;
+
+protected:
+    void _OnClearForm() override;
+    void _OnLoad() override { _OnClearForm(); }
+    void _OnSave(TKxConnection &connection) override;
+
+private:
+    void loadCurrencies();
+    void showKurs();
+
+    QVariant m_idLayanan;
+    Decimal m_kurs;
+    std::vector<TMataUang> m_currencies;
+};
+
+// Opens the deposit form for a new entry (insert right of menu 61; an entry
+// is never loaded). With a callback the callback runs after the save and
+// the form closes; without one it is cleared.
+int ShowTransDepositLayanan(const QVariant &key = QVariant(), const std::function<void()> &afterSaved = {});
+
+// The extra condition of the service picker: deposit services only.
+QString DepositLayananCondition();
