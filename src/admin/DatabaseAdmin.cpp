@@ -44,8 +44,7 @@ bool guardedByLogin(const ConnectionParams &params)
     if (table->value(0).toLongLong() == 0)
         return false;
     auto admins = server.select(QStringLiteral("SELECT pwd FROM %1.`user` WHERE iduserlevel = %2")
-                                    .arg(QuoteIdent(params.database))
-                                    .arg(AdministratorLevel));
+                                    .arg(QuoteIdent(params.database), QString::number(AdministratorLevel)));
     for (int r = 0; r < admins->recordCount(); ++r)
         if (VerifyPassword(admins->textAt(r, 0), QString()).ok)
             return false;
