@@ -2,7 +2,7 @@
 // wording of its message: only a duplicate primary key is tried again with
 // the next number.
 
-#include "masters/MasterKeys.h"
+#include "units/MasterKeys.h"
 
 #include <QtTest>
 
