@@ -9,7 +9,9 @@
 
 void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &input)
 {
-    RequireRight(miSettingProgram, rmView);
+    // The single box of the settings row grants the whole bundle; a level
+    // with only view and print there may look but not save.
+    RequireRight(miSettingProgram, rmEdit);
     Required(input.company[cpNama], QStringLiteral("Nama perusahaan"));
     Required(input.company[cpAlamat], QStringLiteral("Alamat perusahaan"));
     Required(input.company[cpKota], QStringLiteral("Lokasi Perusahaan"));

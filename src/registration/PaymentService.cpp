@@ -241,7 +241,9 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     if (!lines.Rows().empty())
         batch << lines.InsertText();
     batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    // One statement at a time: the connection refuses several at once.
+    for (const QString &statement : batch)
+        tx.exec(statement);
     return saved;
 }
 
@@ -450,7 +452,9 @@ QString DeleteLatestPembayaran(TKxConnection &connection, TKxConnection *account
         if (!changes.isEmpty())
             batch << changes;
         batch << QStringLiteral("delete from pendaftarbayar where idpendaftarbayar = %1").arg(id);
-        tx.exec(batch.join(QStringLiteral(";\n")));
+        // One statement at a time: the connection refuses several at once.
+        for (const QString &statement : batch)
+            tx.exec(statement);
         const bool lunas = reg.pembimbing || LoadRegistrationBalance(tx, idPendaftaran).lunas();
         tx.exec(QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(lunas ? 1 : 0).arg(idPendaftaran));
         return Deleted{latest->textAt(0, 1), latest->textAt(0, 2)};

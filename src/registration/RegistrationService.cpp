@@ -444,7 +444,9 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     const std::vector<QStringList> biayaLainValues = lineValues(in.biayaLain, PendaftarBiayaLainFields(), &columns);
     addLineStatements(batch, QStringLiteral("pendaftarbiayalain"), saved.id, columns, biayaLainValues, stored);
     addBiayaStatements(batch, saved.id, totals);
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    // One statement at a time: the connection refuses several at once.
+    for (const QString &statement : batch)
+        tx.exec(statement);
     ApplyStockChanges(tx, fasilitas.stock);
 
     saved.biaya = totals;

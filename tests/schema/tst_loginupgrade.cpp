@@ -67,6 +67,8 @@ void LoginUpgradeTest::startupMakesTheThrottleTable()
 {
     TestDatabase db("login_throttle_table");
     Schema::createMainObjects(db.connection());
+    // A database made before the failed logins were kept.
+    db.exec("drop table logingagal");
     QCOMPARE(KxDB->GetValue("select count(*) from information_schema.tables where table_schema = database() "
                             "and table_name = 'logingagal'",
                             vkInteger)
