@@ -1,5 +1,6 @@
 #include "access/FormDataUserLevel.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
@@ -55,7 +56,8 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
     setObjectName(QStringLiteral("frmDataUserLevel"));
     setWindowTitle(QStringLiteral("Data Level Akses"));
     SetTitle(QStringLiteral("Data Level Akses"), ActionIcon(QStringLiteral("_UserLevel")));
-    SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca\nfrom userlevel"));
+    SetSQL(QStringLiteral("select *, (kewenangan+0)hak , (hanyabaca+0)baca%1\nfrom userlevel")
+               .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel"))));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miUserLevel);
     pnlDetail->setFixedWidth(DetailWidth);
@@ -292,8 +294,15 @@ void TfrmDataUserLevel::showRowRights()
 {
     // A new row (null sets) shows every box clear.
     TRights rights{};
-    if (qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0))
+    if (qryDaftar->isOpen() && (qryDaftar->isEditing() || qryDaftar->recNo() >= 0)) {
         rights = RightsFromSetTexts(qryDaftar->text(QStringLiteral("baca")), qryDaftar->text(QStringLiteral("hak")));
+        AddLevelExtraRights(rights, qryDaftar->text(QStringLiteral("bacax")), qryDaftar->text(QStringLiteral("hakx")));
+        // The administrator level holds every right, the extra indexes too.
+        if (qryDaftar->state() != TKxDataset::Insert
+            && qryDaftar->value(QStringLiteral("iduserlevel")).toInt() == AdministratorLevelId)
+            for (int i = FirstExtraRightIndex; i < MenuIndexCount; ++i)
+                rights[std::size_t(i)] = rmView | rmInsert | rmEdit | rmDelete | rmPrint;
+    }
     for (auto &[index, row] : m_rows) {
         const quint8 bits = rights[std::size_t(index)];
         if (row.view)

@@ -1,5 +1,6 @@
 #include "access/LoginService.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/PasswordHash.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -131,8 +132,9 @@ namespace {
 
 QString userSelect()
 {
-    return QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca  from user u "
-                          " left join userlevel l on l.iduserlevel=u.iduserlevel ");
+    return QStringLiteral(" select u.*, (l.kewenangan+0)hak, (l.hanyabaca+0)baca%1  from user u "
+                          " left join userlevel l on l.iduserlevel=u.iduserlevel ")
+        .arg(LevelExtraRightsColumns(QStringLiteral("u.iduserlevel")));
 }
 
 // The user of the dataset's current row with the rights of his level and
@@ -145,6 +147,7 @@ TUser userFromRow(TKxConnection &connection, TKxDataset &users)
     user.userName = users.text(QStringLiteral("uname"));
     user.displayName = users.text(QStringLiteral("nama"));
     user.rights = LevelRightsFromSetTexts(user.levelId, users.text(QStringLiteral("baca")), users.text(QStringLiteral("hak")));
+    AddLevelExtraRights(user.rights, users.text(QStringLiteral("bacax")), users.text(QStringLiteral("hakx")));
     if (user.userId != 0) {
         auto employee = connection.select(QStringLiteral(" select u.idkaryawan, k.nama from user u "
                                                          " left join karyawan k on k.idkaryawan=u.idkaryawan "

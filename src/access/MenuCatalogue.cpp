@@ -1,5 +1,7 @@
 #include "access/MenuCatalogue.h"
 
+#include "units/CurrentUser.h"
+
 namespace {
 
 std::vector<MenuEntry> build()
@@ -72,7 +74,7 @@ std::vector<MenuEntry> build()
         e(59, "", "", "Pembelian layanan"),
         e(61, "", "", "Deposit layanan"),
         e(63, "Mitra / Agen", "Eliminasi Peserta", "Eliminasi peserta"),
-        e(64, "", "", "Pindah paket"),
+        e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
     };
 }
@@ -102,5 +104,5 @@ QStringList MenuPages()
 
 bool MenuIndexStorable(int index)
 {
-    return index >= 0 && index < 64;
+    return index >= 0 && index < MenuIndexCount;
 }

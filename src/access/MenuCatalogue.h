@@ -23,5 +23,6 @@ const std::vector<MenuEntry> &MenuCatalogue();
 const MenuEntry *FindMenuEntry(int index);
 // Pages of the level form in their order.
 QStringList MenuPages();
-// Entries whose rights a level can store (its sets hold indexes 0 to 63).
+// Entries whose rights a level can store: indexes 0 to 63 in its two sets,
+// the later ones in `userlevelhak`.
 bool MenuIndexStorable(int index);

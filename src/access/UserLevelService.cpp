@@ -1,5 +1,6 @@
 #include "access/UserLevelService.h"
 
+#include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
@@ -59,14 +60,17 @@ QString LevelAboveOwnRightsMessage()
 
 TRights StoredLevelRights(TKxConnection &connection, int levelId, bool *found)
 {
-    auto row = connection.select(QStringLiteral("select (hanyabaca+0) baca, (kewenangan+0) hak from userlevel "
-                                                "where iduserlevel=%1")
+    auto row = connection.select(QStringLiteral("select (hanyabaca+0) baca, (kewenangan+0) hak%1 from userlevel "
+                                                "where iduserlevel=%2")
+                                     .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel")))
                                      .arg(levelId));
     if (found)
         *found = !row->isEmpty();
     if (row->isEmpty())
         return TRights{};
-    return LevelRightsFromSetTexts(levelId, row->text(QStringLiteral("baca")), row->text(QStringLiteral("hak")));
+    TRights rights = LevelRightsFromSetTexts(levelId, row->text(QStringLiteral("baca")), row->text(QStringLiteral("hak")));
+    AddLevelExtraRights(rights, row->text(QStringLiteral("bacax")), row->text(QStringLiteral("hakx")));
+    return rights;
 }
 
 TRights LevelBundles(const TRights &rights)
@@ -116,7 +120,9 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const 
     return connection.inTransaction([&](TKxConnection &tx) {
         if (!in.id.isNull())
             requireLevelWithinOwn(tx, in.id.toInt());
-        return int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
+        const int id = int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
+        WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
+        return id;
     });
 }
 

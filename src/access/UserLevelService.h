@@ -17,7 +17,7 @@ constexpr int AdministratorLevelId = 1;
 
 // A level grants rights only as two bundles: any of insert, edit or
 // delete gives all five rights (31), else view or print gives view and
-// print (17), else nothing. Indexes past 63 have no set member and stay 0.
+// print (17), else nothing.
 TRights LevelBundles(const TRights &rights);
 
 struct LevelSetTexts
@@ -25,7 +25,8 @@ struct LevelSetTexts
     QString hanyabaca;
     QString kewenangan;
 };
-// The two set texts of the bundled rights ("h01,h05", never past h64).
+// The two set texts of the bundled rights ("h01,h05", never past h64;
+// the later indexes are stored in `userlevelhak`).
 LevelSetTexts LevelSets(const TRights &rights);
 
 // The administrator level and the logged-in user's own level cannot be

@@ -126,6 +126,8 @@ QString ConnectionErrorStatus(int code, const QString &message)
         return QStringLiteral("Tidak dapat terkonesi dengan database");
     case 1049:
         return QStringLiteral("Server terhubung tetapi database tidak ditemukan");
+    // MariaDB Connector/C reports a refused TCP connection as 2002.
+    case 2002:
     case 2003:
     case 2005:
         return QStringLiteral("Tidak dapat terkoneksi ke server");

@@ -36,7 +36,7 @@ struct TestResult
     int errorCode = 0;       // 1049: the server answers but the database does not exist
     QString errorMessage;
     bool databaseMissing() const { return errorCode == 1049; }
-    bool serverUnreachable() const { return errorCode == 2003 || errorCode == 2005 || errorCode == 18; }
+    bool serverUnreachable() const { return errorCode == 2002 || errorCode == 2003 || errorCode == 2005 || errorCode == 18; }
 };
 
 // Points the connection at the parameters and opens it.

@@ -77,6 +77,7 @@ std::vector<RibbonAction> buildActions()
         a("_HasilPaspor", "Ambil Paspor", "dialog-ok-apply", R::Insert, 15),
         a("_DataUrusPaspor", "Data Paspor", "view-list-details", R::View, 15),
         a("_UpdatePaspor", "Update Paspor", "document-edit", R::Insert, 5),
+        a("_UpdateVisa", "Update Visa", "document-edit", R::Insert, 6),
         a("_DataManifest", "Data Manifest", "view-list-text", R::View, 17),
         a("_BuatManifest", "Buat Manifest", "document-new", R::Insert, 17),
         a("_JenisManifest", "Jenis Manifest", "view-form", R::Always, 52),
@@ -140,7 +141,7 @@ std::vector<RibbonButton> buildButtons()
     add("Layanan", "Layanan Travel", {"_Pembelian"});
     add("Pemberangkatan", "Penjadwalan",
         {"_Penjadwalan", "_Jadwal", "_RoomingList", "_Pemberangkatan", "_DataRoomingList", "_DataPemberangkatan"});
-    add("Manifest", "Pengurusan Paspor", {"_UrusPaspor", "_HasilPaspor", "_DataUrusPaspor", "_UpdatePaspor"});
+    add("Manifest", "Pengurusan Paspor", {"_UrusPaspor", "_HasilPaspor", "_DataUrusPaspor", "_UpdatePaspor", "_UpdateVisa"});
     add("Manifest", "Buat Manifest", {"_DataManifest", "_BuatManifest", "_JenisManifest"});
     add("Manifest", "Pengurusan Visa", {"_UrusVisa", "_HasilVisa", "_DataUrusVisa"});
     add("Manifest", "laporan", {"_LapManifest"});

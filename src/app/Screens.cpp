@@ -1,8 +1,14 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "accounting/AccountingScreens.h"
+#include "departure/DepartureScreens.h"
+#include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
 #include "pilgrims/PilgrimScreens.h"
+#include "registration/FollowUpScreens.h"
+#include "registration/RegistrationScreens.h"
+#include "reports/lap/ReportScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -15,7 +21,13 @@ void RegisterAllScreens()
     RegisterAccessScreens();
     RegisterMasterScreens();
     RegisterPilgrimScreens();
+    RegisterDepartureScreens();
+    RegisterDocumentScreens();
+    RegisterRegistrationScreens();
+    RegisterReportScreens();
     RegisterStockScreens();
+    RegisterFollowUpScreens();
+    RegisterAccountingScreens();
 }
 
 QIcon ProgramIcon()

@@ -8,6 +8,8 @@
 #include "app/Screens.h"
 #include "forms/Glyphs.h"
 #include "forms/WidgetMessageHandler.h"
+#include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
@@ -75,6 +77,8 @@ int main(int argc, char **argv)
     InstallListReport();
     RegisterAllScreens();
     RegisterPilgrimDocuments();
+    RegisterDepartureDocuments();
+    RegisterTravelDocuments();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

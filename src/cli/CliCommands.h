@@ -19,7 +19,8 @@ struct CliCommand
     QStringList switches = {};
     // Deletes or replaces data: runs only on a database named by --database
     // or the --settings file, never on the built-in default. Commands named
-    // "... delete", "... delete-latest" and "... post-all" are so anyway.
+    // "... delete", "... delete-latest", "... post-all", "... undo" and
+    // "... clear-result" are so anyway.
     bool destructive = false;
     // Writes the --settings file (so it need not exist yet).
     bool writesSettings = false;
@@ -33,7 +34,10 @@ std::vector<CliCommand> DbCommands();
 std::vector<CliCommand> ReportCommands();
 std::vector<CliCommand> DataCommands();
 std::vector<CliCommand> PilgrimCommands();
+std::vector<CliCommand> DocumentCommands();
 std::vector<CliCommand> MasterCommands();
 std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
 std::vector<CliCommand> StockCommands();
+std::vector<CliCommand> AccountingCommands();
+std::vector<CliCommand> DepartureCommands();

@@ -4,14 +4,22 @@
 #include "CliCommands.h"
 #include "ServiceCommand.h"
 
+#include "registration/CancellationService.h"
+#include "registration/DocumentInputService.h"
+#include "registration/HandoverService.h"
+#include "registration/LetterService.h"
 #include "registration/PaymentService.h"
 #include "registration/RegistrationBalance.h"
 #include "registration/RegistrationService.h"
+#include "registration/TransferService.h"
+#include "registration/TravelDocumentLink.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+
+#include <QFile>
 
 namespace {
 
@@ -180,6 +188,166 @@ int paymentBalance(const CliContext &c)
     return ExitOk;
 }
 
+// ---- cancellations, transfers and the follow-up documents
+
+TJson figuresJson(const TPembatalanFigures &f)
+{
+    TJson figures = TJson::object();
+    figures.insert(QStringLiteral("hargapaket"), TJson::number(f.totalBiaya));
+    figures.insert(QStringLiteral("sudahbayar"), TJson::number(f.sudahBayar()));
+    figures.insert(QStringLiteral("biayapembatalan"), TJson::number(f.biayaPembatalan));
+    figures.insert(QStringLiteral("bayarpembatalan"), TJson::number(f.bayarPembatalan));
+    figures.insert(QStringLiteral("pengembalian"), TJson::number(f.pengembalian));
+    return figures;
+}
+
+// The stored cancellation when the JSON asks to re-save it, so that the
+// keys left out keep their stored values.
+template <class T>
+void startCancellation(TKxConnection &connection, const TJson &object, T &in)
+{
+    const bool ubah = object.contains(QStringLiteral("ubah")) && JsonValue::toBool(object[QStringLiteral("ubah")], QStringLiteral("ubah"));
+    if (ubah && object.contains(QStringLiteral("idpendaftaran"))) {
+        const QVariant id = JsonValue::toId(object[QStringLiteral("idpendaftaran")], QStringLiteral("idpendaftaran"));
+        if (!id.isNull())
+            static_cast<TPembatalanInput &>(in) = LoadPembatalanData(connection, id.toLongLong()).input;
+    }
+    if (!object.contains(QStringLiteral("idkaryawan")) && in.idKaryawan.isNull())
+        in.idKaryawan = CurrentUser.employeeId;
+}
+
+int saveCancellation(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TPembatalanInput in;
+    startCancellation(connection, object, in);
+    ReadJson(in, object, PembatalanFields());
+    const TSavedPembatalan saved = SavePembatalan(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.idPendaftaran, saved.nomor);
+    const TJson figures = figuresJson(saved.figures);
+    for (const auto &[key, value] : figures.members())
+        answer.insert(key, value);
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int undoCancellation(const CliContext &c)
+{
+    const qint64 id = idArgument(c, QStringLiteral("cancellation undo IDPENDAFTARAN"));
+    TKxConnection &connection = ServiceConnection(c);
+    UndoPembatalan(connection, id);
+    PrintJson(SavedAnswer(QStringLiteral("idpendaftaran"), id));
+    return ExitOk;
+}
+
+int saveTransfer(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TPindahPaketInput in;
+    startCancellation(connection, object, in);
+    ReadJson(in, object, PindahPaketFields());
+    const TSavedPindahPaket saved = SavePindahPaket(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.idPendaftaranBaru, saved.nomorPendaftaran);
+    answer.insert(QStringLiteral("idpendaftaran_lama"), TJson::number(saved.idPendaftaranLama));
+    answer.insert(QStringLiteral("nomor_pembatalan"), TJson::string(saved.nomorPembatalan));
+    answer.insert(QStringLiteral("idbooking"), TJson::fromVariant(saved.idBooking));
+    answer.insert(QStringLiteral("lunas"), TJson::boolean(saved.lunas));
+    answer.insert(QStringLiteral("pembatalan"), figuresJson(saved.figures));
+    TJson biaya = TJson::array();
+    for (const TBalanceRow &row : saved.biaya) {
+        TJson line = TJson::object();
+        line.insert(QStringLiteral("kodeuang"), TJson::string(row.kodeUang));
+        line.insert(QStringLiteral("biaya"), TJson::number(row.biaya));
+        line.insert(QStringLiteral("titipan"), TJson::number(row.titipan));
+        line.insert(QStringLiteral("kursawal"), TJson::number(row.kursAwal));
+        biaya.append(line);
+    }
+    answer.insert(QStringLiteral("pendaftarbiaya"), biaya);
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int saveHandover(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TPemberianFasilitasInput in;
+    in.idKaryawan = CurrentUser.employeeId;
+    ReadJson(in, object, PemberianFasilitasFields());
+    const TSavedPemberianFasilitas saved = SavePemberianFasilitas(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpemberianfasilitas"), saved.id, saved.nomor);
+    answer.insert(QStringLiteral("statusfasilitas"), TJson::boolean(saved.lengkap));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int saveDocuments(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TInputDokumenInput in;
+    ReadJson(in, object, InputDokumenFields());
+    for (TDokumenLine &line : in.dokumen) {
+        // Every line given applies; a picture file replaces the stored one.
+        line.disyaratkan = true;
+        if (line.imgFile.isEmpty())
+            continue;
+        QFile file(line.imgFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EValidation(QStringLiteral("File %1 tidak bisa dibuka: %2").arg(line.imgFile, file.errorString()),
+                              QStringLiteral("pendaftardokumen.img_file"));
+        line.img = file.readAll();
+        line.gantiGambar = true;
+    }
+    const int count = SaveInputDokumen(connection, in);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), in.idPendaftaran);
+    answer.insert(QStringLiteral("jumlah"), TJson::number(qint64(count)));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int linkDocument(const CliContext &c, const TTravelDocumentKind &kind)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    QVariant idPendaftaran;
+    QVariant idDocument;
+    for (const auto &[key, value] : object.members()) {
+        if (key == QLatin1String("idpendaftaran"))
+            idPendaftaran = JsonValue::toId(value, key);
+        else if (key == kind.idColumn)
+            idDocument = JsonValue::toId(value, key);
+        else
+            throw EValidation(QStringLiteral("Kunci \"%1\" tidak dikenal untuk pendaftaran").arg(key), key);
+    }
+    LinkTravelDocument(connection, kind, idPendaftaran, idDocument);
+    TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), idPendaftaran);
+    answer.insert(kind.idColumn, TJson::fromVariant(idDocument));
+    PrintJson(answer);
+    return ExitOk;
+}
+
+int linkPassport(const CliContext &c)
+{
+    return linkDocument(c, PasporKind());
+}
+
+int linkVisa(const CliContext &c)
+{
+    return linkDocument(c, VisaKind());
+}
+
+int deleteLetter(const CliContext &c)
+{
+    const qint64 id = idArgument(c, QStringLiteral("letter delete IDSURATREKOM"));
+    TKxConnection &connection = ServiceConnection(c);
+    DeleteSuratRekom(connection, id);
+    PrintJson(SavedAnswer(QStringLiteral("idsuratrekom"), id));
+    return ExitOk;
+}
+
 CliCommand command(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
 {
     CliCommand c{QString::fromLatin1(name), QString::fromLatin1(usage), run};
@@ -205,5 +373,28 @@ std::vector<CliCommand> RegistrationCommands()
                 as),
         command("payment balance", "payment balance ID [--currency KODE]  saldo piutang dan usulan pembayaran", paymentBalance,
                 {QStringLiteral("as"), QStringLiteral("currency")}),
+        command("cancellation save", "cancellation save --json FILE  simpan pembatalan pendaftaran (ubah: true menyimpan ulang)",
+                saveCancellation, json),
+        command("cancellation undo", "cancellation undo ID          urungkan pembatalan pendaftaran ID", undoCancellation, as),
+        command("transfer save", "transfer save --json FILE     pindah paket (idpakettravel_baru, buat_booking)", saveTransfer, json),
+        command("handover save", "handover save --json FILE     simpan pemberian fasilitas (pemberianfasilitasdtl)", saveHandover,
+                json),
+        command("documents save", "documents save --json FILE    simpan dokumen persyaratan (pendaftardokumen, img_file)",
+                saveDocuments, json),
+        command("registration link-passport", "registration link-passport --json FILE  paspor pendaftaran (idpendaftaran, idpaspor)",
+                linkPassport, json),
+        command("registration link-visa", "registration link-visa --json FILE  visa pendaftaran (idpendaftaran, idvisa)", linkVisa,
+                json),
+        JsonSaveCommand<TSuratRekomInput>(
+            QStringLiteral("letter save"), QStringLiteral("letter save --json FILE       simpan surat rekomendasi (pendaftarrekom)"),
+            &SuratRekomFields,
+            [](TKxConnection &connection, TSuratRekomInput &in) {
+                if (in.id.isNull() && in.idKaryawan.isNull())
+                    in.idKaryawan = CurrentUser.employeeId;
+                const TSavedSuratRekom saved = SaveSuratRekom(connection, in);
+                return SavedAnswer(QStringLiteral("idsuratrekom"), saved.id, saved.nomor);
+            },
+            [](TKxConnection &connection, const QVariant &id) { return LoadSuratRekom(connection, id.toLongLong()).input; }),
+        command("letter delete", "letter delete ID              hapus surat rekomendasi", deleteLetter, as),
     };
 }

@@ -3,6 +3,8 @@
 
 #include "CliCommands.h"
 
+#include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -17,9 +19,10 @@
 
 bool CliCommand::isDestructive() const
 {
-    const QString verb = name.section(QLatin1Char(' '), -1);
-    return destructive || verb == QLatin1String("delete") || verb == QLatin1String("delete-latest")
-        || verb == QLatin1String("post-all");
+    // The verbs that remove, reverse or post in bulk, whatever the subject.
+    static const QStringList verbs{QStringLiteral("delete"), QStringLiteral("delete-latest"), QStringLiteral("post-all"),
+                                   QStringLiteral("undo"), QStringLiteral("clear-result")};
+    return destructive || verbs.contains(name.section(QLatin1Char(' '), -1));
 }
 
 namespace {
@@ -54,6 +57,9 @@ std::vector<CliCommand> allCommands()
         AccessCommands(),
         RegistrationCommands(),
         StockCommands(),
+        AccountingCommands(),
+        DepartureCommands(),
+        DocumentCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -112,6 +118,8 @@ int main(int argc, char **argv)
     KxDB = new TKxDB(&app);
     // Each subsystem's printed documents.
     RegisterPilgrimDocuments();
+    RegisterDepartureDocuments();
+    RegisterTravelDocuments();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";
         return ExitUsage;

@@ -3,6 +3,7 @@
 #include "forms/FormRoutines.h"
 
 #include "forms/MoneyEdit.h"
+#include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 
@@ -102,7 +103,13 @@ void TKxFieldBinder::bindDisplay(QLineEdit *edit, const QString &field)
     Binding b;
     b.widget = edit;
     b.field = field;
-    b.show = [this, edit, field] { edit->setText(current(field).toString()); };
+    b.show = [this, edit, field] {
+        // A money or quantity column arrives as a Decimal, which QVariant
+        // cannot turn into text by itself.
+        const QVariant v = current(field);
+        edit->setText(v.userType() == qMetaTypeId<Decimal>() ? FormatWithPattern(QStringLiteral("#,##0.####"), v.value<Decimal>())
+                                                             : v.toString());
+    };
     b.setWritable = [edit](bool) { edit->setReadOnly(true); };
     add(std::move(b));
 }

@@ -1,5 +1,6 @@
 #include "forms/FormDataTrans.h"
 
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/ListReport.h"
@@ -66,54 +67,27 @@ TfrmDataTrans::TfrmDataTrans(QWidget *parent)
     btnOptReprint = makeButton(_Reprint);
     optionLayout->addWidget(pnlOptButton);
 
-    pnlOptTanggal = new QWidget(pnlOption);
-    auto *dates = new QGridLayout(pnlOptTanggal);
-    dates->setContentsMargins(0, 8, 0, 0);
-    dtp1 = new QDateEdit(pnlOptTanggal);
-    dtp2 = new QDateEdit(pnlOptTanggal);
-    for (QDateEdit *d : {dtp1, dtp2}) {
-        d->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
-        d->setCalendarPopup(true);
-    }
-    dates->addWidget(new QLabel(QStringLiteral("Dari"), pnlOptTanggal), 0, 0);
-    dates->addWidget(dtp1, 0, 1, 1, 3);
-    dates->addWidget(new QLabel(QStringLiteral("Sampai"), pnlOptTanggal), 1, 0);
-    dates->addWidget(dtp2, 1, 1, 1, 3);
-    auto make = [this](const QString &text, int glyph, const QString &hint) {
-        auto *a = new QAction(Glyph(glyph), text, this);
-        a->setToolTip(hint);
-        return a;
-    };
-    _ThisMonth = make(QStringLiteral("Bulan ini"), glToday, QStringLiteral("Bulan ini"));
-    _PrevMonth = make(QStringLiteral("<<"), glPrevious, QStringLiteral("Bulan sebelumnya"));
-    _NextMonth = make(QStringLiteral(">>"), glNext, QStringLiteral("Bulan berikutnya"));
-    _Today = make(QStringLiteral("Hari ini"), glToday, QStringLiteral("Hari ini"));
-    _PrevDay = make(QStringLiteral("<"), glPrevious, QStringLiteral("Hari sebelumnya"));
-    _NextDay = make(QStringLiteral(">"), glNext, QStringLiteral("Hari berikutnya"));
-    _Filter = make(QStringLiteral("Filter"), glFilter, QStringLiteral("Filter data"));
-    // Each row: previous (column 0), the middle action (columns 1-2), next (column 3).
-    auto addRange = [&](int row, QAction *previous, QAction *middle, QAction *next) {
-        const struct { QAction *action; int column; int span; } places[] = {{previous, 0, 1}, {middle, 1, 2}, {next, 3, 1}};
-        for (const auto &place : places) {
-            auto *b = new QToolButton(pnlOptTanggal);
-            b->setDefaultAction(place.action);
-            b->setToolButtonStyle(place.action == middle ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            dates->addWidget(b, row, place.column, 1, place.span);
-        }
-    };
-    addRange(2, _PrevMonth, _ThisMonth, _NextMonth);
-    addRange(3, _PrevDay, _Today, _NextDay);
+    pnlOptTanggal = new TDateRangePanel(this, pnlOption);
+    dtp1 = pnlOptTanggal->dtp1;
+    dtp2 = pnlOptTanggal->dtp2;
+    _ThisMonth = pnlOptTanggal->_ThisMonth;
+    _PrevMonth = pnlOptTanggal->_PrevMonth;
+    _NextMonth = pnlOptTanggal->_NextMonth;
+    _Today = pnlOptTanggal->_Today;
+    _PrevDay = pnlOptTanggal->_PrevDay;
+    _NextDay = pnlOptTanggal->_NextDay;
+    _Filter = new QAction(Glyph(glFilter), QStringLiteral("Filter"), this);
+    _Filter->setToolTip(QStringLiteral("Filter data"));
     auto *filter = new QPushButton(_Filter->icon(), _Filter->text(), pnlOptTanggal);
     filter->setAutoDefault(false);
     connect(filter, &QPushButton::clicked, _Filter, &QAction::trigger);
-    dates->addWidget(filter, 4, 0, 1, 4);
+    pnlOptTanggal->grid()->addWidget(filter, 4, 0, 1, 4);
     optionLayout->addWidget(pnlOptTanggal);
     optionLayout->addStretch();
     dataLayout->insertWidget(0, pnlOption);
 
-    for (QAction *a : {_ThisMonth, _PrevMonth, _NextMonth, _Today, _PrevDay, _NextDay})
-        connect(a, &QAction::triggered, this, [this, a] { RunGuarded(this, [&] { rangeAction(a); }, qryDaftar); });
+    // A period action refilters the list at once.
+    connect(pnlOptTanggal, &TDateRangePanel::rangeChosen, this, [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
     connect(_Filter, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
     connect(_Reprint, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _ReprintExecute(); }, qryDaftar); });
     connect(_LayoutNota, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LayoutNotaExecute(); }, qryDaftar); });
@@ -158,28 +132,6 @@ void TfrmDataTrans::setOptionPanelOpen(bool open)
     pnlOptTanggal->setVisible(open);
     pnlOption->setFixedWidth(open ? 265 : 22);
     btnFold->setText(open ? QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>") : QStringLiteral(">"));
-}
-
-void TfrmDataTrans::rangeAction(QAction *action)
-{
-    const QDate today = QDate::currentDate();
-    QDate from = dtp1->date();
-    QDate to = dtp2->date();
-    if (action == _ThisMonth) {
-        from = QDate(today.year(), today.month(), 1);
-        to = QDate(today.year(), today.month(), today.daysInMonth());
-    } else if (action == _PrevMonth || action == _NextMonth) {
-        const QDate first = QDate(from.year(), from.month(), 1).addMonths(action == _PrevMonth ? -1 : 1);
-        from = first;
-        to = QDate(first.year(), first.month(), first.daysInMonth());
-    } else if (action == _Today) {
-        from = to = today;
-    } else if (action == _PrevDay || action == _NextDay) {
-        from = from.addDays(action == _PrevDay ? -1 : 1);
-        to = from;
-    }
-    setRange(from, to);
-    _FilterExecute();
 }
 
 void TfrmDataTrans::_FilterExecute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/DateRangePanel.h"
 #include "forms/FormData.h"
 
 class QDateEdit;
@@ -18,7 +19,7 @@ public:
     QFrame *pnlOption;
     QToolButton *btnFold;
     QWidget *pnlOptButton;
-    QWidget *pnlOptTanggal;
+    TDateRangePanel *pnlOptTanggal;
     QDateEdit *dtp1;
     QDateEdit *dtp2;
     QPushButton *btnOptTambah;
@@ -60,6 +61,5 @@ protected:
     bool companyHasUserName() const override { return false; }
 
 private:
-    void rangeAction(QAction *action);
     bool m_optionOpen = true;
 };

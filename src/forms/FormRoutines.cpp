@@ -48,6 +48,15 @@ void showPagesOf(QWidget *control)
 
 } // namespace
 
+QLineEdit *MakeDisplayEdit(QWidget *parent, const QString &name, Qt::FocusPolicy focus)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(focus);
+    return edit;
+}
+
 void SetFieldWidget(QWidget *widget, const QString &field)
 {
     widget->setProperty(FieldProperty, field);

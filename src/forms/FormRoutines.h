@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -22,6 +23,10 @@ bool RunGuarded(QWidget *sender, const std::function<void()> &action, TKxDataset
 // The field binder names its widgets itself; line grids are found by their
 // columns' field names (TLineColumn::field).
 void SetFieldWidget(QWidget *widget, const QString &field);
+
+// A read-only box that shows what a lookup found (a name, an address); the
+// cursor passes it by unless the focus policy lets the user copy from it.
+QLineEdit *MakeDisplayEdit(QWidget *parent, const QString &name, Qt::FocusPolicy focus = Qt::NoFocus);
 // Focuses the editor of the field within the window of root; false when the
 // window has none.
 bool FocusField(QWidget *root, const QString &field);

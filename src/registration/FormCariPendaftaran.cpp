@@ -20,8 +20,8 @@ TfrmCariPendaftaran::TfrmCariPendaftaran(const QString &extraCondition, QWidget 
                 {QStringLiteral("namapeserta"), QStringLiteral("Nama Jamaah")}});
     SetMenuIndex(miPendaftaran);
     // A pick list: registrations are made and changed in their own forms.
-    for (QPushButton *button : {btnTambah, btnUbah, btnHapus})
-        button->hide();
+    for (QAction *action : {_Insert, _Edit, _Delete})
+        action->setVisible(false);
 
     auto *detail = new QGroupBox(QStringLiteral("Detail "), this);
     detail->setObjectName(QStringLiteral("pnlDetail"));

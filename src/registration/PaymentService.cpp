@@ -69,12 +69,17 @@ struct TLockedRegistration
     qint64 idPeserta = 0;
     bool batal = false;
     bool pembimbing = false;
+    bool adaUangMuka = false;      // a payment with seq 0 exists
+    int seqTerakhir = 0;           // the highest seq, 0 without payments
 };
 
 TLockedRegistration lockRegistration(TKxConnection &tx, qint64 idPendaftaran)
 {
-    const auto row = tx.select(QStringLiteral("select idagen, idpeserta, batal, pembimbing from pendaftaran "
-                                              "where idpendaftaran = %1 for update")
+    const auto row = tx.select(QStringLiteral("select p.idagen, p.idpeserta, p.batal, p.pembimbing, "
+                                              "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran "
+                                              "and y.seq = 0), "
+                                              "(select ifnull(max(y.seq), 0) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran) "
+                                              "from pendaftaran p where p.idpendaftaran = %1 for update")
                                    .arg(idPendaftaran));
     Check(!row->isEmpty(), NotFound, QStringLiteral("idpendaftaran"));
     TLockedRegistration reg;
@@ -82,7 +87,70 @@ TLockedRegistration lockRegistration(TKxConnection &tx, qint64 idPendaftaran)
     reg.idPeserta = row->valueAt(0, 1).toLongLong();
     reg.batal = row->valueAt(0, 2).toInt() != 0;
     reg.pembimbing = row->valueAt(0, 3).toInt() != 0;
+    reg.adaUangMuka = row->valueAt(0, 4).toLongLong() > 0;
+    reg.seqTerakhir = int(row->valueAt(0, 5).toLongLong());
     return reg;
+}
+
+// Today's rates of every currency and the cash holder's currency and rate
+// (a stored payment staying in its currency keeps the rate it was made
+// at), in one round trip.
+struct TPaymentRates
+{
+    TCurrencyRates rates;
+    std::optional<TPaymentCurrency> holder;
+};
+
+TPaymentRates readPaymentRates(TKxConnection &connection, const QVariant &idPenyimpan, const QVariant &idPembayaran)
+{
+    const QString storedRate = idPembayaran.isNull()
+                                   ? QStringLiteral("null")
+                                   : QStringLiteral("(select y.kurs from pendaftarbayar y where y.idpendaftarbayar = %1 "
+                                                    "and y.kodeuang = m.kodeuang)")
+                                         .arg(idPembayaran.toLongLong());
+    const auto rows = connection.select(QStringLiteral("select m.kodeuang, ifnull(nullif(m.kursjual, 0), 1), m.acuan, s.idpenyimpan, "
+                                                       "s.jenis, s.nama, %2 from matauang m left join penyimpan s "
+                                                       "on s.idpenyimpan = %1 and s.kodeuang = m.kodeuang order by m.kodeuang")
+                                            .arg(idPenyimpan.isNull() ? 0 : idPenyimpan.toLongLong())
+                                            .arg(storedRate));
+    TPaymentRates result;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QString kodeUang = rows->textAt(r, 0);
+        result.rates.rates.insert(kodeUang, rows->decimalAt(r, 1));
+        if (rows->valueAt(r, 2).toInt() == 1)
+            result.rates.kodeUangAcuan = kodeUang;
+        if (!rows->isNullAt(r, 3)) {
+            TPaymentCurrency holder;
+            holder.kodeUang = kodeUang;
+            holder.kurs = rows->isNullAt(r, 6) ? rows->decimalAt(r, 1) : rows->decimalAt(r, 6);
+            holder.jenis = rows->valueAt(r, 4).toInt();
+            holder.nama = rows->textAt(r, 5);
+            result.holder = holder;
+        }
+    }
+    return result;
+}
+
+std::vector<TAllocationRow> allocationRows(const TRegistrationBalance &balance, const std::vector<TAllocationRow> &own)
+{
+    std::vector<TAllocationRow> rows;
+    for (const TBalanceRow &b : balance.rows) {
+        TAllocationRow row;
+        row.kodeUang = b.kodeUang;
+        row.kurs = b.kurs;
+        row.biaya = b.biaya;
+        row.bayar = b.bayar;
+        row.titipan = b.titipan;
+        for (const TAllocationRow &line : own)
+            if (line.kodeUang == b.kodeUang) {
+                row.bayar -= line.bayarkan;
+                row.titipan -= line.titipkan;
+                row.bayarkan = line.bayarkan;
+                row.titipkan = line.titipkan;
+            }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 struct TStoredPayment
@@ -179,17 +247,16 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
         seq = payment.seq;
         oldLines = paymentLines(tx, in.id.toLongLong());
     } else {
-        const auto seqs = tx.select(QStringLiteral("select count(seq = 0 or null), ifnull(max(seq), 0) from pendaftarbayar "
-                                                   "where idpendaftaran = %1")
-                                        .arg(idPendaftaran));
-        Check(!(in.uangMuka && seqs->valueAt(0, 0).toLongLong() > 0), QStringLiteral("Uang muka pendaftaran ini sudah dicatat"));
-        seq = in.uangMuka ? 0 : int(seqs->valueAt(0, 1).toLongLong()) + 1;
+        Check(!(in.uangMuka && reg.adaUangMuka), QStringLiteral("Uang muka pendaftaran ini sudah dicatat"));
+        seq = in.uangMuka ? 0 : reg.seqTerakhir + 1;
     }
-    const TPaymentCurrency currency = PaymentCurrency(tx, in.idPenyimpan, in.id);
+    const TPaymentRates rates = readPaymentRates(tx, in.idPenyimpan, in.id);
+    Check(rates.holder.has_value(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
+    const TPaymentCurrency &currency = *rates.holder;
     checkHolder(currency, in.jnsBayar);
 
     TAllocationInput allocationInput;
-    allocationInput.rows = PaymentRows(tx, idPendaftaran, in.id, true);
+    allocationInput.rows = allocationRows(LoadRegistrationBalance(tx, idPendaftaran, rates.rates, true), oldLines);
     allocationInput.kodeUang = currency.kodeUang;
     allocationInput.kurs = currency.kurs;
     allocationInput.nominal = in.nominal;
@@ -211,6 +278,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     saved.lines = allocation.rows;
 
     TKxSQL values;
+    values.TableName = QStringLiteral("pendaftarbayar");
     values.Set(QStringLiteral("idpendaftaran"), QString::number(idPendaftaran));
     values.Set(QStringLiteral("seq"), QString::number(seq));
     values.Set(QStringLiteral("idpeserta"), QString::number(reg.idPeserta));
@@ -221,29 +289,32 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     values.Set(QStringLiteral("kurs"), FloatToSQL(currency.kurs));
     values.Set(QStringLiteral("statuskas"), QStringLiteral("1"));
     values.Set(QStringLiteral("selisihkurs"), FloatToSQL(allocation.selisihKurs));
-    values.Set(QStringLiteral("kodeuangselisih"), QuoteStr(ReferenceCurrency(tx)));
+    values.Set(QStringLiteral("kodeuangselisih"), QuoteStr(rates.rates.kodeUangAcuan));
     SetColumns(values, in, PembayaranFields());
-    saved.id = TKxSQL::UpsertById(tx, QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar"), in.id, values);
+    if (stored)
+        values.Where(QStringLiteral("idpendaftarbayar"), QString::number(in.id.toLongLong()));
 
-    QStringList batch;
+    // One batch: the payment, the change of the balances, its lines under
+    // its key (a new one's: the id its insert produced on this connection)
+    // and `lunas`.
+    QStringList batch{stored ? values.UpdateText() : values.InsertText()};
+    const QString key = stored ? QString::number(in.id.toLongLong()) : QStringLiteral("last_insert_id()");
     const QString changes = balanceChanges(idPendaftaran, allocation.rows, oldLines);
     if (!changes.isEmpty())
         batch << changes;
     if (stored)
-        batch << QStringLiteral("delete from pendaftarbayardtl where idpendaftarbayar = %1").arg(saved.id);
+        batch << QStringLiteral("delete from pendaftarbayardtl where idpendaftarbayar = %1").arg(key);
     TKxSQL lines;
     lines.TableName = QStringLiteral("pendaftarbayardtl");
     lines.Fields = {QStringLiteral("idpendaftarbayar"), QStringLiteral("kodeuang"), QStringLiteral("kurs"), QStringLiteral("bayarkan"),
                     QStringLiteral("titipkan")};
     for (const TAllocationRow &row : allocation.rows)
-        lines.AddRow({QString::number(saved.id), QuoteStr(row.kodeUang), FloatToSQL(row.kurs), FloatToSQL(row.bayarkan),
-                      FloatToSQL(row.titipkan)});
+        lines.AddRow({key, QuoteStr(row.kodeUang), FloatToSQL(row.kurs), FloatToSQL(row.bayarkan), FloatToSQL(row.titipkan)});
     if (!lines.Rows().empty())
         batch << lines.InsertText();
     batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
-    // One statement at a time: the connection refuses several at once.
-    for (const QString &statement : batch)
-        tx.exec(statement);
+    tx.execBatch(batch);
+    saved.id = stored ? in.id.toLongLong() : qint64(tx.lastInsertId());
     return saved;
 }
 
@@ -282,50 +353,28 @@ const TFieldSet<TPembayaranInput> &PembayaranFields()
 
 std::vector<TAllocationRow> PaymentRows(TKxConnection &connection, qint64 idPendaftaran, const QVariant &idPembayaran, bool lock)
 {
-    const TRegistrationBalance balance = LoadRegistrationBalance(connection, idPendaftaran, lock);
     const std::vector<TAllocationRow> own = idPembayaran.isNull() ? std::vector<TAllocationRow>()
                                                                   : paymentLines(connection, idPembayaran.toLongLong());
-    std::vector<TAllocationRow> rows;
-    for (const TBalanceRow &b : balance.rows) {
-        TAllocationRow row;
-        row.kodeUang = b.kodeUang;
-        row.kurs = b.kurs;
-        row.biaya = b.biaya;
-        row.bayar = b.bayar;
-        row.titipan = b.titipan;
-        for (const TAllocationRow &line : own)
-            if (line.kodeUang == b.kodeUang) {
-                row.bayar -= line.bayarkan;
-                row.titipan -= line.titipkan;
-                row.bayarkan = line.bayarkan;
-                row.titipkan = line.titipkan;
-            }
-        rows.push_back(row);
-    }
-    return rows;
+    return allocationRows(LoadRegistrationBalance(connection, idPendaftaran, lock), own);
 }
 
 TPaymentCurrency PaymentCurrency(TKxConnection &connection, const QVariant &idPenyimpan, const QVariant &idPembayaran)
 {
-    TPaymentCurrency currency;
     if (idPenyimpan.isNull())
-        return currency;
-    const QString storedRate = idPembayaran.isNull()
-                                   ? QStringLiteral("null")
-                                   : QStringLiteral("(select y.kurs from pendaftarbayar y where y.idpendaftarbayar = %1 "
-                                                    "and y.kodeuang = s.kodeuang)")
-                                         .arg(idPembayaran.toLongLong());
-    const auto row = connection.select(QStringLiteral("select s.kodeuang, ifnull(%2, ifnull(nullif(m.kursjual, 0), 1)), s.jenis, s.nama "
-                                                      "from penyimpan s left join matauang m on m.kodeuang = s.kodeuang "
-                                                      "where s.idpenyimpan = %1")
-                                           .arg(idPenyimpan.toLongLong())
-                                           .arg(storedRate));
-    Check(!row->isEmpty(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
-    currency.kodeUang = row->textAt(0, 0);
-    currency.kurs = row->decimalAt(0, 1);
-    currency.jenis = row->valueAt(0, 2).toInt();
-    currency.nama = row->textAt(0, 3);
-    return currency;
+        return TPaymentCurrency();
+    const TPaymentRates rates = readPaymentRates(connection, idPenyimpan, idPembayaran);
+    Check(rates.holder.has_value(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
+    return *rates.holder;
+}
+
+std::vector<TPenyimpanItem> LoadPenyimpanList(TKxConnection &connection)
+{
+    const auto rows = connection.select(QStringLiteral("select idpenyimpan, jenis, kodeuang, ifnull(nama, '') from penyimpan "
+                                                       "where nonaktif = 0 order by jenis, nama, idpenyimpan"));
+    std::vector<TPenyimpanItem> list;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1).toInt(), rows->textAt(r, 2), rows->textAt(r, 3)});
+    return list;
 }
 
 TPaymentSnapshot ReadPaymentSnapshot(TKxConnection &connection, const TPembayaranInput &in)
@@ -388,6 +437,20 @@ QVariant DownPaymentOf(TKxConnection &connection, qint64 idPendaftaran)
     return row->isEmpty() ? QVariant() : QVariant(row->valueAt(0, 0).toLongLong());
 }
 
+std::vector<TRiwayatBayar> LoadRiwayatBayar(TKxConnection &connection, qint64 idPendaftaran, const QVariant &except)
+{
+    const auto history = connection.select(
+        QStringLiteral("select idpendaftarbayar, tanggal, kodeuang, nominal from pendaftarbayar where idpendaftaran = %1 "
+                       "and idpendaftarbayar <> %2 order by tanggal, seq")
+            .arg(idPendaftaran)
+            .arg(except.isNull() ? 0 : except.toLongLong()));
+    std::vector<TRiwayatBayar> list;
+    for (int r = 0; r < history->recordCount(); ++r)
+        list.push_back({history->valueAt(r, 0).toLongLong(), history->valueAt(r, 1).toDateTime(), history->textAt(r, 2),
+                        history->decimalAt(r, 3)});
+    return list;
+}
+
 TPembayaranData LoadPembayaranData(TKxConnection &connection, const QVariant &idPendaftaran, const QVariant &idPembayaran)
 {
     TPembayaranData data;
@@ -419,14 +482,7 @@ TPembayaranData LoadPembayaranData(TKxConnection &connection, const QVariant &id
     data.idAgen = row->isNullAt(0, 6) ? QVariant() : QVariant(row->valueAt(0, 6).toLongLong());
     data.batal = row->valueAt(0, 7).toInt() != 0;
     data.rows = PaymentRows(connection, id.toLongLong(), idPembayaran);
-    const auto history = connection.select(
-        QStringLiteral("select idpendaftarbayar, tanggal, kodeuang, nominal from pendaftarbayar where idpendaftaran = %1 "
-                       "and idpendaftarbayar <> %2 order by tanggal, seq")
-            .arg(id.toLongLong())
-            .arg(idPembayaran.isNull() ? 0 : idPembayaran.toLongLong()));
-    for (int r = 0; r < history->recordCount(); ++r)
-        data.riwayat.push_back({history->valueAt(r, 0).toLongLong(), history->valueAt(r, 1).toDateTime(), history->textAt(r, 2),
-                                history->decimalAt(r, 3)});
+    data.riwayat = LoadRiwayatBayar(connection, id.toLongLong(), idPembayaran);
     return data;
 }
 
@@ -452,9 +508,7 @@ QString DeleteLatestPembayaran(TKxConnection &connection, TKxConnection *account
         if (!changes.isEmpty())
             batch << changes;
         batch << QStringLiteral("delete from pendaftarbayar where idpendaftarbayar = %1").arg(id);
-        // One statement at a time: the connection refuses several at once.
-        for (const QString &statement : batch)
-            tx.exec(statement);
+        tx.execBatch(batch);
         const bool lunas = reg.pembimbing || LoadRegistrationBalance(tx, idPendaftaran).lunas();
         tx.exec(QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(lunas ? 1 : 0).arg(idPendaftaran));
         return Deleted{latest->textAt(0, 1), latest->textAt(0, 2)};

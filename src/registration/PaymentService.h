@@ -69,6 +69,10 @@ struct TRiwayatBayar
     Decimal nominal;
 };
 
+// The payments of a registration by date ("Riwayat pembayaran", "Detail
+// Angsuran"), without the one given.
+std::vector<TRiwayatBayar> LoadRiwayatBayar(TKxConnection &connection, qint64 idPendaftaran, const QVariant &except = QVariant());
+
 // What the payment form shows for a registration and, when one is being
 // changed, its payment.
 struct TPembayaranData
@@ -106,6 +110,17 @@ struct TPaymentCurrency
     QString nama;
 };
 TPaymentCurrency PaymentCurrency(TKxConnection &connection, const QVariant &idPenyimpan, const QVariant &idPembayaran);
+
+// A cash holder a payment can go into ("Disimpan ke").
+struct TPenyimpanItem
+{
+    qint64 id = 0;
+    int jenis = 0;        // 1 safe, 2 bank account, 3 employee
+    QString kodeUang;
+    QString nama;
+};
+// The active cash holders, by kind and name.
+std::vector<TPenyimpanItem> LoadPenyimpanList(TKxConnection &connection);
 
 // The snapshot a caller that shows nothing takes (jelavactl): what the
 // save will find now.

@@ -51,6 +51,9 @@ struct TPendaftarFasilitas
     Decimal qtyFasilitas;
     Decimal qtyDiberikan;
     Decimal qtyStok;         // shown: the goods' stock when the line was filled
+    // Handed over in all when the registration was read (the form checks
+    // only what a change adds against the stock).
+    Decimal qtyDiberikanAwal;
 };
 
 // The latest passport of the pilgrim (`paspor`), at most one.

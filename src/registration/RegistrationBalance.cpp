@@ -6,13 +6,6 @@
 
 namespace {
 
-// A currency without a selling rate counts at 1, as the cost lines do.
-QString rateSql(const QString &currencyColumn)
-{
-    return QStringLiteral("ifnull(nullif((select mu.kursjual from matauang mu where mu.kodeuang = %1), 0), 1)")
-        .arg(currencyColumn);
-}
-
 // "USD 1.250, IDR 500.000" of the non-zero amounts of a registration.
 QString amountsText(const QString &alias, const QString &amount)
 {
@@ -71,17 +64,30 @@ const TBalanceRow *TRegistrationBalance::row(const QString &kodeUang) const
     return nullptr;
 }
 
-TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, bool lock)
+TCurrencyRates LoadCurrencyRates(TKxConnection &connection)
+{
+    const auto rows = connection.select(
+        QStringLiteral("select kodeuang, ifnull(nullif(kursjual, 0), 1), acuan from matauang order by acuan desc, kodeuang"));
+    TCurrencyRates rates;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        rates.rates.insert(rows->textAt(r, 0), rows->decimalAt(r, 1));
+        if (r == 0 && rows->valueAt(r, 2).toInt() == 1)
+            rates.kodeUangAcuan = rows->textAt(r, 0);
+    }
+    return rates;
+}
+
+TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, const TCurrencyRates &rates,
+                                             bool lock)
 {
     TRegistrationBalance balance;
     balance.idPendaftaran = idPendaftaran;
-    balance.kodeUangAcuan = ReferenceCurrency(connection);
+    balance.kodeUangAcuan = rates.kodeUangAcuan;
     const auto rows = connection.select(
-        QStringLiteral("select b.kodeuang, ifnull(b.biaya, 0), ifnull(b.bayar, 0), ifnull(b.titipan, 0), "
-                       "ifnull(b.kursawal, 1), ifnull(b.kursbatal, 1), %2 from pendaftarbiaya b "
-                       "where b.idpendaftaran = %1 order by b.kodeuang%3")
+        QStringLiteral("select kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
+                       "ifnull(kursbatal, 1) from pendaftarbiaya where idpendaftaran = %1 order by kodeuang%2")
             .arg(idPendaftaran)
-            .arg(rateSql(QStringLiteral("b.kodeuang")), lock ? QStringLiteral(" for update") : QString()));
+            .arg(lock ? QStringLiteral(" for update") : QString()));
     for (int r = 0; r < rows->recordCount(); ++r) {
         TBalanceRow row;
         row.kodeUang = rows->textAt(r, 0);
@@ -90,22 +96,25 @@ TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 i
         row.titipan = rows->decimalAt(r, 3);
         row.kursAwal = rows->decimalAt(r, 4);
         row.kursBatal = rows->decimalAt(r, 5);
-        row.kurs = rows->decimalAt(r, 6);
+        row.kurs = rates.of(row.kodeUang);
         balance.rows.push_back(row);
     }
     return balance;
 }
 
+TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, bool lock)
+{
+    return LoadRegistrationBalance(connection, idPendaftaran, LoadCurrencyRates(connection), lock);
+}
+
 Decimal TodaysRate(TKxConnection &connection, const QString &kodeUang)
 {
-    const auto row = connection.select(QStringLiteral("select %1").arg(rateSql(QuoteStr(kodeUang))));
-    return row->decimalAt(0, 0);
+    return LoadCurrencyRates(connection).of(kodeUang);
 }
 
 QString ReferenceCurrency(TKxConnection &connection)
 {
-    const auto row = connection.select(QStringLiteral("select kodeuang from matauang where acuan = 1 order by kodeuang limit 1"));
-    return row->isEmpty() ? QStringLiteral("IDR") : row->textAt(0, 0);
+    return LoadCurrencyRates(connection).kodeUangAcuan;
 }
 
 QString ReceivableTextSql(const QString &registrationAlias)

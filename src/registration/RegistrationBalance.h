@@ -2,6 +2,7 @@
 
 #include "units/Decimal.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -41,13 +42,25 @@ struct TRegistrationBalance
     const TBalanceRow *row(const QString &kodeUang) const;
 };
 
-// Reads the balance of a registration ordered by currency. With lock, the
-// rows are read FOR UPDATE inside the caller's transaction (a payment or a
-// cancellation that writes them).
+// Today's selling rate of every currency (1 where it has none or 0) and the
+// reference currency's code ("IDR" when no currency is marked).
+struct TCurrencyRates
+{
+    QHash<QString, Decimal> rates;
+    QString kodeUangAcuan = QStringLiteral("IDR");
+
+    Decimal of(const QString &kodeUang) const { return rates.value(kodeUang, Decimal(1)); }
+};
+TCurrencyRates LoadCurrencyRates(TKxConnection &connection);
+
+// Reads the balance of a registration ordered by currency, at the given
+// rates (or those of today). With lock, the rows are read FOR UPDATE inside
+// the caller's transaction (a payment or a cancellation that writes them);
+// the rates are read apart, so that no save ever locks a currency.
+TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, const TCurrencyRates &rates,
+                                             bool lock = false);
 TRegistrationBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, bool lock = false);
 
-// Today's selling rate of each currency (1 where it has none or 0), and the
-// reference currency's code ("IDR" when no currency is marked).
 Decimal TodaysRate(TKxConnection &connection, const QString &kodeUang);
 QString ReferenceCurrency(TKxConnection &connection);
 

@@ -143,7 +143,7 @@ std::map<qint64, TStoredFasilitas> storedFasilitas(TKxConnection &tx, qint64 id)
     std::map<qint64, TStoredFasilitas> stored;
     const auto rows = tx.select(QStringLiteral("select f.idbarang, sum(ifnull(f.qtydiberikan, 0)), sum(ifnull(f.qtylangsung, 0)), "
                                                "max(b.nama) from pendaftarfasilitas f left join barang b on b.idbarang = f.idbarang "
-                                               "where f.idpendaftaran = %1 group by f.idbarang")
+                                               "where f.idpendaftaran = %1 group by f.idbarang for update")
                                     .arg(id));
     for (int r = 0; r < rows->recordCount(); ++r)
         stored[rows->valueAt(r, 0).toLongLong()] = {rows->decimalAt(r, 1), rows->decimalAt(r, 2), rows->textAt(r, 3)};
@@ -154,7 +154,7 @@ std::map<qint64, TStoredFasilitas> storedFasilitas(TKxConnection &tx, qint64 id)
 
 struct TReferences
 {
-    QHash<QString, Decimal> rates;   // today's selling rates (1 where none)
+    TCurrencyRates rates;            // today's selling rates (1 where none)
     struct Item
     {
         int jenis = 0;
@@ -163,7 +163,7 @@ struct TReferences
     };
     QHash<qint64, Item> items;       // the cost items of the lines
 
-    Decimal rateOf(const QString &kodeUang) const { return rates.value(kodeUang, Decimal(1)); }
+    Decimal rateOf(const QString &kodeUang) const { return rates.of(kodeUang); }
 };
 
 // The rates and the lines' cost items in one round trip.
@@ -172,7 +172,7 @@ TReferences readReferences(TKxConnection &tx, const std::vector<TPendaftarBiayaL
     QList<qint64> ids;
     for (const TPendaftarBiayaLain &line : lines)
         ids << line.idBiayaLain.toLongLong();
-    QString sql = QStringLiteral("select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), 0, '' from matauang");
+    QString sql = QStringLiteral("select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang");
     if (!ids.isEmpty())
         sql += QStringLiteral(" union all select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
                               "from biayalain where idbiayalain in (%1)")
@@ -181,7 +181,9 @@ TReferences readReferences(TKxConnection &tx, const std::vector<TPendaftarBiayaL
     TReferences refs;
     for (int r = 0; r < rows->recordCount(); ++r) {
         if (rows->textAt(r, 0) == QLatin1String("u")) {
-            refs.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
+            refs.rates.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
+            if (rows->valueAt(r, 3).toInt() == 1)
+                refs.rates.kodeUangAcuan = rows->textAt(r, 1);
         } else {
             const QString rest = rows->textAt(r, 4);
             const qsizetype bar = rest.indexOf(QLatin1Char('|'));
@@ -267,55 +269,57 @@ qint64 resolvePaspor(TKxConnection &tx, qint64 idPeserta, const TPendaftarPaspor
 
 // ---- the statements of the lines
 
-QString detailRows(const QString &table, const QStringList &fields, const std::vector<QStringList> &rows)
+// The key of the registration in the statements of its save: its id, or
+// for a new one the id its insert produced on this connection.
+QString keyLiteral(const QVariant &id)
+{
+    return id.isNull() ? QStringLiteral("last_insert_id()") : QString::number(id.toLongLong());
+}
+
+TKxSQL lineStatement(const QString &table)
 {
     TKxSQL sql;
     sql.TableName = table;
-    sql.Fields = fields;
     sql.InsertMode = 2;
     sql.NoUpdateFields = {QStringLiteral("idpendaftaran"), QStringLiteral("idx")};
-    for (const QStringList &row : rows)
-        sql.AddRow(row);
-    return sql.InsertText();
+    return sql;
 }
 
-// Lines 1..n of a detail table and the removal of the lines above n.
-void addLineStatements(QStringList &batch, const QString &table, qint64 id, const QStringList &columns,
-                       const std::vector<QStringList> &values, bool stored)
-{
-    if (!values.empty()) {
-        std::vector<QStringList> rows;
-        int idx = 0;
-        for (const QStringList &v : values)
-            rows.push_back(QStringList{QString::number(id), QString::number(++idx)} + v);
-        batch << detailRows(table, QStringList{QStringLiteral("idpendaftaran"), QStringLiteral("idx")} + columns, rows);
-    }
-    if (stored)
-        batch << QStringLiteral("delete from %1 where idpendaftaran = %2 and idx > %3").arg(table).arg(id).arg(values.size());
-}
-
+// Lines 1..n of a detail table and, for a stored registration, the removal
+// of its lines above n.
 template <class L>
-std::vector<QStringList> lineValues(const std::vector<L> &lines, const TFieldSet<L> &set, QStringList *columns)
+void addLineStatements(QStringList &batch, const QString &key, const std::vector<L> &lines, const TFieldSet<L> &set, bool stored)
 {
-    columns->clear();
-    for (const TField<L> &field : set.fields)
-        if (field.written())
-            *columns << field.column;
-    std::vector<QStringList> values;
-    for (const L &line : lines) {
-        QStringList row;
-        for (const TField<L> &field : set.fields)
-            if (field.written())
-                row << FieldLiteral(line, field);
-        values.push_back(row);
-    }
-    return values;
+    TKxSQL sql = lineStatement(set.table);
+    int idx = 0;
+    for (const L &line : lines)
+        AddLineRow(sql, line, set, {{QStringLiteral("idpendaftaran"), key}, {QStringLiteral("idx"), QString::number(++idx)}});
+    if (!sql.Rows().empty())
+        batch << sql.InsertText();
+    if (stored)
+        batch << QStringLiteral("delete from %1 where idpendaftaran = %2 and idx > %3").arg(set.table, key).arg(idx);
+}
+
+// The facility lines with what each handed over at registration.
+void addFasilitasStatements(QStringList &batch, const QString &key, const TFasilitasPlan &plan, bool stored)
+{
+    TKxSQL sql = lineStatement(QStringLiteral("pendaftarfasilitas"));
+    sql.Fields = {QStringLiteral("idpendaftaran"), QStringLiteral("idx"), QStringLiteral("idbarang"), QStringLiteral("qty"),
+                  QStringLiteral("qtyfasilitas"), QStringLiteral("qtydiberikan"), QStringLiteral("qtylangsung")};
+    int idx = 0;
+    for (const auto &[line, langsung] : plan.lines)
+        sql.AddRow({key, QString::number(++idx), QString::number(line.idBarang.toLongLong()), FloatToSQL(line.qty),
+                    FloatToSQL(line.qtyFasilitas), FloatToSQL(line.qtyDiberikan), FloatToSQL(langsung)});
+    if (!sql.Rows().empty())
+        batch << sql.InsertText();
+    if (stored)
+        batch << QStringLiteral("delete from pendaftarfasilitas where idpendaftaran = %1 and idx > %2").arg(key).arg(idx);
 }
 
 // The amounts owed: the totals, and a currency that left them kept with
 // biaya 0 while it holds a payment or a deposit (its money stays visible
 // and can still be settled); other currencies go.
-void addBiayaStatements(QStringList &batch, qint64 id, const std::vector<TTotalBiaya> &totals)
+void addBiayaStatements(QStringList &batch, const QString &key, const std::vector<TTotalBiaya> &totals, bool stored)
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("pendaftarbiaya");
@@ -324,11 +328,13 @@ void addBiayaStatements(QStringList &batch, qint64 id, const std::vector<TTotalB
     sql.NoUpdateFields = {QStringLiteral("idpendaftaran"), QStringLiteral("kodeuang")};
     QStringList codes;
     for (const TTotalBiaya &t : totals) {
-        sql.AddRow({QString::number(id), QuoteStr(t.kodeUang), FloatToSQL(t.biaya), FloatToSQL(t.kurs)});
+        sql.AddRow({key, QuoteStr(t.kodeUang), FloatToSQL(t.biaya), FloatToSQL(t.kurs)});
         codes << QuoteStr(t.kodeUang);
     }
     batch << sql.InsertText();
-    const QString others = QStringLiteral("idpendaftaran = %1 and kodeuang not in (%2)").arg(id).arg(codes.join(QLatin1Char(',')));
+    if (!stored)
+        return;
+    const QString others = QStringLiteral("idpendaftaran = %1 and kodeuang not in (%2)").arg(key, codes.join(QLatin1Char(',')));
     batch << QStringLiteral("delete from pendaftarbiaya where %1 and ifnull(bayar, 0) = 0 and ifnull(titipan, 0) = 0").arg(others);
     batch << QStringLiteral("update pendaftarbiaya set biaya = 0 where %1").arg(others);
 }
@@ -380,24 +386,68 @@ void checkPilgrimMonth(TKxConnection &tx, const TPendaftaranInput &in, qint64 ow
           QStringLiteral("idpeserta"));
 }
 
+// An online registration becomes one registration: its row is locked, so
+// two workstations taking it over at once cannot both save.
+void checkOnlineFree(TKxConnection &tx, const QVariant &idOnline, qint64 ownId)
+{
+    if (idOnline.isNull())
+        return;
+    const auto row = tx.select(QStringLiteral("select (select count(*) from pendaftaran r where r.idpendaftaranonline = o.idpendaftaran "
+                                              "and r.idpendaftaran <> %2) from pendaftaranonline o where o.idpendaftaran = %1 "
+                                              "for update")
+                                   .arg(idOnline.toLongLong())
+                                   .arg(ownId));
+    Check(!row->isEmpty(), QStringLiteral("Pendaftaran online tidak ditemukan"), QStringLiteral("idpendaftaranonline"));
+    Check(row->valueAt(0, 0).toLongLong() == 0, QStringLiteral("Pendaftaran online ini sudah didaftarkan"),
+          QStringLiteral("idpendaftaranonline"));
+}
+
+// The registration row itself.
+TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, bool lunas, bool lengkap,
+                          const QVariant &idTempatKerja, const QVariant &idPaspor)
+{
+    TKxSQL values;
+    values.TableName = QStringLiteral("pendaftaran");
+    SetColumns(values, in, PendaftaranFields());
+    values.Set(QStringLiteral("nomor"), QuoteStr(nomor));
+    values.Set(QStringLiteral("tanggal"), in.tanggal.isValid() ? QuoteDateTime(in.tanggal) : QStringLiteral("now()"));
+    values.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
+    values.Set(QStringLiteral("tahunhajiumroh"), in.pernahHajiUmroh ? QString::number(in.tahunHajiUmroh) : QStringLiteral("null"));
+    values.Set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
+    values.Set(QStringLiteral("statusfasilitas"), lengkap ? QStringLiteral("1") : QStringLiteral("0"));
+    values.Set(QStringLiteral("idtempatkerjapeserta"), SqlLiteral(idTempatKerja));
+    if (!idPaspor.isNull()) {
+        values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
+        values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
+    }
+    if (!in.id.isNull())
+        values.Where(QStringLiteral("idpendaftaran"), QString::number(in.id.toLongLong()));
+    return values;
+}
+
 TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input)
 {
     TPendaftaranInput in = input;
     const bool stored = !in.id.isNull();
     const qint64 ownId = stored ? in.id.toLongLong() : 0;
-    TRegistrationBalance storedBalance;
-    std::map<qint64, TStoredFasilitas> storedLines;
+    // A stored registration is locked first: its edits, its payments and
+    // its deletion wait for each other.
     if (stored) {
         const TPendaftaranState state = LoadPendaftaranState(tx, ownId, true);
         Check(state.found, GoneMessage());
         const QString refusal = PendaftaranEditRefusal(state);
         Check(refusal.isEmpty(), refusal);
-        storedBalance = LoadRegistrationBalance(tx, ownId, true);
-        storedLines = storedFasilitas(tx, ownId);
     }
     QVariant idTempatKerja;
     checkPilgrimMonth(tx, in, ownId, &idTempatKerja);
+    checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
     const TReferences refs = readReferences(tx, in.biayaLain);
+    TRegistrationBalance storedBalance;
+    std::map<qint64, TStoredFasilitas> storedLines;
+    if (stored) {
+        storedBalance = LoadRegistrationBalance(tx, ownId, refs.rates, true);
+        storedLines = storedFasilitas(tx, ownId);
+    }
     applyItemKinds(in.biayaLain, refs);
     const TFasilitasPlan fasilitas = planFasilitas(in.fasilitas, storedLines);
     const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
@@ -408,47 +458,24 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
 
     TSavedPendaftaran saved;
     saved.nomor = TakeDocumentNumber(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    const TKxSQL row = registrationValues(in, saved.nomor, lunas, fasilitas.lengkap, idTempatKerja, idPaspor);
+    // One batch: the registration, then its lines under its key (for a new
+    // one the id its insert produced on this connection, never one guessed
+    // beforehand), then the goods through the stock service.
+    QStringList batch{stored ? row.UpdateText() : row.InsertText()};
+    const QString key = keyLiteral(in.id);
+    addLineStatements(batch, key, in.waris, PendaftarWarisFields(), stored);
+    addFasilitasStatements(batch, key, fasilitas, stored);
+    addLineStatements(batch, key, in.biayaLain, PendaftarBiayaLainFields(), stored);
+    addBiayaStatements(batch, key, totals, stored);
+    batch << StockChangeStatements(fasilitas.stock);
+    tx.execBatch(batch);
+    saved.id = stored ? ownId : qint64(tx.lastInsertId());
+    CheckStockFloor(tx, fasilitas.stock);
 
-    TKxSQL values;
-    SetColumns(values, in, PendaftaranFields());
-    values.Set(QStringLiteral("nomor"), QuoteStr(saved.nomor));
-    values.Set(QStringLiteral("tanggal"), in.tanggal.isValid() ? QuoteDateTime(in.tanggal) : QStringLiteral("now()"));
-    values.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
-    values.Set(QStringLiteral("tahunhajiumroh"), in.pernahHajiUmroh ? QString::number(in.tahunHajiUmroh) : QStringLiteral("null"));
-    values.Set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
-    values.Set(QStringLiteral("statusfasilitas"), fasilitas.lengkap ? QStringLiteral("1") : QStringLiteral("0"));
-    values.Set(QStringLiteral("idtempatkerjapeserta"), SqlLiteral(idTempatKerja));
-    if (!idPaspor.isNull()) {
-        values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
-        values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
-    }
-    // The lines go under the id the insert produced, never one guessed
-    // beforehand: another workstation may have taken it.
-    saved.id = TKxSQL::UpsertById(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), in.id, values);
-
-    QStringList batch;
-    QStringList columns;
-    const std::vector<QStringList> warisValues = lineValues(in.waris, PendaftarWarisFields(), &columns);
-    addLineStatements(batch, QStringLiteral("pendaftarwaris"), saved.id, columns, warisValues, stored);
-    std::vector<QStringList> fasilitasValues;
-    for (const auto &[line, langsung] : fasilitas.lines) {
-        fasilitasValues.push_back({QString::number(line.idBarang.toLongLong()), FloatToSQL(line.qty), FloatToSQL(line.qtyFasilitas),
-                                   FloatToSQL(line.qtyDiberikan), FloatToSQL(langsung)});
+    for (const auto &[line, langsung] : fasilitas.lines)
         if (langsung > Decimal())
             saved.adaBarangDiserahkan = true;
-    }
-    addLineStatements(batch, QStringLiteral("pendaftarfasilitas"), saved.id,
-                      {QStringLiteral("idbarang"), QStringLiteral("qty"), QStringLiteral("qtyfasilitas"),
-                       QStringLiteral("qtydiberikan"), QStringLiteral("qtylangsung")},
-                      fasilitasValues, stored);
-    const std::vector<QStringList> biayaLainValues = lineValues(in.biayaLain, PendaftarBiayaLainFields(), &columns);
-    addLineStatements(batch, QStringLiteral("pendaftarbiayalain"), saved.id, columns, biayaLainValues, stored);
-    addBiayaStatements(batch, saved.id, totals);
-    // One statement at a time: the connection refuses several at once.
-    for (const QString &statement : batch)
-        tx.exec(statement);
-    ApplyStockChanges(tx, fasilitas.stock);
-
     saved.biaya = totals;
     saved.lunas = lunas;
     saved.tanpaUangMuka = totals.empty() || totals.front().biaya.isZero();
@@ -602,7 +629,8 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
             .arg(id));
     for (int r = 0; r < fasilitas->recordCount(); ++r)
         in.fasilitas.push_back({fasilitas->valueAt(r, 0).toLongLong(), fasilitas->textAt(r, 1), fasilitas->decimalAt(r, 2),
-                                fasilitas->decimalAt(r, 3), fasilitas->decimalAt(r, 4), fasilitas->decimalAt(r, 5)});
+                                fasilitas->decimalAt(r, 3), fasilitas->decimalAt(r, 4), fasilitas->decimalAt(r, 5),
+                                fasilitas->decimalAt(r, 4)});
     if (!row->isNull(QStringLiteral("idpaspor")))
         in.paspor = pasporRows(connection, QStringLiteral("s.idpaspor = %1").arg(row->asInteger(QStringLiteral("idpaspor"))));
     return data;
@@ -640,7 +668,7 @@ std::vector<TPendaftarFasilitas> LoadPaketFasilitas(TKxConnection &connection, c
             .arg(QuoteStr(jnsKelamin)));
     for (int r = 0; r < rows->recordCount(); ++r)
         lines.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 2),
-                         Decimal(), rows->decimalAt(r, 3)});
+                         Decimal(), rows->decimalAt(r, 3), Decimal()});
     return lines;
 }
 

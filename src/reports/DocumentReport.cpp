@@ -82,6 +82,8 @@ bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &k
     report.FileName = QDir(ReportDir()).filePath(DocumentKinds::templateName(kind));
     setVariables(report);
     addExtra(report, QStringLiteral("Company"), CompanyDatasetSql());
+    for (const auto &[name, sql] : DocumentDatasets(kind, key))
+        addExtra(report, name, sql);
     if (kind == 3) {
         const qint64 payment = key.toLongLong();
         addExtra(report, QStringLiteral("BiayaLain"),

@@ -41,11 +41,38 @@ std::map<int, TDocumentSqlBuilder> &registry()
     return builders;
 }
 
+std::map<int, std::vector<std::pair<QString, TDocumentSqlBuilder>>> &datasetRegistry()
+{
+    static std::map<int, std::vector<std::pair<QString, TDocumentSqlBuilder>>> datasets;
+    return datasets;
+}
+
 } // namespace
 
 void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder)
 {
     registry()[kind] = std::move(builder);
+}
+
+void RegisterDocumentDataset(int kind, const QString &name, TDocumentSqlBuilder builder)
+{
+    auto &list = datasetRegistry()[kind];
+    for (auto &entry : list) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = std::move(builder);
+            return;
+        }
+    }
+    list.emplace_back(name, std::move(builder));
+}
+
+std::vector<std::pair<QString, QString>> DocumentDatasets(int kind, const QVariant &key)
+{
+    std::vector<std::pair<QString, QString>> out;
+    if (const auto found = datasetRegistry().find(kind); found != datasetRegistry().end())
+        for (const auto &[name, builder] : found->second)
+            out.emplace_back(name, builder(key));
+    return out;
 }
 
 bool HasRegisteredDocumentSql(int kind)
@@ -117,40 +144,6 @@ QString DocumentSql::cancellation(qint64 registration)
         .arg(registration);
 }
 
-QString DocumentSql::application(int kind, qint64 id)
-{
-    // 6 and 22 passports, 7 and 23 visas, 32 insurances; the settlement
-    // receipts spell out what was paid at the end, the others the down payment.
-    const QString table = kind == 7 || kind == 23 ? QStringLiteral("permohonanvisa")
-                        : kind == 32              ? QStringLiteral("permohonanasuransi")
-                                                  : QStringLiteral("permohonanpaspor");
-    const QString words = kind == 22 || kind == 23 ? QStringLiteral("a.bayar") : QStringLiteral("a.dp");
-    return QStringLiteral(
-               "select a.*, k.nama namakaryawan, u.nama namauser, py.nama namapenyimpan, py.kodeuang kodeuangpy, "
-               "b.nama namabank, ps.nama namapeserta, ps.alamat, ps.noktp, ps.jnskelamin, ps.jenismember, %4, %5, "
-               "terbilang(%3) terbilang "
-               "from %1 a left join karyawan k on k.idkaryawan = a.idkaryawan left join `user` u on u.iduser = a.iduser "
-               "left join penyimpan py on py.idpenyimpan = a.idpenyimpan left join bank b on b.idbank = py.idbank "
-               "left join peserta ps on ps.idpeserta = a.idpeserta "
-               "where a.id%1 = %2")
-        .arg(table)
-        .arg(id)
-        .arg(words, phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
-QString DocumentSql::schedule(qint64 package)
-{
-    // Cancelled registrations hold no seat and are left out of the list.
-    return QStringLiteral(
-               "select pt.*, pt.nama namapaket, pt.deskripsi keterangan, pd.nokursiberangkat, pd.nokursipulang, "
-               "ps.nama namapeserta, ps.alamat, %2, %3 "
-               "from pakettravel pt join pendaftaran pd on pd.idpakettravel = pt.idpakettravel and pd.batal = 0 "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where pt.idpakettravel = %1 order by pd.nokursiberangkat, ps.nama")
-        .arg(package)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
 QString DocumentSql::facilityHandover(qint64 handover)
 {
     return QStringLiteral(
@@ -166,37 +159,6 @@ QString DocumentSql::facilityHandover(qint64 handover)
                "left join pendaftarfasilitas rf on rf.idpendaftaran = pf.idpendaftaran and rf.idbarang = d.idbarang "
                "where d.idpemberianfasilitas = %1 order by d.idx")
         .arg(handover)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
-QString DocumentSql::manifest(qint64 id)
-{
-    return QStringLiteral(
-               "select md.idpendaftaran, pd.idpeserta, "
-               "case ps.jnskelamin + 0 when 1 then 'M' when 2 then 'F' else '' end jkelamin, "
-               "ps.tgllahir, kl.nama kotalahir, pp.nama, pp.nomor nopaspor, pp.tanggal tglpaspor, pp.tglberlaku, pp.idkota, "
-               "kp.nama kotapaspor, md.hubungan, md.ket, %2, m.keterangan, "
-               "concat(day(m.tanggal), ' ', %3, ' ', year(m.tanggal), ' (', day(m.tanggal), ' DAYS', ' )') keterangan_tanggal "
-               "from manifestdtl md join manifest m on m.idmanifest = md.idmanifest "
-               "join pendaftaran pd on pd.idpendaftaran = md.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
-               "left join paspor pp on pp.idpaspor = pd.idpaspor left join kota kp on kp.idkota = pp.idkota "
-               "where md.idmanifest = %1 and pd.statuspaspor = 1 order by md.idx")
-        .arg(id)
-        .arg(ages(QStringLiteral("ps.tgllahir")), monthName(QStringLiteral("m.tanggal")));
-}
-
-QString DocumentSql::roomingList(qint64 package)
-{
-    return QStringLiteral(
-               "select r.*, pt.nama namapaket, h.nama namahotel, tk.nama tipekamar, ps.nama namapeserta, ps.jnskelamin, "
-               "ps.alamat, %2, %3 "
-               "from roominglist r left join pakettravel pt on pt.idpakettravel = r.idpakettravel "
-               "left join hotel h on h.idhotel = r.idhotel left join tipekamar tk on tk.idtipekamar = r.idtipekamar "
-               "left join pendaftaran pd on pd.idpendaftaran = r.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where r.idpakettravel = %1 order by r.tanggal, h.nama, r.idtipekamar, r.nokamar")
-        .arg(package)
         .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
 }
 
@@ -242,17 +204,6 @@ QString DocumentSql::partnerInstallment(qint64 payment)
                "where bo.idbookingbayar = %1 order by bb.kodeuang")
         .arg(payment)
         .arg(paymentList(QStringLiteral("bookingbayar"), QStringLiteral("idbooking"), QStringLiteral("bo.idbooking"), QString()));
-}
-
-QString DocumentSql::passportApplications(const QDate &from, const QDate &to)
-{
-    return QStringLiteral(
-               "select a.*, a.statuspermohonan + 0 istatus, ps.nama namapeserta, ps.tgllahir, ps.jnskelamin, kl.nama kotalahir, "
-               "k.nama namakaryawan "
-               "from permohonanpaspor a left join peserta ps on ps.idpeserta = a.idpeserta "
-               "left join kota kl on kl.idkota = ps.idkotalahir left join karyawan k on k.idkaryawan = a.idkaryawan "
-               "where cast(a.tanggal as date) between %1 and %2 order by a.tanggal, a.idpermohonanpaspor")
-        .arg(QuoteDateSQL(from), QuoteDateSQL(to));
 }
 
 QString DocumentSql::letter(qint64 registration, bool partner, const QString &letterNumber)
@@ -380,25 +331,16 @@ QString DocumentSql::build(int kind, const QVariant &key)
     if (const auto found = registry().find(kind); found != registry().end())
         return found->second(key);
     // The kinds whose subsystem is still to come (registration and
-    // payments, departures, travel documents, partners): each moves into
+    // payments, partners): each moves into
     // its subsystem's register routine when that subsystem lands.
     switch (kind) {
     case 1: return cash(idOf(key));
     case 5: return cancellation(idOf(key));
-    case 6: case 7: case 22: case 23: case 32: return application(kind, idOf(key));
-    case 11: return schedule(idOf(key));
     case 12: return facilityHandover(idOf(key));
-    case 13: return manifest(idOf(key));
-    case 14: return roomingList(idOf(key));
     case 15: return facilityReceipt(idOf(key));
     case 16: return documents(idOf(key));
     case 18: return partnerInstallment(idOf(key));
     case 24: return InvoiceTables::buildPaymentTable(idOf(key));
-    case 27: {
-        QDate from, to;
-        splitPeriodKey(key, &from, &to);
-        return passportApplications(from.isValid() ? from : QDate(1900, 1, 1), to.isValid() ? to : QDate(1900, 1, 1));
-    }
     case 29: return letter(idOf(key), false, letterNumber());
     case 30: return letter(idOf(key), true, letterNumber());
     case 31: {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // The SELECT of the "Nota" dataset of a printed document, by kind. Keys
 // are read as numbers (or dates, for the period of kind 27) before they
@@ -20,6 +22,12 @@ using TDocumentSqlBuilder = std::function<QString(const QVariant &key)>;
 void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder);
 // Whether a subsystem registered the kind.
 bool HasRegisteredDocumentSql(int kind);
+// Registers (or replaces) a further named dataset of a document kind,
+// beside its "Nota" and "Company" (the rooming list's rooms by stay).
+void RegisterDocumentDataset(int kind, const QString &name, TDocumentSqlBuilder builder);
+// The further datasets of the kind for the key: name and statement each,
+// in the order they were registered.
+std::vector<std::pair<QString, QString>> DocumentDatasets(int kind, const QVariant &key);
 
 class DocumentSql
 {
@@ -32,15 +40,10 @@ public:
     // The pieces, for the tests and the report forms.
     static QString cash(qint64 id);
     static QString cancellation(qint64 registration);
-    static QString application(int kind, qint64 id);
-    static QString schedule(qint64 package);
     static QString facilityHandover(qint64 handover);
-    static QString manifest(qint64 manifest);
-    static QString roomingList(qint64 package);
     static QString facilityReceipt(qint64 registration);
     static QString documents(qint64 registration);
     static QString partnerInstallment(qint64 payment);
-    static QString passportApplications(const QDate &from, const QDate &to);
     static QString letter(qint64 registration, bool partner, const QString &letterNumber);
     static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
     // The condition of kind 31 from typed values: registrations dated in

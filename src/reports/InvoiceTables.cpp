@@ -1,6 +1,7 @@
 #include "reports/InvoiceTables.h"
 
 #include "registration/RegistrationBalance.h"
+#include "reports/AngsuranPerPeserta.h"
 #include "reports/ReportFormat.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
@@ -58,9 +59,7 @@ Decimal fillCosts(const QString &table, const QString &amountColumn, const QStri
 
 QString InvoiceTables::converted(const QString &amount, const QString &currency, const QString &rate, const QString &reference)
 {
-    // A missing rate falls back on the currency's selling rate, never on 1.
-    return QStringLiteral("if(%2 = %4, %1, %1 * ifnull(nullif(%3, 0), (select mu.kursjual from matauang mu where mu.kodeuang = %2)))")
-        .arg(amount, currency, rate, QuoteStr(reference));
+    return AngsuranPerPeserta::converted(amount, currency, rate, reference);
 }
 
 QString InvoiceTables::referenceCurrency(TKxConnection *connection)
@@ -81,31 +80,9 @@ QString InvoiceTables::buildPaymentTable(qint64 payment, TKxConnection *connecti
 {
     const qint64 registration = registrationOf(payment, connection);
     const QString reference = referenceCurrency(connection);
-    exec(QStringLiteral("drop temporary table if exists angsuran_per_peserta"), connection);
-    exec(QStringLiteral(
-        "create temporary table angsuran_per_peserta select pb.*, cast(null as datetime) tgldaftar, cast(null as signed) idpeserta2, "
-        "cast(null as signed) idpakettravel, cast(null as char(150)) namapaket, cast(null as char(150)) namapeserta, "
-        "cast(null as char(150)) noktp, cast(null as char(150)) alamat, cast(null as char(150)) angsurke, "
-        "cast(null as char(150)) kodeuangacuan, cast(0 as decimal(19,4)) biayapaket, cast(0 as decimal(19,4)) totalbiaya, "
-        "cast(0 as decimal(19,4)) angsuran, cast(null as char(150)) jenispaket, cast(0 as decimal(19,4)) hargapaketrupiah, "
-        "cast(null as datetime) jadwalberangkat from pendaftarbayar pb where false"), connection);
-    // Installments first, then the down payment.
-    const QString insert = QStringLiteral(
-        "insert into angsuran_per_peserta select pb.*, pd.tanggal, pd.idpeserta, pd.idpakettravel, pt.nama, ps.nama, ps.noktp, "
-        "ps.alamat, %1, %2, pd.biayapaket, "
-        "ifnull((select sum(%3) from pendaftarbiayalain l where l.idpendaftaran = pd.idpendaftaran), 0), "
-        "ifnull((select sum(%4) from pendaftarbayar y where y.idpendaftaran = pd.idpendaftaran), 0), "
-        "jp.nama, pt.harga * pd.kurspaket, pt.jadwalberangkat "
-        "from pendaftarbayar pb join pendaftaran pd on pd.idpendaftaran = pb.idpendaftaran "
-        "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel left join peserta ps on ps.idpeserta = pd.idpeserta "
-        "left join jnspaket jp on jp.idjnspaket = pt.idjnspaket "
-        "where pb.idpendaftaran = %5 and %6 order by ps.nama, pb.seq");
-    const QString costs = converted(QStringLiteral("l.biaya"), QStringLiteral("l.kodeuang"), QStringLiteral("l.kurs"), reference);
-    const QString paid = converted(QStringLiteral("y.nominal"), QStringLiteral("y.kodeuang"), QStringLiteral("y.kurs"), reference);
-    exec(insert.arg(QStringLiteral("concat('Angsuran ke-', pb.seq)"), QuoteStr(reference), costs, paid, QString::number(registration),
-                    QStringLiteral("pb.seq > 0")), connection);
-    exec(insert.arg(QStringLiteral("'Uangmuka'"), QuoteStr(reference), costs, paid, QString::number(registration),
-                    QStringLiteral("pb.seq = 0")), connection);
+    for (const QString &statement :
+         AngsuranPerPeserta::steps(QStringLiteral("pb.idpendaftaran = %1").arg(registration), reference))
+        exec(statement, connection);
     // The printed payment's own row (of the one registration all rows share).
     return QStringLiteral("select * from angsuran_per_peserta where idpendaftarbayar = %1").arg(payment);
 }

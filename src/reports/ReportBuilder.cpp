@@ -108,8 +108,19 @@ void TReportBuilder::Prepare()
     m_styles = ReportStyleSheet::readFile(QFileInfo(FileName).absoluteDir().filePath(QStringLiteral("style.fs3")));
 }
 
+void TReportBuilder::SetTemplate(const ReportTemplate &layout)
+{
+    m_generated = layout;
+}
+
 void TReportBuilder::loadTemplate()
 {
+    if (m_generated) {
+        m_template = *m_generated;
+        m_templateText = ReportTemplateWriter::write(m_template);
+        m_defaultLayout = false;
+        return;
+    }
     QFile file(FileName);
     if (!FileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
         m_templateText = QString::fromUtf8(file.readAll());

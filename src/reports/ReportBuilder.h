@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKxDataset;
@@ -54,6 +55,10 @@ public:
     // card's in-memory table).
     void SetDataSource(std::shared_ptr<const ReportDataSource> source);
     void AddDataSource(std::shared_ptr<const ReportDataSource> source, const QString &name);
+    // A layout the program generated (the manifest print) instead of the
+    // template file: it is laid out as it is; FileName still names the
+    // export and the folder of the style file.
+    void SetTemplate(const ReportTemplate &layout);
 
     // ---- building
     // Prepares (the prepare hooks, the datasets opened, the template and
@@ -71,6 +76,7 @@ protected:
     std::shared_ptr<const ReportDataSource> mainSource() const;
     std::shared_ptr<ReportInput> makeInput() const;
     const QString &templateText() const { return m_templateText; }
+    const ReportTemplate &reportTemplate() const { return m_template; }
 
 private:
     QString mainAlias() const;
@@ -87,6 +93,7 @@ private:
     std::vector<Extra> m_extras;
     std::shared_ptr<const ReportDataSource> m_source; // set by SetDataSource
     ReportTemplate m_template;
+    std::optional<ReportTemplate> m_generated;
     QString m_templateText;
     ReportStyleSheet m_styles;
     bool m_defaultLayout = false;

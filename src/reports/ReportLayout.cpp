@@ -17,6 +17,22 @@ namespace {
 constexpr double Epsilon = 0.001;
 // Stands for the page count until the last page is known.
 const QString TotalPagesMark = QStringLiteral("\uE000#\uE000");
+// What a finished page shows for it while the layout goes on.
+const QString TotalPagesPending = QStringLiteral("...");
+
+// Ends a layout whose caller no longer wants its pages.
+struct LayoutStopped
+{
+};
+
+// A placed text that shows the page count: where it is and what it said.
+struct TotalPagesText
+{
+    std::size_t page;
+    std::size_t item;
+    QString text;
+    QStringList lines;
+};
 
 struct CompiledObject
 {
@@ -89,13 +105,15 @@ struct AggregateState
 class LayoutRun : public ReportExpressionContext
 {
 public:
-    LayoutRun(const ReportTemplate &report, const ReportInput &input) : m_report(report), m_input(input)
+    LayoutRun(const ReportTemplate &report, const ReportInput &input, ReportDocument &doc,
+              std::function<bool(int)> pageDone = {})
+        : m_report(report), m_input(input), m_doc(doc), m_pageDone(std::move(pageDone))
     {
         m_styles = input.styles;
         m_styles.add(report.styles);
     }
 
-    ReportDocument run();
+    void run();
 
     QVariant fieldValue(const QString &dataset, const QString &column, bool *found) const override;
     QVariant variableValue(const QString &name, bool *found) const override;
@@ -126,12 +144,16 @@ private:
     void setRow(const CompiledData &d, int row);
     QImage picture(const QVariant &value);
     void fillTotalPages();
+    void noteTotalPages(std::size_t firstItem);
+    void pageFinished();
 
     const ReportTemplate &m_report;
     const ReportInput &m_input;
+    ReportDocument &m_doc;
+    std::function<bool(int)> m_pageDone;
     ReportStyleSheet m_styles;
     ReportTextMeasure m_measure;
-    ReportDocument m_doc;
+    std::vector<TotalPagesText> m_totalPages;
 
     std::vector<ReportAggregate> m_definitions;
     std::vector<AggregateState> m_aggregates;
@@ -462,12 +484,14 @@ void LayoutRun::placeAt(const CompiledBand &band, double top)
     const double left = m_report.page.margins.left();
     const int index = m_bandCounter++;
     ReportPage &page = m_doc.pages.back();
+    const std::size_t first = page.items.size();
     for (ReportItem &item : items) {
         item.rect.translate(left, top);
         item.band = band.band->kind;
         item.bandIndex = index;
         page.items.push_back(std::move(item));
     }
+    noteTotalPages(first);
     m_y = top + height;
 }
 
@@ -484,12 +508,14 @@ void LayoutRun::place(const CompiledBand &band, CompiledData *rowOf)
     const double left = m_report.page.margins.left();
     const int index = m_bandCounter++;
     ReportPage &page = m_doc.pages.back();
+    const std::size_t first = page.items.size();
     for (ReportItem &item : items) {
         item.rect.translate(left, m_y);
         item.band = band.band->kind;
         item.bandIndex = index;
         page.items.push_back(std::move(item));
     }
+    noteTotalPages(first);
     m_y += height;
     if (band.band->newPageAfter)
         m_forceBreak = true;
@@ -547,6 +573,33 @@ void LayoutRun::endPage()
         m_bandDataset = saved;
     }
     m_pageOpen = false;
+    pageFinished();
+}
+
+void LayoutRun::noteTotalPages(std::size_t firstItem)
+{
+    const std::size_t page = m_doc.pages.size() - 1;
+    const std::vector<ReportItem> &items = m_doc.pages.back().items;
+    for (std::size_t i = firstItem; i < items.size(); ++i) {
+        if (items[i].kind == ReportItemKind::Text && items[i].text.contains(TotalPagesMark))
+            m_totalPages.push_back({page, i, items[i].text, items[i].lines});
+    }
+}
+
+void LayoutRun::pageFinished()
+{
+    if (!m_pageDone)
+        return;
+    // The finished page shows "..." for the page count until it is known.
+    const std::size_t page = m_doc.pages.size() - 1;
+    for (auto it = m_totalPages.rbegin(); it != m_totalPages.rend() && it->page == page; ++it) {
+        ReportItem &item = m_doc.pages[page].items[it->item];
+        item.text = QString(it->text).replace(TotalPagesMark, TotalPagesPending);
+        for (QString &line : item.lines)
+            line.replace(TotalPagesMark, TotalPagesPending);
+    }
+    if (!m_pageDone(m_doc.pageCount()))
+        throw LayoutStopped();
 }
 
 // ---------------------------------------------------------------- data walk
@@ -644,19 +697,18 @@ void LayoutRun::runData(CompiledData &d, const QVariant &masterKey, bool detail)
 void LayoutRun::fillTotalPages()
 {
     const QString total = QString::number(m_doc.pageCount());
-    for (ReportPage &page : m_doc.pages) {
-        for (ReportItem &item : page.items) {
-            if (item.kind != ReportItemKind::Text || !item.text.contains(TotalPagesMark))
-                continue;
-            item.text.replace(TotalPagesMark, total);
-            for (QString &line : item.lines)
-                line.replace(TotalPagesMark, total);
-        }
+    for (const TotalPagesText &t : m_totalPages) {
+        ReportItem &item = m_doc.pages[t.page].items[t.item];
+        item.text = QString(t.text).replace(TotalPagesMark, total);
+        item.lines = t.lines;
+        for (QString &line : item.lines)
+            line.replace(TotalPagesMark, total);
     }
 }
 
-ReportDocument LayoutRun::run()
+void LayoutRun::run()
 {
+    m_doc = ReportDocument();
     m_doc.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
     // Bands outside the data bands total the rows of the first data band.
     const auto compileOuter = [&](const std::optional<ReportBand> &band, std::optional<CompiledBand> &out) {
@@ -696,15 +748,31 @@ ReportDocument LayoutRun::run()
     }
     if (!m_pageOpen)
         beginPage();
+    // The last page waits for its page count before it is handed out.
+    std::function<bool(int)> pageDone = std::move(m_pageDone);
+    m_pageDone = nullptr;
     endPage();
     fillTotalPages();
-    return std::move(m_doc);
+    if (pageDone && !pageDone(m_doc.pageCount()))
+        throw LayoutStopped();
 }
 
 } // namespace
 
 ReportDocument ReportLayout::build(const ReportTemplate &report, const ReportInput &input)
 {
-    LayoutRun run(report, input);
-    return run.run();
+    ReportDocument doc;
+    LayoutRun(report, input, doc).run();
+    return doc;
+}
+
+bool ReportLayout::build(const ReportTemplate &report, const ReportInput &input, ReportDocument &doc,
+                         const std::function<bool(int)> &pageDone)
+{
+    try {
+        LayoutRun(report, input, doc, pageDone).run();
+        return true;
+    } catch (const LayoutStopped &) {
+        return false;
+    }
 }

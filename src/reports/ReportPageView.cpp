@@ -27,12 +27,21 @@ ReportPageView::ReportPageView(QWidget *parent) : QAbstractScrollArea(parent)
 void ReportPageView::setDocument(std::shared_ptr<const ReportDocument> doc)
 {
     m_doc = std::move(doc);
+    m_tops.clear();
     m_cache.clear();
     m_lastPage = -1;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     viewport()->update();
     emit currentPageChanged(currentPage());
+}
+
+void ReportPageView::documentGrew(bool changed)
+{
+    if (changed)
+        m_cache.clear();
+    updateScrollBars();
+    viewport()->update();
 }
 
 double ReportPageView::pixelsPerMm() const
@@ -47,6 +56,7 @@ void ReportPageView::setZoom(double zoom)
         return;
     const int page = currentPage();
     m_zoom = zoom;
+    m_tops.clear();
     m_cache.clear();
     updateScrollBars();
     showPage(page);
@@ -72,19 +82,29 @@ void ReportPageView::fitPage()
     setZoom(std::min(zx, zy));
 }
 
+void ReportPageView::extendPageTops() const
+{
+    const double scale = ScreenDpi / 25.4 * m_zoom;
+    if (m_tops.empty()) {
+        m_widest = 0;
+        m_nextTop = Gap;
+    }
+    for (std::size_t i = m_tops.size(); i < m_doc->pages.size(); ++i) {
+        const QSizeF size = m_doc->pages[i].size;
+        m_tops.push_back(m_nextTop);
+        m_nextTop += int(size.height() * scale) + Gap;
+        m_widest = std::max(m_widest, int(size.width() * scale));
+    }
+}
+
 QRect ReportPageView::pageRect(int page) const
 {
     // Page rectangles in content coordinates (logical pixels).
+    extendPageTops();
     const double scale = ScreenDpi / 25.4 * m_zoom;
-    int y = Gap;
-    int widest = 0;
-    for (const ReportPage &p : m_doc->pages)
-        widest = std::max(widest, int(p.size.width() * scale));
-    for (int i = 0; i < page; ++i)
-        y += int(m_doc->pages[std::size_t(i)].size.height() * scale) + Gap;
     const QSizeF size = m_doc->pages[std::size_t(page)].size * scale;
-    const int contentWidth = std::max(widest + 2 * Gap, viewport()->width());
-    return QRect((contentWidth - int(size.width())) / 2, y, int(size.width()), int(size.height()));
+    const int contentWidth = std::max(m_widest + 2 * Gap, viewport()->width());
+    return QRect((contentWidth - int(size.width())) / 2, m_tops[std::size_t(page)], int(size.width()), int(size.height()));
 }
 
 void ReportPageView::updateScrollBars()
@@ -96,9 +116,7 @@ void ReportPageView::updateScrollBars()
     }
     const QRect last = pageRect(m_doc->pageCount() - 1);
     const int height = last.bottom() + Gap;
-    int width = 0;
-    for (int i = 0; i < m_doc->pageCount(); ++i)
-        width = std::max(width, pageRect(i).width() + 2 * Gap);
+    const int width = m_widest + 2 * Gap;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -109,12 +127,22 @@ int ReportPageView::currentPage() const
 {
     if (!m_doc || m_doc->isEmpty())
         return -1;
-    const int middle = verticalScrollBar()->value() + viewport()->height() / 3;
-    for (int i = 0; i < m_doc->pageCount(); ++i) {
-        if (pageRect(i).bottom() + Gap >= middle)
-            return i;
+    // The page at the line a third down the view.
+    return pageReaching(verticalScrollBar()->value() + viewport()->height() / 3);
+}
+
+int ReportPageView::pageReaching(int y) const
+{
+    // The first page whose bottom (with its gap) reaches y.
+    int low = 0, high = m_doc->pageCount() - 1;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (pageRect(mid).bottom() + Gap >= y)
+            high = mid;
+        else
+            low = mid + 1;
     }
-    return m_doc->pageCount() - 1;
+    return low;
 }
 
 void ReportPageView::showPage(int page)
@@ -165,7 +193,7 @@ void ReportPageView::paintEvent(QPaintEvent *)
         return;
     const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRect visible = viewport()->rect();
-    for (int i = 0; i < m_doc->pageCount(); ++i) {
+    for (int i = pageReaching(verticalScrollBar()->value()); i < m_doc->pageCount(); ++i) {
         const QRect r = pageRect(i).translated(offset);
         if (r.top() > visible.bottom())
             break;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 // Shows the pages of a report one below the other, at a zoom, drawing
 // only the pages in sight (a 2,000-row list stays quick to scroll).
@@ -16,6 +17,10 @@ public:
     explicit ReportPageView(QWidget *parent = nullptr);
 
     void setDocument(std::shared_ptr<const ReportDocument> doc);
+    // The document got more pages (it is being laid out while shown): the
+    // scroll range follows, the place stays. With changed true the pages
+    // shown are drawn again (their page totals were filled in).
+    void documentGrew(bool changed = false);
     const ReportDocument *document() const { return m_doc.get(); }
 
     double zoom() const { return m_zoom; }
@@ -51,10 +56,16 @@ protected:
 private:
     double pixelsPerMm() const;
     QRect pageRect(int page) const;
+    int pageReaching(int y) const;
+    // Tops of the pages in content coordinates, extended as pages come.
+    void extendPageTops() const;
     void updateScrollBars();
     QImage renderPage(int page);
 
     std::shared_ptr<const ReportDocument> m_doc;
+    mutable std::vector<int> m_tops;
+    mutable int m_widest = 0;
+    mutable int m_nextTop = 0;
     double m_zoom = 1.0;
     int m_lastPage = -1;
     QHash<int, QImage> m_cache;

@@ -41,8 +41,10 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
 
 void ReportPreview::buildToolBar()
 {
-    m_toolBar->addAction(QStringLiteral("Cetak..."), this, &ReportPreview::print)->setShortcut(QKeySequence::Print);
+    m_print = m_toolBar->addAction(QStringLiteral("Cetak..."), this, &ReportPreview::print);
+    m_print->setShortcut(QKeySequence::Print);
     auto *exportButton = new QToolButton(m_toolBar);
+    m_export = exportButton;
     exportButton->setText(QStringLiteral("Ekspor"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(exportButton);
@@ -103,9 +105,23 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> doc)
 {
     const int pages = doc ? doc->pageCount() : 0;
     m_view->setDocument(std::move(doc));
+    m_print->setEnabled(true);
+    m_export->setEnabled(true);
     m_page->setRange(1, std::max(1, pages));
     m_pageCount->setText(QStringLiteral(" dari %1 ").arg(std::max(1, pages)));
     updatePageControls(m_view->currentPage());
+}
+
+void ReportPreview::documentGrew(bool finished)
+{
+    const int pages = document() ? document()->pageCount() : 0;
+    m_view->documentGrew(finished);
+    // Printing and exporting wait for the whole report.
+    m_print->setEnabled(finished);
+    m_export->setEnabled(finished);
+    m_page->setRange(1, std::max(1, pages));
+    m_pageCount->setText(finished ? QStringLiteral(" dari %1 ").arg(std::max(1, pages))
+                                  : QStringLiteral(" dari %1... ").arg(pages));
 }
 
 const ReportDocument *ReportPreview::document() const

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 class ReportPageView;
 
 // The preview of a report: page navigation, zoom, printing through the
@@ -22,6 +23,9 @@ public:
     explicit ReportPreview(QWidget *parent = nullptr);
 
     void setDocument(std::shared_ptr<const ReportDocument> doc);
+    // The document shown got more pages, or (finished) its last ones and
+    // its page totals: the page count and the view follow.
+    void documentGrew(bool finished = false);
     const ReportDocument *document() const;
     ReportPageView *pageView() const { return m_view; }
     // Suggested file name for exports (without folder and extension).
@@ -53,6 +57,8 @@ private:
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoom = nullptr;
     QAction *m_close = nullptr;
+    QAction *m_print = nullptr;
+    QToolButton *m_export = nullptr;
     QString m_exportName;
     bool m_plainPrinting = false;
 };

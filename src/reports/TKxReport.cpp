@@ -1,6 +1,7 @@
 #include "reports/TKxReport.h"
 
 #include "reports/ReportDesigner.h"
+#include "reports/ReportLayout.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -58,6 +60,10 @@ void TKxReport::Design()
 
 void TKxReport::Show()
 {
+    // A preview still being laid out lets events through: a second Show
+    // meanwhile would pull its data from under it.
+    if (m_running)
+        return;
     if (IsOpen())
         CloseWindows();
     run();
@@ -80,7 +86,10 @@ void TKxReport::run()
     case srPreview:
         if (hasRows) {
             warnDefaultLayout();
-            showPreview(layOut());
+            if (PreviewIn)
+                showGrowingPreview();
+            else
+                showPreview(layOut());
         }
         break;
     case srPrint:
@@ -97,23 +106,56 @@ void TKxReport::run()
     }
 }
 
+ReportPreview *TKxReport::embedPreview(std::shared_ptr<const ReportDocument> doc)
+{
+    auto *preview = new ReportPreview(PreviewIn);
+    preview->setWindowFlags(Qt::Widget);
+    preview->setExportName(QFileInfo(FileName).completeBaseName());
+    preview->setPlainPrinting(DotMatrix);
+    preview->setDocument(std::move(doc));
+    connect(preview, &ReportPreview::closeRequested, this, &TKxReport::CloseWindows);
+    m_preview = preview;
+    FitPreview();
+    preview->show();
+    preview->setFocus();
+    if (OnPreview)
+        OnPreview(*this);
+    return preview;
+}
+
+void TKxReport::showGrowingPreview()
+{
+    // The first page is shown as soon as it is laid out; the rest follows
+    // while the user reads it (events are let through every few tenths of a
+    // second). Closing the preview meanwhile stops the layout.
+    constexpr int UpdateEveryMs = 150;
+    auto doc = std::make_shared<ReportDocument>();
+    const ReportTemplate layout = reportTemplate();
+    const std::shared_ptr<ReportInput> input = makeInput();
+    ReportPreview *preview = nullptr;
+    QElapsedTimer sinceUpdate;
+    const bool finished = ReportLayout::build(layout, *input, *doc, [&](int) {
+        if (!preview) {
+            preview = embedPreview(doc);
+        } else if (sinceUpdate.elapsed() < UpdateEveryMs) {
+            return true;
+        } else {
+            preview->documentGrew();
+        }
+        QCoreApplication::processEvents();
+        sinceUpdate.restart();
+        return m_preview == preview;
+    });
+    if (finished && preview && m_preview == preview)
+        preview->documentGrew(true);
+}
+
 void TKxReport::showPreview(ReportDocument doc)
 {
     auto shared = std::make_shared<const ReportDocument>(std::move(doc));
     const QString name = QFileInfo(FileName).completeBaseName();
     if (PreviewIn) {
-        auto *preview = new ReportPreview(PreviewIn);
-        preview->setWindowFlags(Qt::Widget);
-        preview->setExportName(name);
-        preview->setPlainPrinting(DotMatrix);
-        preview->setDocument(shared);
-        connect(preview, &ReportPreview::closeRequested, this, &TKxReport::CloseWindows);
-        m_preview = preview;
-        FitPreview();
-        preview->show();
-        preview->setFocus();
-        if (OnPreview)
-            OnPreview(*this);
+        embedPreview(shared);
         return;
     }
     QDialog dialog(QApplication::activeWindow());

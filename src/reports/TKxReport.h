@@ -64,6 +64,8 @@ private:
     void run();
     void warnDefaultLayout() const;
     void showPreview(ReportDocument doc);
+    void showGrowingPreview();
+    ReportPreview *embedPreview(std::shared_ptr<const ReportDocument> doc);
     void printDocument(const ReportDocument &doc);
     void openDesigner();
 

@@ -43,9 +43,9 @@ StartupUpgradeResult createMainDatabase(TKxConnection &server, const QString &da
                                         const QString &errorLogPath);
 
 // Creates what journal posting uses in the accounting database: the
-// journal tables, the currencies (IDR, USD, SAR), the yearly cash account
-// and the numbering procedure sp_kode. Tables that exist are kept, so it
-// may run again.
+// journal tables, the currencies (IDR, USD, SAR), a small chart of
+// accounts, the yearly cash account and the numbering procedure sp_kode.
+// Tables that exist are kept, so it may run again.
 void createAccountingObjects(TKxConnection &accounting);
 
 // createDatabase and createAccountingObjects: the stand-in for the

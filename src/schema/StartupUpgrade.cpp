@@ -248,6 +248,26 @@ void keyPackageAirlines(SchemaChanges &c)
                              "NOT NULL INVISIBLE AUTO_INCREMENT FIRST, ADD PRIMARY KEY (`idpakettravelmaskapai`)"));
 }
 
+// A manifest is one per package and kind. Two workstations saving the
+// same one at once could store two; of such pairs the first (the one the
+// program went on replacing) keeps its kind and the others lose it, so
+// that no manifest is lost and the key can hold.
+void uniqueManifestPerKind(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        if (!c.catalog().hasTable("manifest") || c.catalog().hasIndex("manifest", "paketjenis"))
+            return;
+        c.ensureColumn("manifest", "idjenismanifest", "INT(3) NULL", "idpakettravel");
+        c.execData(QStringLiteral(
+            "UPDATE `manifest` m JOIN (SELECT `idpakettravel`, `idjenismanifest`, MIN(`idmanifest`) AS `pertama` "
+            "FROM `manifest` WHERE `idpakettravel` IS NOT NULL AND `idjenismanifest` IS NOT NULL "
+            "GROUP BY `idpakettravel`, `idjenismanifest` HAVING COUNT(*) > 1) d "
+            "ON d.`idpakettravel` = m.`idpakettravel` AND d.`idjenismanifest` = m.`idjenismanifest` "
+            "AND m.`idmanifest` <> d.`pertama` SET m.`idjenismanifest` = NULL"));
+        c.execDdl(QStringLiteral("ALTER TABLE `manifest` ADD UNIQUE KEY `paketjenis` (`idpakettravel`, `idjenismanifest`)"));
+    });
+}
+
 const QList<Step> &steps();
 
 // Earlier releases wrote the date of the newest step even when some of its
@@ -322,6 +342,87 @@ void makeLoginThrottleTable(SchemaChanges &c)
 void addLoginThrottle(StepRun &run)
 {
     run(makeLoginThrottleTable);
+}
+
+// A registration is paid at most once per outside-expense kind: the key
+// holds it on every workstation and cluster node. A database where two
+// payments already share a registration keeps working without the key
+// (the payment form still refuses a new one) until they are put right.
+void payExpenseOncePerRegistration(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        if (!c.catalog().hasTable("bayarperjamaah")
+            || c.catalog().hasIndex("bayarperjamaah", "idbiayaluar_idpendaftaran"))
+            return;
+        const qint64 shared = c.catalog().count(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM `bayarperjamaah` GROUP BY `idbiayaluar`, `idpendaftaran` "
+            "HAVING COUNT(*) > 1) d"));
+        if (shared > 0)
+            return;
+        c.execDdl(QStringLiteral("ALTER TABLE `bayarperjamaah` ADD UNIQUE KEY `idbiayaluar_idpendaftaran` "
+                                 "(`idbiayaluar`, `idpendaftaran`)"));
+    });
+}
+
+// The stored values of a number column that occur more than once (the
+// first ten), empty ones left out when the key ignores them.
+QString duplicateNumbers(SchemaChanges &c, const QString &table, const QString &column, bool ignoreEmpty)
+{
+    const QString where = ignoreEmpty ? QStringLiteral(" WHERE %1 <> ''").arg(QuoteIdent(column)) : QString();
+    auto ds = c.connection().select(QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 10")
+                                        .arg(QuoteIdent(column), QuoteIdent(table), where));
+    QStringList numbers;
+    for (ds->first(); !ds->eof(); ds->next())
+        numbers << QStringLiteral("\"%1\"").arg(ds->text(0));
+    return numbers.join(QStringLiteral(", "));
+}
+
+// A unique key over a document number. Numbers that older releases stored
+// twice are the user's documents and stay as they are: the change then
+// fails naming them (err.log), and the step is tried again at every start
+// until they are renumbered. Meanwhile the saves still refuse a taken
+// number inside their transaction.
+void ensureUniqueNumber(SchemaChanges &c, const QString &table, const QString &column, const QString &keyColumn,
+                        bool ignoreEmpty)
+{
+    if (!c.catalog().hasTable(table) || c.catalog().hasIndex(table, column))
+        return;
+    const QString duplicates = duplicateNumbers(c, table, column, ignoreEmpty);
+    if (!duplicates.isEmpty())
+        throw EProgramError(QStringLiteral("Kunci unik %1.%2 belum dibuat: nomor ganda %3")
+                                .arg(table, column, duplicates));
+    c.execDdl(QStringLiteral("ALTER TABLE %1 ADD UNIQUE KEY %2 (%3)")
+                  .arg(QuoteIdent(table), QuoteIdent(column), QuoteIdent(keyColumn)));
+}
+
+// Application and handover numbers of the travel documents are unique.
+void uniqueTravelDocumentNumbers(StepRun &run)
+{
+    for (const char *table : {"permohonanpaspor", "permohonanvisa", "permohonanasuransi", "serahterimapaspor",
+                              "serahterimavisa", "serahterimaasuransi"})
+        run([&](SchemaChanges &c) { ensureUniqueNumber(c, table, "nomor", "nomor", false); });
+}
+
+// The office's receipt number of a result is unique among the results;
+// rows without a result keep it empty, so the key is over a hidden column
+// that is null while the number is empty.
+void uniqueReceiptNumbers(StepRun &run)
+{
+    for (const char *table : {"uruspaspor", "urusvisa", "urusasuransi"}) {
+        run([&](SchemaChanges &c) {
+            c.ensureColumn(table, "nomornotaunik", "VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE",
+                           "nojurnal");
+        });
+        run([&](SchemaChanges &c) { ensureUniqueNumber(c, table, "nomornota", "nomornotaunik", true); });
+    }
+}
+
+// The application and processing lists read a period of their dates.
+void travelDocumentDates(StepRun &run)
+{
+    for (const char *table : {"permohonanpaspor", "permohonanvisa", "permohonanasuransi", "uruspaspor", "urusvisa",
+                              "urusasuransi"})
+        run([&](SchemaChanges &c) { c.ensureIndex(table, "tanggal", "`tanggal`"); });
 }
 
 // The purchases of travel services are stored: the cash holder that paid
@@ -417,6 +518,50 @@ void linkCitiesToProvinces(StepRun &run)
     run(followSampleCities);
 }
 
+// A package transfer's cancellation names the registration it made.
+void addTransferLink(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("pembatalan", "idpendaftaranbaru", "INT(11) NULL DEFAULT NULL", "nojurnal"); });
+    run([](SchemaChanges &c) { c.ensureIndex("pembatalan", "idpendaftaranbaru", "`idpendaftaranbaru`"); });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("pembatalan", "pembatalan_pendaftaranbaru",
+                           "FOREIGN KEY (`idpendaftaranbaru`) REFERENCES `pendaftaran` (`idpendaftaran`)");
+    });
+}
+
+// A unique key over a document number column. Numbers stored twice by an
+// older release are the agency's documents and stay as they are: the key
+// is left out, the change fails naming them (err.log), and the step runs
+// again at the next start until they are renumbered. Meanwhile every save
+// still refuses a number in use inside its transaction.
+void uniqueDocumentNumber(SchemaChanges &c, const QString &table, const QString &column)
+{
+    if (!c.catalog().hasTable(table) || c.catalog().hasIndex(table, column))
+        return;
+    auto doubled = c.connection().select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 "
+                                                        "HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 10")
+                                             .arg(QuoteIdent(column), QuoteIdent(table)));
+    QStringList numbers;
+    for (int r = 0; r < doubled->recordCount(); ++r)
+        numbers << QStringLiteral("\"%1\"").arg(doubled->textAt(r, 0));
+    if (!numbers.isEmpty())
+        throw EProgramError(QStringLiteral("Kunci unik %1.%2 belum dibuat: nomor ganda %3")
+                                .arg(table, column, numbers.join(QStringLiteral(", "))));
+    c.execDdl(QStringLiteral("ALTER TABLE %1 ADD UNIQUE KEY %2 (%2)").arg(QuoteIdent(table), QuoteIdent(column)));
+}
+
+void uniqueCancellationAndLetterNumbers(StepRun &run)
+{
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("pembatalan"), QStringLiteral("nomor")); });
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("pendaftarrekom"), QStringLiteral("nomor_rekom")); });
+}
+
+// The rights of the menu indexes past the 64 members of a level's sets.
+void addLevelExtraRights(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("userlevelhak")); });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -435,9 +580,17 @@ const QList<Step> &steps()
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
         {QDate(2026, 12, 13), addLoginThrottle},
+        {QDate(2026, 12, 20), payExpenseOncePerRegistration},
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
+        {QDate(2026, 12, 26), uniqueManifestPerKind},
+        {QDate(2026, 12, 29), uniqueTravelDocumentNumbers},
+        {QDate(2026, 12, 30), uniqueReceiptNumbers},
+        {QDate(2026, 12, 31), travelDocumentDates},
         {QDate(2027, 1, 2), linkCitiesToProvinces},
+        {QDate(2027, 1, 5), addTransferLink},
+        {QDate(2027, 1, 6), uniqueCancellationAndLetterNumbers},
+        {QDate(2027, 1, 7), addLevelExtraRights},
     };
     return list;
 }

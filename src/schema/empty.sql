@@ -31,6 +31,7 @@ DELETE FROM `penyimpan`;
 ALTER TABLE `penyimpan` AUTO_INCREMENT=0;
 DELETE FROM `userlevel`;
 ALTER TABLE `userlevel` AUTO_INCREMENT=0;
+DELETE FROM `userlevelhak`;
 DELETE FROM `user`;
 ALTER TABLE `user` AUTO_INCREMENT=0;
 DELETE FROM `bayarbiaya`;

@@ -45,6 +45,18 @@ CREATE TABLE `karyawan` (
   KEY `nonaktif` (`nonaktif`)
 ) ENGINE=InnoDB;
 
+-- Rights of a level for the menu indexes its two sets cannot hold (64 and
+-- up: package transfer, fee marketing): one row per index, view and print
+-- in hanyabaca, insert, edit and delete in kewenangan.
+CREATE TABLE `userlevelhak` (
+  `iduserlevel` INT(11) NOT NULL,
+  `idx` SMALLINT(6) NOT NULL,
+  `hanyabaca` TINYINT(1) NOT NULL DEFAULT 0,
+  `kewenangan` TINYINT(1) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`iduserlevel`,`idx`),
+  CONSTRAINT `userlevelhak_userlevel` FOREIGN KEY (`iduserlevel`) REFERENCES `userlevel` (`iduserlevel`) ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB;
+
 -- pwd holds an Argon2id hash string (or, for accounts not yet migrated,
 -- the MD5 digest of the password).
 CREATE TABLE `user` (
@@ -909,11 +921,15 @@ CREATE TABLE `pembatalan` (
   `idpenyimpan` INT(11) NOT NULL,
   `posted` TINYINT(1) DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `idpendaftaranbaru` INT(11) DEFAULT NULL,
   PRIMARY KEY (`idpendaftaran`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `pembatalan_karyawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
+  KEY `idpendaftaranbaru` (`idpendaftaranbaru`),
   CONSTRAINT `pembatalan_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON DELETE NO ACTION ON UPDATE CASCADE,
   CONSTRAINT `pembatalan_pendaftaran` FOREIGN KEY (`idpendaftaran`) REFERENCES `pendaftaran` (`idpendaftaran`) ON UPDATE CASCADE,
+  CONSTRAINT `pembatalan_pendaftaranbaru` FOREIGN KEY (`idpendaftaranbaru`) REFERENCES `pendaftaran` (`idpendaftaran`),
   CONSTRAINT `pembatalan_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON DELETE NO ACTION ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
@@ -1039,6 +1055,7 @@ CREATE TABLE `manifest` (
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idpakettravel` (`idpakettravel`),
+  UNIQUE KEY `paketjenis` (`idpakettravel`,`idjenismanifest`),
   CONSTRAINT `manifest_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_pakettravel` FOREIGN KEY (`idpakettravel`) REFERENCES `pakettravel` (`idpakettravel`) ON UPDATE CASCADE,
   CONSTRAINT `manifest_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
@@ -1104,6 +1121,8 @@ CREATE TABLE `permohonanpaspor` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `permohonanpaspor_karyawan` (`idkaryawan`),
   KEY `permohonanpaspor_peserta` (`idpeserta`),
   KEY `permohonanpaspor_pendaftaran` (`idpendaftaran`),
@@ -1117,7 +1136,9 @@ CREATE TABLE `permohonanpaspor` (
 -- The processing row is written in two stages: handing in writes the first
 -- columns, the result later writes tglkeluar and nomornota, and clearing a
 -- result writes tglkeluar back to null. Hence tglkeluar takes null and
--- nomornota starts empty.
+-- nomornota starts empty. The office's receipt number is unique among the
+-- results; nomornotaunik (hidden from select *) is null while it is empty,
+-- so the rows without a result never clash.
 CREATE TABLE `uruspaspor` (
   `idpermohonanpaspor` INT(11) NOT NULL,
   `tanggal` DATETIME NOT NULL,
@@ -1135,7 +1156,10 @@ CREATE TABLE `uruspaspor` (
   `idpaspor` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `uruspaspor_karyawan` (`idkaryawan`),
   KEY `uruspaspor_karyawan2` (`idkaryawan2`),
   KEY `uruspaspor_user` (`iduser`),
@@ -1165,6 +1189,7 @@ CREATE TABLE `serahterimapaspor` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `serahterimapaspor_karyawan` (`idkaryawan`),
   KEY `serahterimapaspor_user` (`iduser`),
   KEY `idpaspor` (`idpaspor`),
@@ -1210,6 +1235,8 @@ CREATE TABLE `permohonanvisa` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idpeserta` (`idpeserta`),
   KEY `idpendaftaran` (`idpendaftaran`),
@@ -1237,7 +1264,10 @@ CREATE TABLE `urusvisa` (
   `idvisa` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idkaryawan2` (`idkaryawan2`),
   KEY `iduser` (`iduser`),
@@ -1267,6 +1297,7 @@ CREATE TABLE `serahterimavisa` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idpaspor` (`idvisa`),
@@ -1312,6 +1343,8 @@ CREATE TABLE `permohonanasuransi` (
   `posted` TINYINT(1) NOT NULL DEFAULT '0',
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idpeserta` (`idpeserta`),
   KEY `idpendaftaran` (`idpendaftaran`),
@@ -1339,7 +1372,10 @@ CREATE TABLE `urusasuransi` (
   `idasuransi` INT(11) DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT '0',
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `nomornotaunik` VARCHAR(15) AS (NULLIF(`nomornota`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomornota` (`nomornotaunik`),
+  KEY `tanggal` (`tanggal`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `idkaryawan2` (`idkaryawan2`),
   KEY `iduser` (`iduser`),
@@ -1370,6 +1406,7 @@ CREATE TABLE `serahterimaasuransi` (
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomor` (`nomor`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idasuransi` (`idasuransi`),
@@ -1418,7 +1455,8 @@ CREATE TABLE `pendaftarrekom` (
   `nomor_rekom` VARCHAR(50) NULL,
   `perihal` VARCHAR(200) NULL,
   `tanggal` DATETIME NULL,
-  PRIMARY KEY (`idsuratrekom`)
+  PRIMARY KEY (`idsuratrekom`),
+  UNIQUE KEY `nomor_rekom` (`nomor_rekom`)
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------
@@ -1586,6 +1624,8 @@ CREATE TABLE `bayarbiaya` (
   CONSTRAINT `bayarbiaya_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
+-- A registration is paid at most once per expense kind, whichever
+-- workstation (or cluster node) saves the payment.
 CREATE TABLE `bayarperjamaah` (
   `idbayarbiaya` INT(11) NOT NULL,
   `idx` SMALLINT(6) NOT NULL DEFAULT 1,
@@ -1595,6 +1635,7 @@ CREATE TABLE `bayarperjamaah` (
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `nominal` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   PRIMARY KEY (`idbayarbiaya`,`idx`),
+  UNIQUE KEY `idbiayaluar_idpendaftaran` (`idbiayaluar`,`idpendaftaran`),
   KEY `idpendaftaran` (`idpendaftaran`),
   KEY `idbiaya` (`idbiayaluar`),
   KEY `idbayarbiaya` (`idbayarbiaya`),

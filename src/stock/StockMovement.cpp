@@ -45,6 +45,27 @@ void insertOpening(TKxConnection &tx, qint64 idBarang, const Decimal &qty)
     }
 }
 
+QString additiveStatement(qint64 idBarang, const Decimal &change)
+{
+    return QStringLiteral("insert into stok (idbarang, qty) values (%1, %2) on duplicate key update qty = qty + %2")
+        .arg(idBarang)
+        .arg(FloatToSQL(change));
+}
+
+// Refuses the save when one of the lowered items is below zero. The rows
+// are locked by the additive statements: what this reads is what will be
+// committed.
+void checkFloor(TKxConnection &tx, const QStringList &lowered)
+{
+    if (lowered.isEmpty())
+        return;
+    auto below = tx.select(QStringLiteral("select b.nama from stok s join barang b on b.idbarang = s.idbarang "
+                                          "where s.idbarang in (%1) and s.qty < 0 order by s.idbarang limit 1")
+                               .arg(lowered.join(QLatin1Char(','))));
+    if (!below->isEmpty())
+        throw EValidation(StockExceededMessage() + QStringLiteral(": ") + below->textAt(0, 0));
+}
+
 } // namespace
 
 void TStockChanges::add(qint64 idBarang, const Decimal &change)
@@ -116,22 +137,34 @@ void ApplyStockChanges(TKxConnection &tx, const TStockChanges &changes)
         const auto change = changes.changes().find(idBarang);
         if (change == changes.changes().end() || change->second.isZero())
             continue;
-        tx.exec(QStringLiteral("insert into stok (idbarang, qty) values (%1, %2) "
-                               "on duplicate key update qty = qty + %2")
-                    .arg(idBarang)
-                    .arg(FloatToSQL(change->second)));
+        tx.exec(additiveStatement(idBarang, change->second));
         if (change->second.isNegative())
             lowered << QString::number(idBarang);
     }
-    if (lowered.isEmpty())
-        return;
-    // The rows are locked by the updates above: what this reads is what
-    // will be committed.
-    auto below = tx.select(QStringLiteral("select b.nama from stok s join barang b on b.idbarang = s.idbarang "
-                                          "where s.idbarang in (%1) and s.qty < 0 order by s.idbarang limit 1")
-                               .arg(lowered.join(QLatin1Char(','))));
-    if (!below->isEmpty())
-        throw EValidation(StockExceededMessage() + QStringLiteral(": ") + below->textAt(0, 0));
+    checkFloor(tx, lowered);
+}
+
+QStringList StockChangeStatements(const TStockChanges &changes)
+{
+    if (!changes.openings().empty() || !changes.expected().empty())
+        throw EProgramError(QStringLiteral("StockChangeStatements: opening balances and stock takes go through "
+                                           "ApplyStockChanges"));
+    QStringList statements;
+    // std::map keeps idbarang order: every save locks the rows in the same
+    // order, so two saves wait for each other instead of deadlocking.
+    for (const auto &[idBarang, change] : changes.changes())
+        if (!change.isZero())
+            statements << additiveStatement(idBarang, change);
+    return statements;
+}
+
+void CheckStockFloor(TKxConnection &tx, const TStockChanges &changes)
+{
+    QStringList lowered;
+    for (const auto &[idBarang, change] : changes.changes())
+        if (change.isNegative())
+            lowered << QString::number(idBarang);
+    checkFloor(tx, lowered);
 }
 
 Decimal StockOf(TKxConnection &connection, qint64 idBarang)

@@ -3,6 +3,7 @@
 #include "units/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 
 class TKxConnection;
@@ -57,6 +58,13 @@ private:
 // EValidation with the item's name when the floor, an opening balance or an
 // expected quantity refuses the save.
 void ApplyStockChanges(TKxConnection &transaction, const TStockChanges &changes);
+
+// The same for plain changes only (no opening balance, no expected
+// quantity), in two parts, for a save that sends its own statements in one
+// batch: the additive statements (in idbarang order) go with them, and the
+// floor is checked afterwards in the same transaction.
+QStringList StockChangeStatements(const TStockChanges &changes);
+void CheckStockFloor(TKxConnection &transaction, const TStockChanges &changes);
 
 // The recorded stock of an item (0 when it has no `stok` row).
 Decimal StockOf(TKxConnection &connection, qint64 idBarang);

@@ -244,7 +244,7 @@ void TKxConnection::checkIdleLink()
     open();
 }
 
-void TKxConnection::sendQuery(const QByteArray &sql)
+void TKxConnection::readyLink()
 {
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
@@ -255,6 +255,11 @@ void TKxConnection::sendQuery(const QByteArray &sql)
     } else {
         checkIdleLink();
     }
+}
+
+void TKxConnection::sendQuery(const QByteArray &sql)
+{
+    readyLink();
     m_lastUse.restart();
     countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
@@ -269,6 +274,11 @@ void TKxConnection::exec(const QString &sql)
 void TKxConnection::exec(const QByteArray &sql)
 {
     sendQuery(sql);
+    readResults();
+}
+
+void TKxConnection::readResults()
+{
     // Several statements or a CALL give several results: read them all so
     // that the connection is ready for the next statement, and raise the
     // first error of any of them.
@@ -294,6 +304,55 @@ void TKxConnection::exec(const QByteArray &sql)
     }
 }
 
+void TKxConnection::execBatch(const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return;
+    if (statements.size() == 1 || MultipleStatements) {
+        exec(statements.join(QStringLiteral(";\n")));
+        return;
+    }
+    const QByteArray text = statements.join(QStringLiteral(";\n")).toUtf8();
+    readyLink();
+    setServerMultiStatements(true);
+    try {
+        m_lastUse.restart();
+        countRoundTrip(&text);
+        if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            raiseError();
+        readResults();
+    } catch (...) {
+        // A refused statement ends the batch on the server; the session
+        // goes back to single statements before the error travels on. A
+        // lost link needs nothing: a new session starts without them.
+        if (m_mysql && !m_lost) {
+            try {
+                setServerMultiStatements(false);
+            } catch (const EDatabaseError &) {
+                // The session is closed already; the first error counts.
+            }
+        }
+        throw;
+    }
+    setServerMultiStatements(false);
+}
+
+void TKxConnection::setServerMultiStatements(bool on)
+{
+    countRoundTrip(nullptr);
+    if (mysql_set_server_option(m_mysql, on ? MYSQL_OPTION_MULTI_STATEMENTS_ON : MYSQL_OPTION_MULTI_STATEMENTS_OFF) == 0)
+        return;
+    if (on)
+        raiseError("multi statements");
+    // A session that may still take several statements in one text is
+    // never used again: close it (a transaction on it is gone with it).
+    m_lastErrorCode = int(mysql_errno(m_mysql));
+    m_lastError = QString::fromUtf8(mysql_error(m_mysql));
+    const int code = isLostCode(unsigned(m_lastErrorCode)) ? m_lastErrorCode : CR_SERVER_LOST;
+    forgetHandle();
+    throw EDatabaseError(code, QStringLiteral("Koneksi ke database ditutup: %1").arg(m_lastError));
+}
+
 unsigned TKxConnection::warningCount() const
 {
     return m_mysql ? mysql_warning_count(m_mysql) : 0;
@@ -312,12 +371,20 @@ void TKxConnection::startTransaction()
 {
     if (m_inTransaction)
         throw EProgramError(QStringLiteral("Transaksi sudah berjalan"));
-    // A stale link is repaired before the transaction, never inside it.
+    // A stale link is repaired before the transaction, never inside it:
+    // a lost one reconnects, one idle past the threshold is pinged first
+    // (sendQuery), a busy one costs no ping.
     if (m_lost || !m_mysql)
         ensureOpen();
-    else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
-        open();
-    exec(QByteArrayLiteral("START TRANSACTION"));
+    try {
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    } catch (const EDatabaseError &e) {
+        // A busy link the server dropped meanwhile: nothing of the
+        // transaction was sent, so the next try runs on a new link.
+        if (!e.isConnectionLost())
+            throw;
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    }
     m_inTransaction = true;
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -90,6 +91,18 @@ public:
     void exec(const QString &sql);
     void exec(const QByteArray &sql);
     void exec(const char *sql) { exec(QByteArray(sql)); }
+    // Runs a save's statements in one round trip. The connection refuses
+    // several statements in one text; this is the one place that allows
+    // them, for this text only: it turns multiple statements on for the
+    // session, sends the statements joined, reads every result and turns
+    // them off again, so that no other text can ever carry a second
+    // statement. The first refusal is raised as exec raises it and the
+    // statements after it are not run (inside a transaction the whole save
+    // then rolls back). A lost link is handled as exec handles it; a
+    // session that does not confirm going back to single statements is
+    // closed. One statement is sent as exec sends it. affectedRows() and
+    // lastInsertId() then tell of the batch as of one statement of exec.
+    void execBatch(const QStringList &statements);
     quint64 affectedRows() const { return m_affectedRows; }
     quint64 lastInsertId() const { return m_lastInsertId; }
     // Warnings of the last statement.
@@ -138,6 +151,13 @@ private:
     // Pings a link idle for a while and reconnects a dead one (outside a
     // transaction only; nothing has been sent yet).
     void checkIdleLink();
+    // Repairs a lost or idle link before a text is sent (outside a
+    // transaction only).
+    void readyLink();
+    // Reads every result of the text just sent; raises the first error.
+    void readResults();
+    // Allows or refuses several statements in one text for this session.
+    void setServerMultiStatements(bool on);
 
     MYSQL *m_mysql = nullptr;
     bool m_lost = false;

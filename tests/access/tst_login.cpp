@@ -54,6 +54,8 @@ void LoginTest::init()
     const QString set = QStringLiteral("set(%1)").arg(members.join(','));
     m_db->exec(QStringLiteral("create table userlevel (iduserlevel int auto_increment primary key, nama varchar(40) not null unique, "
                               "kewenangan %1 null, hanyabaca %1 null)").arg(set));
+    m_db->exec("create table userlevelhak (iduserlevel int not null, idx smallint not null, hanyabaca tinyint(1) not null default 0, "
+               "kewenangan tinyint(1) not null default 0, primary key (iduserlevel, idx))");
     m_db->exec("create table karyawan (idkaryawan int auto_increment primary key, kode varchar(20) not null, nama varchar(60))");
     m_db->exec("create table user (iduser int auto_increment primary key, uname varchar(20) not null unique, "
                "pwd varchar(255), nama varchar(40), iduserlevel int, idkaryawan int null)");
@@ -168,6 +170,11 @@ void LoginTest::fullSetGivesEveryStorableRight()
     QCOMPARE(int(kasir.user.rights[63]), 31);
     QCOMPARE(int(kasir.user.rights[64]), 0);
     QCOMPARE(int(kasir.user.rights[65]), 0);
+    // The indexes past the sets come from the level's own rows.
+    m_db->exec("insert into userlevelhak values (2, 64, 1, 1), (2, 65, 1, 0)");
+    const LoginOutcome extra = Login(*KxDB->FDBCon, "kasir", "it's \\ secret");
+    QCOMPARE(int(extra.user.rights[64]), 31);
+    QCOMPARE(int(extra.user.rights[65]), int(rmView | rmPrint));
     // MySQL's spelling of the same set.
     QCOMPARE(SetNumberFromText("18446744073709551615"), ~quint64(0));
 }
@@ -241,7 +248,11 @@ void LoginTest::catalogueAndSetText()
     QCOMPARE(FindMenuEntry(3)->row, QString("Pendaftaran"));
     QVERIFY(FindMenuEntry(6)->page.isEmpty());
     QVERIFY(!FindMenuEntry(60));
-    QVERIFY(!MenuIndexStorable(65));
+    // Indexes past the sets are stored in the level's own rows.
+    QVERIFY(MenuIndexStorable(64));
+    QVERIFY(MenuIndexStorable(65));
+    QVERIFY(!MenuIndexStorable(MenuIndexCount));
+    QCOMPARE(FindMenuEntry(64)->page, QString("Customer Service"));
     TRights rights;
     rights.fill(0);
     rights[0] = 17;

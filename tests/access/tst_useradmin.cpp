@@ -316,9 +316,10 @@ void UserAdminTest::levelPagesFollowCatalogue()
                 QCOMPARE(form.fullBox(entry.index)->text(), QString("Tambah, Edit, Hapus"));
         }
     }
-    // Fee Marketing cannot be stored: its boxes stay off, with the reason.
-    QVERIFY(form.viewBox(65)->toolTip().contains("Administrator"));
-    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61, 64})
+    // Package transfer and fee marketing are stored like the others.
+    QCOMPARE(form.viewBox(64)->text(), QString("Lihat + Cetak"));
+    QVERIFY(!form.viewBox(65)->toolTip().contains("Administrator"));
+    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61})
         QVERIFY(!form.viewBox(index));
 }
 
@@ -334,7 +335,11 @@ void UserAdminTest::levelFormWritesBothSets()
     QVERIFY(!form.viewBox(3)->isEnabled());           // browsing
     form.trigger(form._Edit);
     QVERIFY(form.viewBox(3)->isEnabled());
-    QVERIFY(!form.viewBox(65)->isEnabled());
+    // Package transfer and fee marketing are rights of a level as well.
+    QVERIFY(form.viewBox(64)->isEnabled());
+    QVERIFY(form.viewBox(65)->isEnabled());
+    form.fullBox(64)->setChecked(true);
+    form.viewBox(65)->setChecked(true);
     form.viewBox(3)->setChecked(false);
     form.fullBox(3)->setChecked(true);                // only add/edit/delete ticked
     form.viewBox(0)->setChecked(false);
@@ -357,6 +362,23 @@ void UserAdminTest::levelFormWritesBothSets()
     QVERIFY(!HasRight(kasir.rights, 14, rmInsert));
     QVERIFY(HasRight(kasir.rights, 39, rmEdit));
     QVERIFY(!HasRight(kasir.rights, 0, rmView));
+    // The indexes past the sets are kept in their own table and read at login.
+    QCOMPARE(text("select group_concat(concat(idx, ':', hanyabaca, kewenangan) order by idx) from userlevelhak "
+                  "where iduserlevel=3"),
+             QString("64:11,65:10"));
+    QVERIFY(HasRight(kasir.rights, 64, rmInsert));
+    QVERIFY(HasRight(kasir.rights, 65, rmPrint));
+    QVERIFY(!HasRight(kasir.rights, 65, rmEdit));
+    // Shown again on the level's row; unticked, they go.
+    QVERIFY(form.qryDaftar->locate("nama", "Tamu"));
+    QVERIFY(form.fullBox(64)->isChecked());
+    QVERIFY(form.viewBox(65)->isChecked());
+    QVERIFY(!form.fullBox(65)->isChecked());
+    form.trigger(form._Edit);
+    form.fullBox(64)->setChecked(false);
+    form.viewBox(64)->setChecked(false);
+    form.btnPost->click();
+    QCOMPARE(text("select group_concat(idx) from userlevelhak where iduserlevel=3"), QString("65"));
 }
 
 void UserAdminTest::newLevelWithSelectAll()
@@ -370,7 +392,7 @@ void UserAdminTest::newLevelWithSelectAll()
             if (!box)
                 continue;
             QVERIFY(!box->isChecked());
-            QCOMPARE(box->isEnabled(), index != 65);
+            QVERIFY(box->isEnabled());
         }
     }
     QTest::keyClicks(form.edtNama, "Keuangan 'A'");
@@ -378,7 +400,7 @@ void UserAdminTest::newLevelWithSelectAll()
     form.selectAllButton(13)->click();
     QVERIFY(form.fullBox(47)->isChecked());
     QVERIFY(form.viewBox(34)->isChecked());
-    QVERIFY(!form.viewBox(65)->isChecked());            // disabled boxes stay as they are
+    QVERIFY(form.viewBox(65)->isChecked());             // fee marketing with the rest of its group
     form.showPage(int(MenuPages().indexOf("Setup")));
     form.selectAllButton(12)->click();                    // the "Lain-lain" group alone
     QVERIFY(form.fullBox(12)->isChecked());
@@ -392,6 +414,9 @@ void UserAdminTest::newLevelWithSelectAll()
              QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49"));
     QCOMPARE(text("select kewenangan from userlevel where nama='Keuangan ''A'''"),
              QString("h13,h14,h29,h30,h31,h32,h34,h48,h49"));
+    QCOMPARE(text("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
+                  "using (iduserlevel) where l.nama='Keuangan ''A'''"),
+             QString("65:11"));
 }
 
 void UserAdminTest::lockedLevels_data()

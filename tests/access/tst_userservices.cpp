@@ -5,6 +5,7 @@
 
 #include "AccessFixture.h"
 #include "access/KaryawanService.h"
+#include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
 #include "access/UserLevelService.h"
 #include "access/UserService.h"
@@ -320,7 +321,7 @@ void UserServicesTest::levelSets_data()
     QTest::newRow("view and print") << rightsWith({{0, 17}}) << "h01" << "";
     QTest::newRow("only add/edit/delete gives both") << rightsWith({{3, rmInsert}}) << "h04" << "h04";
     QTest::newRow("print alone is the view bundle") << rightsWith({{14, rmPrint}}) << "h15" << "";
-    QTest::newRow("last member, nothing past it") << rightsWith({{63, 31}, {64, 31}, {65, 31}}) << "h64" << "h64";
+    QTest::newRow("last member and the two past it") << rightsWith({{63, 31}, {64, 31}, {65, 17}}) << "h64" << "h64";
     QTest::newRow("mixed, in order") << rightsWith({{39, 31}, {2, 17}, {12, rmDelete}}) << "h03,h13,h40" << "h13,h40";
 }
 
@@ -340,7 +341,11 @@ void UserServicesTest::levelSets()
     const TRights back = RightsFromSetTexts(
         text(QStringLiteral("select hanyabaca+0 from userlevel where iduserlevel=%1").arg(id)),
         text(QStringLiteral("select kewenangan+0 from userlevel where iduserlevel=%1").arg(id)));
-    QCOMPARE(back, LevelBundles(rights));
+    // The indexes past the sets come from the level's own rows.
+    const auto extra = KxDB->OpenReadOnlyQuery(QStringLiteral("select 0%1").arg(LevelExtraRightsColumns(QString::number(id))));
+    TRights stored = back;
+    AddLevelExtraRights(stored, extra->textAt(0, 1), extra->textAt(0, 2));
+    QCOMPARE(stored, LevelBundles(rights));
 }
 
 void UserServicesTest::lockedLevels()

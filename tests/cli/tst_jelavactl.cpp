@@ -74,6 +74,14 @@ void JelavactlTest::usageErrors_data()
     QTest::newRow("db empty without a database") << QStringList{"db", "empty"} << "--database";
     QTest::newRow("db masters without a database") << QStringList{"db", "masters", "--host", "127.0.0.1"} << "--database";
     QTest::newRow("restore without a database") << QStringList{"restore", "x.sql", "--port", "9393"} << "--database";
+    // Every command that removes, reverses or posts in bulk, of every subsystem.
+    for (const QStringList &command : {QStringList{"registration", "delete", "5"}, QStringList{"payment", "delete-latest", "5"},
+                                       QStringList{"cancellation", "undo", "5"}, QStringList{"letter", "delete", "5"},
+                                       QStringList{"journal", "post-all", "pendaftarbayar"}, QStringList{"expense", "delete", "5"},
+                                       QStringList{"document", "clear-result", "passport", "5"},
+                                       QStringList{"document", "delete", "visa", "5", "--processing"},
+                                       QStringList{"service-purchase", "delete", "5"}})
+        QTest::newRow(qPrintable(command.mid(0, 2).join(' ') + " without a database")) << command << "sebutkan databasenya";
     QTest::newRow("unknown option") << QStringList{"db", "upgrade", "--hots", "db1"} << "Opsi tidak dikenal: --hots";
     QTest::newRow("option of another command") << QStringList{"db", "upgrade", "--compress"} << "Opsi tidak dikenal: --compress";
     QTest::newRow("missing value at the end") << QStringList{"backup", "a.sql", "--host"} << "--host memerlukan nilai";

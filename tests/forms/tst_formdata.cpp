@@ -33,6 +33,7 @@ class TfrmDataKota : public TfrmDataDtl
 public:
     QLineEdit *edtNama;
     QLineEdit *edtKode;
+    QLineEdit *edtSaldo;
     TfrmDataKota()
     {
         SetTitle(QStringLiteral("Data Kota"));
@@ -45,6 +46,9 @@ public:
         dtlLayout->addRow(QStringLiteral("Nama"), edtNama);
         fields->bindText(edtKode, QStringLiteral("kode"));
         fields->bindText(edtNama, QStringLiteral("nama"));
+        edtSaldo = new QLineEdit(pnlDtl);
+        dtlLayout->addRow(QStringLiteral("Saldo"), edtSaldo);
+        fields->bindDisplay(edtSaldo, QStringLiteral("saldo"));
         qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
             CheckRequired(edtNama, QStringLiteral("Nama kota"), d.text("nama").trimmed().isEmpty());
         });
@@ -122,6 +126,7 @@ private slots:
     void shortcutWithoutRightExplains();
     void pickMode();
     void editPostAndRequiredField();
+    void displayShowsMoney();
     void deleteAsksFirst();
     void dateRangeActions();
     void entryCycleRollsBackAndKeepsInput();
@@ -322,6 +327,19 @@ void FormDataTest::editPostAndRequiredField()
     QTest::keyClick(form.edtKode, Qt::Key_Escape);
     QVERIFY(!form.qryDaftar->isEditing());
     QVERIFY(form.isVisible());
+}
+
+void FormDataTest::displayShowsMoney()
+{
+    // A read-only box bound to a decimal column shows its formatted value.
+    TfrmDataKota form;
+    form.show();
+    form.openList();
+    QVERIFY(form.qryDaftar->locate(QStringLiteral("kode"), QStringLiteral("JKT")));
+    QCOMPARE(form.edtSaldo->text(), QString("250,5"));
+    QVERIFY(form.qryDaftar->locate(QStringLiteral("kode"), QStringLiteral("BDG")));
+    QCOMPARE(form.edtSaldo->text(), QString("1.500"));
+    QVERIFY(form.edtSaldo->isReadOnly());
 }
 
 void FormDataTest::deleteAsksFirst()

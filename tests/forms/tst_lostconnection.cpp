@@ -37,6 +37,28 @@ public:
     }
 };
 
+// The same list whose delete goes through a service of its own (as the
+// business lists do) instead of the list's row; the test breaks the link
+// in the middle of the service's transaction.
+class TfrmDataKotaLayananUji : public TfrmDataKotaUji
+{
+public:
+    std::function<void()> midway;
+
+protected:
+    void _OnDelete() override
+    {
+        const QString id = qryDaftar->text(QStringLiteral("idkota"));
+        KxDB->FDBCon->inTransaction([&](TKxConnection &tx) {
+            tx.exec(QStringLiteral("delete from kota where idkota=%1").arg(id.toInt()));
+            if (midway)
+                midway();
+            tx.exec(QStringLiteral("update kota set nama=nama where idkota<>%1").arg(id.toInt()));
+        });
+        qryDaftar->refresh();
+    }
+};
+
 // An entry form over one row; "Simpan" updates its name in a transaction.
 // The test breaks the link between the statement and the COMMIT.
 class TfrmTransKotaUji : public TfrmTransaksi
@@ -81,6 +103,7 @@ private slots:
     void cleanup();
     void detailPostKeepsTheEdit();
     void listDeleteKeepsTheRow();
+    void serviceDeleteKeepsTheRow();
     void commitLostReloadsTheDocument();
 
 private:
@@ -156,6 +179,24 @@ void LostConnectionTest::listDeleteKeepsTheRow()
     QCOMPARE(form.qryDaftar->text("nama"), QString("Jakarta"));
     QCOMPARE(m_killer->select("select count(*) from kota")->value(0).toInt(), 2);
     // Asked again, the delete goes through.
+    form.trigger(form._Delete);
+    QCOMPARE(m_killer->select("select count(*) from kota")->value(0).toInt(), 1);
+}
+
+void LostConnectionTest::serviceDeleteKeepsTheRow()
+{
+    TfrmDataKotaLayananUji form;
+    form.show();
+    form.openList();
+    QVERIFY(form.qryDaftar->locate("nama", "Jakarta"));
+    form.midway = [this] { breakMainConnection(); };
+    form.trigger(form._Delete);
+    // Told, never a silent reread: the row is still there and still chosen.
+    QVERIFY2(m_messages->lastText().startsWith(NotSaved), qPrintable(m_messages->lastText()));
+    QCOMPARE(form.qryDaftar->recordCount(), 2);
+    QCOMPARE(form.qryDaftar->text("nama"), QString("Jakarta"));
+    QCOMPARE(m_killer->select("select count(*) from kota")->value(0).toInt(), 2);
+    form.midway = nullptr;
     form.trigger(form._Delete);
     QCOMPARE(m_killer->select("select count(*) from kota")->value(0).toInt(), 1);
 }

@@ -68,8 +68,8 @@ inline TPendaftaranInput ValidPendaftaran()
     in.biayaLain = {{qint64(1), QString(), QStringLiteral("USD"), Decimal(150), Decimal(), Decimal(15000), 0},
                     {qint64(2), QString(), QStringLiteral("IDR"), Decimal(1500000), Decimal(), Decimal(1), 0},
                     {qint64(3), QString(), QStringLiteral("USD"), Decimal(), Decimal(100), Decimal(15000), 1}};
-    in.fasilitas = {{qint64(1), QStringLiteral("Koper"), Decimal(1), Decimal(1), Decimal(1), Decimal(10)},
-                    {qint64(2), QStringLiteral("Kain Ihram"), Decimal(2), Decimal(2), Decimal(), Decimal(10)}};
+    in.fasilitas = {{qint64(1), QStringLiteral("Koper"), Decimal(1), Decimal(1), Decimal(1), Decimal(10), Decimal()},
+                    {qint64(2), QStringLiteral("Kain Ihram"), Decimal(2), Decimal(2), Decimal(), Decimal(10), Decimal()}};
     in.waris = {{QStringLiteral("Hendra Gunawan"), QDate(1978, 3, 2), QStringLiteral("Anak"), QString()}};
     return in;
 }

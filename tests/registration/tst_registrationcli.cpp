@@ -30,6 +30,7 @@ private slots:
     void refusalWritesNothing();
     void paysAndShowsTheBalance();
     void deletesLatestPaymentAndRegistration();
+    void printsGoodsAndPaymentReceipts();
 
 private:
     Run ctl(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -168,6 +169,39 @@ void RegistrationCliTest::deletesLatestPaymentAndRegistration()
     // The right of the acting user counts: a user without the delete right.
     r = ctl({"registration", "delete", QString::number(id), "--as", "tidakada"});
     QCOMPARE(r.exitCode, 1);
+}
+
+void RegistrationCliTest::printsGoodsAndPaymentReceipts()
+{
+    // The goods handed over at registration (document 15) and the down
+    // payment's receipt (document 36) render to PDF without a display.
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, ValidPendaftaran()).id;
+    TPembayaranInput dp = PaymentInto(id, 1, "1000000");
+    dp.uangMuka = true;
+    const qint64 idBayar = SavePembayaran(*KxDB->FDBCon, dp).id;
+    QTemporaryDir dir;
+    const QString folder = qEnvironmentVariable("JELAVA_SCREENSHOTS", dir.path());
+    const QString receipt = folder + QStringLiteral("/tandaterima.pdf");
+    const QString installment = folder + QStringLiteral("/angsuran.pdf");
+    Run r = ctl({"print", "15", QString::number(id), "--pdf", receipt});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = ctl({"print", "36", QString::number(idBayar), "--pdf", installment});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    for (const QString &file : {receipt, installment}) {
+        QFile pdf(file);
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(file));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+    // A registration that handed nothing over has no goods receipt.
+    TPendaftaranInput none = ValidPendaftaran();
+    none.nomor.clear();
+    none.idPeserta = 2;
+    for (auto &line : none.fasilitas)
+        line.qtyDiberikan = Decimal();
+    const qint64 empty = SavePendaftaran(*KxDB->FDBCon, none).id;
+    r = ctl({"print", "15", QString::number(empty), "--pdf", folder + QStringLiteral("/kosong.pdf")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Data tidak ditemukan")), qPrintable(r.err));
 }
 
 } // namespace

@@ -59,6 +59,7 @@ private slots:
     void killedSaveLeavesNothing();
     void loadsWhatWasSaved();
     void packageFacilitiesForTheSex();
+    void onlineRegistrationTakenOver();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -272,7 +273,7 @@ void RegistrationServiceTest::resaveMovesStockByTheChange()
     // A hand-added line of 3 with 2 handed over, then 3: the stock ends
     // lower by 3 in all (2 taken, then 1 more).
     TPendaftaranInput in = ValidPendaftaran();
-    in.fasilitas = {{qint64(3), QStringLiteral("Mukena"), Decimal(3), Decimal(), Decimal(2), Decimal(5)}};
+    in.fasilitas = {{qint64(3), QStringLiteral("Mukena"), Decimal(3), Decimal(), Decimal(2), Decimal(5), Decimal()}};
     in.id = save(in).id;
     in.nomor = QStringLiteral("D00000001");
     QCOMPARE(StockOf(QStringLiteral("3")), QStringLiteral("3 3"));
@@ -619,6 +620,44 @@ void RegistrationServiceTest::packageFacilitiesForTheSex()
     };
     QCOMPARE(names(LoadPaketFasilitas(*KxDB->FDBCon, 1, QStringLiteral("Laki-laki"))), QStringLiteral("Koper 1 10; Kain Ihram 2 10"));
     QCOMPARE(names(LoadPaketFasilitas(*KxDB->FDBCon, 1, QStringLiteral("Perempuan"))), QStringLiteral("Koper 1 10; Mukena 1 5"));
+}
+
+void RegistrationServiceTest::onlineRegistrationTakenOver()
+{
+    m_db->exec("insert into pesertaonline (idpeserta, noktp, nama, jnskelamin, alamat) values "
+               "(70, '3201999', 'RINA ONLINE', 'Perempuan', 'Jl. Daring 1'), (71, '3273010102', 'SITI DARING', 'Perempuan', '')");
+    m_db->exec("insert into pendaftaranonline (idpendaftaran, tanggal, idpeserta, pesertaonline, idpakettravel, paspor_nama, "
+               "paspor_nomor, paspor_tanggal, paspor_tglberlaku) values (5, now(), 70, 1, 1, 'RINA ONLINE', 'C5555', '2024-01-01', "
+               "'2029-01-01'), (6, now(), 71, 1, 1, null, null, null, null)");
+    QCOMPARE(KxDB->OpenReadOnlyQuery(OpenOnlineRegistrationsSql())->recordCount(),
+             2);
+    TOnlineTakeOver taken = TakeOverOnline(*KxDB->FDBCon, 5);
+    QVERIFY(taken.idPendaftaran.isNull());
+    const TPendaftaranInput &in = taken.data.input;
+    // The online pilgrim became a pilgrim of the register.
+    QCOMPARE(taken.data.namaPeserta, QStringLiteral("RINA ONLINE"));
+    QCOMPARE(Rows("select idpesertaonline, noktp, nama from peserta where nama = 'RINA ONLINE'"), QStringLiteral("70 3201999 RINA ONLINE"));
+    QCOMPARE(in.kodeUangPaket, QStringLiteral("USD"));
+    QCOMPARE(in.biayaPaket, Decimal(2000));
+    QCOMPARE(in.blnThnBerangkat, QDate(2027, 3, 1));
+    QCOMPARE(in.idTipeKamar, QVariant(qint64(2)));
+    // A woman: the suitcase and the prayer garment.
+    QCOMPARE(int(in.fasilitas.size()), 2);
+    QCOMPARE(in.paspor.front().nomor, QStringLiteral("C5555"));
+    // An online pilgrim whose identity number is registered already is that pilgrim.
+    QCOMPARE(TakeOverOnline(*KxDB->FDBCon, 6).data.input.idPeserta, QVariant(qint64(2)));
+    // Saved once; a second registration from it is refused, and taking it
+    // over again shows the registration made.
+    TPendaftaranInput reg = in;
+    reg.idKaryawan = 1;
+    reg.paspor.clear();
+    const qint64 id = save(reg).id;
+    TPendaftaranInput twice = reg;
+    twice.blnThnBerangkat = QDate(2027, 5, 1);
+    QCOMPARE(Refusal([&] { save(twice); }), QStringLiteral("Pendaftaran online ini sudah didaftarkan"));
+    QCOMPARE(TakeOverOnline(*KxDB->FDBCon, 5).idPendaftaran, QVariant(id));
+    QCOMPARE(KxDB->OpenReadOnlyQuery(OpenOnlineRegistrationsSql())->recordCount(),
+             1);
 }
 
 QTEST_MAIN(RegistrationServiceTest)

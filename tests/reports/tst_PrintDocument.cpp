@@ -5,6 +5,8 @@
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "departure/DepartureDocuments.h"
+#include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "reports/DocumentKinds.h"
 #include "reports/InvoiceTables.h"
@@ -136,8 +138,12 @@ private slots:
     void initTestCase()
     {
         SetProgramDir(QFileInfo(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/style.fs3")).absolutePath() + QStringLiteral("/.."));
-        // The cards are the pilgrim register's documents.
+        // The cards are the pilgrim register's documents; the schedule,
+        // manifest and rooming list the departures'; the receipts of the
+        // applications the travel documents'.
         RegisterPilgrimDocuments();
+        RegisterDepartureDocuments();
+        RegisterTravelDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

@@ -160,6 +160,8 @@ inline QList<Table> expectedTables()
     byName["pakettravelmaskapai"]->keys << Key{"PRIMARY", "primary", {"idpakettravelmaskapai"}};
     *column("jenismanifestkolom", "namakolom") = Column{"namakolom", "varchar(100)", false, std::nullopt, false};
     column("kolommanifest", "nama")->nullable = false;
+    // One manifest per package and kind.
+    byName["manifest"]->keys << Key{"paketjenis", "unique", {"idpakettravel", "idjenismanifest"}};
     // Strict mode: columns the screens leave unwritten have defaults, and
     // a cleared processing result writes its date back to null.
     column("pendaftarbayar", "kodeuangbiaya")->defaultValue = QStringLiteral("''");
@@ -170,6 +172,39 @@ inline QList<Table> expectedTables()
         date->defaultValue = QStringLiteral("NULL");
         column(table, "nomornota")->defaultValue = QStringLiteral("''");
     }
+    // A registration is paid at most once per outside-expense kind.
+    byName["bayarperjamaah"]->keys << Key{"idbiayaluar_idpendaftaran", "unique", {"idbiayaluar", "idpendaftaran"}};
+    // Travel documents: application, handover and receipt numbers are
+    // unique (a receipt number only when it is not empty, through a hidden
+    // column that is null for an empty one); the lists read date ranges.
+    for (const char *name : {"paspor", "visa", "asuransi"}) {
+        const QString kind = QString::fromLatin1(name);
+        byName[QStringLiteral("permohonan") + kind]->keys << Key{"nomor", "unique", {"nomor"}}
+                                                          << Key{"tanggal", "index", {"tanggal"}};
+        // The insurance handover is one of the screens' own tables.
+        if (Table *handover = byName.value(QStringLiteral("serahterima") + kind))
+            handover->keys << Key{"nomor", "unique", {"nomor"}};
+        byName[QStringLiteral("urus") + kind]->columns << Column{"nomornotaunik", "varchar(15)", true, QStringLiteral("NULL"), false};
+        byName[QStringLiteral("urus") + kind]->keys << Key{"nomornota", "unique", {"nomornotaunik"}}
+                                                    << Key{"tanggal", "index", {"tanggal"}};
+    }
+    // A package transfer's cancellation names the registration it made;
+    // cancellation and letter numbers are unique.
+    byName["pembatalan"]->columns << Column{"idpendaftaranbaru", "int(11)", true, QStringLiteral("NULL"), false};
+    byName["pembatalan"]->keys << Key{"nomor", "unique", {"nomor"}} << Key{"idpendaftaranbaru", "index", {"idpendaftaranbaru"}};
+    byName["pembatalan"]->foreignKeys << ForeignKey{"pembatalan_pendaftaranbaru", "idpendaftaranbaru", "pendaftaran",
+                                                    "idpendaftaran", "RESTRICT", "RESTRICT"};
+    byName["pendaftarrekom"]->keys << Key{"nomor_rekom", "unique", {"nomor_rekom"}};
+    // The rights of the menu indexes past the 64 members of a level's sets.
+    Table hak;
+    hak.name = QStringLiteral("userlevelhak");
+    hak.columns = {Column{"iduserlevel", "int(11)", false, std::nullopt, false},
+                   Column{"idx", "smallint(6)", false, std::nullopt, false},
+                   Column{"hanyabaca", "tinyint(1)", false, QStringLiteral("0"), false},
+                   Column{"kewenangan", "tinyint(1)", false, QStringLiteral("0"), false}};
+    hak.keys = {Key{"PRIMARY", "primary", {"iduserlevel", "idx"}}};
+    hak.foreignKeys = {ForeignKey{"userlevelhak_userlevel", "iduserlevel", "userlevel", "iduserlevel", "CASCADE", "CASCADE"}};
+    tables << hak;
     return tables;
 }
 

@@ -59,6 +59,8 @@ void SchemaAccountingTest::columnsPostingUses_data()
                                                      "nominal", "kurs", "idmatauang"};
     QTest::newRow("ak_matauang") << "ak_matauang" << QStringList{"idmatauang", "kodeuang"};
     QTest::newRow("ak_set_akun") << "ak_set_akun" << QStringList{"tahun", "akun_kas"};
+    QTest::newRow("ak_coa") << "ak_coa"
+                            << QStringList{"kode", "namaakun", "kategori", "jeniscoa", "idmatauang", "level", "parent"};
 }
 
 void SchemaAccountingTest::columnsPostingUses()

@@ -14,6 +14,14 @@ namespace {
 
 const QDate LinkStep(2027, 1, 2);
 
+// The linking step and every step dated after it: what an upgrade from the
+// step before runs.
+QList<QDate> stepsFromLink()
+{
+    const QList<QDate> steps = Schema::startupUpgradeSteps();
+    return steps.mid(steps.indexOf(LinkStep));
+}
+
 } // namespace
 
 class CityProvinceTest : public QObject
@@ -153,7 +161,7 @@ void CityProvinceTest::loginCopyTakesTheLinks()
     // The pass of a later start finds the links in place.
     const auto result = upgradeFromTheStepBefore();
     QVERIFY(result.ok());
-    QCOMPARE(result.stepsRun, QList<QDate>{LinkStep});
+    QCOMPARE(result.stepsRun, stepsFromLink());
     QCOMPARE(result.changes, QStringList());
 }
 
@@ -175,8 +183,8 @@ void CityProvinceTest::upgradeLinksOnlyUntouchedSampleCities()
 
     const auto result = upgradeFromTheStepBefore();
     QVERIFY2(result.ok(), qPrintable(result.failures.value(0).message));
-    QCOMPARE(result.stepsRun, QList<QDate>{LinkStep});
-    QCOMPARE(result.storedAfter, LinkStep);
+    QCOMPARE(result.stepsRun, stepsFromLink());
+    QCOMPARE(result.storedAfter, stepsFromLink().last());
     QCOMPARE(result.changes.size(), 2);   // the cities and their copy
 
     QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idkota, ':', IFNULL(idpropinsi, '-')) ORDER BY idkota) "
@@ -200,7 +208,7 @@ void CityProvinceTest::upgradeTwiceChangesNothing()
 
     const auto again = upgradeFromTheStepBefore();
     QVERIFY(again.ok());
-    QCOMPARE(again.stepsRun, QList<QDate>{LinkStep});
+    QCOMPARE(again.stepsRun, stepsFromLink());
     QCOMPARE(again.changes, QStringList());
     QCOMPARE(links(QStringLiteral("kota")), cities);
     QCOMPARE(links(QStringLiteral("kotakab")), copy);

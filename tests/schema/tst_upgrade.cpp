@@ -53,7 +53,7 @@ ALTER TABLE peserta DROP INDEX idtempatkerja, DROP COLUMN input_date, DROP COLUM
   DROP COLUMN kewarganegaraan;
 ALTER TABLE visa DROP COLUMN provider;
 ALTER TABLE kota DROP COLUMN idpropinsi;
-ALTER TABLE manifest DROP COLUMN idjenismanifest;
+ALTER TABLE manifest DROP INDEX paketjenis, DROP COLUMN idjenismanifest;
 ALTER TABLE manifestdtl DROP COLUMN namawaris, DROP COLUMN hubwaris;
 ALTER TABLE pendaftarfasilitas DROP COLUMN laki, DROP COLUMN perempuan;
 ALTER TABLE user MODIFY pwd VARCHAR(32) DEFAULT '';
@@ -111,6 +111,8 @@ private slots:
     void routineReplacedOnlyWhenItDiffers();
     void foreignDefinerIsReplaced();
     void keylessTablesOfOlderReleasesGetKeys();
+    void expenseSplitKeyWaitsForSharedRegistrations();
+    void doubledManifestsKeepTheirRows();
 
 private:
     TKxConnection &db() { return m_db->connection(); }
@@ -354,6 +356,54 @@ void SchemaUpgradeTest::keylessTablesOfOlderReleasesGetKeys()
              QStringLiteral("1:17,2:18"));
     QCOMPARE(firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM propinsi")), QStringLiteral("2"));
     compareWithCurrentSchema();
+}
+
+// The key that lets a registration be paid once per expense kind comes
+// when no two payments share one; until then the step leaves the table as
+// it is, without a failure.
+void SchemaUpgradeTest::expenseSplitKeyWaitsForSharedRegistrations()
+{
+    Schema::runStartupUpgrade(db(), errLog());
+    const QString keyCount = QStringLiteral("SELECT COUNT(DISTINCT index_name) FROM information_schema.STATISTICS "
+                                            "WHERE table_schema = DATABASE() AND table_name = 'bayarperjamaah' "
+                                            "AND index_name = 'idbiayaluar_idpendaftaran'");
+    db().exec(QStringLiteral("ALTER TABLE bayarperjamaah DROP INDEX idbiayaluar_idpendaftaran"));
+    db().exec(QStringLiteral("SET foreign_key_checks = 0"));
+    db().exec(QStringLiteral("INSERT INTO bayarperjamaah (idbayarbiaya, idx, idpendaftaran, idbiayaluar, kodeuang) "
+                             "VALUES (1, 1, 7, 3, 'IDR'), (2, 1, 7, 3, 'IDR'), (2, 2, 8, 3, 'IDR')"));
+    db().exec(QStringLiteral("SET foreign_key_checks = 1"));
+    const auto stepBefore = [this] {
+        db().exec(QStringLiteral("UPDATE applog SET aupdate = '2026-12-19 00:00:00' WHERE aid = 1"));
+    };
+    stepBefore();
+    const auto shared = Schema::runStartupUpgrade(db(), errLog());
+    QVERIFY2(shared.ok(), qPrintable(shared.failures.value(0).message));
+    QCOMPARE(firstValue(db(), keyCount), QStringLiteral("0"));
+    db().exec(QStringLiteral("DELETE FROM bayarperjamaah WHERE idbayarbiaya = 1"));
+    stepBefore();
+    QVERIFY(Schema::runStartupUpgrade(db(), errLog()).ok());
+    QCOMPARE(firstValue(db(), keyCount), QStringLiteral("1"));
+}
+
+// Two workstations could store two manifests of one package and kind. The
+// key that now forbids it is added over such rows: the first keeps its
+// kind, the later one keeps its lines without a kind, nothing is lost.
+void SchemaUpgradeTest::doubledManifestsKeepTheirRows()
+{
+    runStatements(db(), OldData);
+    db().exec(QStringLiteral("ALTER TABLE manifest ADD COLUMN idjenismanifest INT(3) NULL AFTER idpakettravel"));
+    db().exec(QStringLiteral("INSERT INTO manifest (idmanifest, tanggal, idkaryawan, iduser, idpakettravel, idjenismanifest) "
+                             "VALUES (1, NOW(), 1, 1, 1, 1), (2, NOW(), 1, 1, 1, 1), (3, NOW(), 1, 1, 1, 2), "
+                             "(4, NOW(), 1, 1, 2, 1)"));
+    const auto startup = Schema::runStartupUpgrade(db(), errLog());
+    QVERIFY2(startup.ok(), qPrintable(startup.failures.value(0).message));
+    QCOMPARE(firstValue(db(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idmanifest, '=', IFNULL(idjenismanifest, '-')) "
+                                             "ORDER BY idmanifest) FROM manifest")),
+             QStringLiteral("1=1,2=-,3=2,4=1"));
+    QCOMPARE(firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+                                             "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'manifest' "
+                                             "AND INDEX_NAME = 'paketjenis' AND NON_UNIQUE = 0")),
+             QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(SchemaUpgradeTest)

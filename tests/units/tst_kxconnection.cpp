@@ -1,7 +1,11 @@
 // The connection's guarantees when the link or the server misbehaves:
 // - the session is strict (text too long is refused, never cut) and reads
 //   backslash escapes, whatever the server's global sql_mode;
-// - several statements in one text only where scripts run;
+// - several statements in one text only where scripts run, and in the
+//   one batch routine: its statements go in one text, a refused one stops
+//   the rest, and the session refuses several statements again after it;
+// - a transaction on a busy link costs no ping, and a link the server
+//   dropped is still repaired before the transaction;
 // - a link the server dropped while idle is renewed before a write;
 // - a link lost during COMMIT says "unknown", never "not saved";
 // - a rollback the server does not confirm closes the session;
@@ -12,6 +16,7 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "units/KxDB.h"
+#include "units/StatementTrace.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -27,7 +32,11 @@ private slots:
     void strictSqlMode();
     void nonStrictServer();
     void multipleStatementsOnlyForScripts();
+    void batchInOneText();
+    void batchStopsAtTheRefusedStatement();
+    void batchAfterALostLink();
     void idleLinkRenewedBeforeWrite();
+    void busyTransactionCostsNoPing();
     void lostDuringCommitIsUnknown();
     void failedRollbackClosesSession();
     void lockWaitTriedOnceThenReported();
@@ -118,6 +127,107 @@ void KxConnectionTest::multipleStatementsOnlyForScripts()
     QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 2);
 }
 
+namespace {
+
+// The error code of the statement; 0 when it ran.
+int codeOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const EDatabaseError &e) {
+        return e.code();
+    }
+    return 0;
+}
+
+int rows(const QString &table)
+{
+    return KxDB->GetValue("select count(*) from " + table, vkInteger).toInt();
+}
+
+} // namespace
+
+void KxConnectionTest::batchInOneText()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batch");
+    db.exec("create table t (id int primary key auto_increment, n int)");
+    db.exec("create table d (id int primary key, idt int)");
+    TKxConnection &con = db.connection();
+    QStringList sent;
+    SetStatementTrace([&](const QByteArray &sql) { sent << QString::fromUtf8(sql); });
+    auto untrace = qScopeGuard([] { SetStatementTrace(nullptr); });
+    const quint64 before = RoundTripsSent();
+    con.inTransaction([](TKxConnection &tx) {
+        tx.execBatch({"insert into t (n) values (1)", "insert into d values (1, last_insert_id())",
+                      "update t set n = n * 10"});
+    });
+    // START TRANSACTION, several statements on, the batch, off, COMMIT.
+    QCOMPARE(RoundTripsSent() - before, quint64(5));
+    QCOMPARE(sent.size(), 3);
+    QVERIFY(sent[1].contains("insert into d") && sent[1].contains("update t"));
+    QCOMPARE(KxDB->GetValue("select n from t", vkInteger).toInt(), 10);
+    QCOMPARE(KxDB->GetValue("select idt from d", vkInteger).toInt(),
+             KxDB->GetValue("select id from t", vkInteger).toInt());
+    // After it the session refuses two statements in one text again.
+    QCOMPARE(codeOf([&] { con.exec("insert into t (n) values (3); drop table d"); }), 1064);
+    QCOMPARE(rows("d"), 1);
+    // One statement goes as exec sends it.
+    const quint64 single = RoundTripsSent();
+    con.execBatch({"insert into t (n) values (4)"});
+    QCOMPARE(RoundTripsSent() - single, quint64(1));
+}
+
+void KxConnectionTest::batchStopsAtTheRefusedStatement()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batchrefused");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    // In a transaction the whole save goes.
+    QCOMPARE(codeOf([&] {
+                 con.inTransaction([](TKxConnection &tx) {
+                     tx.execBatch({"insert into t values (1)", "insert into t values (1)", "insert into t values (2)"});
+                 });
+             }),
+             1062);
+    QVERIFY(!con.inTransaction());
+    QCOMPARE(rows("t"), 0);
+    // Outside one, what came before the refusal stays and nothing after it runs.
+    QCOMPARE(codeOf([&] { con.execBatch({"insert into t values (5)", "insert into t values (5)", "insert into t values (6)"}); }),
+             1062);
+    QCOMPARE(KxDB->GetValue("select group_concat(id) from t", vkText).toString(), QString("5"));
+    QCOMPARE(codeOf([&] { con.exec("insert into t values (7); insert into t values (8)"); }), 1064);
+    QCOMPARE(rows("t"), 1);
+}
+
+void KxConnectionTest::batchAfterALostLink()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batchlost");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    auto killer = db.openSecondConnection();
+    // Inside a transaction a lost link fails the save.
+    const int lost = codeOf([&] {
+                 con.inTransaction([&](TKxConnection &tx) {
+                     tx.exec("insert into t values (1)");
+                     killer->exec("kill " + tx.select("select connection_id()")->text(0));
+                     QThread::msleep(100);
+                     tx.execBatch({"insert into t values (2)", "insert into t values (3)"});
+                 });
+             });
+    QVERIFY2(lost == 2013 || lost == 2006, qPrintable(QString::number(lost)));
+    QCOMPARE(rows("t"), 0);
+    // Outside one, a link dropped while idle is renewed first, and the new
+    // session takes one statement per text like any other.
+    killer->exec("kill " + con.select("select connection_id()")->text(0));
+    QThread::msleep(1200);
+    con.execBatch({"insert into t values (2)", "insert into t values (3)"});
+    QCOMPARE(rows("t"), 2);
+    QCOMPARE(codeOf([&] { con.exec("insert into t values (4); insert into t values (5)"); }), 1064);
+}
+
 void KxConnectionTest::idleLinkRenewedBeforeWrite()
 {
     REQUIRE_TEST_SERVER();
@@ -131,6 +241,24 @@ void KxConnectionTest::idleLinkRenewedBeforeWrite()
     con.exec("insert into t values (1)");   // a write outside any transaction
     QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 1);
     QVERIFY(KxDB->GetValue("select connection_id()", vkLargeInt).toLongLong() != first);
+}
+
+void KxConnectionTest::busyTransactionCostsNoPing()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("busytx");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    con.exec("insert into t values (1)");
+    const quint64 before = RoundTripsSent();
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (2)"); });
+    QCOMPARE(RoundTripsSent() - before, quint64(3));   // START TRANSACTION, the insert, COMMIT
+    // The server drops the busy link: the transaction still starts on a new one.
+    auto killer = db.openSecondConnection();
+    killer->exec("kill " + con.select("select connection_id()")->text(0));
+    QThread::msleep(100);
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (3)"); });
+    QCOMPARE(rows("t"), 3);
 }
 
 void KxConnectionTest::lostDuringCommitIsUnknown()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class TKxConnection;
+
+// The account settings of `settingakun`: which account of the accounting
+// database each of the 24 settings books on, per currency. Settings 2
+// ("Piutang peserta") and 7 ("Piutang agen") have a row for every currency;
+// the others one for the reference currency, plus the rows posting adds
+// on demand for other currencies.
+
+constexpr int AccountSettingCount = 24;
+
+// The name the program writes into `nama` for setting 1..24 ("Pendapatan
+// paket haji" ...); empty for other numbers.
+QString AccountSettingName(int setting);
+
+// "Setting akun belum diisi": the refusal of a posting whose accounts are
+// not all set.
+QString AccountSettingsMissingMessage();
+
+// The reference currency (`matauang.acuan` = 1); empty when there is none.
+QString ReferenceCurrencyOrEmpty(TKxConnection &main);
+
+// Makes sure every setting has its rows: the 24 settings for the reference
+// currency, settings 2 and 7 for every other currency. A row that exists
+// keeps its account; only its name is written again. Without a reference
+// currency only the per-currency rows are made (the 24 would have no
+// currency to stand on). One transaction on the main connection.
+void SeedAccountSettings(TKxConnection &main);
+
+// The account of a setting for a currency. When the row has no account,
+// the row is added (insert ignore, with the setting's plain name and no
+// account) so that it shows in the journal settings for the user to fill,
+// and the empty text is returned. The added row is committed at once: call
+// it outside a transaction.
+QString GetSettingAccount(TKxConnection &main, int setting, const QString &currency);
+
+// True when the settings are complete enough to post the kind: the table
+// has rows and none of them lacks its account (null), and each setting the
+// kind needs has an account for the reference currency. Kind 15 needs none,
+// kind 16 only setting 24. A kind without a source needs nothing here.
+bool CheckAccountSettings(TKxConnection &main, int kind);

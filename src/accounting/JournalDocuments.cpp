@@ -1,0 +1,197 @@
+// Kinds 9 to 14: passport and visa applications, their processing and
+// their handover. Every line is in the cash holder's currency at rate 1;
+// the settings are those of the reference currency, like every setting
+// that has no row per currency.
+
+#include "accounting/JournalRoutines.h"
+#include "accounting/JournalSourceKind.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+
+namespace {
+
+// Passport or visa: the tables, the words of the descriptions and the
+// account settings of each.
+struct TDocumentKind
+{
+    int applicationKind;
+    int processingKind;
+    int handoverKind;
+    QString application;   // permohonanpaspor
+    QString processing;    // uruspaspor
+    QString handover;      // serahterimapaspor
+    QString key;           // idpermohonanpaspor
+    QString word;          // "paspor"
+    int income;            // 15 / 19: jasa pembuatan
+    int receivable;        // 16 / 20: piutang pembuatan
+    int processingCost;    // 17 / 21: biaya pengurusan
+    int discount;          // 18 / 22: potongan jasa
+};
+
+const TDocumentKind &passport()
+{
+    static const TDocumentKind kind{jskMohonPaspor,
+                                    jskUrusPaspor,
+                                    jskSerahTerimaPaspor,
+                                    QStringLiteral("permohonanpaspor"),
+                                    QStringLiteral("uruspaspor"),
+                                    QStringLiteral("serahterimapaspor"),
+                                    QStringLiteral("idpermohonanpaspor"),
+                                    QStringLiteral("paspor"),
+                                    15,
+                                    16,
+                                    17,
+                                    18};
+    return kind;
+}
+
+const TDocumentKind &visa()
+{
+    static const TDocumentKind kind{jskPermohonanVisa,
+                                    jskUrusVisa,
+                                    jskSerahTerimaVisa,
+                                    QStringLiteral("permohonanvisa"),
+                                    QStringLiteral("urusvisa"),
+                                    QStringLiteral("serahterimavisa"),
+                                    QStringLiteral("idpermohonanvisa"),
+                                    QStringLiteral("visa"),
+                                    19,
+                                    20,
+                                    21,
+                                    22};
+    return kind;
+}
+
+// The names and the cash holder of the application (a.) joined to a row.
+QString cashHolderColumns()
+{
+    return QStringLiteral("ps.nama namapeserta, s.nama namakas, s.kodeakun kodeakunkas, s.kodeuang kodeuangkas");
+}
+
+QString cashMissing(const TKxDataset &row)
+{
+    return QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row.text(QStringLiteral("namakas")));
+}
+
+QString description(const QString &action, const TDocumentKind &kind, const TKxDataset &row, const QString &nomor)
+{
+    return QStringLiteral("%1 %2 %3 (%4)").arg(action, kind.word, row.text(QStringLiteral("namapeserta")), nomor);
+}
+
+void planApplication(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
+{
+    const auto row = LoadSourceRow(
+        ctx, QStringLiteral("select a.*, %1 from %2 a left join peserta ps on ps.idpeserta=a.idpeserta "
+                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where a.%3=%4")
+                 .arg(cashHolderColumns(), kind.application, kind.key)
+                 .arg(key.id));
+    const QString cash = RequireCashAccount(*row, cashMissing(*row));
+    const QString nomor = row->text(QStringLiteral("nomor"));
+    TJournalEntry entry = NewJournalEntry(kind.applicationKind, key, *row, nomor);
+    entry.description = description(QStringLiteral("Permohonan"), kind, *row, nomor);
+    const QString currency = row->text(QStringLiteral("kodeuangkas"));
+    const QString reference = ctx.accounts.referenceCurrency();
+    const Decimal estimate = row->asDecimal(QStringLiteral("perkiraanbiaya"));
+    const Decimal dp = row->asDecimal(QStringLiteral("dp"));
+    if (estimate - dp > Decimal())
+        AddLine(entry, ctx.accounts.setting(kind.receivable, reference), estimate - dp, Decimal(1), currency);
+    if (dp > Decimal())
+        AddLine(entry, cash, dp, Decimal(1), currency);
+    if (estimate > Decimal())
+        AddLine(entry, ctx.accounts.setting(kind.income, reference), -estimate, Decimal(1), currency);
+    plan.entries.push_back(std::move(entry));
+}
+
+// The processing row carries the processing receipt's number (nomornota);
+// its cash holder is the application's.
+void planProcessing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
+{
+    const auto row = LoadSourceRow(
+        ctx, QStringLiteral("select u.*, %1 from %2 u left join %3 a on a.%4=u.%4 "
+                            "left join peserta ps on ps.idpeserta=a.idpeserta "
+                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where u.%4=%5")
+                 .arg(cashHolderColumns(), kind.processing, kind.application, kind.key)
+                 .arg(key.id));
+    const QString cash = RequireCashAccount(*row, cashMissing(*row));
+    const QString nomor = row->text(QStringLiteral("nomornota"));
+    TJournalEntry entry = NewJournalEntry(kind.processingKind, key, *row, nomor);
+    entry.description = description(QStringLiteral("Pengurusan"), kind, *row, nomor);
+    const QString currency = row->text(QStringLiteral("kodeuangkas"));
+    const Decimal cost = row->asDecimal(QStringLiteral("biaya"));
+    AddLine(entry, ctx.accounts.setting(kind.processingCost, ctx.accounts.referenceCurrency()), cost, Decimal(1),
+            currency);
+    AddLine(entry, cash, -cost, Decimal(1), currency);
+    plan.entries.push_back(std::move(entry));
+}
+
+// The handover settles the estimate: cash paid or returned, the difference
+// between estimate and final cost as a discount (cheaper) or more income
+// (dearer), the receivable that remained. Settled exactly, with nothing
+// paid or returned, it books nothing: the number's journal is removed and
+// the row marked.
+void planHandover(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
+{
+    const auto row = LoadSourceRow(
+        ctx, QStringLiteral("select h.*, a.perkiraanbiaya, %1 from %2 h left join %3 a on a.%4=h.%4 "
+                            "left join peserta ps on ps.idpeserta=a.idpeserta "
+                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where h.%4=%5")
+                 .arg(cashHolderColumns(), kind.handover, kind.application, kind.key)
+                 .arg(key.id));
+    const QString cash = RequireCashAccount(*row, cashMissing(*row));
+    const QString nomor = row->text(QStringLiteral("nomor"));
+    TJournalEntry entry = NewJournalEntry(kind.handoverKind, key, *row, nomor);
+    entry.description = description(QStringLiteral("Penyerahan"), kind, *row, nomor);
+    const Decimal estimate = row->asDecimal(QStringLiteral("perkiraanbiaya"));
+    const Decimal cost = row->asDecimal(QStringLiteral("biaya"));
+    const Decimal paid = row->asDecimal(QStringLiteral("bayar"));
+    const Decimal returned = row->asDecimal(QStringLiteral("pengembalian"));
+    if (cost == estimate && paid.isZero() && returned.isZero()) {
+        entry.removeOnly = true;
+        plan.entries.push_back(std::move(entry));
+        return;
+    }
+    const QString currency = row->text(QStringLiteral("kodeuangkas"));
+    const QString reference = ctx.accounts.referenceCurrency();
+    if (!(paid - returned).isZero())
+        AddLine(entry, cash, paid - returned, Decimal(1), currency);
+    const Decimal difference = estimate - cost;
+    if (!difference.isZero())
+        AddLine(entry, ctx.accounts.setting(difference > Decimal() ? kind.discount : kind.income, reference),
+                difference, Decimal(1), currency);
+    const Decimal receivable = -(estimate - row->asDecimal(QStringLiteral("sudahbayar")));
+    if (receivable < Decimal())
+        AddLine(entry, ctx.accounts.setting(kind.receivable, reference), receivable, Decimal(1), currency);
+    plan.entries.push_back(std::move(entry));
+}
+
+} // namespace
+
+void PlanMohonPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planApplication(ctx, key, plan, passport());
+}
+
+void PlanUrusPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planProcessing(ctx, key, plan, passport());
+}
+
+void PlanSerahTerimaPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planHandover(ctx, key, plan, passport());
+}
+
+void PlanPermohonanVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planApplication(ctx, key, plan, visa());
+}
+
+void PlanUrusVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planProcessing(ctx, key, plan, visa());
+}
+
+void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planHandover(ctx, key, plan, visa());
+}

@@ -1,0 +1,358 @@
+#include "accounting/JournalPosting.h"
+
+#include "access/MenuIndex.h"
+#include "accounting/AccountSettings.h"
+#include "accounting/JournalRoutines.h"
+#include "accounting/JournalWriter.h"
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
+#include "units/KxDB.h"
+#include "units/SqlLiterals.h"
+
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Attempts = 4;
+
+struct TWrittenJournal
+{
+    TJournalEntry entry;
+    QString nojurnal;
+};
+
+QStringList numbersOf(const std::vector<TWrittenJournal> &written)
+{
+    QStringList numbers;
+    for (const TWrittenJournal &w : written)
+        if (!w.entry.removeOnly)
+            numbers << w.nojurnal;
+    return numbers;
+}
+
+// The text of a failure as the screens show it.
+QString reasonOf(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e)) {
+        const QString text = TKxDB::DataErrorMessage(*db);
+        return text.isEmpty() ? db->message() : text;
+    }
+    return ExceptionText(e);
+}
+
+// A connection whose answer was lost is opened again; a few tries, since
+// a server that just dropped the link may take a moment.
+bool reopen(TKxConnection &connection)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QString ignored;
+        if (connection.isOpen() && !connection.lostConnection())
+            return true;
+        if (connection.tryOpen(&ignored))
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+// Writes the rows of one posting (a row or a chunk) through the protocol
+// told in the header.
+class TPostingRun
+{
+public:
+    TPostingRun(TKxConnection &main, TKxConnection &accounting, int kind, TJournalRoutine routine)
+        : m_main(main)
+        , m_accounting(accounting)
+        , m_kind(kind)
+        , m_routine(routine)
+        , m_accounts(main, accounting)
+    {
+    }
+
+    // Step 1: the row planned outside the transactions; its accounts stay
+    // resolved for step 2.
+    void prepare(const TJournalRowKey &key)
+    {
+        TPostingPlan plan;
+        TPlanContext ctx{m_main, m_accounts};
+        m_routine(ctx, key, plan);
+        for (const TJournalEntry &entry : plan.entries)
+            for (const TJournalLine &line : entry.lines)
+                m_accounts.currencyId(line.currency);
+    }
+
+    // Steps 2 to 4, again from the start on a deadlock or cluster conflict.
+    std::vector<TJournalPostResult> write(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
+                                          const std::function<bool(int)> &afterRow)
+    {
+        if (auto hook = JournalPostingHooks().beforeTransactions)
+            hook();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return writeOnce(rows, skipPosted, afterRow);
+            } catch (const EDatabaseError &e) {
+                if (!e.isRetryable() || attempt >= Attempts)
+                    throw;
+            }
+        }
+    }
+
+    // The row being written when a failure came (-1 before the first).
+    int currentRow() const { return m_current; }
+    int skipped() const { return m_skipped; }
+    bool stopped() const { return m_stopped; }
+
+private:
+    std::vector<TJournalPostResult> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
+                                              const std::function<bool(int)> &afterRow)
+    {
+        std::vector<TJournalPostResult> results;
+        std::vector<TWrittenJournal> written;
+        m_current = -1;
+        m_skipped = 0;
+        m_stopped = false;
+        TKxTransaction mainTx(m_main);
+        TKxTransaction accountingTx(m_accounting);
+        m_accounts.setLocked(true);
+        auto unlock = qScopeGuard([this] { m_accounts.setLocked(false); });
+        std::vector<TJournalRowKey> keys;
+        for (const TJournalSourceRow &row : rows)
+            keys.push_back(row.key);
+        const std::vector<TSourceState> states = LockSourceRows(m_main, m_kind, keys);
+        TSourceMarks marks;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            m_current = i;
+            const TJournalSourceRow &row = rows[std::size_t(i)];
+            const TSourceState state = states[std::size_t(i)];
+            if (state == TSourceState::Missing)
+                throw EValidation(QStringLiteral("Data tidak ditemukan"));
+            if (state == TSourceState::Posted) {
+                if (!skipPosted)
+                    throw ETransactionPosted();
+                ++m_skipped;
+            } else {
+                results.push_back(writeRow(row, written, marks));
+            }
+            if (auto hook = JournalPostingHooks().afterRow)
+                hook(i + 1);
+            if (afterRow && !afterRow(i) && i + 1 < int(rows.size())) {
+                m_stopped = true;
+                break;
+            }
+        }
+        marks.write(m_main);
+        if (auto hook = JournalPostingHooks().beforeAccountingCommit)
+            hook();
+        commitAccounting(accountingTx, written);
+        commitMain(mainTx, written);
+        return results;
+    }
+
+    // The row planned again under its lock (what another workstation saved
+    // before the lock counts), its journals written and their marks kept
+    // for the chunk's end.
+    TJournalPostResult writeRow(const TJournalSourceRow &row, std::vector<TWrittenJournal> &written,
+                                TSourceMarks &marks)
+    {
+        TPostingPlan plan;
+        TPlanContext ctx{m_main, m_accounts};
+        m_routine(ctx, row.key, plan);
+        TJournalPostResult result{row.key.id, row.key.idx, row.nomor, QString()};
+        for (std::size_t e = 0; e < plan.entries.size(); ++e) {
+            const TJournalEntry &entry = plan.entries[e];
+            // A down payment that went its own way meanwhile stays as it is.
+            if (e > 0 && LockSourceRow(m_main, entry.kind, entry.key) != TSourceState::Unposted)
+                continue;
+            const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
+            marks.add(entry.kind, entry.key, nojurnal);
+            written.push_back({entry, nojurnal});
+            if (e == 0) {
+                result.nomor = entry.nomor;
+                result.nojurnal = nojurnal;
+            }
+        }
+        return result;
+    }
+
+    void commitAccounting(TKxTransaction &accountingTx, const std::vector<TWrittenJournal> &written)
+    {
+        try {
+            accountingTx.commit();
+        } catch (const EDatabaseError &e) {
+            if (!e.isConnectionLost())
+                throw;
+            // The answer was lost, not necessarily the commit: what the
+            // accounting database holds decides.
+            if (!reopen(m_accounting))
+                throw EProgramError(
+                    QStringLiteral("Koneksi ke database akuntansi terputus saat menyimpan jurnal %1. Periksa di "
+                                   "aplikasi akuntansi apakah jurnal itu tersimpan; datanya belum ditandai "
+                                   "diposting.")
+                        .arg(numbersOf(written).join(QStringLiteral(", "))));
+            for (const TWrittenJournal &w : written)
+                if (!JournalMatches(m_accounting, w.entry, w.nojurnal))
+                    throw;
+        }
+    }
+
+    void commitMain(TKxTransaction &mainTx, const std::vector<TWrittenJournal> &written)
+    {
+        try {
+            if (auto hook = JournalPostingHooks().beforeMainCommit)
+                hook();
+            mainTx.commit();
+        } catch (const EDatabaseError &e) {
+            if (e.isConnectionLost() && reopen(m_main) && mainMarked(written))
+                return;
+            removeJournals(written, e);
+            throw;
+        } catch (const std::exception &e) {
+            removeJournals(written, e);
+            throw;
+        }
+    }
+
+    bool mainMarked(const std::vector<TWrittenJournal> &written)
+    {
+        try {
+            for (const TWrittenJournal &w : written)
+                if (!SourceRowMarked(m_main, w.entry.kind, w.entry.key, w.nojurnal))
+                    return false;
+            return !written.empty();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    // The journals of rows that stay unposted are taken out again.
+    void removeJournals(const std::vector<TWrittenJournal> &written, const std::exception &cause)
+    {
+        const QStringList numbers = numbersOf(written);
+        if (numbers.isEmpty())
+            return;
+        try {
+            if (!reopen(m_accounting))
+                throw EProgramError(QStringLiteral("database akuntansi tidak dapat dihubungi"));
+            m_accounting.inTransaction([&numbers](TKxConnection &tx) {
+                QStringList quoted;
+                for (const QString &number : numbers)
+                    quoted << QuoteStr(number);
+                const QString list = quoted.join(QStringLiteral(", "));
+                tx.exec(QStringLiteral("delete from ak_jurnal_detail where nojurnal in (%1)").arg(list));
+                tx.exec(QStringLiteral("delete from ak_jurnal where nojurnal in (%1)").arg(list));
+            });
+        } catch (const std::exception &e) {
+            throw EJournalOrphaned(numbers, reasonOf(cause) + QStringLiteral("; ") + reasonOf(e));
+        }
+    }
+
+    TKxConnection &m_main;
+    TKxConnection &m_accounting;
+    int m_kind;
+    TJournalRoutine m_routine;
+    TAccountResolver m_accounts;
+    int m_current = -1;
+    int m_skipped = 0;
+    bool m_stopped = false;
+};
+
+TJournalRoutine requireRoutine(TKxConnection &main, int kind)
+{
+    RequireRight(miJurnalPending, rmView);
+    const TJournalRoutine routine = JournalRoutineOf(kind);
+    if (!routine)
+        throw EValidation(QStringLiteral("Belum tersedia"));
+    if (!CheckAccountSettings(main, kind))
+        throw EValidation(AccountSettingsMissingMessage());
+    return routine;
+}
+
+} // namespace
+
+TJournalPostResult PostJournal(TKxConnection &main, TKxConnection &accounting, int kind, const TJournalRowKey &key)
+{
+    const TJournalRoutine routine = requireRoutine(main, kind);
+    TPostingRun run(main, accounting, kind, routine);
+    run.prepare(key);
+    const std::vector<TJournalPostResult> results = run.write({TJournalSourceRow{key, QString()}}, false, {});
+    return results.front();
+}
+
+TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &accounting, int kind,
+                                     const std::vector<TJournalSourceRow> &rows, const TJournalBatchProgress &progress,
+                                     int chunkSize)
+{
+    const TJournalRoutine routine = requireRoutine(main, kind);
+    TJournalBatchResult result;
+    const int total = int(rows.size());
+    chunkSize = std::max(chunkSize, 1);
+    for (int start = 0; start < total && !result.stopped; start += chunkSize) {
+        const int end = std::min(start + chunkSize, total);
+        // The chunk's rows planned and their accounts resolved before it
+        // begins; rows posted meanwhile are passed by.
+        TPostingRun run(main, accounting, kind, routine);
+        std::vector<TJournalSourceRow> chunk;
+        std::vector<int> positions;
+        for (int i = start; i < end; ++i) {
+            const TJournalSourceRow &row = rows[std::size_t(i)];
+            try {
+                run.prepare(row.key);
+                chunk.push_back(row);
+                positions.push_back(i);
+            } catch (const ETransactionPosted &) {
+                ++result.skipped;
+            } catch (const std::exception &e) {
+                throw EJournalBatchFailed(row.nomor, reasonOf(e), result.posted, std::current_exception());
+            }
+        }
+        if (chunk.empty())
+            continue;
+        try {
+            const auto posted = run.write(chunk, true, [&](int i) {
+                return !progress || progress(positions[std::size_t(i)] + 1, total);
+            });
+            result.posted += int(posted.size());
+            result.skipped += run.skipped();
+            result.stopped = run.stopped();
+        } catch (const EJournalOrphaned &) {
+            throw;
+        } catch (const std::exception &e) {
+            const int failing = std::clamp(run.currentRow(), 0, std::max(int(chunk.size()) - 1, 0));
+            const QString nomor = chunk.empty() ? QString() : chunk[std::size_t(failing)].nomor;
+            throw EJournalBatchFailed(nomor, reasonOf(e), result.posted, std::current_exception());
+        }
+        if (!result.stopped && progress && end < total && !progress(end, total))
+            result.stopped = true;
+    }
+    return result;
+}
+
+EJournalBatchFailed::EJournalBatchFailed(const QString &nomor, const QString &reason, int posted,
+                                         std::exception_ptr cause)
+    : EProgramError(QStringLiteral("Posting berhenti pada data %1: %2\n%3 data sebelumnya sudah diposting.")
+                        .arg(nomor, reason)
+                        .arg(posted))
+    , m_nomor(nomor)
+    , m_reason(reason)
+    , m_posted(posted)
+    , m_cause(std::move(cause))
+{
+}
+
+EJournalOrphaned::EJournalOrphaned(const QStringList &numbers, const QString &error)
+    : EProgramError(QStringLiteral("Jurnal %1 tersimpan di database akuntansi, tetapi datanya gagal ditandai "
+                                   "diposting dan jurnal itu gagal dihapus lagi: %2. Hapus jurnal itu dari "
+                                   "aplikasi akuntansi.")
+                        .arg(numbers.join(QStringLiteral(", ")), error))
+    , m_numbers(numbers)
+{
+}
+
+TJournalPostingHooks &JournalPostingHooks()
+{
+    static TJournalPostingHooks hooks;
+    return hooks;
+}

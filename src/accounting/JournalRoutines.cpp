@@ -1,0 +1,71 @@
+#include "accounting/JournalRoutines.h"
+
+#include "accounting/JournalSourceKind.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+
+ETransactionPosted::ETransactionPosted()
+    : EValidation(QStringLiteral("Transaksi sudah diposting"))
+{
+}
+
+TJournalRoutine JournalRoutineOf(int kind)
+{
+    switch (kind) {
+    case jskPendaftaran: return PlanPendaftaran;
+    case jskPendaftarBayar: return PlanPendaftarBayar;
+    case jskPendaftarBatal: return PlanPendaftarBatal;
+    case jskAgenBayarPerPeserta: return PlanAgenBayarPerPeserta;
+    case jskAgenBayarPerPaket: return PlanAgenBayarPerPaket;
+    case jskDaftarDariAgen: return PlanDaftarDariAgen;
+    case jskMohonPaspor: return PlanMohonPaspor;
+    case jskUrusPaspor: return PlanUrusPaspor;
+    case jskSerahTerimaPaspor: return PlanSerahTerimaPaspor;
+    case jskPermohonanVisa: return PlanPermohonanVisa;
+    case jskUrusVisa: return PlanUrusVisa;
+    case jskSerahTerimaVisa: return PlanSerahTerimaVisa;
+    case jskBayarBiaya: return PlanBayarBiaya;
+    case jskFeeMarketing: return PlanFeeMarketing;
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql, const QString &dateColumn)
+{
+    auto row = ctx.main.select(sql);
+    if (row->isEmpty())
+        throw EValidation(QStringLiteral("Data tidak ditemukan"));
+    if (row->isNull(dateColumn) || !row->asDateTime(dateColumn).isValid())
+        throw EValidation(QStringLiteral("Periode tidak valid"));
+    if (row->asInteger(QStringLiteral("posted")) == 1)
+        throw ETransactionPosted();
+    return row;
+}
+
+TJournalEntry NewJournalEntry(int kind, const TJournalRowKey &key, const TKxDataset &row, const QString &nomor,
+                              const QString &dateColumn)
+{
+    TJournalEntry entry;
+    entry.kind = kind;
+    entry.key = key;
+    entry.nomor = nomor;
+    entry.nojurnal = row.text(QStringLiteral("nojurnal")).trimmed();
+    entry.tanggal = row.asDateTime(dateColumn);
+    entry.notrans = nomor;
+    entry.nobukti = nomor;
+    return entry;
+}
+
+QString RequireCashAccount(const TKxDataset &row, const QString &message, const QString &column)
+{
+    const QString account = row.text(column).trimmed();
+    if (account.isEmpty())
+        throw EValidation(message);
+    return account;
+}
+
+void AddLine(TJournalEntry &entry, const QString &account, const Decimal &value, const Decimal &rate,
+             const QString &currency)
+{
+    entry.lines.push_back(TJournalLine{account, value, rate, currency});
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "accounting/JournalPlan.h"
+#include "units/KxErrors.h"
+
+#include <QString>
+#include <memory>
+
+class TKxDataset;
+
+// The posting routines, one per source kind: each loads its source row
+// with the names and accounts it needs, runs the kind's checks in their
+// order (each raising EValidation with its message), and adds to the plan
+// the journal the row becomes, with its description, numbers and lines.
+// Nothing is written here: TAccountResolver may add a settings row before
+// the posting's transactions, that is all.
+
+using TJournalRoutine = void (*)(TPlanContext &, const TJournalRowKey &, TPostingPlan &);
+
+// The routine of a kind; null for 1, 8 and codes without a source
+// ("Belum tersedia").
+TJournalRoutine JournalRoutineOf(int kind);
+
+// Kinds 2 and 7 (JournalRegistration.cpp): the registration's revenue,
+// receivables per currency, extra costs and discounts; then the down
+// payment taken with it (seq 0), posted by kind 3 or 5 under a number of
+// its own when it is not posted yet.
+void PlanPendaftaran(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanDaftarDariAgen(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
+// Kinds 3, 5 and 6 (JournalPayment.cpp): the cash received, the rate
+// difference and the allocation over the receivables and deposits.
+void PlanPendaftarBayar(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanAgenBayarPerPeserta(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
+// Kind 4 (JournalCancellation.cpp).
+void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
+// Kinds 9 to 14 (JournalDocuments.cpp): passport and visa applications,
+// their processing and their handover, at rate 1 in the cash holder's
+// currency.
+void PlanMohonPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanUrusPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanSerahTerimaPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanPermohonanVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanUrusVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
+// Kind 15 (JournalExpense.cpp) and kind 16 (JournalFeeMarketing.cpp).
+void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanFeeMarketing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
+// ---- what the routines share
+
+// The refusal of a row that is posted already: "Transaksi sudah
+// diposting". A batch passes such rows by (another workstation posted them
+// meanwhile); a single posting shows it.
+class ETransactionPosted : public EValidation
+{
+public:
+    ETransactionPosted();
+};
+
+// Loads the source row (first row of the statement) and runs the checks
+// every kind starts with: "Data tidak ditemukan" without a row, "Periode
+// tidak valid" without a date (the column named), "Transaksi sudah
+// diposting" for a posted row.
+std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
+                                          const QString &dateColumn = QStringLiteral("tanggal"));
+
+// A new journal for the loaded row: its kept number, its date, the
+// document number as notrans and nobukti.
+TJournalEntry NewJournalEntry(int kind, const TJournalRowKey &key, const TKxDataset &row, const QString &nomor,
+                              const QString &dateColumn = QStringLiteral("tanggal"));
+
+// A cash holder's account, or the refusal with the message given.
+QString RequireCashAccount(const TKxDataset &row, const QString &message,
+                           const QString &column = QStringLiteral("kodeakunkas"));
+
+void AddLine(TJournalEntry &entry, const QString &account, const Decimal &value, const Decimal &rate,
+             const QString &currency);

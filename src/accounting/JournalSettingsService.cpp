@@ -1,0 +1,124 @@
+#include "accounting/JournalSettingsService.h"
+
+#include "access/MenuIndex.h"
+#include "accounting/AccountSettings.h"
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/KxSQL.h"
+#include "units/Validation.h"
+#include "units/SqlLiterals.h"
+
+#include <QHash>
+
+namespace {
+
+std::vector<TJournalSettingRow> loadPage(TKxConnection &main, const QString &sql)
+{
+    std::vector<TJournalSettingRow> rows;
+    const auto data = main.select(sql);
+    for (int r = 0; r < data->recordCount(); ++r)
+        rows.push_back(TJournalSettingRow{data->valueAt(r, 0).toLongLong(), data->textAt(r, 1), data->textAt(r, 2),
+                                          data->textAt(r, 3).trimmed(), QString()});
+    return rows;
+}
+
+void nameAccounts(TKxConnection &accounting, TJournalSettings &settings)
+{
+    QHash<QString, QString> names;
+    const auto chart = accounting.select(QStringLiteral("select kode, namaakun from ak_coa"));
+    for (int r = 0; r < chart->recordCount(); ++r)
+        names.insert(chart->textAt(r, 0).trimmed(), chart->textAt(r, 1));
+    for (auto *page : {&settings.aplikasi, &settings.kas, &settings.biaya})
+        for (TJournalSettingRow &row : *page)
+            row.namaakun = names.value(row.kodeakun);
+}
+
+void updateAccounts(TKxConnection &tx, const QString &table, const QString &keyColumn,
+                    const std::vector<TJournalSettingRow> &rows)
+{
+    for (const TJournalSettingRow &row : rows)
+        tx.exec(TKxSQL::BuildUpdate(table, {QStringLiteral("kodeakun")}, {QuoteStr(row.kodeakun.trimmed())},
+                                    {keyColumn}, {QString::number(row.key)}, false));
+}
+
+} // namespace
+
+TJournalSettings LoadJournalSettings(TKxConnection &main, TKxConnection *accounting)
+{
+    TJournalSettings settings;
+    settings.aplikasi = loadPage(
+        main, QStringLiteral("select idsetting, kodeuang, nama, kodeakun from settingakun order by idsetting, kodeuang"));
+    settings.kas = loadPage(
+        main, QStringLiteral("select idpenyimpan, kodeuang, nama, kodeakun from penyimpan order by jenis, nama"));
+    settings.biaya = loadPage(
+        main, QStringLiteral("select idbiayaluar, kodeuang, nama, kodeakun from biayaluar order by nama"));
+    if (accounting && accounting->isOpen()) {
+        try {
+            nameAccounts(*accounting, settings);
+        } catch (const EDatabaseError &) {
+            // The names only help reading; the accounts stand without them.
+        }
+    }
+    return settings;
+}
+
+void SaveJournalSettings(TKxConnection &main, const TJournalSettings &settings)
+{
+    RequireRight(miJurnalSetting, rmView);
+    main.inTransaction([&settings](TKxConnection &tx) {
+        if (!settings.aplikasi.empty()) {
+            TKxSQL sql;
+            sql.TableName = QStringLiteral("settingakun");
+            sql.InsertMode = 2;
+            sql.SetFields({QStringLiteral("idsetting"), QStringLiteral("kodeuang"), QStringLiteral("nama"),
+                           QStringLiteral("kodeakun")});
+            sql.NoUpdateFields = {QStringLiteral("idsetting"), QStringLiteral("kodeuang"), QStringLiteral("nama")};
+            for (const TJournalSettingRow &row : settings.aplikasi)
+                sql.AddRow({QString::number(row.key), QuoteStr(row.kodeuang), QuoteStr(row.nama),
+                            QuoteStr(row.kodeakun.trimmed())});
+            tx.exec(sql.InsertText());
+        }
+        updateAccounts(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"), settings.kas);
+        updateAccounts(tx, QStringLiteral("biayaluar"), QStringLiteral("idbiayaluar"), settings.biaya);
+    });
+}
+
+QString LeafAccountName(TKxConnection &accounting, const QString &code)
+{
+    accounting.ensureOpen();
+    const auto row = accounting.select(
+        QStringLiteral("select a.namaakun, (select count(*) from ak_coa b where b.parent=a.kode) from ak_coa a "
+                       "where a.kode=%1")
+            .arg(QuoteStr(code.trimmed())));
+    if (row->isEmpty() || row->valueAt(0, 1).toLongLong() > 0)
+        return QString();
+    return row->textAt(0, 0);
+}
+
+void SetAccountSetting(TKxConnection &main, TKxConnection &accounting, int setting, const QString &currency,
+                       const QString &account)
+{
+    RequireRight(miJurnalSetting, rmView);
+    Check(setting >= 1 && setting <= AccountSettingCount,
+          QStringLiteral("Setting akun %1 tidak dikenal: pilih 1 sampai %2").arg(setting).arg(AccountSettingCount),
+          QStringLiteral("idsetting"));
+    const QString code = currency.trimmed().toUpper();
+    Check(!main.select(QStringLiteral("select 1 from matauang where kodeuang=%1").arg(QuoteStr(code)))->isEmpty(),
+          QStringLiteral("Mata uang %1 tidak dikenal").arg(code), QStringLiteral("kodeuang"));
+    const QString kodeakun = account.trimmed();
+    if (!kodeakun.isEmpty())
+        Check(!LeafAccountName(accounting, kodeakun).isEmpty(),
+              QStringLiteral("Akun %1 tidak ada di daftar akun, atau masih mempunyai sub akun").arg(kodeakun),
+              QStringLiteral("kodeakun"));
+    main.inTransaction([&](TKxConnection &tx) {
+        const QString nama = AccountSettingName(setting)
+            + ((setting == 2 || setting == 7) && code != ReferenceCurrencyOrEmpty(tx) ? QStringLiteral(" - ") + code
+                                                                                : QString());
+        tx.exec(QStringLiteral("insert into settingakun (idsetting, kodeuang, nama, kodeakun) values (%1, %2, %3, %4) "
+                               "on duplicate key update kodeakun=values(kodeakun)")
+                    .arg(setting)
+                    .arg(QuoteStr(code), QuoteStr(nama), QuoteStr(kodeakun)));
+    });
+}

@@ -1,0 +1,212 @@
+#include "accounting/JournalWriter.h"
+
+#include "accounting/JournalSourceKind.h"
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/KxSQL.h"
+#include "units/SqlLiterals.h"
+
+#include <QHash>
+#include <QPair>
+
+namespace {
+
+const TJournalSource &sourceOf(int kind)
+{
+    const TJournalSource *source = FindJournalSource(kind);
+    if (!source)
+        throw EValidation(QStringLiteral("Belum tersedia"));
+    return *source;
+}
+
+QString keyCondition(const TJournalSource &source, const TJournalRowKey &key)
+{
+    QString condition = QStringLiteral("%1=%2").arg(source.keyColumns.value(0)).arg(key.id);
+    if (source.keyColumns.size() > 1)
+        condition += QStringLiteral(" and %1=%2").arg(source.keyColumns.value(1)).arg(key.idx);
+    return condition;
+}
+
+// The statements take the journal number as an SQL literal (or variable).
+QString headerStatement(const TJournalEntry &entry, const QString &number)
+{
+    TKxSQL sql;
+    sql.TableName = QStringLiteral("ak_jurnal");
+    sql.InsertMode = 2;
+    sql.NoUpdateFields = {QStringLiteral("nojurnal")};
+    sql.Set(QStringLiteral("nojurnal"), number)
+        .Set(QStringLiteral("jenis"), QStringLiteral("0"))
+        .Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId))
+        .Set(QStringLiteral("tanggal"), QuoteDateTime(entry.tanggal))
+        .Set(QStringLiteral("nama_transaksi"), QuoteStr(entry.description))
+        .Set(QStringLiteral("notrans"), QuoteStr(entry.notrans))
+        .Set(QStringLiteral("nobukti"), QuoteStr(entry.nobukti));
+    return sql.InsertText();
+}
+
+QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+{
+    TKxSQL sql;
+    sql.TableName = QStringLiteral("ak_jurnal_detail");
+    sql.InsertMode = 3;
+    sql.SetFields({QStringLiteral("nojurnal"), QStringLiteral("kodeakun"), QStringLiteral("jumlah_debit"),
+                   QStringLiteral("jumlah_kredit"), QStringLiteral("nominal"), QStringLiteral("kurs"),
+                   QStringLiteral("idmatauang")});
+    sql.NoUpdateFields = {QStringLiteral("nojurnal"), QStringLiteral("kodeakun"), QStringLiteral("kurs"),
+                          QStringLiteral("idmatauang")};
+    for (const TJournalLine &line : entry.lines)
+        sql.AddRow({number, QuoteStr(line.account), FloatToSQL(line.debit()), FloatToSQL(line.credit()),
+                    FloatToSQL(line.value), FloatToSQL(line.rate), QString::number(accounts.currencyId(line.currency))});
+    return sql.InsertText();
+}
+
+QStringList deleteJournalStatements(const QString &number)
+{
+    // The lines go with their header in the stand-in (a cascade); deleting
+    // them first keeps an accounting database without the cascade right.
+    return {QStringLiteral("delete from ak_jurnal_detail where nojurnal=%1").arg(number),
+            QStringLiteral("delete from ak_jurnal where nojurnal=%1").arg(number)};
+}
+
+} // namespace
+
+QString NewJournalNumber(TKxConnection &accounting)
+{
+    accounting.exec(QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)"));
+    const QString number = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    if (number.isEmpty())
+        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
+    return number;
+}
+
+QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry)
+{
+    // A new number stays in a session variable of the accounting
+    // connection, so that numbering and writing take one round trip.
+    const bool newNumber = entry.nojurnal.isEmpty();
+    const QString number = newNumber ? QStringLiteral("@jelava_nojurnal") : QuoteStr(entry.nojurnal);
+    QStringList statements;
+    if (newNumber)
+        statements << QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)");
+    if (entry.removeOnly) {
+        statements << deleteJournalStatements(number);
+    } else {
+        statements << headerStatement(entry, number)
+                   << TKxSQL::BuildDelete(QStringLiteral("ak_jurnal_detail"), {QStringLiteral("nojurnal")}, {number},
+                                          false);
+        if (!entry.lines.empty())
+            statements << linesStatement(accounts, entry, number);
+    }
+    accounting.execBatch(statements);
+    if (!newNumber)
+        return entry.nojurnal;
+    const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    if (nojurnal.isEmpty())
+        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
+    return nojurnal;
+}
+
+bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const QString &nojurnal)
+{
+    const QString number = QuoteStr(nojurnal);
+    const auto header = accounting.select(
+        QStringLiteral("select nama_transaksi, notrans, nobukti, tanggal from ak_jurnal where nojurnal=%1").arg(number));
+    if (entry.removeOnly)
+        return header->isEmpty();
+    if (header->isEmpty() || header->textAt(0, 0) != entry.description || header->textAt(0, 1) != entry.notrans
+        || header->textAt(0, 2) != entry.nobukti || header->valueAt(0, 3).toDateTime() != entry.tanggal)
+        return false;
+    const auto lines = accounting.select(
+        QStringLiteral("select d.kodeakun, m.kodeuang, sum(d.jumlah_debit), sum(d.jumlah_kredit), sum(d.nominal) "
+                       "from ak_jurnal_detail d left join ak_matauang m on m.idmatauang=d.idmatauang "
+                       "where d.nojurnal=%1 group by d.kodeakun, m.kodeuang")
+            .arg(number));
+    const QHash<QString, TJournalLineSum> expected = SumJournalLines(entry.lines);
+    if (lines->recordCount() != expected.size())
+        return false;
+    for (int r = 0; r < lines->recordCount(); ++r) {
+        const auto found = expected.constFind(JournalLineSumKey(lines->textAt(r, 0), lines->textAt(r, 1)));
+        if (found == expected.constEnd() || found->debit != lines->decimalAt(r, 2)
+            || found->credit != lines->decimalAt(r, 3) || found->nominal != lines->decimalAt(r, 4))
+            return false;
+    }
+    return true;
+}
+
+TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key)
+{
+    const TJournalSource &source = sourceOf(kind);
+    const auto row = main.select(QStringLiteral("select posted from %1 where %2 for update")
+                                     .arg(source.table, keyCondition(source, key)));
+    if (row->isEmpty())
+        return TSourceState::Missing;
+    return row->valueAt(0, 0).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted;
+}
+
+std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
+{
+    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
+    if (keys.empty())
+        return states;
+    const TJournalSource &source = sourceOf(kind);
+    const bool withIdx = source.keyColumns.size() > 1;
+    QStringList list;
+    for (const TJournalRowKey &key : keys)
+        list << (withIdx ? QStringLiteral("(%1, %2)").arg(key.id).arg(key.idx) : QString::number(key.id));
+    const QString columns = withIdx ? QStringLiteral("(%1, %2)").arg(source.keyColumns[0], source.keyColumns[1])
+                                    : source.keyColumns[0];
+    // In key order, as every workstation locks them.
+    const QString idx = withIdx ? source.keyColumns[1] : QStringLiteral("0");
+    const QString order = withIdx ? source.keyColumns[0] + QStringLiteral(", ") + idx : source.keyColumns[0];
+    const auto rows = main.select(QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
+                                      .arg(source.keyColumns[0], idx, source.table, columns,
+                                           list.join(QStringLiteral(", ")), order));
+    QHash<QPair<qint64, int>, TSourceState> found;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        found.insert({rows->valueAt(r, 0).toLongLong(), withIdx ? rows->valueAt(r, 1).toInt() : 0},
+                     rows->valueAt(r, 2).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        states[i] = found.value({keys[i].id, withIdx ? keys[i].idx : 0}, TSourceState::Missing);
+    return states;
+}
+
+void TSourceMarks::add(int kind, const TJournalRowKey &key, const QString &nojurnal)
+{
+    m_marks[kind].push_back(Mark{key, nojurnal});
+}
+
+void TSourceMarks::write(TKxConnection &main)
+{
+    for (const auto &[kind, marks] : m_marks) {
+        const TJournalSource &source = sourceOf(kind);
+        const bool withIdx = source.keyColumns.size() > 1;
+        QStringList cases;
+        QStringList keys;
+        for (const Mark &mark : marks) {
+            const QString key = withIdx ? QStringLiteral("(%1, %2)").arg(mark.key.id).arg(mark.key.idx)
+                                        : QString::number(mark.key.id);
+            cases << QStringLiteral("when %1 then %2")
+                         .arg(withIdx ? QStringLiteral("(%1, %2) = %3")
+                                            .arg(source.keyColumns[0], source.keyColumns[1], key)
+                                      : key,
+                              QuoteStr(mark.nojurnal));
+            keys << key;
+        }
+        const QString columns = withIdx ? QStringLiteral("(%1, %2)").arg(source.keyColumns[0], source.keyColumns[1])
+                                        : source.keyColumns[0];
+        main.exec(QStringLiteral("update %1 set nojurnal = case %2 %3 end, posted = 1 where %4 in (%5)")
+                      .arg(source.table, withIdx ? QString() : source.keyColumns[0],
+                           cases.join(QLatin1Char(' ')), columns, keys.join(QStringLiteral(", "))));
+    }
+    m_marks.clear();
+}
+
+bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal)
+{
+    const TJournalSource &source = sourceOf(kind);
+    const auto row = main.select(QStringLiteral("select posted, nojurnal from %1 where %2")
+                                     .arg(source.table, keyCondition(source, key)));
+    return !row->isEmpty() && row->valueAt(0, 0).toInt() == 1 && row->textAt(0, 1) == nojurnal;
+}

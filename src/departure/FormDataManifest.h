@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forms/FormDataTrans.h"
+#include "forms/SearchField.h"
+
+class QCheckBox;
+
+// "Data Pembuatan Manifest": the manifests of a period, of all employees
+// or one; new, change, view, delete and the print of a manifest again.
+class TfrmDataManifest : public TfrmDataTrans
+{
+    Q_OBJECT
+public:
+    explicit TfrmDataManifest(QWidget *parent = nullptr);
+
+    QCheckBox *chkSemuaKaryawan;
+    TSearchField karyawan;
+
+    QString listSql() const;
+
+protected:
+    void _InsertExecute() override;
+    void _EditExecute() override;
+    void _LihatExecute() override;
+    void _OnDelete() override;
+    void _ReprintExecute() override;
+    void _LayoutNotaExecute() override;
+    void _FilterExecute() override;
+
+private:
+    QVariant currentManifest() const;
+
+    QVariant m_idKaryawan;
+};
+
+// The manifest list as a window of the main window (view right of the
+// manifest menu).
+void ShowDataManifest();

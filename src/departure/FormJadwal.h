@@ -1,0 +1,62 @@
+#pragma once
+
+#include "forms/FormDataTrans.h"
+#include "forms/SearchField.h"
+
+#include <memory>
+
+class QCheckBox;
+class QRadioButton;
+class TKxGrid;
+
+// "Data Jadwal Perjalanan": the scheduled packages with their participants
+// and hotel nights, where scheduling, rooming lists and departures start;
+// prints the schedule (document 11) and the rooming list (document 14).
+class TfrmJadwal : public TfrmDataTrans
+{
+    Q_OBJECT
+public:
+    explicit TfrmJadwal(QWidget *parent = nullptr);
+    ~TfrmJadwal() override;
+
+    // "Tampilkan data ": the three choices.
+    QRadioButton *rbTanggal;
+    QRadioButton *rbQuota;
+    QRadioButton *rbBelumBerangkat;
+    QCheckBox *chkSemuaPaket;
+    TSearchField paket;
+    TKxGrid *dbgPeserta;
+    TKxGrid *dbgHotel;
+    TKxDataset *qryPeserta;
+    TKxDataset *qryHotel;
+
+    QAction *_InsertRooming = nullptr;
+    QAction *_EditRooming = nullptr;
+    QAction *_Pemberangkatan = nullptr;
+
+    // The list's statement for the current choices.
+    QString listSql() const;
+    void applyFilter();
+
+protected:
+    void _InsertExecute() override;
+    void _EditExecute() override;
+    void _CetakExecute() override;
+    void _LayoutExecute() override;
+    void _ReprintExecute() override;
+    void _LayoutNotaExecute() override;
+    void _FilterExecute() override;
+    void updateActions() override;
+
+private:
+    void loadDetails();
+    QVariant currentPaket() const;
+
+    qint64 m_idPaket = 0;
+    std::unique_ptr<TKxDataset> m_peserta;
+    std::unique_ptr<TKxDataset> m_hotel;
+};
+
+// The schedule list as a window of the main window (view right of the
+// schedule menu).
+void ShowJadwal();

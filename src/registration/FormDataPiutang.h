@@ -1,0 +1,52 @@
+#pragma once
+
+#include "forms/FormData.h"
+#include "forms/LineModel.h"
+#include "forms/SearchField.h"
+#include "registration/PaymentService.h"
+
+class MoneyEdit;
+class QCheckBox;
+class QPushButton;
+class QTableView;
+
+// "Data Piutang Peserta": the direct registrations that owe something per
+// currency, with what they still owe and hold, the selected registration's
+// payments and balance, changing a payment and deleting the latest one.
+class TfrmDataPiutang : public TfrmData
+{
+    Q_OBJECT
+public:
+    explicit TfrmDataPiutang(QWidget *parent = nullptr);
+
+    // The statement of the list for the filters (the benchmark opens it).
+    static QString ListSql(bool semuaPaket, const QVariant &idPaket, bool tampilkanLunas);
+
+    QCheckBox *chkSemuaPaket;
+    TSearchField paket;
+    QCheckBox *chkTampilkanLunas;
+    QTableView *grdAngsuran;
+    MoneyEdit *edtTotalBiaya;
+    MoneyEdit *edtSudahBayar;
+    MoneyEdit *edtTotalTitipan;
+    MoneyEdit *edtKekurangan;
+    QPushButton *btnUbahAngsuran;
+    QPushButton *btnHapusAngsuran;
+
+    // The registration and payment of the current rows (null when none).
+    QVariant currentPendaftaran() const;
+    QVariant currentPembayaran() const;
+
+    void filter();
+    void ubahAngsuran();
+    void hapusAngsuranTerakhir();
+
+private:
+    void showDetail();
+
+    QVariant m_idPaket;
+    TLineModel<TRiwayatBayar> *m_angsuran;
+};
+
+// Opens the receivables list (view right of menu 8).
+void ShowDataPiutang();

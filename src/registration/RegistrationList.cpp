@@ -1,0 +1,71 @@
+#include "registration/RegistrationList.h"
+
+#include "units/SqlLiterals.h"
+
+namespace {
+
+QString choice(const QString &column, int value)
+{
+    if (value != scBelum && value != scSudah)
+        return QString();
+    return QStringLiteral(" and (p.%1=%2)").arg(column).arg(value);
+}
+
+} // namespace
+
+QString PendaftaranListBaseSql(bool eliminasi)
+{
+    // The payment columns read the registration's payments by its index:
+    // the count of installments and the latest payment.
+    const QString registrationOnly = eliminasi ? QString()
+                                               : QStringLiteral(", t.jadwalberangkat, t.jadwalpulang, j.pekerjaan, j.nip, j.alamat");
+    return QStringLiteral(
+               "SELECT p.idpendaftaran, p.tanggal, p.nomor, p.blnthnberangkat, p.idpeserta, p.idpakettravel, p.lunas, p.batal, "
+               "p.posted, p.statusberangkat, p.statusjadwal, p.statuspaspor, p.statuscekmedis, p.statusfasilitas, p.pembimbing, "
+               "j.nama namapeserta, t.nama namapaket, "
+               "(SELECT COUNT(*) FROM pendaftarbayar y WHERE y.idpendaftaran = p.idpendaftaran AND y.seq > 0) sudahangsur, "
+               "'' namaagen, "
+               "(SELECT MAX(y.idpendaftarbayar) FROM pendaftarbayar y WHERE y.idpendaftaran = p.idpendaftaran) idpendaftarbayar%1 "
+               "FROM pendaftaran p LEFT JOIN peserta j ON j.idpeserta = p.idpeserta "
+               "LEFT JOIN pakettravel t ON t.idpakettravel = p.idpakettravel "
+               "WHERE TRUE AND (p.idagen IS NULL)")
+        .arg(registrationOnly);
+}
+
+QString PendaftaranListCondition(const TPendaftaranListFilter &f)
+{
+    QString where;
+    if (f.eliminasi || f.filterTanggal)
+        where += QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(f.dari), QuoteDateSQL(f.sampai));
+    if (f.eliminasi)
+        where += QStringLiteral(" AND (DATEDIFF(t.`blnthnberangkat`, %1) < %2 OR (SELECT COUNT(*) FROM pendaftardokumen "
+                                "WHERE `idpendaftaran`=p.`idpendaftaran` AND diserahkan=0)>0) ")
+                     .arg(QuoteDateSQL(f.hariIni))
+                     .arg(f.batasPelunasan);
+    if (!f.idPaketTravel.isNull())
+        where += QStringLiteral(" and (p.idpakettravel=%1)").arg(f.idPaketTravel.toLongLong());
+    where += choice(QStringLiteral("statuspaspor"), f.paspor);
+    where += choice(QStringLiteral("statusfasilitas"), f.fasilitas);
+    where += choice(QStringLiteral("lunas"), f.pembayaran);
+    if (!f.eliminasi) {
+        where += choice(QStringLiteral("statusjadwal"), f.penjadwalan);
+        where += choice(QStringLiteral("statusberangkat"), f.keberangkatan);
+        if (f.bulanBerangkat.isValid())
+            where += QStringLiteral(" and (p.blnthnberangkat=%1)")
+                         .arg(QuoteDateSQL(QDate(f.bulanBerangkat.year(), f.bulanBerangkat.month(), 1)));
+    }
+    where += QStringLiteral(" and (p.batal=0)");
+    return where;
+}
+
+QString PendaftaranListSql(const TPendaftaranListFilter &filter)
+{
+    return PendaftaranListBaseSql(filter.eliminasi) + PendaftaranListCondition(filter);
+}
+
+int BatasPelunasanHari(const QString &setting)
+{
+    bool ok = false;
+    const int days = setting.trimmed().toInt(&ok);
+    return ok ? days : 1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// The statements of the two lists where the follow-up of a registration
+// starts: the registration list ("Data Pendaftaran") and the elimination
+// list ("Data Eliminasi Peserta"), both over the direct registrations
+// (without partner) that are not cancelled.
+
+// A status choice of the option panel: its index is the value compared.
+enum TStatusChoice { scBelum = 0, scSudah = 1, scAbaikan = 2 };
+
+struct TPendaftaranListFilter
+{
+    bool eliminasi = false;
+    // "Filter tanggal" (true) or "Abaikan tanggal"; the elimination list
+    // always filters by date.
+    bool filterTanggal = true;
+    QDate dari;
+    QDate sampai;
+    QVariant idPaketTravel;                 // null: "Semua Paket"
+    int paspor = scAbaikan;                 // "Data paspor"
+    int fasilitas = scAbaikan;              // "Fasilitas"
+    int pembayaran = scAbaikan;             // "Pembayaran"
+    int penjadwalan = scAbaikan;            // "Penjadwalan" (registration list)
+    int keberangkatan = scAbaikan;          // "Keberangkatan" (registration list)
+    QDate bulanBerangkat;                   // invalid: every month
+    // The elimination condition: the package departs in fewer days than
+    // this, or a document was not handed in.
+    int batasPelunasan = 1;
+    QDate hariIni;                          // the server's date
+};
+
+// The list statement without its condition; it ends with the base
+// condition "WHERE TRUE AND (p.idagen IS NULL)" to which the condition
+// is appended.
+QString PendaftaranListBaseSql(bool eliminasi);
+// The condition of the option panel, in the panel's order.
+QString PendaftaranListCondition(const TPendaftaranListFilter &filter);
+// Both, as the list runs them.
+QString PendaftaranListSql(const TPendaftaranListFilter &filter);
+
+// The elimination threshold from the program setting apBatasPelunasan: a
+// whole number of days, 1 when it is empty or not a number.
+int BatasPelunasanHari(const QString &setting);

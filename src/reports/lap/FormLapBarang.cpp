@@ -1,0 +1,11 @@
+#include "reports/lap/FormLapBarang.h"
+
+TfrmLapBarang::TfrmLapBarang(QWidget *parent)
+    : TfrmLap(lfBarang, parent)
+{
+}
+
+void ShowLapBarang()
+{
+    OpenLapForm(lfBarang, [] { return new TfrmLapBarang(); });
+}

@@ -1,0 +1,202 @@
+// The accounting commands of jelavactl run the services the screens run:
+// the pending rows as JSON, one row posted, every row posted with its
+// progress and a failure naming its row, the account settings seeded and
+// set (a leaf of the chart only), an expense payment saved from JSON and
+// deleted; refusals on stderr with exit status 1 and nothing written.
+
+#include "AccountingFixture.h"
+#include "units/Json.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+TestDatabase *g_db = nullptr;
+AccountingDatabases *g_dbs = nullptr;
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run Jelavactl(QStringList arguments, const QByteArray &input = QByteArray())
+{
+    arguments << QStringLiteral("--host") << TestDatabase::host() << QStringLiteral("--port")
+              << QString::number(TestDatabase::port()) << QStringLiteral("--user") << TestDatabase::user()
+              << QStringLiteral("--database") << g_db->name() << QStringLiteral("--accounting-database")
+              << g_dbs->accountingName;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
+    // jelavactl makes a runtime folder of its own.
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments);
+    p.waitForStarted();
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+void InsertPayments()
+{
+    InsertPendaftaran(*g_db, 21, 1, 1, "2500", "15000");
+    InsertPendaftaran(*g_db, 22, 2, 1, "2500", "15000");
+    for (int i = 1; i <= 3; ++i) {
+        InsertPembayaran(*g_db, 100 + i, 21, i, "IDR", "1", "1000000", i == 3 ? 3 : 1);
+        InsertPembayaranDtl(*g_db, 100 + i, "IDR", "1", "1000000");
+    }
+}
+
+} // namespace
+
+class AccountingCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void pendingAndPost();
+    void postAllNamesTheFailingRow();
+    void accountSettings();
+    void expenseSaveAndDelete();
+
+private:
+    std::unique_ptr<AccountingDatabases> m_dbs;
+};
+
+void AccountingCliTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("accountingcli"));
+    g_dbs = m_dbs.get();
+    g_db = m_dbs->main.get();
+}
+
+void AccountingCliTest::init()
+{
+    ResetAccountingData(*g_db);
+    InsertPayments();
+}
+
+void AccountingCliTest::cleanupTestCase()
+{
+    m_dbs.reset();
+}
+
+void AccountingCliTest::pendingAndPost()
+{
+    Run run = Jelavactl({"journal", "pending", "pendaftarbayar"});
+    QCOMPARE(run.status, 0);
+    TJson rows = TJson::parse(run.out);
+    QCOMPARE(rows.items().size(), std::size_t(3));
+    QCOMPARE(rows.items()[0]["nomor"].text(), QStringLiteral("A101"));
+    QCOMPARE(rows.items()[0]["keterangan"].text(), QStringLiteral("Pembayaran angsuran peserta AHMAD FAUZI (A101)"));
+    QVERIFY(rows.items()[0]["idx"].isNull());
+
+    run = Jelavactl({"journal", "post", "pendaftarbayar", "101"});
+    QCOMPARE(run.status, 0);
+    const TJson posted = TJson::parse(run.out);
+    QCOMPARE(posted["id"].text(), QStringLiteral("101"));
+    QCOMPARE(posted["nomor"].text(), QStringLiteral("A101"));
+    QCOMPARE(posted["nojurnal"].text(), QStringLiteral("JU00000001"));
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 101")),
+             QStringLiteral("1/JU00000001"));
+
+    run = Jelavactl({"journal", "post", "pendaftarbayar", "101"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("Transaksi sudah diposting"));
+    run = Jelavactl({"journal", "pending", "pendaftarbayar", "--posted", "--from", "2026-03-05", "--to", "2026-03-05"});
+    QCOMPARE(TJson::parse(run.out).items().size(), std::size_t(1));
+    run = Jelavactl({"journal", "pending", "pendaftarbayar", "--posted", "--from", "2026-03-06", "--to", "2026-03-31"});
+    QCOMPARE(TJson::parse(run.out).items().size(), std::size_t(0));
+    run = Jelavactl({"journal", "pending", "kasbon"});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.startsWith(QStringLiteral("Sumber jurnal \"kasbon\" tidak dikenal")));
+}
+
+void AccountingCliTest::postAllNamesTheFailingRow()
+{
+    Run run = Jelavactl({"journal", "post-all", "pendaftarbayar"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Posting berhenti pada data A103: Akun kas penyimpan belum disetting")),
+             qPrintable(run.err));
+    // Planned before its chunk began, the failing row held back its chunk.
+    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from pendaftarbayar where posted = 1")), 0);
+    g_db->exec("update pendaftarbayar set idpenyimpan = 1 where idpendaftarbayar = 103");
+    run = Jelavactl({"journal", "post-all", "pendaftarbayar", "--from", "2026-03-01", "--to", "2026-03-31"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("3/3")), qPrintable(run.err));
+    QCOMPARE(TJson::parse(run.out)["posted"].text(), QStringLiteral("3"));
+    QCOMPARE(Count(AkDb(), QStringLiteral("select count(*) from ak_jurnal")), 3);
+}
+
+void AccountingCliTest::accountSettings()
+{
+    g_db->exec("delete from settingakun");
+    Run run = Jelavactl({"accounts", "seed"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(TJson::parse(run.out)["settingakun"].text(), QStringLiteral("28"));   // 24 + 2 x (USD, SAR)
+    run = Jelavactl({"accounts", "set", "2", "usd", "1202"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select kodeakun from settingakun where idsetting = 2 and kodeuang = 'USD'")),
+             QStringLiteral("1202"));
+    run = Jelavactl({"accounts", "set", "2", "USD", "12"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("Akun 12 tidak ada di daftar akun, atau masih mempunyai sub akun"));
+    run = Jelavactl({"accounts", "set", "25", "IDR", "1101"});
+    QCOMPARE(run.status, 1);
+    run = Jelavactl({"accounts", "set", "13", "IDR", ""});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select concat('[', kodeakun, ']') from settingakun where idsetting = 13")),
+             QStringLiteral("[]"));
+    // A setting for a currency without its row yet is made.
+    run = Jelavactl({"accounts", "set", "5", "USD", "2101"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select nama from settingakun where idsetting = 5 and kodeuang = 'USD'")),
+             QStringLiteral("Titipan pembayaran peserta"));
+}
+
+void AccountingCliTest::expenseSaveAndDelete()
+{
+    g_db->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
+               "(1, 'Handling Bandara', 'IDR', 250000, 1, '5201')");
+    const QByteArray json = R"({"idbiayaluar": 1, "nomor": "N-77", "tanggal": "2026-03-12 14:30:00",
+        "idpenyimpan": 1, "keterangan": "Handling Maret",
+        "bayarperjamaah": [{"idpendaftaran": 21, "nominal": "250000.50"}, {"idpendaftaran": 22, "nominal": 250000}]})";
+    Run run = Jelavactl({"expense", "save", "--json", "-"}, json);
+    QCOMPARE(run.status, 0);
+    const TJson saved = TJson::parse(run.out);
+    const QString id = saved["idbayarbiaya"].text();
+    QCOMPARE(saved["nomor"].text(), QStringLiteral("N-77"));
+    QCOMPARE(Value(MainDb(), QStringLiteral("select concat(nominal, '/', date_format(tanggal, '%H:%i'), '/', idkaryawan) "
+                                            "from bayarbiaya where idbayarbiaya = %1")
+                                 .arg(id)),
+             QStringLiteral("500000.5000/00:00/1"));
+    QCOMPARE(Value(MainDb(), QStringLiteral("select group_concat(concat(idx, ':', kodeuang) order by idx) "
+                                            "from bayarperjamaah where idbayarbiaya = %1")
+                                 .arg(id)),
+             QStringLiteral("1:USD,2:USD"));
+    run = Jelavactl({"expense", "save", "--json", "-"}, R"({"idbiayaluar": 1, "idpenyimpan": 1, "keterangan": "x",
+        "bayarperjamaah": [{"idpendaftaran": 21, "nominal": 1}]})");
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Peserta AHMAD FAUZI (D21) sudah dibayar untuk Handling Bandara")),
+             qPrintable(run.err));
+    run = Jelavactl({"expense", "save", "--json", "-"}, R"({"idbiayaluar": 1, "idpenyimpan": 1, "keterangan": "x",
+        "bayarperjamaah": [], "warna": "merah"})");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("Kunci \"warna\" tidak dikenal untuk bayarbiaya"));
+    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarbiaya")), 1);
+    run = Jelavactl({"expense", "delete", id});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarperjamaah")), 0);
+}
+
+QTEST_GUILESS_MAIN(AccountingCliTest)
+#include "tst_accountingcli.moc"

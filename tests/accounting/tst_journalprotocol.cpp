@@ -1,0 +1,363 @@
+// The two databases written together: a row's journal and its mark commit
+// together or not at all, whatever fails between them. The main commit
+// failing (its connection killed, or refused) takes the journal out again,
+// and when that fails too the error names the journal; the accounting
+// connection lost at its COMMIT is settled by what the accounting database
+// holds; two workstations never post one row twice; "Posting SEMUA data"
+// commits in chunks of 500 and a failure keeps the chunks before it; the
+// accounting connection killed in the middle of a chunk leaves no row
+// posted without its journal and no journal without its row, and posting
+// again makes no duplicate; "Berhenti" keeps what was posted.
+
+#include "AccountingFixture.h"
+#include "accounting/JournalPosting.h"
+#include "accounting/JournalSourceKind.h"
+#include "units/KxErrors.h"
+
+#include <QtTest>
+
+namespace {
+
+TestDatabase *g_db = nullptr;
+AccountingDatabases *g_dbs = nullptr;
+
+// n installments of 100 USD, rows 1001.., numbers A01001...
+void InsertPayments(int n)
+{
+    g_db->exec(QStringLiteral(
+                   "insert into pendaftaran (idpendaftaran, tanggal, nomor, idpeserta, idkaryawan, iduser, "
+                   "idpakettravel, blnthnberangkat, kodeuangpaket, kurspaket, biayapaket) select 1000 + seq, "
+                   "'2026-03-02 09:00:00', concat('D', 1000 + seq), 1, 1, 1, 1, '2026-06-01', 'USD', 15000, 2500 "
+                   "from seq_1_to_%1")
+                   .arg(n));
+    g_db->exec(QStringLiteral(
+                   "insert into pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nomor, tanggal, "
+                   "idkaryawan, iduser, kodeuang, kurs, nominal, idpenyimpan) select 1000 + seq, 1000 + seq, 1, 1, "
+                   "concat('A', 1000 + seq), '2026-03-05 10:00:00', 1, 1, 'USD', 15000, 100, 2 from seq_1_to_%1")
+                   .arg(n));
+    g_db->exec(QStringLiteral("insert into pendaftarbayardtl (idpendaftarbayar, kodeuang, kurs, bayarkan, titipkan) "
+                              "select 1000 + seq, 'USD', 15000, 100, 0 from seq_1_to_%1")
+                   .arg(n));
+}
+
+std::vector<TJournalSourceRow> Rows(int n)
+{
+    std::vector<TJournalSourceRow> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({{1000 + i, 0}, QStringLiteral("A%1").arg(1000 + i)});
+    return rows;
+}
+
+// Kills a connection from a third one, as an administrator or a network
+// failure would; its open transaction is rolled back by the server.
+void Kill(TKxConnection &victim)
+{
+    const QString id = victim.select(QStringLiteral("select connection_id()"))->text(0);
+    auto killer = g_db->openSecondConnection();
+    killer->exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+}
+
+// What a second workstation sees.
+int PostedRows()
+{
+    auto other = g_db->openSecondConnection();
+    return Value(*other, QStringLiteral("select count(*) from pendaftarbayar where posted = 1")).toInt();
+}
+
+int Journals()
+{
+    auto other = g_dbs->openAccounting();
+    return Value(*other, QStringLiteral("select count(*) from ak_jurnal")).toInt();
+}
+
+// Every posted row has its journal and every journal its posted row, one
+// journal per row.
+void VerifyConsistent()
+{
+    auto main = g_db->openSecondConnection();
+    auto ak = g_dbs->openAccounting();
+    const auto marks = main->select(
+        QStringLiteral("select nojurnal, nomor from pendaftarbayar where posted = 1 order by nojurnal"));
+    const auto journals = ak->select(QStringLiteral("select nojurnal, notrans from ak_jurnal order by nojurnal"));
+    QCOMPARE(journals->recordCount(), marks->recordCount());
+    for (int r = 0; r < marks->recordCount(); ++r) {
+        QCOMPARE(journals->textAt(r, 0), marks->textAt(r, 0));
+        QCOMPARE(journals->textAt(r, 1), marks->textAt(r, 1));
+    }
+    QCOMPARE(Value(*ak, QStringLiteral("select count(distinct notrans) from ak_jurnal")).toInt(),
+             marks->recordCount());
+    QCOMPARE(Value(*main, QStringLiteral("select count(*) from pendaftarbayar where posted = 0 and nojurnal is not null"))
+                 .toInt(),
+             0);
+}
+
+} // namespace
+
+class JournalProtocolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void mainCommitLostTakesTheJournalOut();
+    void mainCommitRefusedTakesTheJournalOut();
+    void journalThatCannotBeTakenOutIsNamed();
+    void accountingCommitLostRollsBackMain();
+    void accountingCommitLandedKeepsThePosting();
+    void twoWorkstationsPostOneRowOnce();
+    void batchPassesRowsPostedMeanwhile();
+    void chunksKeepWhatCommitted();
+    void accountingKilledMidChunk();
+    void mainCommitFailsAtAChunkEnd();
+    void berhentiKeepsWhatWasPosted();
+
+private:
+    std::unique_ptr<AccountingDatabases> m_dbs;
+};
+
+void JournalProtocolTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("journalprotocol"));
+    g_dbs = m_dbs.get();
+    g_db = m_dbs->main.get();
+}
+
+void JournalProtocolTest::init()
+{
+    if (!MainDb().isOpen() || MainDb().lostConnection())
+        MainDb().open();
+    if (!AkDb().isOpen() || AkDb().lostConnection())
+        AkDb().open();
+    ResetAccountingData(*g_db);
+}
+
+void JournalProtocolTest::cleanup()
+{
+    JournalPostingHooks() = TJournalPostingHooks();
+}
+
+void JournalProtocolTest::cleanupTestCase()
+{
+    m_dbs.reset();
+}
+
+void JournalProtocolTest::mainCommitLostTakesTheJournalOut()
+{
+    InsertPayments(1);
+    JournalPostingHooks().beforeMainCommit = [] { Kill(MainDb()); };
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0}));
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 0);
+    JournalPostingHooks() = TJournalPostingHooks();
+    const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    QCOMPARE(posted.nojurnal, QStringLiteral("JU00000002"));
+    QCOMPARE(Journals(), 1);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::mainCommitRefusedTakesTheJournalOut()
+{
+    InsertPayments(1);
+    JournalPostingHooks().beforeMainCommit = [] { throw EDatabaseError(1180, QStringLiteral("Got error during COMMIT")); };
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0}));
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 0);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::journalThatCannotBeTakenOutIsNamed()
+{
+    InsertPayments(1);
+    const int port = AkDb().Port;
+    JournalPostingHooks().beforeMainCommit = [] {
+        Kill(MainDb());
+        Kill(AkDb());
+        AkDb().Port = 1;   // nothing listens there: the journal cannot be removed
+    };
+    QString message;
+    try {
+        PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    } catch (const EJournalOrphaned &e) {
+        message = e.message();
+    }
+    AkDb().Port = port;
+    QVERIFY2(message.contains(QStringLiteral("JU00000001")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Hapus jurnal itu dari aplikasi akuntansi")));
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 1);
+}
+
+void JournalProtocolTest::accountingCommitLostRollsBackMain()
+{
+    InsertPayments(1);
+    JournalPostingHooks().beforeAccountingCommit = [] { Kill(AkDb()); };
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0}));
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 0);
+    JournalPostingHooks() = TJournalPostingHooks();
+    QCOMPARE(PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0}).nojurnal, QStringLiteral("JU00000001"));
+    VerifyConsistent();
+}
+
+// The COMMIT reached the server but its answer did not come back.
+void JournalProtocolTest::accountingCommitLandedKeepsThePosting()
+{
+    InsertPayments(1);
+    JournalPostingHooks().beforeAccountingCommit = [] {
+        AkDb().exec("COMMIT");
+        Kill(AkDb());
+    };
+    const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    QCOMPARE(posted.nojurnal, QStringLiteral("JU00000001"));
+    QCOMPARE(PostedRows(), 1);
+    QCOMPARE(Journals(), 1);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::twoWorkstationsPostOneRowOnce()
+{
+    InsertPayments(1);
+    auto otherMain = g_db->openSecondConnection();
+    auto otherAk = m_dbs->openAccounting();
+    QString otherNumber;
+    // The other workstation posts the row after this one planned it.
+    JournalPostingHooks().beforeTransactions = [&] {
+        JournalPostingHooks().beforeTransactions = nullptr;
+        otherNumber = PostJournal(*otherMain, *otherAk, jskPendaftarBayar, {1001, 0}).nojurnal;
+    };
+    QString message;
+    try {
+        PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    } catch (const EValidation &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, QStringLiteral("Transaksi sudah diposting"));
+    QCOMPARE(otherNumber, QStringLiteral("JU00000001"));
+    QCOMPARE(Journals(), 1);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::batchPassesRowsPostedMeanwhile()
+{
+    InsertPayments(5);
+    auto otherMain = g_db->openSecondConnection();
+    auto otherAk = m_dbs->openAccounting();
+    JournalPostingHooks().beforeTransactions = [&] {
+        JournalPostingHooks().beforeTransactions = nullptr;
+        PostJournal(*otherMain, *otherAk, jskPendaftarBayar, {1003, 0});
+    };
+    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5));
+    QCOMPARE(result.posted, 4);
+    QCOMPARE(result.skipped, 1);
+    QCOMPARE(Journals(), 5);
+    VerifyConsistent();
+}
+
+// The Part's 1,200 rows: commits after 500 and 1,000 and at the end; a
+// row 700 that cannot be posted keeps rows 1 to 500.
+void JournalProtocolTest::chunksKeepWhatCommitted()
+{
+    InsertPayments(1200);
+    g_db->exec("update pendaftarbayar set idpenyimpan = 3 where idpendaftarbayar = 1700");
+    int commits = 0;
+    JournalPostingHooks().beforeMainCommit = [&] { ++commits; };
+    QString nomor;
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
+    } catch (const EJournalBatchFailed &e) {
+        nomor = e.nomor();
+        before = e.posted();
+        QCOMPARE(e.reason(), QStringLiteral("Akun kas penyimpan belum disetting"));
+    }
+    QCOMPARE(nomor, QStringLiteral("A1700"));
+    QCOMPARE(before, 500);
+    QCOMPARE(commits, 1);
+    QCOMPARE(PostedRows(), 500);
+    VerifyConsistent();
+
+    g_db->exec("update pendaftarbayar set idpenyimpan = 2 where idpendaftarbayar = 1700");
+    commits = 0;
+    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
+    QCOMPARE(result.posted, 700);
+    QCOMPARE(result.skipped, 500);
+    QCOMPARE(commits, 2);   // rows 501-1000 and 1001-1200
+    QCOMPARE(PostedRows(), 1200);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::accountingKilledMidChunk()
+{
+    InsertPayments(1200);
+    int written = 0;
+    JournalPostingHooks().afterRow = [&](int) {
+        if (++written == 699)
+            Kill(AkDb());
+    };
+    QString nomor;
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
+    } catch (const EJournalBatchFailed &e) {
+        nomor = e.nomor();
+        before = e.posted();
+    }
+    QCOMPARE(nomor, QStringLiteral("A1700"));
+    QCOMPARE(before, 500);
+    QCOMPARE(PostedRows(), 500);
+    QCOMPARE(Journals(), 500);
+    VerifyConsistent();
+
+    JournalPostingHooks() = TJournalPostingHooks();
+    std::vector<TJournalSourceRow> rest;
+    for (const TJournalSourceRow &row : Rows(1200))
+        if (row.key.id > 1500)
+            rest.push_back(row);
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, rest).posted, 700);
+    QCOMPARE(PostedRows(), 1200);
+    QCOMPARE(Journals(), 1200);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::mainCommitFailsAtAChunkEnd()
+{
+    InsertPayments(120);
+    int commits = 0;
+    JournalPostingHooks().beforeMainCommit = [&] {
+        if (++commits == 2)
+            Kill(MainDb());
+    };
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(120), {}, 50);
+    } catch (const EJournalBatchFailed &e) {
+        before = e.posted();
+    }
+    QCOMPARE(before, 50);
+    QCOMPARE(PostedRows(), 50);
+    QCOMPARE(Journals(), 50);
+    VerifyConsistent();
+    JournalPostingHooks() = TJournalPostingHooks();
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(120), {}, 50).posted, 70);
+    QCOMPARE(Journals(), 120);
+    VerifyConsistent();
+}
+
+void JournalProtocolTest::berhentiKeepsWhatWasPosted()
+{
+    InsertPayments(10);
+    const TJournalBatchResult result =
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(10), [](int done, int) { return done < 3; });
+    QVERIFY(result.stopped);
+    QCOMPARE(result.posted, 3);
+    QCOMPARE(PostedRows(), 3);
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1004")),
+             QStringLiteral("0/"));
+    VerifyConsistent();
+}
+
+QTEST_GUILESS_MAIN(JournalProtocolTest)
+#include "tst_journalprotocol.moc"

@@ -1,0 +1,142 @@
+// jelavactl's commands for what follows a registration: a cancellation
+// saved, refused the second time and undone; a package transfer; letters
+// saved and deleted. The same services as the forms; refusals on stderr
+// with exit status 1 and nothing written.
+
+#include "FollowUpFixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class FollowUpCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void cancellationSavedRefusedAndUndone();
+    void transferPrintsBothNumbers();
+    void lettersSavedAndDeleted();
+
+private:
+    Run ctl(const QStringList &arguments, const QByteArray &input = QByteArray());
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+Run FollowUpCliTest::ctl(const QStringList &arguments, const QByteArray &input)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
+            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
+                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
+                                    QStringLiteral("--database"), m_db->name()});
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void FollowUpCliTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_db = CreateRegistrationDatabase(QStringLiteral("followupcli"));
+}
+
+void FollowUpCliTest::init()
+{
+    ResetRegistrationData(*m_db);
+    m_db->exec("update matauang set kursjual = 15000 where kodeuang = 'USD'");
+    ActAsAdministrator();
+}
+
+void FollowUpCliTest::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void FollowUpCliTest::cancellationSavedRefusedAndUndone()
+{
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    const QByteArray json = QStringLiteral("{\"idpendaftaran\": %1, \"idkaryawan\": 1, \"idpenyimpan\": 1, "
+                                           "\"biayapembatalan\": \"1000000.50\", \"alasan\": \"Sakit\"}")
+                                .arg(id)
+                                .toUtf8();
+    Run r = ctl({"cancellation", "save", "--json", "-"}, json);
+    QCOMPARE(r.exitCode, 0);
+    const TJson answer = TJson::parse(r.out.toUtf8());
+    QCOMPARE(answer[QStringLiteral("idpendaftaran")].text().toLongLong(), id);
+    QVERIFY(!answer[QStringLiteral("nomor")].text().isEmpty());
+    QCOMPARE(Decimal::fromText(answer[QStringLiteral("pengembalian")].text()), Decimal::fromText("8989999.50"));
+    // A second cancellation of it is refused and writes nothing.
+    r = ctl({"cancellation", "save", "--json", "-"}, json);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(AlreadyCancelledMessage()), qPrintable(r.err));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 1);
+    r = ctl({"cancellation", "undo", QString::number(id)});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
+    // A negative fee is refused.
+    r = ctl({"cancellation", "save", "--json", "-"}, QByteArray(json).replace("\"1000000.50\"", "-5"));
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
+    QCOMPARE(Rows(QStringLiteral("select batal from pendaftaran where idpendaftaran = %1").arg(id)), QStringLiteral("0"));
+}
+
+void FollowUpCliTest::transferPrintsBothNumbers()
+{
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    const Run r = ctl({"transfer", "save", "--json", "-"},
+                      QStringLiteral("{\"idpendaftaran\": %1, \"idkaryawan\": 1, \"idpenyimpan\": 1, \"biayapembatalan\": 0, "
+                                     "\"idpakettravel_baru\": 2}")
+                          .arg(id)
+                          .toUtf8());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const TJson answer = TJson::parse(r.out.toUtf8());
+    QVERIFY(!answer[QStringLiteral("nomor")].text().isEmpty());
+    QVERIFY(!answer[QStringLiteral("nomor_pembatalan")].text().isEmpty());
+    const qint64 baru = answer[QStringLiteral("idpendaftaran")].text().toLongLong();
+    QCOMPARE(Rows(QStringLiteral("select idpendaftaranbaru from pembatalan where idpendaftaran = %1").arg(id)), QString::number(baru));
+    QCOMPARE(BalanceMismatchesWithTransfers(), QString());
+}
+
+void FollowUpCliTest::lettersSavedAndDeleted()
+{
+    const qint64 id = NewRegistration();
+    m_db->exec("delete from pendaftarrekom");
+    m_db->exec("delete from instansi");
+    m_db->exec("insert into instansi (idinstansi, nama, idkota) values (1, 'Kantor Imigrasi', 321)");
+    const QByteArray json = QStringLiteral("{\"idpendaftaran\": %1, \"idinstansi\": 1, \"perihal\": \"Paspor\"}").arg(id).toUtf8();
+    Run r = ctl({"letter", "save", "--json", "-"}, json);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const TJson first = TJson::parse(r.out.toUtf8());
+    const QString nomor = first[QStringLiteral("nomor")].text();
+    QVERIFY(nomor.startsWith(QStringLiteral("REKOM")));
+    // The same number typed again is refused.
+    r = ctl({"letter", "save", "--json", "-"},
+            QStringLiteral("{\"idpendaftaran\": %1, \"idinstansi\": 1, \"nomor\": \"%2\"}").arg(id).arg(nomor).toUtf8());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(CountRows(QStringLiteral("pendaftarrekom")), 1);
+    r = ctl({"letter", "delete", first[QStringLiteral("id")].text()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(CountRows(QStringLiteral("pendaftarrekom")), 0);
+}
+
+QTEST_MAIN(FollowUpCliTest)
+#include "tst_followupcli.moc"

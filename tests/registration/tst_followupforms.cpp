@@ -1,0 +1,374 @@
+// The screens that follow a registration, driven as a user would: the
+// cancellation form's figures and save, the transfer form, the handover
+// grid's remainders, the registration list's edit, delete and print
+// refusals, and the cancellation list's undo.
+
+#include "FollowUpFixture.h"
+#include "MessageRecorder.h"
+#include "forms/LineGrid.h"
+#include "forms/MoneyEdit.h"
+#include "registration/FormDataEliminasiPeserta.h"
+#include "registration/FormDataPembatalan.h"
+#include "registration/FormDataPendaftaran.h"
+#include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransAngsuran.h"
+#include "registration/FormTransPendaftaran.h"
+#include "registration/FormTransBeriFasilitas.h"
+#include "registration/FormTransPembatalan.h"
+#include "registration/FormTransPindahPaket.h"
+#include "registration/FormTransInputDokumen.h"
+#include "registration/FormTransUpdateDokumen.h"
+#include "stock/PenyimpanPicker.h"
+#include "units/CurrentUser.h"
+#include "units/KxDataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class FollowUpFormsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void cancellationFormFigures();
+    void cancellationFormRefusesACancelledRegistration();
+    void transferFormCarriesTheMoney();
+    void handoverGridShowsWhatRemains();
+    void listEditAndDeleteRules();
+    void listPrintRefusals();
+    void listOpensTheRegistrationForms();
+    void cancellationListUndo();
+    void picturesOfTheScreens();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void FollowUpFormsTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_db = CreateRegistrationDatabase(QStringLiteral("followupforms"));
+}
+
+void FollowUpFormsTest::init()
+{
+    ResetRegistrationData(*m_db);
+    m_db->exec("update matauang set kursjual = 15000 where kodeuang = 'USD'");
+    ActAsAdministrator();
+    CurrentUser.employeeId = 1;   // the forms propose the user's employee
+    // The old recorder goes first, so that the new one stays installed.
+    m_messages.reset();
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void FollowUpFormsTest::cleanupTestCase()
+{
+    m_messages.reset();
+    m_db.reset();
+}
+
+void FollowUpFormsTest::cancellationFormFigures()
+{
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    TfrmTransPembatalan form;
+    form.start();
+    QVERIFY(!form.edtNomor->text().isEmpty());
+    form.loadRegistration(id);
+    QCOMPARE(form.edtNamaPeserta->text(), QStringLiteral("AHMAD FAUZI"));
+    QCOMPARE(form.edtTotalBiaya->value(), Decimal(32250000));
+    QCOMPARE(form.edtTotalBayar->value(), Decimal(9990000));
+    // Below what was paid: the rest is refunded.
+    form.edtBiayaPembatalan->setValue(Decimal(1000000));
+    QCOMPARE(form.edtBayar->value(), Decimal());
+    QCOMPARE(form.edtPengembalian->value(), Decimal(8990000));
+    // Above: the pilgrim pays the shortfall at the counter.
+    form.edtBiayaPembatalan->setValue(Decimal(12000000));
+    QCOMPARE(form.edtKekurangan->value(), Decimal(2010000));
+    QCOMPARE(form.edtBayar->value(), Decimal(2010000));
+    QCOMPARE(form.edtPengembalian->value(), Decimal());
+    // Without a cash holder the save names the field and keeps the input.
+    QVERIFY(!form.save());
+    QVERIFY(m_messages->contains(QStringLiteral("Rekening penyimpan harus diisi")));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
+    form.penyimpan->setId(1);
+    // "Ahli waris" needs the heir.
+    form.cmbDibatalkan->setCurrentIndex(1);
+    QVERIFY(!form.save());
+    QVERIFY(m_messages->contains(QStringLiteral("Yang membatalkan harus diisi")));
+    form.cmbWaris->setCurrentIndex(0);
+    QVERIFY(form.save());
+    QVERIFY(m_messages->confirmations.contains(QStringLiteral("Anda yakin ingin melanjutkan proses pembatalan pendaftaran?")));
+    QCOMPARE(Rows(QStringLiteral("select biayapembatalan, bayarpembatalan, pengembalian, dibatalkanoleh from pembatalan")),
+             QStringLiteral("12000000 2010000 0 Hendra Gunawan"));
+    QCOMPARE(Rows(QStringLiteral("select batal from pendaftaran where idpendaftaran = %1").arg(id)), QStringLiteral("1"));
+}
+
+void FollowUpFormsTest::cancellationFormRefusesACancelledRegistration()
+{
+    const qint64 id = NewRegistration();
+    TfrmTransPembatalan first;
+    first.start();
+    first.loadRegistration(id);
+    first.penyimpan->setId(1);
+    // A second workstation saves first.
+    TPembatalanInput other = CancellationOf(id, "0");
+    SavePembatalan(*KxDB->FDBCon, other);
+    QVERIFY(!first.save());
+    QVERIFY(m_messages->contains(AlreadyCancelledMessage()));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 1);
+    // Opening it again for a new cancellation is refused at once.
+    TfrmTransPembatalan second;
+    second.start();
+    QCOMPARE(Refusal([&] { second.loadRegistration(id); }), AlreadyCancelledMessage());
+}
+
+void FollowUpFormsTest::transferFormCarriesTheMoney()
+{
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    TfrmTransPindahPaket form;
+    form.setForRegistration(true);
+    form.setDocumentKey(id);
+    form.start();
+    QCOMPARE(form.edtNamaPeserta->text(), QStringLiteral("AHMAD FAUZI"));
+    form.setPaket(2);
+    QCOMPARE(form.edtHargaPaket->value(), Decimal(30000000));
+    QCOMPARE(form.edtDibawa->value(), Decimal(9990000));
+    // The fee is paid at the counter whatever was paid before.
+    form.edtBiayaPembatalan->setValue(Decimal(500000));
+    QCOMPARE(form.edtBayar->value(), Decimal(500000));
+    QCOMPARE(form.edtPengembalian->value(), Decimal());
+    form.penyimpan->setId(1);
+    QVERIFY(form.save());
+    QCOMPARE(Rows(QStringLiteral("select count(*), max(idpendaftaranbaru is not null) from pembatalan")), QStringLiteral("1 1"));
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran"), QStringLiteral("batal = 0 and idpakettravel = 2")), 1);
+    QCOMPARE(BalanceMismatchesWithTransfers(), QString());
+}
+
+void FollowUpFormsTest::handoverGridShowsWhatRemains()
+{
+    TPendaftaranInput in = ValidPendaftaran();
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, in).id;
+    TfrmTransBeriFasilitas form;
+    form.setRegistrationKey(id);
+    form.start();
+    QVERIFY(form.lines->lineCount() > 0);
+    bool handedOver = false;
+    for (int r = 0; r < form.lines->lineCount(); ++r) {
+        const TPemberianFasilitasLine &l = form.lines->line(r);
+        QCOMPARE(l.qtyDiberikan, Decimal());   // starts at 0, not at what was handed over
+        handedOver = handedOver || l.sudahDiberikan > Decimal();
+    }
+    QVERIFY(handedOver);
+    // More than remains is not taken by the grid.
+    const Decimal sisa = form.lines->line(0).sisa();
+    QVERIFY(!form.lines->setData(form.lines->index(0, TfrmTransBeriFasilitas::ColDiberikan),
+                                 QVariant((sisa + Decimal(1)).toString()), Qt::EditRole));
+    QCOMPARE(form.lines->line(0).qtyDiberikan, Decimal());
+    if (sisa > Decimal()) {
+        QVERIFY(form.lines->setData(form.lines->index(0, TfrmTransBeriFasilitas::ColDiberikan), QVariant(sisa.toString()),
+                                    Qt::EditRole));
+        QCOMPARE(form.lines->line(0).qtyDiberikan, sisa);
+    }
+}
+
+void FollowUpFormsTest::listEditAndDeleteRules()
+{
+    const qint64 paid = NewRegistration(1);
+    PayTenMillion(paid);
+    TfrmDataPendaftaran list;
+    list.cmbTampilkan->setCurrentIndex(1);
+    list.show();
+    list.openList();
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), paid));
+    // A paid registration cannot be deleted (its payment refers to it).
+    m_messages->clear();
+    list.trigger(list._Delete);
+    QVERIFY(!m_messages->messages.isEmpty());
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran")), 1);
+    // One without payments is deleted, and the goods it took come back.
+    m_db->exec("update stok set qty = 10");
+    TPendaftaranInput in = ValidPendaftaran();
+    in.idPeserta = 2;
+    const qint64 fresh = SavePendaftaran(*KxDB->FDBCon, in).id;
+    const QString stockAfterRegistration = StockOf();
+    list.trigger(list._Refresh);
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), fresh));
+    m_messages->clear();
+    list.trigger(list._Delete);
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran = %1").arg(fresh)), 0);
+    QCOMPARE(Rows(QStringLiteral("select sum(qty) from stok")), QStringLiteral("30"));
+    Q_UNUSED(stockAfterRegistration);
+    // A cancelled registration leaves the list.
+    SavePembatalan(*KxDB->FDBCon, CancellationOf(paid, "0"));
+    list.trigger(list._Refresh);
+    QVERIFY(!list.qryDaftar->locate(QStringLiteral("idpendaftaran"), paid));
+}
+
+void FollowUpFormsTest::listPrintRefusals()
+{
+    const qint64 id = NewRegistration();
+    TfrmDataPendaftaran list;
+    list.cmbTampilkan->setCurrentIndex(1);
+    list.show();
+    list.openList();
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), id));
+    // No payment yet: no receipt to print.
+    m_messages->clear();
+    list.trigger(list._Reprint);
+    QVERIFY(m_messages->contains(QStringLiteral("Peserta Belum Mambayar Angsuran/ DP")));
+    // Paid up: no invoice.
+    PayTenMillion(id);
+    m_db->exec(QStringLiteral("update pendaftaran set lunas = 1 where idpendaftaran = %1").arg(id));
+    list.trigger(list._Refresh);
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), id));
+    m_messages->clear();
+    list._CetakInvoice->trigger();
+    QVERIFY(m_messages->contains(QStringLiteral("Peserta Sudah Lunas")));
+}
+
+void FollowUpFormsTest::listOpensTheRegistrationForms()
+{
+    const qint64 id = NewRegistration(1);
+    PayTenMillion(id);
+    TfrmDataPendaftaran list;
+    list.show();
+    list.openList();
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), id));
+    // "Lihat Detail": the registration read-only.
+    list.trigger(list._Lihat);
+    TfrmTransPendaftaran *view = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmViewPendaftaran") && w->isVisible())
+            view = qobject_cast<TfrmTransPendaftaran *>(w);
+    QVERIFY(view);
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->edtNama->text(), QStringLiteral("AHMAD FAUZI"));
+    view->close();
+    // "Detail Angsur": the registration's payments and what it still owes.
+    int payments = -1;
+    WhenModalDialog<TfrmDetailAngsuran>(QStringLiteral("TfrmDetailAngsuran"), [&](TfrmDetailAngsuran *d) {
+        payments = d->grdAngsuran->model()->rowCount();
+        d->reject();
+    });
+    list.trigger(list._DetailAngsur);
+    QCOMPARE(payments, 1);
+    // "Angsur": a new installment of the selected registration.
+    QString peserta;
+    WhenModalDialog<TfrmTransAngsuran>(QStringLiteral("TfrmTransAngsuran"), [&](TfrmTransAngsuran *f) {
+        peserta = f->edtNamaPeserta->text();
+        f->reject();
+    });
+    list.trigger(list._Angsur);
+    QCOMPARE(peserta, QStringLiteral("AHMAD FAUZI"));
+    // "Daftar Baru": an empty registration form.
+    QString nama = QStringLiteral("unopened");
+    WhenModalDialog<TfrmTransPendaftaran>(QStringLiteral("TfrmTransPendaftaran"), [&](TfrmTransPendaftaran *f) {
+        nama = f->edtNama->text();
+        f->reject();
+    });
+    list.trigger(list._Insert);
+    QCOMPARE(nama, QString());
+}
+
+void FollowUpFormsTest::cancellationListUndo()
+{
+    const qint64 id = NewRegistration();
+    SavePembatalan(*KxDB->FDBCon, CancellationOf(id, "0"));
+    TfrmDataPembatalan list;
+    list.setRange(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    list.show();
+    list.openList();
+    QCOMPARE(list.qryDaftar->recordCount(), 1);
+    // Posted: refused, whatever its journal number.
+    m_db->exec("update pembatalan set posted = 1, nojurnal = ''");
+    list.trigger(list._Refresh);
+    m_messages->clear();
+    list.trigger(list._Delete);
+    QVERIFY(m_messages->contains(PostedUndoMessage()));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 1);
+    m_db->exec("update pembatalan set posted = 0, nojurnal = null");
+    list.trigger(list._Refresh);
+    m_messages->clear();
+    list.trigger(list._Delete);
+    QVERIFY(m_messages->confirmations.contains(QStringLiteral("Yakin ingin mengurungkan pembatalan peserta?")));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
+    QCOMPARE(Rows(QStringLiteral("select batal from pendaftaran where idpendaftaran = %1").arg(id)), QStringLiteral("0"));
+    QCOMPARE(list.qryDaftar->recordCount(), 0);
+}
+
+// Pictures of the screens at the size of a small office screen, kept in
+// JELAVA_SCREEN_OUT for looking at.
+void FollowUpFormsTest::picturesOfTheScreens()
+{
+    const QString out = qEnvironmentVariable("JELAVA_SCREEN_OUT");
+    if (out.isEmpty())
+        QSKIP("JELAVA_SCREEN_OUT not set");
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, ValidPendaftaran()).id;
+    PayTenMillion(id);
+    const auto shoot = [&out](QWidget &w, const char *name) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    };
+    {
+        TfrmTransPembatalan form;
+        form.start();
+        form.loadRegistration(id);
+        form.penyimpan->setId(1);
+        form.edtBiayaPembatalan->setValue(Decimal(1500000));
+        shoot(form, "pembatalan");
+    }
+    {
+        TfrmTransPindahPaket form;
+        form.setForRegistration(true);
+        form.setDocumentKey(id);
+        form.start();
+        form.setPaket(2);
+        shoot(form, "pindahpaket");
+    }
+    {
+        TfrmTransBeriFasilitas form;
+        form.setRegistrationKey(id);
+        form.start();
+        shoot(form, "berifasilitas");
+    }
+    {
+        TfrmTransInputDokumen form;
+        form.setRegistrationKey(id);
+        form.start();
+        shoot(form, "inputdokumen");
+    }
+    {
+        TfrmTransUpdatePaspor form;
+        form.setDocumentKey(id);
+        form.start();
+        shoot(form, "updatepaspor");
+    }
+    {
+        TfrmDataPendaftaran list;
+        list.resize(1366, 700);
+        list.cmbTampilkan->setCurrentIndex(1);
+        list.openList();
+        shoot(list, "datapendaftaran");
+    }
+    {
+        SavePembatalan(*KxDB->FDBCon, CancellationOf(id, "500000"));
+        TfrmDataPembatalan list;
+        list.resize(1366, 700);
+        list.setRange(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        list.openList();
+        shoot(list, "datapembatalan");
+    }
+}
+
+QTEST_MAIN(FollowUpFormsTest)
+#include "tst_followupforms.moc"
