@@ -1,7 +1,6 @@
 #include "accounting/JournalWriter.h"
 
 #include "accounting/JournalSourceKind.h"
-#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -100,7 +99,7 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
         if (!entry.lines.empty())
             statements << linesStatement(accounts, entry, number);
     }
-    ExecEach(accounting, statements);
+    accounting.execBatch(statements);
     if (!newNumber)
         return entry.nojurnal;
     const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();

@@ -2,7 +2,6 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
-#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -386,7 +385,7 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                      .arg(reg.id)
                      .arg(QuoteStr(line.kodeUang));
     batch << QStringLiteral("update pendaftaran set batal = 1 where idpendaftaran = %1").arg(reg.id);
-    ExecEach(tx, batch);
+    tx.execBatch(batch);
     return nomor;
 }
 

@@ -3,7 +3,6 @@
 #include "access/MenuIndex.h"
 #include "accounting/JournalRemoval.h"
 #include "registration/RegistrationBalance.h"
-#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -392,7 +391,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     if (!lines.Rows().empty())
         batch << lines.InsertText();
     batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
-    const quint64 insertedId = ExecEach(tx, batch);
+    const quint64 insertedId = tx.execBatch(batch);
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
     return saved;
 }
@@ -587,7 +586,7 @@ QString DeleteLatestPembayaran(TKxConnection &connection, TKxConnection *account
         if (!changes.isEmpty())
             batch << changes;
         batch << QStringLiteral("delete from pendaftarbayar where idpendaftarbayar = %1").arg(id);
-        ExecEach(tx, batch);
+        tx.execBatch(batch);
         const bool lunas = reg.pembimbing || LoadRegistrationBalance(tx, idPendaftaran).lunas();
         tx.exec(QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(lunas ? 1 : 0).arg(idPendaftaran));
         return Deleted{latest->textAt(0, 1), latest->textAt(0, 2)};

@@ -3,7 +3,6 @@
 #include "access/MenuIndex.h"
 #include "registration/RegistrationBalance.h"
 #include "stock/StockMovement.h"
-#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -501,7 +500,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     addLineStatements(batch, key, in.biayaLain, PendaftarBiayaLainFields(), stored);
     addBiayaStatements(batch, key, totals, stored);
     batch << StockChangeStatements(fasilitas.stock);
-    const quint64 insertedId = ExecEach(tx, batch);
+    const quint64 insertedId = tx.execBatch(batch);
     saved.id = stored ? ownId : qint64(insertedId);
     CheckStockFloor(tx, fasilitas.stock);
     settleForBooking(tx, in, saved.id);

@@ -2,7 +2,6 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
-#include "units/StatementBatch.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -238,7 +237,7 @@ void copyLines(TKxConnection &tx, qint64 oldId, qint64 newId, bool pembimbing, c
                     FloatToSQL(row.titipan), FloatToSQL(row.kursAwal)});
     if (!sql.Rows().empty())
         batch << sql.InsertText();
-    ExecEach(tx, batch);
+    tx.execBatch(batch);
 }
 
 bool lunasOf(bool pembimbing, const std::vector<TBalanceRow> &rows)

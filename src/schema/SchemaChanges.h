@@ -66,4 +66,8 @@ private:
     QStringList m_changes;
 };
 
+// The table of failed logins (logingagal), made when it is missing; both
+// upgrade passes run it.
+void ensureLoginThrottleTable(SchemaChanges &changes);
+
 } // namespace Schema

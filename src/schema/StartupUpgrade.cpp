@@ -328,6 +328,23 @@ void currentRoutines(StepRun &run)
         run([&](SchemaChanges &c) { c.ensureRoutine(routine.name); });
 }
 
+// Failed logins by user, in the database so that every workstation counts
+// the same tries (the login's throttle).
+void makeLoginThrottleTable(SchemaChanges &c)
+{
+    if (c.catalog().hasTable("logingagal"))
+        return;
+    c.execDdl(QStringLiteral("CREATE TABLE IF NOT EXISTS `logingagal` ("
+                             "`iduser` INT(11) NOT NULL, `jumlah` INT(11) NOT NULL DEFAULT 0, "
+                             "`terakhir` DATETIME NULL DEFAULT NULL, `tunggusampai` DATETIME NULL DEFAULT NULL, "
+                             "PRIMARY KEY (`iduser`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+}
+
+void addLoginThrottle(StepRun &run)
+{
+    run(makeLoginThrottleTable);
+}
+
 // A registration is paid at most once per outside-expense kind: the key
 // holds it on every workstation and cluster node. A database where two
 // payments already share a registration keeps working without the key
@@ -611,6 +628,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 2), completeTables},
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
+        {QDate(2026, 12, 13), addLoginThrottle},
         {QDate(2026, 12, 20), payExpenseOncePerRegistration},
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
@@ -683,6 +701,17 @@ QStringList logMessages(const QList<UpgradeFailure> &failures)
 }
 
 } // namespace
+
+void ensureLoginThrottleTable(SchemaChanges &changes)
+{
+    makeLoginThrottleTable(changes);
+}
+
+void ensureLoginThrottleTable(TKxConnection &db)
+{
+    SchemaChanges changes(db);
+    makeLoginThrottleTable(changes);
+}
 
 QList<QDate> StartupUpgradeResult::failedSteps() const
 {

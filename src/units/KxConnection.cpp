@@ -13,6 +13,9 @@
 #include <QThread>
 #include <algorithm>
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <mysql.h>
 #include <mysqld_error.h>
 #include <errmsg.h>
@@ -132,6 +135,9 @@ void openFirstReady(TKxConnection &connection)
                          last.sqlState());
 }
 
+// A link unused for this long is pinged before the next statement.
+constexpr qint64 IdlePingMilliseconds = 1000;
+
 } // namespace
 
 QList<TKxServer> ServerList(const QString &hostNames, int defaultPort)
@@ -163,6 +169,44 @@ QString ConnectedServer(const TKxConnection &connection)
     return QStringLiteral("%1:%2").arg(first.host).arg(first.port);
 }
 
+QString TKxTls::modeName(Mode mode)
+{
+    switch (mode) {
+    case Required:
+        return QStringLiteral("required");
+    case Verify:
+        return QStringLiteral("verify");
+    case Off:
+        break;
+    }
+    return QStringLiteral("off");
+}
+
+TKxTls::Mode TKxTls::modeFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty() || n == QLatin1String("off") || n == QLatin1String("0") || n == QLatin1String("tidak"))
+        return Off;
+    if (n == QLatin1String("verify") || n == QLatin1String("verify-ca") || n == QLatin1String("verify_ca"))
+        return Verify;
+    return Required;
+}
+
+QString StrictSqlMode(const QString &serverMode)
+{
+    QStringList flags;
+    for (const QString &flag : serverMode.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString f = flag.trimmed().toUpper();
+        static const QRegularExpression word(QStringLiteral("^[A-Z0-9_]+$"));
+        if (!word.match(f).hasMatch() || f == QLatin1String("NO_BACKSLASH_ESCAPES") || flags.contains(f))
+            continue;
+        flags << f;
+    }
+    if (!flags.contains(QLatin1String("STRICT_TRANS_TABLES")) && !flags.contains(QLatin1String("STRICT_ALL_TABLES")))
+        flags.prepend(QStringLiteral("STRICT_TRANS_TABLES"));
+    return flags.join(QLatin1Char(','));
+}
+
 TKxConnection::TKxConnection(QObject *parent)
     : QObject(parent)
 {
@@ -192,12 +236,28 @@ void TKxConnection::open()
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Never read option files of the machine: the settings file decides.
     mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, "/dev/null");
+    const QByteArray caFile = Tls.caFile.toLocal8Bit();
+    if (Tls.mode != TKxTls::Off) {
+        if (Tls.mode == TKxTls::Verify && Tls.caFile.trimmed().isEmpty()) {
+            mysql_close(mysql);
+            throw EDatabaseError(2026, QStringLiteral("File CA untuk memeriksa sertifikat server belum ditentukan"));
+        }
+        const my_bool enforce = 1;
+        const my_bool verify = Tls.mode == TKxTls::Verify ? 1 : 0;
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &enforce);
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        if (Tls.mode == TKxTls::Verify)
+            mysql_optionsv(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
+    }
 
     const QByteArray host = (HostName.isEmpty() ? QStringLiteral("127.0.0.1") : HostName).toUtf8();
     const QByteArray user = User.toUtf8();
     const QByteArray password = Password.toUtf8();
     const QByteArray database = Database.toUtf8();
-    const unsigned long flags = CLIENT_MULTI_RESULTS | CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS;
+    // Several results (a CALL) are always read; several statements in one
+    // text only where scripts run.
+    const unsigned long flags =
+        CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS | (MultipleStatements ? CLIENT_MULTI_STATEMENTS : 0);
     // "localhost" would mean the Unix socket to the client library.
     const QByteArray tcpHost = host == "localhost" ? QByteArray("127.0.0.1") : host;
     if (!mysql_real_connect(mysql, tcpHost.constData(), user.constData(), password.constData(),
@@ -211,17 +271,19 @@ void TKxConnection::open()
         m_lastErrorCode = code;
         throw EDatabaseError(code, message, state);
     }
+    if (Tls.mode != TKxTls::Off && !mysql_get_ssl_cipher(mysql)) {
+        // The library should have refused already; never go on in plain text.
+        mysql_close(mysql);
+        m_lastError = QStringLiteral("Koneksi ke server tidak terenkripsi padahal setting SSL mewajibkannya");
+        m_lastErrorCode = 2026;
+        throw EDatabaseError(2026, m_lastError);
+    }
     m_mysql = mysql;
     m_lost = false;
     m_inTransaction = false;
+    m_lastUse.start();
     try {
-        // Read committed, as every workstation of the program works.
-        exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-        // Our literals escape with backslashes: make sure the session
-        // reads them that way whatever the server's global mode.
-        exec(QByteArrayLiteral(
-            "SET SESSION sql_mode = REPLACE(REPLACE(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES', ''), "
-            "'NO_BACKSLASH_ESCAPES', '')"));
+        setSessionOptions();
         if (AfterConnect)
             AfterConnect(*this);
     } catch (...) {
@@ -229,6 +291,25 @@ void TKxConnection::open()
         throw;
     }
     emit connected();
+}
+
+void TKxConnection::setSessionOptions()
+{
+    // Read committed, as every workstation of the program works.
+    exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // Strict, so that a value too long for its column (a password hash
+    // among them) is refused instead of cut; and our literals escape with
+    // backslashes, whatever the server's global mode.
+    auto mode = select(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    const QString serverMode = mode->isEmpty() ? QString() : mode->text(0);
+    const QString strict = StrictSqlMode(serverMode);
+    if (strict != serverMode)
+        exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(strict));
+}
+
+bool TKxConnection::isEncrypted() const
+{
+    return m_mysql && mysql_get_ssl_cipher(m_mysql) != nullptr;
 }
 
 bool TKxConnection::tryOpen(QString *error)
@@ -297,7 +378,22 @@ void TKxConnection::raiseError(const char *during)
     throw EDatabaseError(int(code), message, state);
 }
 
-void TKxConnection::sendQuery(const QByteArray &sql)
+void TKxConnection::checkIdleLink()
+{
+    if (m_inTransaction || !m_mysql || m_lost || !m_lastUse.isValid() || m_lastUse.elapsed() < IdlePingMilliseconds)
+        return;
+    countRoundTrip(nullptr);
+    if (mysql_ping(m_mysql) == 0) {
+        m_lastUse.restart();
+        return;
+    }
+    // The server dropped the idle link (wait_timeout, a network break):
+    // nothing of the coming statement was sent, so a new link is safe.
+    forgetHandle();
+    open();
+}
+
+void TKxConnection::readyLink()
 {
     g_lastStatement = sql;
     // After a 1213 the server has rolled the transaction back and would run
@@ -312,7 +408,15 @@ void TKxConnection::sendQuery(const QByteArray &sql)
         if (!m_mysql && !m_lost)
             throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("Database belum terkoneksi"));
         open();
+    } else {
+        checkIdleLink();
     }
+}
+
+void TKxConnection::sendQuery(const QByteArray &sql)
+{
+    readyLink();
+    m_lastUse.restart();
     countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
@@ -326,6 +430,11 @@ void TKxConnection::exec(const QString &sql)
 void TKxConnection::exec(const QByteArray &sql)
 {
     sendQuery(sql);
+    readResults();
+}
+
+void TKxConnection::readResults()
+{
     // Several statements or a CALL give several results: read them all so
     // that the connection is ready for the next statement, and raise the
     // first error of any of them.
@@ -351,6 +460,19 @@ void TKxConnection::exec(const QByteArray &sql)
     }
 }
 
+quint64 TKxConnection::execBatch(const QStringList &statements)
+{
+    quint64 firstId = 0;
+    for (const QString &statement : statements) {
+        if (statement.trimmed().isEmpty())
+            continue;
+        exec(statement);
+        if (firstId == 0)
+            firstId = m_lastInsertId;
+    }
+    return firstId;
+}
+
 unsigned TKxConnection::warningCount() const
 {
     return m_mysql ? mysql_warning_count(m_mysql) : 0;
@@ -369,12 +491,20 @@ void TKxConnection::startTransaction()
 {
     if (m_inTransaction)
         throw EProgramError(QStringLiteral("Transaksi sudah berjalan"));
-    // A stale link is repaired before the transaction, never inside it.
+    // A stale link is repaired before the transaction, never inside it:
+    // a lost one reconnects, one idle past the threshold is pinged first
+    // (sendQuery), a busy one costs no ping.
     if (m_lost || !m_mysql)
         ensureOpen();
-    else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
-        open();
-    exec(QByteArrayLiteral("START TRANSACTION"));
+    try {
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    } catch (const EDatabaseError &e) {
+        // A busy link the server dropped meanwhile: nothing of the
+        // transaction was sent, so the next try runs on a new link.
+        if (!e.isConnectionLost())
+            throw;
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    }
     m_inTransaction = true;
     g_joined.remove(this);
     setDoomed(*this, false);
@@ -384,6 +514,11 @@ void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    if (!m_mysql || m_lost) {
+        // Lost before COMMIT was sent: the server has rolled back.
+        m_inTransaction = false;
+        throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+    }
     unsigned status = SERVER_STATUS_IN_TRANS;
     if (m_mysql && !m_lost)
         mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
@@ -406,8 +541,16 @@ void TKxConnection::commit()
     }
     try {
         exec(QByteArrayLiteral("COMMIT"));
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost()) {
+            // The server may have stored everything before the link broke.
+            m_inTransaction = false;
+            throw ECommitUnknown(e.code(), e.message());
+        }
+        rollback();
+        throw;
     } catch (...) {
-        m_inTransaction = false;
+        rollback();
         throw;
     }
     m_inTransaction = false;
@@ -419,9 +562,12 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_mysql && !m_lost) {
-        countRoundTrip(nullptr);
-        mysql_rollback(m_mysql);
+    if (m_mysql && !m_lost && (countRoundTrip(nullptr), mysql_rollback(m_mysql)) != 0) {
+        // The server did not confirm: it may still hold the half-done
+        // work. Closing the session discards it for sure.
+        m_lastErrorCode = int(mysql_errno(m_mysql));
+        m_lastError = QString::fromUtf8(mysql_error(m_mysql));
+        forgetHandle();
     }
 }
 

@@ -14,7 +14,9 @@
 //
 // Creating one makes an empty database "jt_<name>_<pid>" and points the
 // global KxDB (created when missing) at it; destroying it drops the
-// database. Tests skip themselves (QSKIP) when no server is configured.
+// database. Without a configured server a database test FAILS (a plain
+// ctest must not report untested code as passed), unless
+// JELAVA_TEST_SKIP_DATABASE=1 asks to skip them on purpose.
 class TestDatabase
 {
 public:
@@ -22,6 +24,8 @@ public:
     ~TestDatabase();
 
     static bool serverConfigured();
+    // JELAVA_TEST_SKIP_DATABASE is set to 1: database tests skip instead.
+    static bool skipWanted();
     static QString host();
     static int port();
     static QString user();
@@ -48,9 +52,14 @@ private:
 // so; a test of a missing right narrows CurrentUser.rights afterwards.
 void ActAsAdministrator();
 
-// Skips the current test when no server is configured.
-#define REQUIRE_TEST_SERVER()                                                                  \
-    do {                                                                                       \
-        if (!TestDatabase::serverConfigured())                                                 \
-            QSKIP("No test server: run scripts/test.sh or set JELAVA_TEST_HOST and friends"); \
+// Fails the current test when no server is configured (skips it only when
+// JELAVA_TEST_SKIP_DATABASE=1 asks for that).
+#define REQUIRE_TEST_SERVER()                                                                          \
+    do {                                                                                               \
+        if (!TestDatabase::serverConfigured()) {                                                       \
+            if (TestDatabase::skipWanted())                                                            \
+                QSKIP("JELAVA_TEST_SKIP_DATABASE=1: database test skipped");                          \
+            QFAIL("No test server: run scripts/test.sh, or set JELAVA_TEST_HOST and friends "         \
+                  "(JELAVA_TEST_SKIP_DATABASE=1 skips the database tests instead)");                  \
+        }                                                                                              \
     } while (0)
