@@ -6,6 +6,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "registration/RegistrationDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     RegisterPilgrimDocuments();
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
+    RegisterRegistrationDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

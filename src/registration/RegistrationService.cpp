@@ -166,21 +166,45 @@ struct TReferences
     Decimal rateOf(const QString &kodeUang) const { return rates.of(kodeUang); }
 };
 
-// The rates and the lines' cost items in one round trip.
-TReferences readReferences(TKxConnection &tx, const std::vector<TPendaftarBiayaLain> &lines)
+// What a save checks and reads before it writes, in one round trip: the
+// pilgrim, locked, with the number of his other registrations for the
+// month (locking him makes two registrations of one pilgrim wait for each
+// other, so that the month check cannot pass twice), then today's rates
+// and the lines' cost items, read without locks (no save ever locks a
+// currency or a cost item).
+struct TPilgrimRow
+{
+    bool found = false;
+    QVariant idTempatKerja;
+    bool terdaftarBulanIni = false;   // another registration of his for the month
+};
+
+TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, TPilgrimRow *pilgrim)
 {
     QList<qint64> ids;
-    for (const TPendaftarBiayaLain &line : lines)
+    for (const TPendaftarBiayaLain &line : in.biayaLain)
         ids << line.idBiayaLain.toLongLong();
-    QString sql = QStringLiteral("select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang");
+    QString sql = QStringLiteral("(select 'p', cast(p.idtempatkerja as char), (select count(*) from pendaftaran r "
+                                 "where r.idpeserta = p.idpeserta and r.blnthnberangkat = %2 and r.batal = 0 "
+                                 "and r.idpendaftaran <> %3), 0, '' from peserta p where p.idpeserta = %1 for update)"
+                                 " union all (select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang)")
+                      .arg(in.idPeserta.toLongLong())
+                      .arg(QuoteDateSQL(in.blnThnBerangkat))
+                      .arg(ownId);
     if (!ids.isEmpty())
-        sql += QStringLiteral(" union all select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
-                              "from biayalain where idbiayalain in (%1)")
+        sql += QStringLiteral(" union all (select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
+                              "from biayalain where idbiayalain in (%1))")
                    .arg(idList(ids));
     const auto rows = tx.select(sql);
     TReferences refs;
     for (int r = 0; r < rows->recordCount(); ++r) {
-        if (rows->textAt(r, 0) == QLatin1String("u")) {
+        const QString tag = rows->textAt(r, 0);
+        if (tag == QLatin1String("p")) {
+            pilgrim->found = true;
+            pilgrim->idTempatKerja = rows->isNullAt(r, 1) ? QVariant() : QVariant(rows->textAt(r, 1).toLongLong());
+            // The column is decimal for the rates below it.
+            pilgrim->terdaftarBulanIni = rows->decimalAt(r, 2) > Decimal();
+        } else if (tag == QLatin1String("u")) {
             refs.rates.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
             if (rows->valueAt(r, 3).toInt() == 1)
                 refs.rates.kodeUangAcuan = rows->textAt(r, 1);
@@ -369,19 +393,10 @@ bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &tot
     return after.lunas();
 }
 
-void checkPilgrimMonth(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, QVariant *idTempatKerja)
+void checkPilgrimMonth(const TPendaftaranInput &in, const TPilgrimRow &pilgrim)
 {
-    // Locking the pilgrim makes two registrations of one pilgrim wait for
-    // each other, so that the month check below cannot pass twice.
-    const auto row = tx.select(QStringLiteral("select p.idtempatkerja, (select count(*) from pendaftaran r where r.idpeserta = p.idpeserta "
-                                              "and r.blnthnberangkat = %2 and r.batal = 0 and r.idpendaftaran <> %3) "
-                                              "from peserta p where p.idpeserta = %1 for update")
-                                   .arg(in.idPeserta.toLongLong())
-                                   .arg(QuoteDateSQL(in.blnThnBerangkat))
-                                   .arg(ownId));
-    Check(!row->isEmpty(), QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
-    *idTempatKerja = row->isNullAt(0, 0) ? QVariant() : row->valueAt(0, 0);
-    Check(row->valueAt(0, 1).toInt() == 0,
+    Check(pilgrim.found, QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
+    Check(!pilgrim.terdaftarBulanIni,
           QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(in.blnThnBerangkat),
           QStringLiteral("idpeserta"));
 }
@@ -453,10 +468,11 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     }
     if (hooks.beforeSave)
         hooks.beforeSave(tx, in);
-    QVariant idTempatKerja;
-    checkPilgrimMonth(tx, in, ownId, &idTempatKerja);
+    TPilgrimRow pilgrim;
+    const TReferences refs = readPilgrimAndReferences(tx, in, ownId, &pilgrim);
+    checkPilgrimMonth(in, pilgrim);
+    const QVariant idTempatKerja = pilgrim.idTempatKerja;
     checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
-    const TReferences refs = readReferences(tx, in.biayaLain);
     TRegistrationBalance storedBalance;
     std::map<qint64, TStoredFasilitas> storedLines;
     if (stored) {
@@ -605,7 +621,8 @@ void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPak
     TPendaftaranInput in = LoadPendaftaran(tx, id).input;
     in.kodeUangPaket = kodeUangPaket;
     in.biayaPaket = in.pembimbing ? Decimal() : biayaPaket;
-    const TReferences refs = readReferences(tx, in.biayaLain);
+    TPilgrimRow pilgrim;
+    const TReferences refs = readPilgrimAndReferences(tx, in, id, &pilgrim);
     in.kursPaket = refs.rateOf(kodeUangPaket);
     applyItemKinds(in.biayaLain, refs);
     const TRegistrationBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
