@@ -621,7 +621,8 @@ void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPak
     TPendaftaranInput in = LoadPendaftaran(tx, id).input;
     in.kodeUangPaket = kodeUangPaket;
     in.biayaPaket = in.pembimbing ? Decimal() : biayaPaket;
-    const TReferences refs = readReferences(tx, in.biayaLain);
+    TPilgrimRow pilgrim;
+    const TReferences refs = readPilgrimAndReferences(tx, in, id, &pilgrim);
     in.kursPaket = refs.rateOf(kodeUangPaket);
     applyItemKinds(in.biayaLain, refs);
     const TRegistrationBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
