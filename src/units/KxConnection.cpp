@@ -395,7 +395,6 @@ void TKxConnection::checkIdleLink()
 
 void TKxConnection::readyLink()
 {
-    g_lastStatement = sql;
     // After a 1213 the server has rolled the transaction back and would run
     // the unit's remaining statements one by one in autocommit: none of
     // them is sent.
@@ -415,6 +414,7 @@ void TKxConnection::readyLink()
 
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
+    g_lastStatement = sql;
     readyLink();
     m_lastUse.restart();
     countRoundTrip(&sql);

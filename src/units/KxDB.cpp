@@ -374,8 +374,6 @@ QString TKxDB::DataErrorMessage(const EDatabaseError &error)
     case 1205:
         return QStringLiteral("Data sedang dipakai oleh pengguna di komputer lain, data belum tersimpan.\n"
                               "Silakan tunggu sebentar lalu ulangi.");
-    case 1406:
-        return QStringLiteral("Isian terlalu panjang untuk kolomnya; data belum tersimpan\nPesan : ") + server;
     case 1317:
     case 1927:
     case 2006:
