@@ -5,6 +5,7 @@
 #include "departure/DepartureScreens.h"
 #include "documents/DocumentScreens.h"
 #include "masters/MasterScreens.h"
+#include "partners/PartnerScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
@@ -28,6 +29,7 @@ void RegisterAllScreens()
     RegisterStockScreens();
     RegisterFollowUpScreens();
     RegisterAccountingScreens();
+    RegisterPartnerScreens();
 }
 
 QIcon ProgramIcon()

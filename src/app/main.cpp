@@ -11,6 +11,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "registration/RegistrationDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/BackupExtraction.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
     RegisterPilgrimDocuments();
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
+    RegisterRegistrationDocuments();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

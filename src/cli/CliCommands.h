@@ -29,3 +29,4 @@ std::vector<CliCommand> RegistrationCommands();
 std::vector<CliCommand> StockCommands();
 std::vector<CliCommand> AccountingCommands();
 std::vector<CliCommand> DepartureCommands();
+std::vector<CliCommand> PartnerCommands();

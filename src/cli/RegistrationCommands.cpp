@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "ServiceCommand.h"
 
+#include "partners/AgenDaftarService.h"
 #include "registration/CancellationService.h"
 #include "registration/DocumentInputService.h"
 #include "registration/HandoverService.h"
@@ -89,9 +90,50 @@ void applyPackageDefaults(TKxConnection &connection, const TJson &object, TPenda
     }
 }
 
+// A partner registration's own keys: "rincian_piutang" (0 per participant,
+// 1 per package) and "buat_booking" (Yes to creating a missing booking).
+TJson withoutPartnerKeys(const TJson &object, TAgenDaftarOptions &options, bool &perPaketGiven)
+{
+    perPaketGiven = false;
+    if (!object.isObject())
+        return object;
+    TJson rest = TJson::object();
+    for (const auto &[key, value] : object.members()) {
+        if (key == QLatin1String("rincian_piutang")) {
+            options.rincianPiutang = int(JsonValue::toInteger(value, key));
+            perPaketGiven = true;
+        } else if (key == QLatin1String("buat_booking")) {
+            options.buatBooking = JsonValue::toBool(value, key);
+        } else {
+            rest.insert(key, value);
+        }
+    }
+    return rest;
+}
+
+// A new partner registration takes the booking's price when it has one,
+// and the package's facilities for everybody.
+void applyPartnerDefaults(TKxConnection &connection, const TJson &object, TPendaftaranInput &in)
+{
+    if (!in.id.isNull() || in.idAgen.isNull() || in.idPaketTravel.isNull())
+        return;
+    const TBookingPrice price = BookingPrice(connection, in.idAgen, in.idPaketTravel);
+    if (price.found && !object.contains(QStringLiteral("biayapaket"))) {
+        in.biayaPaket = price.biayaPaket;
+        if (!object.contains(QStringLiteral("kodeuangpaket")))
+            in.kodeUangPaket = price.kodeUang;
+        if (!object.contains(QStringLiteral("kurspaket")))
+            in.kursPaket = TodaysRate(connection, in.kodeUangPaket);
+    }
+    if (!object.contains(QStringLiteral("pendaftarfasilitas")))
+        in.fasilitas = LoadPaketFasilitasMitra(connection, in.idPaketTravel);
+}
+
 int saveRegistration(const CliContext &c)
 {
-    const TJson object = ReadJsonInput(c);
+    TAgenDaftarOptions options;
+    bool perPaketGiven = false;
+    const TJson object = withoutPartnerKeys(ReadJsonInput(c), options, perPaketGiven);
     TKxConnection &connection = ServiceConnection(c);
     TPendaftaranInput in;
     const QVariant key = JsonKey(object, PendaftaranFields());
@@ -99,7 +141,11 @@ int saveRegistration(const CliContext &c)
         in = LoadPendaftaran(connection, key.toLongLong()).input;
     ReadJson(in, object, PendaftaranFields());
     applyPackageDefaults(connection, object, in);
-    const TSavedPendaftaran saved = SavePendaftaran(connection, in);
+    applyPartnerDefaults(connection, object, in);
+    // A stored partner registration keeps its receivable mode unless told.
+    if (!perPaketGiven && !in.idBooking.isNull())
+        options.rincianPiutang = rpPerPaket;
+    const TSavedPendaftaran saved = in.idAgen.isNull() ? SavePendaftaran(connection, in) : SaveAgenDaftar(connection, in, options);
     TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.id, saved.nomor);
     TJson biaya = TJson::array();
     for (const TTotalBiaya &t : saved.biaya) {
@@ -119,7 +165,10 @@ int deleteRegistration(const CliContext &c)
 {
     const qint64 id = idArgument(c, QStringLiteral("registration delete IDPENDAFTARAN"));
     TKxConnection &connection = ServiceConnection(c);
-    DeletePendaftaran(connection, id);
+    if (LoadPendaftaranState(connection, id).idAgen.isNull())
+        DeletePendaftaran(connection, id);
+    else
+        DeleteAgenDaftar(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("idpendaftaran"), id));
     return ExitOk;
 }

@@ -6,6 +6,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "registration/RegistrationDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -34,6 +35,7 @@ std::vector<CliCommand> allCommands()
         AccountingCommands(),
         DepartureCommands(),
         DocumentCommands(),
+        PartnerCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
     RegisterPilgrimDocuments();
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
+    RegisterRegistrationDocuments();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);

@@ -5,6 +5,7 @@
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "registration/CariPendaftaran.h"
+#include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "reports/PrintDocument.h"
 #include "stock/DocumentDateWidget.h"
@@ -72,19 +73,10 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     head->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
     layout->addWidget(grpPemberian);
 
-    auto *grpDaftar = new QGroupBox(QStringLiteral("Data Pendaftaran Peserta "), pnlTrans);
-    auto *reg = new QFormLayout(grpDaftar);
-    pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
+    using Row = TPendaftaranPesertaWidget::Row;
+    grpDaftar = new TPendaftaranPesertaWidget({Row::rwNamaPeserta, Row::rwNamaPaket, Row::rwTanggal, Row::rwRencana}, pnlTrans);
+    pendaftaran = grpDaftar->pendaftaran;
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
-    edtRencana = MakeDisplayEdit(grpDaftar, QStringLiteral("edtRencana"));
-    reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
-    reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    reg->addRow(QStringLiteral("Nama Paket Perjalanan"), edtNamaPaket);
-    reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
-    reg->addRow(QStringLiteral("Rencana keberangkatan"), edtRencana);
     layout->addWidget(grpDaftar);
 
     lines = new TLineModel<TPemberianFasilitasLine>(
@@ -159,7 +151,7 @@ void TfrmTransBeriFasilitas::_OnClearForm()
     karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkPemberianFasilitas);
     edtNomor->setText(m_nomorUsulan);
-    ClearEditKey(pendaftaran.edit);
+    grpDaftar->clear();
     pendaftaran.button->setEnabled(true);
     lines->setLines({});
     m_savedId = 0;
@@ -172,11 +164,7 @@ void TfrmTransBeriFasilitas::_OnClearForm()
 void TfrmTransBeriFasilitas::loadRegistration(qint64 id)
 {
     const TPendaftaranRingkas reg = LoadPendaftaranRingkas(*KxDB->FDBCon, id);
-    SetEditKey(pendaftaran.edit, QVariant(reg.id), reg.nomor);
-    edtNamaPeserta->setText(reg.namaPeserta);
-    edtNamaPaket->setText(reg.namaPaket);
-    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), reg.tanggal));
-    edtRencana->setText(FormatDateID(QStringLiteral("MMMM yyyy"), reg.blnThnBerangkat));
+    grpDaftar->showRegistration(reg);
     lines->setLines(LoadFasilitasLines(*KxDB->FDBCon, id));
     if (lines->lineCount() == 0)
         ShowMsg(NoLines);

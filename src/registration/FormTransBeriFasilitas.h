@@ -13,6 +13,7 @@ class QLineEdit;
 class TDocumentDateWidget;
 class TKaryawanPicker;
 class TLineGrid;
+class TPendaftaranPesertaWidget;
 
 // "Pemberian Fasilitas": a handover of the goods a registration is still
 // entitled to. The grid shows each facility line with what is entitled,
@@ -34,11 +35,8 @@ public:
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
+    TPendaftaranPesertaWidget *grpDaftar;
     TSearchField pendaftaran;
-    QLineEdit *edtNamaPeserta;
-    QLineEdit *edtNamaPaket;
-    QLineEdit *edtTglDaftar;
-    QLineEdit *edtRencana;
     TLineGrid *grdFasilitas;
     QCheckBox *chkCetakNota;
     QAction *_PrintTerima;

@@ -5,6 +5,7 @@
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "registration/CariPendaftaran.h"
+#include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "reports/PrintDocument.h"
 #include "units/Formats.h"
@@ -41,19 +42,10 @@ TfrmTransInputDokumen::TfrmTransInputDokumen(QWidget *parent)
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *grpDaftar = new QGroupBox(QStringLiteral("Data Pendaftaran Peserta "), pnlTrans);
-    auto *reg = new QFormLayout(grpDaftar);
-    pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
+    using Row = TPendaftaranPesertaWidget::Row;
+    grpDaftar = new TPendaftaranPesertaWidget({Row::rwNamaPeserta, Row::rwNamaPaket, Row::rwTanggal, Row::rwRencana}, pnlTrans);
+    pendaftaran = grpDaftar->pendaftaran;
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
-    edtRencana = MakeDisplayEdit(grpDaftar, QStringLiteral("edtRencana"));
-    reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
-    reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    reg->addRow(QStringLiteral("Nama Paket Perjalanan"), edtNamaPaket);
-    reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
-    reg->addRow(QStringLiteral("Rencana keberangkatan"), edtRencana);
     layout->addWidget(grpDaftar);
 
     auto *body = new QHBoxLayout;
@@ -120,7 +112,7 @@ TfrmTransInputDokumen::TfrmTransInputDokumen(QWidget *parent)
 void TfrmTransInputDokumen::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    ClearEditKey(pendaftaran.edit);
+    grpDaftar->clear();
     pendaftaran.button->setEnabled(true);
     lines->setLines({});
     imgDokumen->clear();
@@ -141,11 +133,7 @@ void TfrmTransInputDokumen::_OnLoad()
 void TfrmTransInputDokumen::loadRegistration(qint64 id)
 {
     const TPendaftaranRingkas reg = LoadPendaftaranRingkas(*KxDB->FDBCon, id);
-    SetEditKey(pendaftaran.edit, QVariant(reg.id), reg.nomor);
-    edtNamaPeserta->setText(reg.namaPeserta);
-    edtNamaPaket->setText(reg.namaPaket);
-    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), reg.tanggal));
-    edtRencana->setText(FormatDateID(QStringLiteral("MMMM yyyy"), reg.blnThnBerangkat));
+    grpDaftar->showRegistration(reg);
     lines->setLines(LoadDokumenLines(*KxDB->FDBCon, id));
     if (lines->lineCount() > 0)
         grdDokumen->setCurrentIndex(lines->index(0, ColSyarat));

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TLineGrid;
+class TPendaftaranPesertaWidget;
 
 // "Pencatatan Input Dokumen Persyaratan": which requirements apply to a
 // registration ("Syarat"), which were handed in ("Diserahkan"), with a
@@ -26,11 +27,8 @@ public:
 
     explicit TfrmTransInputDokumen(QWidget *parent = nullptr);
 
+    TPendaftaranPesertaWidget *grpDaftar;
     TSearchField pendaftaran;
-    QLineEdit *edtNamaPeserta;
-    QLineEdit *edtNamaPaket;
-    QLineEdit *edtTglDaftar;
-    QLineEdit *edtRencana;
     TLineGrid *grdDokumen;
     QLabel *imgDokumen;
     QPushButton *btnAmbilFoto;

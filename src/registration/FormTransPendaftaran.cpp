@@ -248,6 +248,7 @@ QWidget *TfrmTransPendaftaran::buildHead()
 {
     auto *head = new QWidget(pnlTrans);
     auto *grid = new QGridLayout(head);
+    m_headGrid = grid;
     grid->setContentsMargins(0, 0, 0, 0);
     dtpTanggal = new QDateEdit(head);
     dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
@@ -303,6 +304,8 @@ QWidget *TfrmTransPendaftaran::buildHead()
         if (mitraPicker && mitraPicker(text, id, nama)) {
             m_idAgen = id;
             SetEditKey(mitra.edit, id, nama);
+            if (m_mitraHooks.mitraChanged)
+                m_mitraHooks.mitraChanged(id);
         }
     });
     connect(btnOnline, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ambilOnline(); }); });
@@ -573,9 +576,11 @@ void TfrmTransPendaftaran::_OnClearForm()
     waris->setLines({});
     emptyLines();
     chkCetak->setChecked(true);
-    btnOnline->setVisible(true);
+    btnOnline->setVisible(!m_mitraHooks.save);
     pgcPendaftaran->setCurrentIndex(0);
     hitungTotal();
+    if (m_mitraHooks.cleared)
+        m_mitraHooks.cleared();
     setEntryStarted(false);
 }
 
@@ -588,7 +593,10 @@ void TfrmTransPendaftaran::_OnLoad()
         for (int r = 0; r < rooms->recordCount(); ++r)
             cmbTipeKamar->addItem(rooms->textAt(r, 1), rooms->valueAt(r, 0).toLongLong());
     }
-    showData(LoadPendaftaran(*KxDB->FDBCon, documentKey().toLongLong()));
+    const TPendaftaranData data = LoadPendaftaran(*KxDB->FDBCon, documentKey().toLongLong());
+    showData(data);
+    if (m_mitraHooks.loaded)
+        m_mitraHooks.loaded(data);
     m_nomorUsulan.clear();
     btnOnline->setVisible(false);
     setEntryStarted(false);
@@ -686,9 +694,17 @@ void TfrmTransPendaftaran::pilihPeserta(const QString &text)
 
 void TfrmTransPendaftaran::pilihPaket(const QString &text)
 {
+    // A partner registration chooses its partner first: the package price
+    // may be the partner's booking's.
+    if (m_mitraHooks.save && GetEditKey(mitra.edit).isNull()) {
+        mitra.edit->setFocus();
+        throw EValidation(QStringLiteral("Mitra harus diisi"), QStringLiteral("idagen"));
+    }
     TDataPaketPerjalanan picked;
     if (!CariPaketPerjalanan(text, picked))
         return;
+    if (m_mitraHooks.hargaPaket)
+        m_mitraHooks.hargaPaket(GetEditKey(mitra.edit), picked.id, picked.kodeUang, picked.harga);
     m_idPaket = picked.id;
     SetEditKey(paket.edit, picked.id, picked.nama);
     edtDeskripsi->setText(picked.deskripsi);
@@ -716,7 +732,8 @@ void TfrmTransPendaftaran::loadFasilitas()
 {
     if (m_idPaket.isNull())
         return;
-    std::vector<TPendaftarFasilitas> lines = LoadPaketFasilitas(*KxDB->FDBCon, m_idPaket, m_jnsKelamin);
+    std::vector<TPendaftarFasilitas> lines = m_mitraHooks.fasilitas ? m_mitraHooks.fasilitas(m_idPaket)
+                                                                    : LoadPaketFasilitas(*KxDB->FDBCon, m_idPaket, m_jnsKelamin);
     lines.resize(lines.size() + EmptyLines - 1);
     fasilitas->setLines(lines);
 }
@@ -839,7 +856,7 @@ void TfrmTransPendaftaran::_OnSave(TKxConnection &connection)
     // Nothing owed in the package currency: no down payment.
     if (totals.empty() || totals.front().biaya.isZero())
         chkTanpaUangMuka->setChecked(true);
-    m_saved = SavePendaftaran(connection, in);
+    m_saved = m_mitraHooks.save ? m_mitraHooks.save(connection, in) : SavePendaftaran(connection, in);
     edtNomor->setText(m_saved.nomor);
     ShowInfo(QStringLiteral("Data pendaftaran sudah tersimpan"));
 }
@@ -848,7 +865,8 @@ void TfrmTransPendaftaran::_OnPrint()
 {
     if (m_saved.id <= 0)
         return;
-    if (chkCetak->isChecked() && m_saved.adaBarangDiserahkan) {
+    // The partner registration prints nothing on saving.
+    if (chkCetak->isChecked() && m_saved.adaBarangDiserahkan && !m_mitraHooks.save) {
         try {
             PrintDocument(15, m_saved.id, 0);
         } catch (const EAbort &) {
@@ -857,7 +875,7 @@ void TfrmTransPendaftaran::_OnPrint()
         }
     }
     // The down payment follows the registration, in its own form.
-    if (!chkTanpaUangMuka->isChecked()) {
+    if (!chkTanpaUangMuka->isChecked() && (!m_mitraHooks.uangMuka || m_mitraHooks.uangMuka())) {
         const qint64 id = m_saved.id;
         const bool partner = m_showMitra;
         RunGuarded(this, [this, id, partner] { ShowTransAngsuran(QVariant(), id, true, {}, this, partner); });
@@ -886,6 +904,13 @@ void closeViews(QWidget *except)
 }
 
 } // namespace
+
+void TfrmTransPendaftaran::setMitraHooks(const TMitraHooks &hooks)
+{
+    m_mitraHooks = hooks;
+    if (hooks.panel && m_headGrid)
+        m_headGrid->addWidget(hooks.panel, m_headGrid->rowCount(), 0, 1, m_headGrid->columnCount());
+}
 
 int ShowTransPendaftaran(const QVariant &idPendaftaran, bool showMitra, const std::function<void()> &afterSaved, QWidget *caller)
 {

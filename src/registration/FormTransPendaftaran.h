@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +42,25 @@ public:
     // The partner picker of the partner registration: search text in, the
     // partner's id and name out, true when one was picked.
     std::function<bool(const QString &, QVariant &, QString &)> mitraPicker;
+
+    // What the partner registration adds (the partners' screens set it):
+    // its panel under the head, the booking's price for the package, the
+    // package's facilities for everybody, its own save (the booking's
+    // question first), whether the down payment follows, and what it
+    // shows on loading and clearing. Unset hooks keep the registration's
+    // own behaviour.
+    struct TMitraHooks
+    {
+        QWidget *panel = nullptr;
+        std::function<void(const QVariant &idAgen, const QVariant &idPaket, QString &kodeUang, Decimal &harga)> hargaPaket;
+        std::function<std::vector<TPendaftarFasilitas>(const QVariant &idPaket)> fasilitas;
+        std::function<TSavedPendaftaran(TKxConnection &, const TPendaftaranInput &)> save;
+        std::function<bool()> uangMuka;
+        std::function<void(const TPendaftaranData &)> loaded;
+        std::function<void()> cleared;
+        std::function<void(const QVariant &idAgen)> mitraChanged;
+    };
+    void setMitraHooks(const TMitraHooks &hooks);
 
     // Read-only: a stored registration shown, nothing changed.
     void setReadOnly(bool readOnly);
@@ -107,6 +127,8 @@ public:
     TLineModel<TTotalBiaya> *totalBiaya;
 
 protected:
+    // The totals per currency again from the form ("Total Biaya").
+    void hitungTotal();
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnValidasiInput() override;
@@ -125,7 +147,6 @@ private:
     void pilihPaket(const QString &text);
     void ambilOnline();
     void loadFasilitas();
-    void hitungTotal();
     void pembimbingChanged();
     void emptyLines();
     void layoutNota();
@@ -142,6 +163,8 @@ private:
     Decimal m_hargaAsli;          // the package's own price (a guide pays nothing)
     TCurrencyRates m_rates;
     TSavedPendaftaran m_saved;
+    TMitraHooks m_mitraHooks;
+    QGridLayout *m_headGrid = nullptr;
 };
 
 // Opens the registration form (menu 3; 44 for the partner registration):

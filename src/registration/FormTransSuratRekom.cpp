@@ -5,6 +5,7 @@
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataInstansi.h"
 #include "registration/CariPendaftaran.h"
+#include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "reports/PrintDocument.h"
 #include "stock/DocumentDateWidget.h"
@@ -38,25 +39,18 @@ TfrmTransSuratRekom::TfrmTransSuratRekom(QWidget *parent)
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *grpDaftar = new QGroupBox(QStringLiteral("Data Pendaftaran Peserta "), pnlTrans);
-    auto *reg = new QFormLayout(grpDaftar);
-    pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
+    using Row = TPendaftaranPesertaWidget::Row;
+    grpDaftar = new TPendaftaranPesertaWidget({Row::rwNamaPeserta, Row::rwNamaPaket, Row::rwTanggal}, pnlTrans);
+    pendaftaran = grpDaftar->pendaftaran;
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
     instansi = MakeSearchField(grpDaftar, QStringLiteral("edtInstansi"), QStringLiteral("btnInstansi"));
     SetFieldWidget(instansi.edit, QStringLiteral("idinstansi"));
     edtPerihal = new QLineEdit(grpDaftar);
     edtPerihal->setObjectName(QStringLiteral("edtPerihal"));
     edtPerihal->setMaxLength(200);
     SetFieldWidget(edtPerihal, QStringLiteral("perihal"));
-    reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
-    reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    reg->addRow(QStringLiteral("Nama Paket Perjalanan"), edtNamaPaket);
-    reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
-    reg->addRow(QStringLiteral("Nama Instansi"), instansi.row);
-    reg->addRow(QStringLiteral("Perihal"), edtPerihal);
+    grpDaftar->form()->addRow(QStringLiteral("Nama Instansi"), instansi.row);
+    grpDaftar->form()->addRow(QStringLiteral("Perihal"), edtPerihal);
     layout->addWidget(grpDaftar);
 
     grpSurat = new QGroupBox(QStringLiteral("Data Pemberian Fasilitas"), pnlTrans);
@@ -113,7 +107,7 @@ void TfrmTransSuratRekom::_OnClearForm()
     tanggal->setServerTime();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkSuratRekom);
     edtNomor->setText(m_nomorUsulan);
-    ClearEditKey(pendaftaran.edit);
+    grpDaftar->clear();
     pendaftaran.button->setEnabled(true);
     instansi.button->setEnabled(true);
     m_idInstansi = QVariant();
@@ -124,10 +118,7 @@ void TfrmTransSuratRekom::_OnClearForm()
 void TfrmTransSuratRekom::loadRegistration(qint64 id)
 {
     const TPendaftaranRingkas reg = LoadPendaftaranRingkas(*KxDB->FDBCon, id);
-    SetEditKey(pendaftaran.edit, QVariant(reg.id), reg.nomor);
-    edtNamaPeserta->setText(reg.namaPeserta);
-    edtNamaPaket->setText(reg.namaPaket);
-    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), reg.tanggal));
+    grpDaftar->showRegistration(reg);
 }
 
 void TfrmTransSuratRekom::pickRegistration(const QString &text)

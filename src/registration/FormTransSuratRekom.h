@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TPendaftaranPesertaWidget;
 class QCheckBox;
 class QLineEdit;
 class QGroupBox;
@@ -23,10 +24,8 @@ class TfrmTransSuratRekom : public TfrmTransaksi
 public:
     explicit TfrmTransSuratRekom(QWidget *parent = nullptr);
 
+    TPendaftaranPesertaWidget *grpDaftar;
     TSearchField pendaftaran;
-    QLineEdit *edtNamaPeserta;
-    QLineEdit *edtNamaPaket;
-    QLineEdit *edtTglDaftar;
     TSearchField instansi;
     QLineEdit *edtPerihal;
     QGroupBox *grpSurat;

@@ -5,6 +5,7 @@
 #include "masters/FormDataPaspor.h"
 #include "masters/FormDataVisa.h"
 #include "registration/CariPendaftaran.h"
+#include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -51,21 +52,12 @@ TfrmTransUpdateDokumen::TfrmTransUpdateDokumen(const TTravelDocumentKind &kind, 
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *grpDaftar = new QGroupBox(QStringLiteral("Data Pendaftaran "), pnlTrans);
-    auto *reg = new QFormLayout(grpDaftar);
-    pendaftaran = MakeSearchField(grpDaftar, QStringLiteral("edtNomorPendaftaran"), QStringLiteral("btnPendaftaran"));
+    using Row = TPendaftaranPesertaWidget::Row;
+    grpDaftar = new TPendaftaranPesertaWidget(
+        {Row::rwTanggal, Row::rwNamaPeserta, Row::rwAlamatPeserta, Row::rwNamaPaket, Row::rwRencana}, pnlTrans,
+        QStringLiteral("Data Pendaftaran "));
+    pendaftaran = grpDaftar->pendaftaran;
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
-    edtTglDaftar = MakeDisplayEdit(grpDaftar, QStringLiteral("edtTglDaftar"));
-    edtNamaPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPeserta"));
-    edtAlamatPeserta = MakeDisplayEdit(grpDaftar, QStringLiteral("edtAlamatPeserta"));
-    edtNamaPaket = MakeDisplayEdit(grpDaftar, QStringLiteral("edtNamaPaket"));
-    edtRencana = MakeDisplayEdit(grpDaftar, QStringLiteral("edtRencana"));
-    reg->addRow(QStringLiteral("Nomor Pendaftaran"), pendaftaran.row);
-    reg->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
-    reg->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    reg->addRow(QStringLiteral("Alamat Peserta"), edtAlamatPeserta);
-    reg->addRow(QStringLiteral("Nama Paket Perjalanan"), edtNamaPaket);
-    reg->addRow(QStringLiteral("Rencana keberangkatan"), edtRencana);
     layout->addWidget(grpDaftar);
 
     grpDokumen = new QGroupBox(paspor ? QStringLiteral("Data Paspor") : QStringLiteral("Data Visa"), pnlTrans);
@@ -111,7 +103,7 @@ void TfrmTransUpdateDokumen::enableButtons()
 void TfrmTransUpdateDokumen::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    ClearEditKey(pendaftaran.edit);
+    grpDaftar->clear();
     pendaftaran.button->setEnabled(true);
     m_idPeserta = QVariant();
     showDocument(TTravelDocument());
@@ -132,12 +124,7 @@ void TfrmTransUpdateDokumen::showDocument(const TTravelDocument &d)
 void TfrmTransUpdateDokumen::loadRegistration(qint64 id)
 {
     const TPendaftaranRingkas reg = LoadPendaftaranRingkas(*KxDB->FDBCon, id);
-    SetEditKey(pendaftaran.edit, QVariant(reg.id), reg.nomor);
-    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), reg.tanggal));
-    edtNamaPeserta->setText(reg.namaPeserta);
-    edtAlamatPeserta->setText(reg.alamatPeserta);
-    edtNamaPaket->setText(reg.namaPaket);
-    edtRencana->setText(FormatDateID(QStringLiteral("MMMM yyyy"), reg.blnThnBerangkat));
+    grpDaftar->showRegistration(reg);
     m_idPeserta = reg.idPeserta;
     const QVariant linked = isPaspor(m_kind) ? reg.idPaspor : reg.idVisa;
     showDocument(LoadTravelDocument(*KxDB->FDBCon, m_kind, linked));

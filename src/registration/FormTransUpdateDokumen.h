@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TPendaftaranPesertaWidget;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -23,12 +24,8 @@ public:
 
     const TTravelDocumentKind &kind() const { return m_kind; }
 
+    TPendaftaranPesertaWidget *grpDaftar;
     TSearchField pendaftaran;
-    QLineEdit *edtTglDaftar;
-    QLineEdit *edtNamaPeserta;
-    QLineEdit *edtAlamatPeserta;
-    QLineEdit *edtNamaPaket;
-    QLineEdit *edtRencana;
     QGroupBox *grpDokumen;
     QLineEdit *edtNomor;
     QLineEdit *edtNama;

@@ -131,6 +131,84 @@ TPaymentRates readPaymentRates(TKxConnection &connection, const QVariant &idPeny
     return result;
 }
 
+// What a payment is allocated from, read in one round trip: the
+// registration row locked first, then its balance rows locked, each with
+// today's rate, and the holder's currency and rate (a stored payment
+// staying in its currency keeps the rate it was made at). The rates and
+// the holder are read in subqueries, which lock nothing: no payment ever
+// locks a currency or a holder.
+struct TPaymentBasis
+{
+    TLockedRegistration reg;
+    TRegistrationBalance balance;
+    std::optional<TPaymentCurrency> holder;
+    QString kodeUangAcuan;
+};
+
+TPaymentBasis lockPaymentBasis(TKxConnection &tx, qint64 idPendaftaran, const QVariant &idPenyimpan, const QVariant &idPembayaran)
+{
+    const QString rate = QStringLiteral("(select ifnull(nullif(m.kursjual, 0), 1) from matauang m where m.kodeuang = %1)");
+    const qint64 idHolder = idPenyimpan.isNull() ? 0 : idPenyimpan.toLongLong();
+    const auto holder = [idHolder](const QString &column) {
+        return QStringLiteral("(select %1 from penyimpan s join matauang m on m.kodeuang = s.kodeuang where s.idpenyimpan = %2)")
+            .arg(column)
+            .arg(idHolder);
+    };
+    const QString storedRate = idPembayaran.isNull()
+                                   ? QStringLiteral("null")
+                                   : QStringLiteral("(select y.kurs from pendaftarbayar y join penyimpan s on s.kodeuang = y.kodeuang "
+                                                    "where y.idpendaftarbayar = %1 and s.idpenyimpan = %2)")
+                                         .arg(idPembayaran.toLongLong())
+                                         .arg(idHolder);
+    const auto rows = tx.select(
+        QStringLiteral("select p.idagen, p.idpeserta, p.batal, p.pembimbing, "
+                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran and y.seq = 0), "
+                       "(select ifnull(max(y.seq), 0) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran), "
+                       "(select m.kodeuang from matauang m where m.acuan = 1 order by m.kodeuang limit 1), "
+                       "%2, %3, %4, %5, %6, "
+                       "b.kodeuang, ifnull(b.biaya, 0), ifnull(b.bayar, 0), ifnull(b.titipan, 0), ifnull(b.kursawal, 1), "
+                       "ifnull(b.kursbatal, 1), ifnull(%7, 1) "
+                       "from pendaftaran p left join pendaftarbiaya b on b.idpendaftaran = p.idpendaftaran "
+                       "where p.idpendaftaran = %1 order by b.kodeuang for update")
+            .arg(idPendaftaran)
+            .arg(holder(QStringLiteral("s.kodeuang")), holder(QStringLiteral("s.jenis")), holder(QStringLiteral("s.nama")),
+                 holder(QStringLiteral("ifnull(nullif(m.kursjual, 0), 1)")), storedRate, rate.arg(QStringLiteral("b.kodeuang"))));
+    Check(!rows->isEmpty(), NotFound, QStringLiteral("idpendaftaran"));
+    TPaymentBasis basis;
+    TLockedRegistration &reg = basis.reg;
+    reg.idAgen = rows->isNullAt(0, 0) ? QVariant() : QVariant(rows->valueAt(0, 0).toLongLong());
+    reg.idPeserta = rows->valueAt(0, 1).toLongLong();
+    reg.batal = rows->valueAt(0, 2).toInt() != 0;
+    reg.pembimbing = rows->valueAt(0, 3).toInt() != 0;
+    reg.adaUangMuka = rows->valueAt(0, 4).toLongLong() > 0;
+    reg.seqTerakhir = int(rows->valueAt(0, 5).toLongLong());
+    basis.kodeUangAcuan = rows->isNullAt(0, 6) ? TCurrencyRates().kodeUangAcuan : rows->textAt(0, 6);
+    if (!rows->isNullAt(0, 10)) {
+        TPaymentCurrency currency;
+        currency.kodeUang = rows->textAt(0, 7);
+        currency.jenis = rows->valueAt(0, 8).toInt();
+        currency.nama = rows->textAt(0, 9);
+        currency.kurs = rows->isNullAt(0, 11) ? rows->decimalAt(0, 10) : rows->decimalAt(0, 11);
+        basis.holder = currency;
+    }
+    basis.balance.idPendaftaran = idPendaftaran;
+    basis.balance.kodeUangAcuan = basis.kodeUangAcuan;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        if (rows->isNullAt(r, 12))
+            continue;   // no balance rows yet
+        TBalanceRow row;
+        row.kodeUang = rows->textAt(r, 12);
+        row.biaya = rows->decimalAt(r, 13);
+        row.bayar = rows->decimalAt(r, 14);
+        row.titipan = rows->decimalAt(r, 15);
+        row.kursAwal = rows->decimalAt(r, 16);
+        row.kursBatal = rows->decimalAt(r, 17);
+        row.kurs = rows->decimalAt(r, 18);
+        basis.balance.rows.push_back(row);
+    }
+    return basis;
+}
+
 std::vector<TAllocationRow> allocationRows(const TRegistrationBalance &balance, const std::vector<TAllocationRow> &own)
 {
     std::vector<TAllocationRow> rows;
@@ -234,7 +312,8 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
 {
     const qint64 idPendaftaran = in.idPendaftaran.toLongLong();
     const bool stored = !in.id.isNull();
-    const TLockedRegistration reg = lockRegistration(tx, idPendaftaran);
+    const TPaymentBasis basis = lockPaymentBasis(tx, idPendaftaran, in.idPenyimpan, in.id);
+    const TLockedRegistration &reg = basis.reg;
     RequireRight(menuOf(reg.idAgen), stored ? rmEdit : rmInsert);
     Check(!reg.batal, QStringLiteral("Pendaftaran sudah dibatalkan"));
     int seq = 0;
@@ -250,13 +329,12 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
         Check(!(in.uangMuka && reg.adaUangMuka), QStringLiteral("Uang muka pendaftaran ini sudah dicatat"));
         seq = in.uangMuka ? 0 : reg.seqTerakhir + 1;
     }
-    const TPaymentRates rates = readPaymentRates(tx, in.idPenyimpan, in.id);
-    Check(rates.holder.has_value(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
-    const TPaymentCurrency &currency = *rates.holder;
+    Check(basis.holder.has_value(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
+    const TPaymentCurrency &currency = *basis.holder;
     checkHolder(currency, in.jnsBayar);
 
     TAllocationInput allocationInput;
-    allocationInput.rows = allocationRows(LoadRegistrationBalance(tx, idPendaftaran, rates.rates, true), oldLines);
+    allocationInput.rows = allocationRows(basis.balance, oldLines);
     allocationInput.kodeUang = currency.kodeUang;
     allocationInput.kurs = currency.kurs;
     allocationInput.nominal = in.nominal;
@@ -289,7 +367,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     values.Set(QStringLiteral("kurs"), FloatToSQL(currency.kurs));
     values.Set(QStringLiteral("statuskas"), QStringLiteral("1"));
     values.Set(QStringLiteral("selisihkurs"), FloatToSQL(allocation.selisihKurs));
-    values.Set(QStringLiteral("kodeuangselisih"), QuoteStr(rates.rates.kodeUangAcuan));
+    values.Set(QStringLiteral("kodeuangselisih"), QuoteStr(basis.kodeUangAcuan));
     SetColumns(values, in, PembayaranFields());
     if (stored)
         values.Where(QStringLiteral("idpendaftarbayar"), QString::number(in.id.toLongLong()));

@@ -91,6 +91,10 @@ struct TPendaftaranInput
     bool pembimbing = false;
     QVariant idTipeKamar;
     QVariant idPendaftaranOnline;
+    // The partner's booking a registration "Ditotal per paket" counts
+    // towards (its receivable is the booking's); null "Dirinci per jamaah"
+    // and for a direct registration. Set by the partner registration.
+    QVariant idBooking;
 
     std::vector<TPendaftarWaris> waris;
     std::vector<TPendaftarBiayaLain> biayaLain;

@@ -166,21 +166,45 @@ struct TReferences
     Decimal rateOf(const QString &kodeUang) const { return rates.of(kodeUang); }
 };
 
-// The rates and the lines' cost items in one round trip.
-TReferences readReferences(TKxConnection &tx, const std::vector<TPendaftarBiayaLain> &lines)
+// What a save checks and reads before it writes, in one round trip: the
+// pilgrim, locked, with the number of his other registrations for the
+// month (locking him makes two registrations of one pilgrim wait for each
+// other, so that the month check cannot pass twice), then today's rates
+// and the lines' cost items, read without locks (no save ever locks a
+// currency or a cost item).
+struct TPilgrimRow
+{
+    bool found = false;
+    QVariant idTempatKerja;
+    bool terdaftarBulanIni = false;   // another registration of his for the month
+};
+
+TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, TPilgrimRow *pilgrim)
 {
     QList<qint64> ids;
-    for (const TPendaftarBiayaLain &line : lines)
+    for (const TPendaftarBiayaLain &line : in.biayaLain)
         ids << line.idBiayaLain.toLongLong();
-    QString sql = QStringLiteral("select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang");
+    QString sql = QStringLiteral("(select 'p', cast(p.idtempatkerja as char), (select count(*) from pendaftaran r "
+                                 "where r.idpeserta = p.idpeserta and r.blnthnberangkat = %2 and r.batal = 0 "
+                                 "and r.idpendaftaran <> %3), 0, '' from peserta p where p.idpeserta = %1 for update)"
+                                 " union all (select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang)")
+                      .arg(in.idPeserta.toLongLong())
+                      .arg(QuoteDateSQL(in.blnThnBerangkat))
+                      .arg(ownId);
     if (!ids.isEmpty())
-        sql += QStringLiteral(" union all select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
-                              "from biayalain where idbiayalain in (%1)")
+        sql += QStringLiteral(" union all (select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
+                              "from biayalain where idbiayalain in (%1))")
                    .arg(idList(ids));
     const auto rows = tx.select(sql);
     TReferences refs;
     for (int r = 0; r < rows->recordCount(); ++r) {
-        if (rows->textAt(r, 0) == QLatin1String("u")) {
+        const QString tag = rows->textAt(r, 0);
+        if (tag == QLatin1String("p")) {
+            pilgrim->found = true;
+            pilgrim->idTempatKerja = rows->isNullAt(r, 1) ? QVariant() : QVariant(rows->textAt(r, 1).toLongLong());
+            // The column is decimal for the rates below it.
+            pilgrim->terdaftarBulanIni = rows->decimalAt(r, 2) > Decimal();
+        } else if (tag == QLatin1String("u")) {
             refs.rates.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
             if (rows->valueAt(r, 3).toInt() == 1)
                 refs.rates.kodeUangAcuan = rows->textAt(r, 1);
@@ -369,19 +393,10 @@ bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &tot
     return after.lunas();
 }
 
-void checkPilgrimMonth(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, QVariant *idTempatKerja)
+void checkPilgrimMonth(const TPendaftaranInput &in, const TPilgrimRow &pilgrim)
 {
-    // Locking the pilgrim makes two registrations of one pilgrim wait for
-    // each other, so that the month check below cannot pass twice.
-    const auto row = tx.select(QStringLiteral("select p.idtempatkerja, (select count(*) from pendaftaran r where r.idpeserta = p.idpeserta "
-                                              "and r.blnthnberangkat = %2 and r.batal = 0 and r.idpendaftaran <> %3) "
-                                              "from peserta p where p.idpeserta = %1 for update")
-                                   .arg(in.idPeserta.toLongLong())
-                                   .arg(QuoteDateSQL(in.blnThnBerangkat))
-                                   .arg(ownId));
-    Check(!row->isEmpty(), QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
-    *idTempatKerja = row->isNullAt(0, 0) ? QVariant() : row->valueAt(0, 0);
-    Check(row->valueAt(0, 1).toInt() == 0,
+    Check(pilgrim.found, QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
+    Check(!pilgrim.terdaftarBulanIni,
           QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(in.blnThnBerangkat),
           QStringLiteral("idpeserta"));
 }
@@ -416,6 +431,7 @@ TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, boo
     values.Set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
     values.Set(QStringLiteral("statusfasilitas"), lengkap ? QStringLiteral("1") : QStringLiteral("0"));
     values.Set(QStringLiteral("idtempatkerjapeserta"), SqlLiteral(idTempatKerja));
+    values.Set(QStringLiteral("idbooking"), SqlLiteral(in.idBooking));
     if (!idPaspor.isNull()) {
         values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
         values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
@@ -425,7 +441,19 @@ TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, boo
     return values;
 }
 
-TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input)
+// A registration whose receivable is its booking's owes nothing itself:
+// each amount is paid, and a currency that left it goes.
+void settleForBooking(TKxConnection &tx, const TPendaftaranInput &in, qint64 id)
+{
+    if (in.idBooking.isNull())
+        return;
+    tx.exec(QStringLiteral("update pendaftarbiaya set bayar = biaya where idpendaftaran = %1").arg(id));
+    tx.exec(QStringLiteral("delete from pendaftarbiaya where idpendaftaran = %1 and biaya = 0 and bayar = 0 "
+                           "and ifnull(titipan, 0) = 0")
+                .arg(id));
+}
+
+TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
 {
     TPendaftaranInput in = input;
     const bool stored = !in.id.isNull();
@@ -438,10 +466,13 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
         const QString refusal = PendaftaranEditRefusal(state);
         Check(refusal.isEmpty(), refusal);
     }
-    QVariant idTempatKerja;
-    checkPilgrimMonth(tx, in, ownId, &idTempatKerja);
+    if (hooks.beforeSave)
+        hooks.beforeSave(tx, in);
+    TPilgrimRow pilgrim;
+    const TReferences refs = readPilgrimAndReferences(tx, in, ownId, &pilgrim);
+    checkPilgrimMonth(in, pilgrim);
+    const QVariant idTempatKerja = pilgrim.idTempatKerja;
     checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
-    const TReferences refs = readReferences(tx, in.biayaLain);
     TRegistrationBalance storedBalance;
     std::map<qint64, TStoredFasilitas> storedLines;
     if (stored) {
@@ -451,7 +482,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     applyItemKinds(in.biayaLain, refs);
     const TFasilitasPlan fasilitas = planFasilitas(in.fasilitas, storedLines);
     const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
-    const bool lunas = lunasAfter(in, totals, storedBalance, refs);
+    const bool lunas = !in.idBooking.isNull() || lunasAfter(in, totals, storedBalance, refs);
     QVariant idPaspor;
     if (!in.paspor.empty())
         idPaspor = resolvePaspor(tx, in.idPeserta.toLongLong(), in.paspor.front());
@@ -472,6 +503,9 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     tx.exec(batch.join(QStringLiteral(";\n")));
     saved.id = stored ? ownId : qint64(tx.lastInsertId());
     CheckStockFloor(tx, fasilitas.stock);
+    settleForBooking(tx, in, saved.id);
+    if (hooks.afterSave)
+        hooks.afterSave(tx, in, saved.id);
 
     for (const auto &[line, langsung] : fasilitas.lines)
         if (langsung > Decimal())
@@ -571,10 +605,39 @@ void ValidatePendaftaran(const TPendaftaranInput &in)
 
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input)
 {
+    return SavePendaftaran(connection, input, TPendaftaranHooks());
+}
+
+TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
+{
     RequireRight(menuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
     const TPendaftaranInput in = normalized(input);
     ValidatePendaftaran(in);
-    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
+    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in, hooks); });
+}
+
+void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPaket, const Decimal &biayaPaket)
+{
+    TPendaftaranInput in = LoadPendaftaran(tx, id).input;
+    in.kodeUangPaket = kodeUangPaket;
+    in.biayaPaket = in.pembimbing ? Decimal() : biayaPaket;
+    TPilgrimRow pilgrim;
+    const TReferences refs = readPilgrimAndReferences(tx, in, id, &pilgrim);
+    in.kursPaket = refs.rateOf(kodeUangPaket);
+    applyItemKinds(in.biayaLain, refs);
+    const TRegistrationBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
+    const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
+    const bool lunas = !in.idBooking.isNull() || lunasAfter(in, totals, storedBalance, refs);
+    tx.exec(QStringLiteral("update pendaftaran set kodeuangpaket = %1, biayapaket = %2, kurspaket = %3, lunas = %4 "
+                           "where idpendaftaran = %5")
+                .arg(QuoteStr(kodeUangPaket), FloatToSQL(in.biayaPaket), FloatToSQL(in.kursPaket))
+                .arg(lunas ? 1 : 0)
+                .arg(id));
+    QStringList batch;
+    addBiayaStatements(batch, QString::number(id), totals, true);
+    for (const QString &statement : batch)
+        tx.exec(statement);
+    settleForBooking(tx, in, id);
 }
 
 TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
@@ -610,6 +673,7 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
     data.namaKaryawan = row->text(QStringLiteral("namakaryawan"));
     data.namaAgen = row->text(QStringLiteral("namaagen"));
     data.tanpaUangMuka = row->value(QStringLiteral("tanpauangmuka")).toInt() > 0;
+    in.idBooking = row->isNull(QStringLiteral("idbooking")) ? QVariant() : QVariant(row->asInteger(QStringLiteral("idbooking")));
 
     const auto waris = connection.select(
         QStringLiteral("select nama, tgllahir, hubungan, keterangan from pendaftarwaris where idpendaftaran = %1 order by idx").arg(id));
@@ -638,12 +702,19 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
 
 void DeletePendaftaran(TKxConnection &connection, qint64 id)
 {
-    connection.inTransaction([id](TKxConnection &tx) {
+    DeletePendaftaran(connection, id, TPendaftaranHooks());
+}
+
+void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranHooks &hooks)
+{
+    connection.inTransaction([id, &hooks](TKxConnection &tx) {
         const TPendaftaranState state = LoadPendaftaranState(tx, id, true);
         Check(state.found, GoneMessage());
         RequireRight(menuOf(state.idAgen), rmDelete);
         const QString refusal = PendaftaranDeleteRefusal(state);
         Check(refusal.isEmpty(), refusal);
+        if (hooks.beforeDelete)
+            hooks.beforeDelete(tx, id);
         // The goods handed over at registration come back to stock; what a
         // later handover gave stays with its own document.
         TStockChanges stock;

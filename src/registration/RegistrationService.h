@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class TKxConnection;
@@ -94,6 +95,32 @@ void ValidatePendaftaran(const TPendaftaranInput &input);
 // partner registration menu for a registration with a partner).
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input);
 
+// What another subsystem (the partners' bookings) adds to the save and the
+// deletion of a registration, inside their transaction.
+struct TPendaftaranHooks
+{
+    // After a stored registration is locked and its edit allowed, before
+    // anything of the save is read or written; may settle the input (the
+    // booking of a partner registration).
+    std::function<void(TKxConnection &tx, TPendaftaranInput &in)> beforeSave;
+    // After the registration, its lines and its amounts owed are written.
+    std::function<void(TKxConnection &tx, const TPendaftaranInput &in, qint64 idPendaftaran)> afterSave;
+    // After the registration to delete is locked and its deletion allowed.
+    std::function<void(TKxConnection &tx, qint64 idPendaftaran)> beforeDelete;
+};
+
+// The save with the hooks of another subsystem. A registration with a
+// booking (`idBooking`) counts as settled: `lunas` 1 and each amount owed
+// paid (`bayar` = `biaya`), its money being the booking's.
+TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input, const TPendaftaranHooks &hooks);
+
+// A new package currency and price of a stored registration (a partner's
+// booking changed its price), inside the caller's transaction: the row's
+// package columns and the amounts owed rebuilt as a save computes them,
+// what was paid and held kept (a currency that left the totals stays with
+// `biaya` 0 while it holds money), `lunas` again.
+void RepricePendaftaran(TKxConnection &tx, qint64 idPendaftaran, const QString &kodeUangPaket, const Decimal &biayaPaket);
+
 // The stored registration with its lines; "Data tidak ditemukan" when gone.
 TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 idPendaftaran);
 
@@ -101,6 +128,7 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 idPendaftaran
 // handed over at registration back to stock in the same transaction.
 // Needs the delete right.
 void DeletePendaftaran(TKxConnection &connection, qint64 idPendaftaran);
+void DeletePendaftaran(TKxConnection &connection, qint64 idPendaftaran, const TPendaftaranHooks &hooks);
 
 // The facilities of a package for a pilgrim of that sex ("Laki-laki",
 // "Perempuan"): the lines for everybody and for that sex, with the goods'

@@ -2,7 +2,6 @@
 
 #include "reports/DocumentKinds.h"
 #include "reports/DocumentSql.h"
-#include "reports/InvoiceTables.h"
 #include "reports/ReportBuilder.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
@@ -84,27 +83,7 @@ bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &k
     addExtra(report, QStringLiteral("Company"), CompanyDatasetSql());
     for (const auto &[name, sql] : DocumentDatasets(kind, key))
         addExtra(report, name, sql);
-    if (kind == 3) {
-        const qint64 payment = key.toLongLong();
-        addExtra(report, QStringLiteral("BiayaLain"),
-                 QStringLiteral("select bl.nama, l.biaya - l.potongan biaya, pb.idpendaftarbayar, l.kodeuang kodebiayalain "
-                                "from pendaftarbayar pb join pendaftarbiayalain l on l.idpendaftaran = pb.idpendaftaran "
-                                "left join biayalain bl on bl.idbiayalain = l.idbiayalain "
-                                "where pb.idpendaftarbayar = %1 order by l.idx")
-                     .arg(payment));
-        addExtra(report, QStringLiteral("Perlengkapan"),
-                 QStringLiteral("select pf.idpendaftaran, b.nama, pf.qty, pf.laki, pf.perempuan "
-                                "from pendaftarbayar pb join pendaftarfasilitas pf on pf.idpendaftaran = pb.idpendaftaran "
-                                "left join barang b on b.idbarang = pf.idbarang "
-                                "where pb.idpendaftarbayar = %1 order by pf.idx")
-                     .arg(payment));
-    } else if (kind == 24) {
-        InvoiceTables::build(key.toLongLong());
-        addExtra(report, QStringLiteral("BiayaLain"), InvoiceTables::costsSql());
-        addExtra(report, QStringLiteral("Potongan"), InvoiceTables::discountsSql());
-        addExtra(report, QStringLiteral("Angsuran"), InvoiceTables::paymentsSql());
-        addExtra(report, QStringLiteral("Kewajiban"), InvoiceTables::obligationSql());
-    } else if (kind == 27) {
+    if (kind == 27) {
         // The period of the list, for its heading.
         QDate from, to;
         if (DocumentSql::splitPeriodKey(key, &from, &to)) {

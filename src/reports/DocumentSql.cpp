@@ -1,6 +1,5 @@
 #include "reports/DocumentSql.h"
 
-#include "reports/InvoiceTables.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
@@ -15,25 +14,8 @@ qint64 idOf(const QVariant &key)
     return key.toLongLong();
 }
 
-// The values the calling screen leaves on the connection module.
-QString letterNumber()
-{
-    return KxDB ? KxDB->PrintLetterNumber : QString();
-}
 
-void printPeriod(QDate *from, QDate *to)
-{
-    *from = KxDB ? KxDB->PrintPeriodFrom.date() : QDate();
-    *to = KxDB ? KxDB->PrintPeriodTo.date() : QDate();
-}
 
-// "dd/mm/yyyy - CUR - amount" of payments, one per line; "-" when none.
-QString paymentList(const QString &table, const QString &owner, const QString &ownerValue, const QString &seqCondition)
-{
-    return QStringLiteral("ifnull((select group_concat(concat(date_format(y.tanggal, '%d/%m/%Y'), ' - ', y.kodeuang, ' - ', %1) "
-                          "order by y.seq separator '\\n') from %2 y where y.%3 = %4%5), '-')")
-        .arg(DocumentSql::amountText(QStringLiteral("y.nominal")), table, owner, ownerValue, seqCondition);
-}
 
 std::map<int, TDocumentSqlBuilder> &registry()
 {
@@ -125,65 +107,18 @@ bool DocumentSql::splitPeriodKey(const QVariant &key, QDate *from, QDate *to)
     return from->isValid() && to->isValid();
 }
 
+QString DocumentSql::paymentList(const QString &table, const QString &owner, const QString &ownerValue, const QString &seqCondition)
+{
+    return QStringLiteral("ifnull((select group_concat(concat(date_format(y.tanggal, '%d/%m/%Y'), ' - ', y.kodeuang, ' - ', %1) "
+                          "order by y.seq separator '\\n') from %2 y where y.%3 = %4%5), '-')")
+        .arg(amountText(QStringLiteral("y.nominal")), table, owner, ownerValue, seqCondition);
+}
+
 // ---------------------------------------------------------------- kinds
 
 QString DocumentSql::cash(qint64 id)
 {
     return QStringLiteral(" select c.* from kas c where c.id=%1").arg(id);
-}
-
-QString DocumentSql::cancellation(qint64 registration)
-{
-    return QStringLiteral(
-               "select pb.*, pd.idpeserta, pd.idpakettravel, pd.blnthnberangkat, ps.nama namapeserta, ps.alamat, "
-               "k.nama namakaryawan, pt.nama namapaket "
-               "from pembatalan pb join pendaftaran pd on pd.idpendaftaran = pb.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta left join karyawan k on k.idkaryawan = pb.idkaryawan "
-               "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
-               "where pb.idpendaftaran = %1")
-        .arg(registration);
-}
-
-QString DocumentSql::facilityHandover(qint64 handover)
-{
-    return QStringLiteral(
-               "select pf.tanggal, pf.nomor, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, ps.alamat, %2, %3, "
-               "b.nama namabarang, rf.idbarang, rf.qty, rf.qtyfasilitas, "
-               "ifnull(rf.qtydiberikan, 0) - d.qtydiberikan pernahdiberikan, d.qtydiberikan "
-               "from pemberianfasilitasdtl d "
-               "join pemberianfasilitas pf on pf.idpemberianfasilitas = d.idpemberianfasilitas "
-               "join barang b on b.idbarang = d.idbarang "
-               "join pendaftaran pd on pd.idpendaftaran = pf.idpendaftaran "
-               "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "left join pendaftarfasilitas rf on rf.idpendaftaran = pf.idpendaftaran and rf.idbarang = d.idbarang "
-               "where d.idpemberianfasilitas = %1 order by d.idx")
-        .arg(handover)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
-QString DocumentSql::facilityReceipt(qint64 registration)
-{
-    return QStringLiteral(
-               "select pd.tanggal, pd.nomor, pd.blnthnberangkat, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, "
-               "ps.alamat, %2, %3, pf.*, b.nama namabarang "
-               "from pendaftaran pd join pendaftarfasilitas pf on pf.idpendaftaran = pd.idpendaftaran and pf.qtylangsung > 0 "
-               "left join barang b on b.idbarang = pf.idbarang left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where pd.idpendaftaran = %1 order by pf.idx")
-        .arg(registration)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
-}
-
-QString DocumentSql::documents(qint64 registration)
-{
-    return QStringLiteral(
-               "select dk.*, s.nama namasyarat, pd.nomor, ps.nama namapeserta, ps.alamat, %2, %3 "
-               "from pendaftardokumen dk join pendaftaran pd on pd.idpendaftaran = dk.idpendaftaran "
-               "left join syarat s on s.idsyarat = dk.idsyarat left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "where dk.idpendaftaran = %1 and dk.diserahkan = 1 order by dk.idx")
-        .arg(registration)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("telp")), phone(QStringLiteral("ps"), QStringLiteral("hp")));
 }
 
 QString DocumentSql::partnerInstallment(qint64 payment)
@@ -206,139 +141,18 @@ QString DocumentSql::partnerInstallment(qint64 payment)
         .arg(paymentList(QStringLiteral("bookingbayar"), QStringLiteral("idbooking"), QStringLiteral("bo.idbooking"), QString()));
 }
 
-QString DocumentSql::letter(qint64 registration, bool partner, const QString &letterNumber)
-{
-    return QStringLiteral(
-               "select pd.idpendaftaran, pd.tanggal, pd.nomor, pd.blnthnberangkat, pd.idpeserta, ps.nama namapeserta, "
-               "pd.idpakettravel, pt.nama namapaket, pd.lunas, pd.batal, pd.posted, pd.statusberangkat, pd.statusjadwal, "
-               "pd.statuspaspor, pd.statuscekmedis, pd.statusfasilitas, pd.pembimbing, "
-               "(select count(*) from pendaftarbayar x where x.idpendaftaran = pd.idpendaftaran and x.seq > 0) sudahangsur, "
-               "a.nama namaagen, "
-               "(select max(y.idpendaftarbayar) from pendaftarbayar y where y.idpendaftaran = pd.idpendaftaran) idpendaftarbayar, "
-               "pt.jadwalberangkat, pt.jadwalpulang, ps.pekerjaan, ps.nip, ps.alamat, %3 nosuket, ps.noktp "
-               "from pendaftaran pd left join peserta ps on ps.idpeserta = pd.idpeserta "
-               "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel left join agen a on a.idagen = pd.idagen "
-               "where pd.idpendaftaran = %1 and pd.idagen is %2null")
-        .arg(registration)
-        .arg(partner ? QStringLiteral("not ") : QString(), QuoteStr(letterNumber));
-}
-
-QString DocumentSql::siskopatuh(const QString &condition, const QDate &from, const QDate &to)
-{
-    // The condition is the callers' text (a period and a package), put
-    // after "where true" as they built it.
-    return QStringLiteral(
-               "select case when ps.jnskelamin + 0 = 1 then 'TUAN' when upper(ps.statusnikah) = 'BELUM NIKAH' then 'NONA' "
-               "else 'NYONYA' end sebutan, ps.nama, ps.namaayah, 'KTP' jenisidentitas, ps.noktp noidentitas, "
-               "pp.nama namapaspor, pp.nomor nopaspor, pp.tanggal tgldikeluarkan, kp.nama kotapaspor, kl.nama tempatlahir, "
-               "ps.tgllahir, ps.alamat, pr.nama propinsi, kt.nama kabupaten, kc.nama kecamatan, kh.nama kelurahan, "
-               "ps.telp notelp, ps.hp nohp, ps.kewarganegaraan, upper(ps.statusnikah) statuspernikahan, "
-               "upper(ps.pendidikan) pendidikan, upper(ps.pekerjaan) pekerjaan, vs.provider provide, vs.nomor novisa, "
-               "vs.tanggal tglvisa, vs.tglberlaku tglakhirvisa, asr.provider namaasuransi, asr.nomor nopolis, "
-               "(select max(u.tanggal) from urusasuransi u where u.idasuransi = asr.idasuransi) tglinputpolis, "
-               "asr.tanggal tglasuransi, asr.tglberlaku tglakhirasuransi, ps.nobpjs, %2 tgl1, %3 tgl2 "
-               "from pendaftaran pd join peserta ps on ps.idpeserta = pd.idpeserta "
-               "left join paspor pp on pp.idpaspor = %4 left join kota kp on kp.idkota = pp.idkota "
-               "left join kota kl on kl.idkota = ps.idkotalahir left join kota kt on kt.idkota = ps.idkota "
-               "left join propinsi pr on pr.idpropinsi = ps.idpropinsi "
-               "left join kecamatan kc on kc.idkecamatan = ps.idkecamatan and kc.idkota = ps.idkota "
-               "left join kelurahan kh on kh.idkelurahan = ps.idkelurahan and kh.idkecamatan = ps.idkecamatan "
-               "left join visa vs on vs.idvisa = %5 left join asuransi asr on asr.idasuransi = %6 "
-               "where true %1 order by pd.idpakettravel, ps.nama")
-        .arg(condition, QuoteStr(from.toString(QStringLiteral("yyyy-MM-dd"))), QuoteStr(to.toString(QStringLiteral("yyyy-MM-dd"))),
-             latest(QStringLiteral("paspor"), QStringLiteral("ps.idpeserta")), latest(QStringLiteral("visa"), QStringLiteral("ps.idpeserta")),
-             latest(QStringLiteral("asuransi"), QStringLiteral("ps.idpeserta")));
-}
-
-QString DocumentSql::recommendation(qint64 letterId)
-{
-    return QStringLiteral(
-               "select pr.*, ps.*, pd.*, pt.*, k.*, i.*, kt.*, pr.tanggal, ps.nama namapeserta, ps.alamat, "
-               "i.nama nama_instansi, kt.nama kotainstansi, pt.nama pakettravel, kl.nama tptlahir, "
-               "ps.jnskelamin + 0 = 1 jlaki, ps.jnskelamin + 0 = 2 jperempuan "
-               "from pendaftarrekom pr left join pendaftaran pd on pd.idpendaftaran = pr.idpendaftaran "
-               "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel left join karyawan k on k.idkaryawan = pr.idkaryawan "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
-               "left join instansi i on i.idinstansi = pr.idinstansi left join kota kt on kt.idkota = i.idkota "
-               "where pr.idsuratrekom = %1")
-        .arg(letterId);
-}
-
-QString DocumentSql::installment(qint64 payment)
-{
-    const QString earlier = QStringLiteral(
-        "(select sum(d.bayarkan) from pendaftarbayardtl d join pendaftarbayar y on y.idpendaftarbayar = d.idpendaftarbayar "
-        "where y.idpendaftaran = pa.idpendaftaran and y.seq <= pa.seq and d.kodeuang = %1)");
-    return QStringLiteral(
-               "select pa.*, %2, %3, ps.nama namapeserta, ps.alamat, ps.noktp, if(ps.jnskelamin + 0 = 1, 1, 0) lakilaki, "
-               "if(ps.jnskelamin + 0 = 2, 1, 0) perempuan, ps.tgllahir, kl.nama kotalahir, ps.pekerjaan, k.nama namakaryawan, "
-               "pb.kodeuang kodeuangpb, pb.bayar bayarpb, pb.titipan titipanpb, pd.biayapaket biayapb, pb.biaya biayamatauang, "
-               "ifnull(dt.bayarkan, 0) bayarkan, ifnull(dt.titipkan, 0) titipkan, pt.nama namapaket, "
-               "ifnull((select group_concat(concat(bl.nama, '(', l.kodeuang, ' ', %4, ')') order by l.idx separator '\\n') "
-               "from pendaftarbiayalain l left join biayalain bl on bl.idbiayalain = l.idbiayalain "
-               "where l.idpendaftaran = pa.idpendaftaran), '') keteranganbiayalain, "
-               "b.nama namabank, terbilang(pa.nominal) terbilangbayarkan, mn.namauang, "
-               "if(pa.jnsbayar + 0 = 1, 1, 0) tunai, if(pa.jnsbayar + 0 = 2, 1, 0) transfer, if(pa.jnsbayar + 0 = 3, 1, 0) cek, "
-               "m.kursjual, case pa.kodeuang when 'USD' then pa.nominal when 'IDR' then pa.nominal / nullif(m.kursjual, 0) end inusd, "
-               "%5 rincianbayar, %6 bayarsebelum, "
-               "concat(pb.kodeuang, '   ', %7) kurangbayar, "
-               "(select group_concat(concat(z.kodeuang, '   ', %8) order by z.kodeuang separator '\\n') "
-               "from pendaftarbiaya z where z.idpendaftaran = pa.idpendaftaran) kurangbayartotal, "
-               "concat(pb.kodeuang, '   ', %9) kurangbayarkode, "
-               "pp.nomor nopaspor, pp.nama namapaspor, kp.nama kotapaspor, pp.tanggal tglpaspor, pp.tglberlaku, %10, "
-               "pt.harga hargapaketasli, pt.kodeuang kodeuanghargapaketasli, pd.kurspaket, pt.harga * pd.kurspaket hargapaketrupiah, "
-               "jp.nama jenispaket, a.nama nama_agen, ja.nama jenis_agen, pt.jadwalberangkat, k.nama karyawanlogin, "
-               "if(pa.jnsbayar + 0 <> 1, py.nama, '') penyimpan "
-               "from pendaftarbayar pa join pendaftaran pd on pd.idpendaftaran = pa.idpendaftaran "
-               "join pendaftarbiaya pb on pb.idpendaftaran = pa.idpendaftaran "
-               "left join pendaftarbayardtl dt on dt.idpendaftarbayar = pa.idpendaftarbayar and dt.kodeuang = pb.kodeuang "
-               "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
-               "left join karyawan k on k.idkaryawan = pa.idkaryawan left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
-               "left join jnspaket jp on jp.idjnspaket = pt.idjnspaket left join bank b on b.idbank = pa.idbank "
-               "left join matauang mn on mn.kodeuang = pa.kodeuang left join matauang m on m.kodeuang = 'USD' "
-               "left join paspor pp on pp.idpaspor = %11 left join kota kp on kp.idkota = pp.idkota "
-               "left join agen a on a.idagen = pd.idagen left join jnsagen ja on ja.idjnsagen = a.idjnsagen "
-               "left join penyimpan py on py.idpenyimpan = pa.idpenyimpan "
-               "where pa.idpendaftarbayar = %1 order by pb.kodeuang")
-        .arg(payment)
-        .arg(phone(QStringLiteral("ps"), QStringLiteral("hp")), phone(QStringLiteral("ps"), QStringLiteral("telp")),
-             amountText(QStringLiteral("l.biaya - l.potongan")),
-             paymentList(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftaran"), QStringLiteral("pa.idpendaftaran"),
-                         QStringLiteral(" and y.seq <= pa.seq")),
-             paymentList(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftaran"), QStringLiteral("pa.idpendaftaran"),
-                         QStringLiteral(" and y.seq < pa.seq")),
-             amountText(QStringLiteral("pb.biaya - ifnull(dt.bayarkan, 0)")),
-             amountText(QStringLiteral("z.biaya - ifnull(%1, 0)").arg(earlier.arg(QStringLiteral("z.kodeuang")))),
-             amountText(QStringLiteral("pb.biaya - ifnull(%1, 0)").arg(earlier.arg(QStringLiteral("pb.kodeuang")))),
-             ages(QStringLiteral("ps.tgllahir")), latest(QStringLiteral("paspor"), QStringLiteral("pa.idpeserta")));
-}
-
 // ---------------------------------------------------------------- by kind
 
 QString DocumentSql::build(int kind, const QVariant &key)
 {
     if (const auto found = registry().find(kind); found != registry().end())
         return found->second(key);
-    // The kinds whose subsystem is still to come (registration and
-    // payments, partners): each moves into
-    // its subsystem's register routine when that subsystem lands.
+    // No screen prints the cash movement (kind 1) and no subsystem owns the
+    // general cash book, so its statement stays here; the partner
+    // installment (18) moves to the partners when they land.
     switch (kind) {
     case 1: return cash(idOf(key));
-    case 5: return cancellation(idOf(key));
-    case 12: return facilityHandover(idOf(key));
-    case 15: return facilityReceipt(idOf(key));
-    case 16: return documents(idOf(key));
     case 18: return partnerInstallment(idOf(key));
-    case 24: return InvoiceTables::buildPaymentTable(idOf(key));
-    case 29: return letter(idOf(key), false, letterNumber());
-    case 30: return letter(idOf(key), true, letterNumber());
-    case 31: {
-        QDate from, to;
-        printPeriod(&from, &to);
-        return siskopatuh(key.toString(), from, to);
-    }
-    case 35: return recommendation(idOf(key));
-    case 36: return installment(idOf(key));
     default: return QString();
     }
 }

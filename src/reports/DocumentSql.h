@@ -14,8 +14,8 @@
 // at start-up: the program and jelavactl call each subsystem's register
 // routine (RegisterPilgrimDocuments, ...) explicitly, before anything is
 // printed; no static initialiser does it behind their back. The kinds
-// whose subsystem has not landed yet are still built here (build's list);
-// each moves out when its subsystem arrives.
+// no subsystem owns (or whose subsystem has not landed yet) are still
+// built here (build's list).
 using TDocumentSqlBuilder = std::function<QString(const QVariant &key)>;
 
 // Registers (or replaces) the statement of a document kind.
@@ -39,15 +39,7 @@ public:
 
     // The pieces, for the tests and the report forms.
     static QString cash(qint64 id);
-    static QString cancellation(qint64 registration);
-    static QString facilityHandover(qint64 handover);
-    static QString facilityReceipt(qint64 registration);
-    static QString documents(qint64 registration);
     static QString partnerInstallment(qint64 payment);
-    static QString letter(qint64 registration, bool partner, const QString &letterNumber);
-    static QString siskopatuh(const QString &condition, const QDate &from, const QDate &to);
-    static QString recommendation(qint64 letter);
-    static QString installment(qint64 payment);
 
     // "15|3" -> participant 15, 3 years; "2026-03-01|2026-03-31" -> the period.
     static bool splitCardKey(const QVariant &key, qint64 *participant, int *years);
@@ -62,4 +54,9 @@ public:
     static QString monthName(const QString &dateExpression);
     // Amount without decimals, Indonesian grouping, in SQL.
     static QString amountText(const QString &expression);
+    // "dd/mm/yyyy - CUR - amount" of the payments in `table` whose `owner`
+    // column is ownerValue (and meets seqCondition), one per line; "-" when
+    // none.
+    static QString paymentList(const QString &table, const QString &owner, const QString &ownerValue,
+                               const QString &seqCondition);
 };

@@ -539,6 +539,33 @@ void uniqueCancellationAndLetterNumbers(StepRun &run)
     run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("pendaftarrekom"), QStringLiteral("nomor_rekom")); });
 }
 
+// One booking per partner and package: the partner registrations and the
+// booking form find it by the pair. Pairs booked twice by an older release
+// stay as they are (the key is left out, err.log names them, the step runs
+// again at the next start); the services still look the pair up under lock.
+void uniqueBookingPerPartnerAndPackage(SchemaChanges &c)
+{
+    if (!c.catalog().hasTable(QStringLiteral("booking")) || c.catalog().hasIndex(QStringLiteral("booking"), QStringLiteral("agen_paket")))
+        return;
+    auto doubled = c.connection().select(QStringLiteral(
+        "SELECT `idagen`, `idpakettravel` FROM `booking` WHERE `idpakettravel` IS NOT NULL GROUP BY `idagen`, `idpakettravel` "
+        "HAVING COUNT(*) > 1 ORDER BY `idagen`, `idpakettravel` LIMIT 10"));
+    QStringList pairs;
+    for (int r = 0; r < doubled->recordCount(); ++r)
+        pairs << QStringLiteral("mitra %1 paket %2").arg(doubled->textAt(r, 0), doubled->textAt(r, 1));
+    if (!pairs.isEmpty())
+        throw EProgramError(QStringLiteral("Kunci unik booking.agen_paket belum dibuat: booking ganda %1")
+                                .arg(pairs.join(QStringLiteral(", "))));
+    c.execDdl(QStringLiteral("ALTER TABLE `booking` ADD UNIQUE KEY `agen_paket` (`idagen`, `idpakettravel`)"));
+}
+
+void uniquePartnerDocuments(StepRun &run)
+{
+    run(uniqueBookingPerPartnerAndPackage);
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("agendeposit"), QStringLiteral("nomor")); });
+    run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("feemarketing"), QStringLiteral("nomor")); });
+}
+
 // The rights of the menu indexes past the 64 members of a level's sets.
 void addLevelExtraRights(StepRun &run)
 {
@@ -573,6 +600,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 5), addTransferLink},
         {QDate(2027, 1, 6), uniqueCancellationAndLetterNumbers},
         {QDate(2027, 1, 7), addLevelExtraRights},
+        {QDate(2027, 1, 10), uniquePartnerDocuments},
     };
     return list;
 }

@@ -422,7 +422,8 @@ CREATE TABLE `agendeposit` (
   `idkaryawan` INT(11) NULL,
   `keterangan` VARCHAR(200) NULL,
   `idpenyimpan` INT(11) NULL DEFAULT 0,
-  PRIMARY KEY (`iddeposit`)
+  PRIMARY KEY (`iddeposit`),
+  UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
 
 CREATE TABLE `booking` (
@@ -448,6 +449,7 @@ CREATE TABLE `booking` (
   `titipan` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   `lunas` TINYINT(1) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idbooking`),
+  UNIQUE KEY `agen_paket` (`idagen`,`idpakettravel`),
   KEY `idkaryawan` (`idkaryawan`),
   KEY `iduser` (`iduser`),
   KEY `idagen` (`idagen`),
@@ -1459,7 +1461,8 @@ CREATE TABLE `feemarketing` (
   `tanggal` DATETIME NULL,
   `total` DECIMAL(19,4) NULL DEFAULT 0.0000,
   `keterangan` VARCHAR(200) NULL,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
 
 CREATE TABLE `feemarketingdtl` (

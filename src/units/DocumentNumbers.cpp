@@ -132,6 +132,17 @@ bool numberTaken(TKxConnection &tx, const QString &nomor, const TDocumentNumberT
 
 } // namespace
 
+namespace {
+
+// The counter's number in SQL, as formatNumber writes it: the prefix and
+// at least eight digits.
+QString numberExpression(const QString &counter, const QString &prefix)
+{
+    return QStringLiteral("concat(ifnull(%2, ''), if(%1 < 10000000, lpad(%1, 8, '0'), %1))").arg(counter, prefix);
+}
+
+} // namespace
+
 QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, const QString &proposed,
                            const TDocumentNumberTarget &target, const QVariant &ownId)
 {
@@ -140,14 +151,26 @@ QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, co
         CheckDocumentNumberFree(tx, typed, target, ownId);
         return typed;
     }
+    // Two round trips: the update that advances the counter and locks its
+    // row until the commit (two saves take their numbers one after the
+    // other; on a cluster the second commit fails and the save re-runs),
+    // then the counter read back with the document that may hold its
+    // number already, locked like numberTaken does.
     const QString prefix = DocumentKindPrefix(kind);
     tx.exec(QStringLiteral("insert into nota (nomor, id, prefix) values (1, %1, %2) on duplicate key update nomor = nomor + 1")
                 .arg(kind)
                 .arg(QuoteStr(prefix)));
-    auto row = tx.select(QStringLiteral("select nomor, prefix from nota where id = %1").arg(kind));
-    const qint64 counter = row->value(0).toLongLong();
-    const QString taken = formatNumber(row->text(1), counter);
-    if (numberTaken(tx, taken, target, ownId))
+    QString clash = QStringLiteral("d.%1 = %2").arg(QuoteIdent(target.column), numberExpression(QStringLiteral("n.nomor"),
+                                                                                                  QStringLiteral("n.prefix")));
+    if (!ownId.isNull() && !target.keyColumn.isEmpty())
+        clash += QStringLiteral(" and d.%1 <> %2").arg(QuoteIdent(target.keyColumn), SqlLiteral(ownId));
+    auto row = tx.select(QStringLiteral("select n.nomor, n.prefix, d.%1 is not null from nota n left join %2 d on %3 "
+                                        "where n.id = %4 limit 1 for update")
+                             .arg(QuoteIdent(target.column), QuoteIdent(target.table), clash)
+                             .arg(kind));
+    const qint64 counter = row->valueAt(0, 0).toLongLong();
+    const QString taken = formatNumber(row->textAt(0, 1), counter);
+    if (row->valueAt(0, 2).toInt() != 0)
         throw EDocumentNumberTaken(target.clashMessage, kind, counter);
     return taken;
 }

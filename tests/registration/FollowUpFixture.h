@@ -1,30 +1,13 @@
 #pragma once
 
 // What the tests of the follow-up of a registration share (cancellation,
-// transfer, handover, documents, letters, lists): a registration owing two
-// currencies, a payment, the balance invariant counting the money a
+// transfer, handover, documents, letters, lists): a cancellation's input,
+// the balance invariant counting the money a
 // package transfer carried over, and statement failures planted with
 // triggers.
 
 #include "RegistrationFixture.h"
 #include "registration/CancellationService.h"
-
-// A registration owing USD 2,050 and IDR 1,500,000 (USD at 15,000 today),
-// without facilities, with one heir ("Hendra Gunawan", idx 1).
-inline qint64 NewRegistration(int idPeserta = 1)
-{
-    TPendaftaranInput in = ValidPendaftaran();
-    in.idPeserta = idPeserta;
-    in.fasilitas.clear();
-    return SavePendaftaran(*KxDB->FDBCon, in).id;
-}
-
-// Pays IDR 10,000,000 into the IDR safe: IDR 1,500,000 and USD 566 paid off
-// (IDR 9,990,000 at 15,000); held as a deposit with titipan.
-inline void PayTenMillion(qint64 id, bool titipan = false)
-{
-    SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 1, "10000000", titipan));
-}
 
 inline TPembatalanInput CancellationOf(qint64 id, const char *fee)
 {

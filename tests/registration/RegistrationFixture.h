@@ -4,7 +4,8 @@
 // rows plus an employee, a USD package with facilities for everybody, for
 // men and for women, cost and discount items, goods in stock, cash holders
 // and bank accounts; and a valid registration input and payment input to
-// start from.
+// start from; the small registration most payment and follow-up tests
+// start from, and its first payment.
 
 #include "../pilgrims/PilgrimFixture.h"
 #include "access/MenuIndex.h"
@@ -92,6 +93,23 @@ inline TPembayaranInput PaymentInto(qint64 idPendaftaran, int idPenyimpan, const
     in.dianggapTitipan = titipan;
     in.shown = ReadPaymentSnapshot(*KxDB->FDBCon, in);
     return in;
+}
+
+// A registration owing USD 2,050 and IDR 1,500,000 (USD at 15,000 today),
+// without facilities, with one heir ("Hendra Gunawan", idx 1).
+inline qint64 NewRegistration(int idPeserta = 1)
+{
+    TPendaftaranInput in = ValidPendaftaran();
+    in.idPeserta = idPeserta;
+    in.fasilitas.clear();
+    return SavePendaftaran(*KxDB->FDBCon, in).id;
+}
+
+// Pays IDR 10,000,000 into the IDR safe: IDR 1,500,000 and USD 566 paid off
+// (IDR 9,990,000 at 15,000); held as a deposit with titipan.
+inline void PayTenMillion(qint64 id, bool titipan = false)
+{
+    SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 1, "10000000", titipan));
 }
 
 inline QString Refusal(const std::function<void()> &action)

@@ -7,7 +7,7 @@
 // registered again for the month); and two workstations cancelling one
 // registration at the same moment.
 
-#include "RegistrationFixture.h"
+#include "FollowUpFixture.h"
 #include "CancellationPosting.h"
 #include "registration/CancellationService.h"
 #include "stock/DepositLayananService.h"
@@ -18,34 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// A registration owing USD 2,050 and IDR 1,500,000 (USD at 15,000 today).
-qint64 registration(int idPeserta = 1)
-{
-    TPendaftaranInput in = ValidPendaftaran();
-    in.idPeserta = idPeserta;
-    in.fasilitas.clear();
-    return SavePendaftaran(*KxDB->FDBCon, in).id;
-}
-
-// Pays IDR 10,000,000 into the IDR safe: IDR 1,500,000 and USD 566 paid
-// off (IDR 9,990,000 at today's rate).
-void payTenMillion(qint64 id, bool titipan = false)
-{
-    SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 1, "10000000", titipan));
-}
-
-TPembatalanInput cancellation(qint64 id, const char *fee)
-{
-    TPembatalanInput in;
-    in.idPendaftaran = id;
-    in.tanggal = QDateTime(QDate(2026, 12, 20), QTime(14, 0));
-    in.idKaryawan = 1;
-    in.idPenyimpan = 1;
-    in.biayaPembatalan = Decimal::fromText(fee);
-    in.alasan = QStringLiteral("Sakit");
-    return in;
-}
 
 TSavedPembatalan cancel(const TPembatalanInput &in)
 {
@@ -183,10 +155,10 @@ void CancellationTest::figures()
     QFETCH(QString, fee);
     QFETCH(bool, titipan);
     QFETCH(QString, expected);
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     if (!expected.isEmpty())
-        payTenMillion(id, titipan);
-    const TSavedPembatalan saved = cancel(cancellation(id, qPrintable(fee)));
+        PayTenMillion(id, titipan);
+    const TSavedPembatalan saved = cancel(CancellationOf(id, qPrintable(fee)));
     const QString figures = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(saved.figures.totalBiaya.toString(), saved.figures.sudahBayar().toString(),
                                      saved.figures.biayaPembatalan.toString(), saved.figures.bayarPembatalan.toString(),
@@ -212,10 +184,10 @@ void CancellationTest::figures()
 
 void CancellationTest::foreignRatesAreFrozen()
 {
-    const qint64 id = registration();
-    payTenMillion(id);
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
     m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
-    const TSavedPembatalan saved = cancel(cancellation(id, "0"));
+    const TSavedPembatalan saved = cancel(CancellationOf(id, "0"));
     // Today's rate: USD 2,050 x 16,000 + IDR 1,500,000; USD 566 x 16,000 + IDR 1,500,000.
     QCOMPARE(saved.figures.totalBiaya, Decimal(34300000));
     QCOMPARE(saved.figures.sudahBayar(), Decimal(10556000));
@@ -228,9 +200,9 @@ void CancellationTest::foreignRatesAreFrozen()
 
 void CancellationTest::resaveKeepsTheFrozenRates()
 {
-    const qint64 id = registration();
-    payTenMillion(id);
-    cancel(cancellation(id, "1000000"));
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    cancel(CancellationOf(id, "1000000"));
     m_db->exec("update matauang set kursjual = 17000 where kodeuang = 'USD'");
     TPembatalanInput in = LoadPembatalanData(*KxDB->FDBCon, id).input;
     QVERIFY(in.ubah);
@@ -250,8 +222,8 @@ void CancellationTest::resaveKeepsTheFrozenRates()
 
 void CancellationTest::whoCancels()
 {
-    const qint64 id = registration();
-    TPembatalanInput in = cancellation(id, "0");
+    const qint64 id = NewRegistration();
+    TPembatalanInput in = CancellationOf(id, "0");
     in.dibatalkan = 1;
     in.idxPendaftarWaris = 1;
     cancel(in);
@@ -281,10 +253,10 @@ void CancellationTest::refused()
 {
     QFETCH(QString, change);
     QFETCH(QString, message);
-    const qint64 other = registration(2);
-    const qint64 id = registration();
-    cancel(cancellation(other, "0"));
-    TPembatalanInput in = cancellation(id, "100000");
+    const qint64 other = NewRegistration(2);
+    const qint64 id = NewRegistration();
+    cancel(CancellationOf(other, "0"));
+    TPembatalanInput in = CancellationOf(id, "100000");
     if (change == QLatin1String("nomor")) {
         in.nomorUsulan = QStringLiteral("T00000002");
         in.nomor = QStringLiteral("  ");
@@ -326,18 +298,18 @@ void CancellationTest::refused()
 
 void CancellationTest::numberTakenInsideTheSave()
 {
-    const qint64 first = registration();
-    const qint64 second = registration(2);
+    const qint64 first = NewRegistration();
+    const qint64 second = NewRegistration(2);
     // Both forms showed the same proposal; each save takes its own number.
-    TPembatalanInput a = cancellation(first, "0");
-    TPembatalanInput b = cancellation(second, "0");
+    TPembatalanInput a = CancellationOf(first, "0");
+    TPembatalanInput b = CancellationOf(second, "0");
     a.nomor = a.nomorUsulan = b.nomor = b.nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkPembatalan);
     QCOMPARE(cancel(a).nomor, QStringLiteral("T00000001"));
     QCOMPARE(cancel(b).nomor, QStringLiteral("T00000002"));
     // A number typed by hand is kept and consumes nothing.
     m_db->exec("update pendaftaran set batal = 0");
     m_db->exec("delete from pembatalan where idpendaftaran = " + QString::number(second));
-    TPembatalanInput typed = cancellation(second, "0");
+    TPembatalanInput typed = CancellationOf(second, "0");
     typed.nomorUsulan = QStringLiteral("T00000003");
     typed.nomor = QStringLiteral("BTL-77");
     QCOMPARE(cancel(typed).nomor, QStringLiteral("BTL-77"));
@@ -346,21 +318,21 @@ void CancellationTest::numberTakenInsideTheSave()
 
 void CancellationTest::staleFiguresAreRefused()
 {
-    const qint64 id = registration();
-    TPembatalanInput in = cancellation(id, "0");
+    const qint64 id = NewRegistration();
+    TPembatalanInput in = CancellationOf(id, "0");
     const TPembatalanData shown = LoadPembatalanData(*KxDB->FDBCon, id);
     const TPembatalanFigures figures = CancellationFigures(shown.biaya, in.biayaPembatalan);
     in.shown = TPembatalanShown{figures.totalBiaya, figures.sudahBayar()};
     // A payment saved at another workstation after the form was filled.
-    payTenMillion(id);
+    PayTenMillion(id);
     QCOMPARE(Refusal([&] { cancel(in); }), StaleDataMessage());
     QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
 }
 
 void CancellationTest::postedIsNeverChanged()
 {
-    const qint64 id = registration();
-    cancel(cancellation(id, "0"));
+    const qint64 id = NewRegistration();
+    cancel(CancellationOf(id, "0"));
     // Posted, even without a journal number.
     m_db->exec("update pembatalan set posted = 1, nojurnal = null");
     TPembatalanInput in = LoadPembatalanData(*KxDB->FDBCon, id).input;
@@ -373,10 +345,10 @@ void CancellationTest::postedIsNeverChanged()
 
 void CancellationTest::undo()
 {
-    const qint64 id = registration();
-    payTenMillion(id);
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
     m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
-    cancel(cancellation(id, "0"));
+    cancel(CancellationOf(id, "0"));
     UndoPembatalan(*KxDB->FDBCon, id);
     QCOMPARE(batal(id), 0);
     QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
@@ -385,16 +357,16 @@ void CancellationTest::undo()
     SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 3, "100"));
     QCOMPARE(BalanceMismatches(), QString());
     // And it can be cancelled again.
-    QCOMPARE(cancel(cancellation(id, "0")).nomor, QStringLiteral("T00000002"));
+    QCOMPARE(cancel(CancellationOf(id, "0")).nomor, QStringLiteral("T00000002"));
 }
 
 void CancellationTest::undoRefusals()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     QCOMPARE(Refusal([&] { UndoPembatalan(*KxDB->FDBCon, id); }), QStringLiteral("Data tidak ditemukan"));
-    cancel(cancellation(id, "0"));
+    cancel(CancellationOf(id, "0"));
     // The pilgrim registered again for the same month meanwhile.
-    const qint64 again = registration();
+    const qint64 again = NewRegistration();
     QCOMPARE(Refusal([&] { UndoPembatalan(*KxDB->FDBCon, id); }),
              QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan Maret 2027"));
     QCOMPARE(batal(id), 1);
@@ -411,8 +383,8 @@ void CancellationTest::undoRefusals()
 
 void CancellationTest::loadsForTheForm()
 {
-    const qint64 id = registration();
-    payTenMillion(id);
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
     TPembatalanData fresh = LoadPembatalanData(*KxDB->FDBCon, id);
     QVERIFY(!fresh.stored);
     QCOMPARE(fresh.nomorPendaftaran, QStringLiteral("D00000001"));
@@ -425,7 +397,7 @@ void CancellationTest::loadsForTheForm()
     QCOMPARE(int(fresh.waris.size()), 1);
     QCOMPARE(fresh.waris[0].second, QStringLiteral("Hendra Gunawan"));
     QCOMPARE(int(LoadPenyimpanAcuan(*KxDB->FDBCon).size()), 2);   // the two IDR holders
-    cancel(cancellation(id, "0"));
+    cancel(CancellationOf(id, "0"));
     const TPembatalanData stored = LoadPembatalanData(*KxDB->FDBCon, id);
     QVERIFY(stored.stored);
     QVERIFY(stored.input.ubah);
@@ -436,13 +408,13 @@ void CancellationTest::loadsForTheForm()
 
 void CancellationTest::twoWorkstationsCancelAtOnce()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     auto one = m_db->openSecondConnection();
     auto two = m_db->openSecondConnection();
     auto blocker = m_db->openSecondConnection();
-    TPembatalanInput a = cancellation(id, "0");
+    TPembatalanInput a = CancellationOf(id, "0");
     a.nomor = a.nomorUsulan = ProposeDocumentNumber(*one, dkPembatalan);
-    TPembatalanInput b = cancellation(id, "500000");
+    TPembatalanInput b = CancellationOf(id, "500000");
     b.nomor = b.nomorUsulan = ProposeDocumentNumber(*two, dkPembatalan);
     blocker->startTransaction();
     blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));

@@ -18,6 +18,7 @@
 #include "registration/FormTransPindahPaket.h"
 #include "registration/FormTransInputDokumen.h"
 #include "registration/FormTransUpdateDokumen.h"
+#include "registration/RegistrationDocuments.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/KxDataset.h"
@@ -55,6 +56,7 @@ void FollowUpFormsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("followupforms"));
+    RegisterRegistrationDocuments();
 }
 
 void FollowUpFormsTest::init()

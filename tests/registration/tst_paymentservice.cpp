@@ -21,15 +21,6 @@ TSavedPembayaran pay(const TPembayaranInput &in)
     return SavePembayaran(*KxDB->FDBCon, in);
 }
 
-// A registration owing USD 2,050 and IDR 1,500,000 (today USD at 15,000).
-qint64 registration(int idPeserta = 1)
-{
-    TPendaftaranInput in = ValidPendaftaran();
-    in.idPeserta = idPeserta;
-    in.fasilitas.clear();
-    return SavePendaftaran(*KxDB->FDBCon, in).id;
-}
-
 QString linesOf(qint64 idPembayaran)
 {
     return Rows(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from pendaftarbayardtl where idpendaftarbayar = %1 "
@@ -92,7 +83,7 @@ void PaymentServiceTest::cleanupTestCase()
 
 void PaymentServiceTest::downPaymentAndInstallments()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput dp = PaymentInto(id, 1, "10000000");
     dp.uangMuka = true;
     const TSavedPembayaran first = pay(dp);
@@ -118,7 +109,7 @@ void PaymentServiceTest::downPaymentAndInstallments()
 
 void PaymentServiceTest::settlingPaysEveryCurrency()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     pay(PaymentInto(id, 3, "1000"));
     // Owed now: USD 1,050 and IDR 1,500,000 = 17,250,000 at today's rates.
     const TSavedPembayaran last = pay(PaymentInto(id, 1, "17250000"));
@@ -131,7 +122,7 @@ void PaymentServiceTest::settlingPaysEveryCurrency()
 
 void PaymentServiceTest::depositThenSettledByZeroPayment()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     // IDR 30,000,000 with "Dianggap titipan": IDR paid off, the rest held.
     const TSavedPembayaran held = pay(PaymentInto(id, 1, "30000000", true));
     QCOMPARE(linesOf(held.id), QStringLiteral("IDR 1 1500000 28500000; USD 15000 0 0"));
@@ -163,7 +154,7 @@ void PaymentServiceTest::depositInACurrencyNotOwed()
 
 void PaymentServiceTest::unchangedEditLeavesBalances()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     const TSavedPembayaran first = pay(PaymentInto(id, 1, "10000000"));
     const QString before = BiayaOf(id);
     TPembayaranInput edit = LoadPembayaran(*KxDB->FDBCon, first.id);
@@ -180,7 +171,7 @@ void PaymentServiceTest::unchangedEditLeavesBalances()
 
 void PaymentServiceTest::editChangesTheAllocation()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     const TSavedPembayaran first = pay(PaymentInto(id, 1, "10000000"));
     pay(PaymentInto(id, 3, "100"));
     // The first payment becomes USD 500 into the USD safe: its IDR part
@@ -220,7 +211,7 @@ void PaymentServiceTest::refused()
 {
     QFETCH(QString, change);
     QFETCH(QString, message);
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput first = PaymentInto(id, 1, "1000000");
     first.uangMuka = true;
     const TSavedPembayaran stored = pay(first);
@@ -272,7 +263,7 @@ void PaymentServiceTest::refused()
 
 void PaymentServiceTest::staleSnapshotIsRefused()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput shownEarlier = PaymentInto(id, 1, "1000000");
     pay(PaymentInto(id, 1, "500000"));
     QCOMPARE(Refusal([&] { pay(shownEarlier); }), StaleDataMessage());
@@ -285,7 +276,7 @@ void PaymentServiceTest::staleSnapshotIsRefused()
 
 void PaymentServiceTest::takenProposalIsRefusedAndSkipped()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput typed = PaymentInto(id, 1, "100000");
     typed.nomor = QStringLiteral("A00000001");
     pay(typed);
@@ -300,7 +291,7 @@ void PaymentServiceTest::takenProposalIsRefusedAndSkipped()
 
 void PaymentServiceTest::deleteLatestReversesIt()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput dp = PaymentInto(id, 1, "1000000");
     dp.uangMuka = true;
     pay(dp);
@@ -332,7 +323,7 @@ void PaymentServiceTest::deleteOnlyPaymentDeletesDownPayment()
 
 void PaymentServiceTest::deleteLatestRemovesItsJournal()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     const TSavedPembayaran p = pay(PaymentInto(id, 1, "1000000"));
     m_db->exec(QStringLiteral("update pendaftarbayar set posted = 1, nojurnal = 'JU-0007' where idpendaftarbayar = %1").arg(p.id));
     m_db->exec("insert into ak_jurnal (nojurnal, jenis, iduser, tanggal, nama_transaksi, notrans, nobukti) "
@@ -350,7 +341,7 @@ void PaymentServiceTest::deleteLatestRemovesItsJournal()
 
 void PaymentServiceTest::journalFailureIsToldWithItsNumber()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     const TSavedPembayaran p = pay(PaymentInto(id, 1, "1000000"));
     m_db->exec(QStringLiteral("update pendaftarbayar set posted = 1, nojurnal = 'JU-0009' where idpendaftarbayar = %1").arg(p.id));
     // An accounting database that cannot be reached.
@@ -370,7 +361,7 @@ void PaymentServiceTest::journalFailureIsToldWithItsNumber()
 
 void PaymentServiceTest::rightsOfThePartnerMenu()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     GrantOnly(miAngsuran, rmView | rmEdit);
     QCOMPARE(Refusal([&] { pay(PaymentInto(id, 1, "100000")); }), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     GrantOnly(miAngsuran, rmView | rmInsert);
@@ -417,7 +408,7 @@ private:
 
 void PaymentServiceTest::twoWorkstationsPayAtOnce()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     auto one = m_db->openSecondConnection();
     auto two = m_db->openSecondConnection();
     auto blocker = m_db->openSecondConnection();
@@ -456,7 +447,7 @@ void PaymentServiceTest::twoWorkstationsPayAtOnce()
 
 void PaymentServiceTest::loadsPaymentForTheForm()
 {
-    const qint64 id = registration();
+    const qint64 id = NewRegistration();
     TPembayaranInput dp = PaymentInto(id, 1, "10000000", true);
     dp.uangMuka = true;
     const TSavedPembayaran first = pay(dp);

@@ -20,6 +20,7 @@
 #include "registration/FormTransAngsuran.h"
 #include "registration/FormTransPendaftaran.h"
 #include "registration/PendaftarWarisWidget.h"
+#include "registration/RegistrationDocuments.h"
 #include "reports/ReportPreview.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ void RegistrationFormsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("registrationforms"));
+    RegisterRegistrationDocuments();
 }
 
 void RegistrationFormsTest::init()
@@ -303,6 +305,15 @@ void RegistrationFormsTest::receivablesListDeletesLatestPayment()
     QCOMPARE(form->grdAngsuran->model()->rowCount(), 2);
     QCOMPARE(form->edtKekurangan->value(), Decimal(29750000));
     screenshot(form.get(), QStringLiteral("piutang"));
+    // "Ubah Angsuran Peserta": the payment form on the selected payment.
+    QString nomor;
+    WhenModalDialog<TfrmTransAngsuran>(QStringLiteral("TfrmTransAngsuran"), [&](TfrmTransAngsuran *f) {
+        nomor = f->edtNomor->text();
+        f->reject();
+    });
+    QVERIFY(form->btnUbahAngsuran->isEnabled());
+    form->btnUbahAngsuran->click();
+    QCOMPARE(nomor, QStringLiteral("A00000002"));
     form->hapusAngsuranTerakhir();
     QCOMPARE(messages.confirmations.value(0), QStringLiteral("Anda yakin akan menghapus data detail angsuran?"));
     QCOMPARE(messages.lastText(), QStringLiteral("Data berhasil dihapus"));

@@ -8,6 +8,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "registration/RegistrationDocuments.h"
 #include "reports/DocumentKinds.h"
 #include "reports/InvoiceTables.h"
 #include "reports/PrintCommand.h"
@@ -144,6 +145,7 @@ private slots:
         RegisterPilgrimDocuments();
         RegisterDepartureDocuments();
         RegisterTravelDocuments();
+        RegisterRegistrationDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

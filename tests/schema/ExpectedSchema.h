@@ -1054,6 +1054,7 @@ column idkaryawan|INT(11)|NULL
 column keterangan|VARCHAR(200)|NULL
 column idpenyimpan|INT(11)|NULL DEFAULT 0
 key PRIMARY|primary|iddeposit
+key nomor|unique|nomor
 table booking
 column idbooking|INT(11)|NOT NULL AUTO_INCREMENT
 column tanggal|DATETIME|DEFAULT NULL
@@ -1077,6 +1078,7 @@ column kodeuangtitipan|CHAR(3)|DEFAULT NULL
 column titipan|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column lunas|TINYINT(1)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idbooking
+key agen_paket|unique|idagen,idpakettravel
 key idkaryawan|index|idkaryawan
 key iduser|index|iduser
 key idagen|index|idagen
@@ -1181,6 +1183,7 @@ column tanggal|DATETIME|NULL
 column total|DECIMAL(19,4)|NULL DEFAULT 0.0000
 column keterangan|VARCHAR(200)|NULL
 key PRIMARY|primary|id
+key nomor|unique|nomor
 table feemarketingdtl
 column id|INT(11)|NOT NULL
 column idx|SMALLINT(3)|NOT NULL

@@ -10,6 +10,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "units/StatementTrace.h"
 
 #include <QSet>
 #include <QtTest>
@@ -57,6 +58,9 @@ private slots:
     void twoWorkstationsSavingAtOnce();
     void numberTypedEarlierIsRefusedAndSkipped();
     void numberTypedByHand();
+    void clashFoundUnderTheStoredPrefix_data();
+    void clashFoundUnderTheStoredPrefix();
+    void takingANumberCostsTwoRoundTrips();
 };
 
 void DocumentNumbersTest::initTestCase()
@@ -174,6 +178,59 @@ void DocumentNumbersTest::numberTypedByHand()
                  QString("D00000001"));
     });
     QCOMPARE(counter(), 1);
+}
+
+// The check of the counter's number is made on the server: it must spell
+// the number as the program does, under the prefix the user set and past
+// eight digits.
+void DocumentNumbersTest::clashFoundUnderTheStoredPrefix_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default prefix") << QString("D") << 41 << QString("D00000042");
+    QTest::newRow("prefix set by the user") << QString("REG/") << 6 << QString("REG/00000007");
+    QTest::newRow("nine digits") << QString("D") << 99999999 << QString("D100000000");
+    QTest::newRow("no prefix") << QString() << 0 << QString("00000001");
+}
+
+void DocumentNumbersTest::clashFoundUnderTheStoredPrefix()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, start);
+    QFETCH(QString, expected);
+    TestDatabase db(QStringLiteral("numberprefix"));
+    createTables(db);
+    TKxConnection &connection = db.connection();
+    connection.exec(QStringLiteral("update nota set prefix = %1, nomor = %2 where id = 3").arg(QuoteStr(prefix)).arg(start));
+    QCOMPARE(ProposeDocumentNumber(connection, dkPendaftaran), expected);
+    // Free: taken and stored.
+    QCOMPARE(save(connection, QString(), QString()), expected);
+    // Typed by hand on an earlier document: refused when the counter gives it.
+    connection.exec(QStringLiteral("update nota set nomor = %1 where id = 3").arg(start));
+    try {
+        save(connection, QString(), QString());
+        QFAIL("a number twice");
+    } catch (const EDocumentNumberTaken &e) {
+        QCOMPARE(e.message(), Target.clashMessage);
+        QCOMPARE(e.counter(), qint64(start) + 1);
+    }
+    QCOMPARE(documents(), 1);
+    QCOMPARE(counter(), start + 1);   // past the number taken
+}
+
+// A save takes its number in two round trips: the counter's update, then
+// its read with the clash check.
+void DocumentNumbersTest::takingANumberCostsTwoRoundTrips()
+{
+    TestDatabase db(QStringLiteral("numbertrips"));
+    createTables(db);
+    TKxConnection &connection = db.connection();
+    connection.inTransaction([&](TKxConnection &tx) {
+        const quint64 before = RoundTripsSent();
+        QCOMPARE(TakeDocumentNumber(tx, dkPendaftaran, QString(), QString(), Target), QString("D00000001"));
+        QCOMPARE(RoundTripsSent() - before, quint64(2));
+    });
 }
 
 QTEST_GUILESS_MAIN(DocumentNumbersTest)

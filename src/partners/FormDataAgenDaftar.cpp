@@ -1,0 +1,356 @@
+#include "partners/FormDataAgenDaftar.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "partners/AgenDaftarService.h"
+#include "partners/FormDataAgen.h"
+#include "partners/FormDetailAngsuranBooking.h"
+#include "partners/FormTransAgenDaftar.h"
+#include "partners/FormTransAngsuranBooking.h"
+#include "pilgrims/FormDataPaketPerjalanan.h"
+#include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransAngsuran.h"
+#include "registration/FormTransBeriFasilitas.h"
+#include "registration/FormTransInputDokumen.h"
+#include "registration/FormTransUpdateDokumen.h"
+#include "registration/RegistrationService.h"
+#include "reports/PrintDocument.h"
+#include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
+#include "units/ProgramEnv.h"
+#include "units/SqlLiterals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *statusCombo(QWidget *parent, const char *name, const QString &no, const QString &yes)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->addItems({QStringLiteral("Abaikan"), no, yes});
+    return box;
+}
+
+void printGuarded(const std::function<void()> &print)
+{
+    try {
+        print();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e));
+    }
+}
+
+} // namespace
+
+TfrmDataAgenDaftar::TfrmDataAgenDaftar(QWidget *parent)
+    : TfrmDataTrans(parent)
+{
+    setObjectName(QStringLiteral("frmDataAgenDaftar"));
+    SetTitle(QStringLiteral("Data Pendaftaran Melalui Mitra"), ActionIcon(QStringLiteral("_DataMitraDaftar")));
+    resize(1150, 640);
+    SetSQL(AgenDaftarListSql(QString()));
+    SetColumns({{QStringLiteral("nomor"), QStringLiteral("Nomor"), 110},
+                {QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 110},
+                {QStringLiteral("namapeserta"), QStringLiteral("Nama Peserta"), 200},
+                {QStringLiteral("namapaket"), QStringLiteral("Nama Paket"), 200},
+                {QStringLiteral("namaagen"), QStringLiteral("Mitra"), 180}});
+    SetMenuIndex(miPendaftaranMitra);
+    SetReport(ReportDir() + QStringLiteral("DataAgenDaftar.fr3"), QStringLiteral("AgenDaftar"));
+    _Insert->setText(QStringLiteral("&Daftar Baru"));
+    btnOptTambah->setText(_Insert->text());
+    _Lihat->setText(QStringLiteral("Lihat Detail"));
+    _Lihat->setVisible(true);
+
+    auto *filter = new QWidget(pnlOption);
+    auto *form = new QFormLayout(filter);
+    form->setContentsMargins(0, 8, 0, 0);
+    cmbTampilkan = new QComboBox(filter);
+    cmbTampilkan->setObjectName(QStringLiteral("cmbTampilkan"));
+    cmbTampilkan->addItems({QStringLiteral("Filter tanggal"), QStringLiteral("Abaikan tanggal")});
+    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
+    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
+    chkSemuaPaket->setChecked(true);
+    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    chkSemuaMitra = new QCheckBox(QStringLiteral("Semua Mitra"), filter);
+    chkSemuaMitra->setObjectName(QStringLiteral("chkSemuaMitra"));
+    chkSemuaMitra->setChecked(true);
+    agen = MakeSearchField(filter, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
+    cmbPaspor = statusCombo(filter, "cmbPaspor", QStringLiteral("Belum Diisi"), QStringLiteral("Sudah Ada"));
+    cmbJadwal = statusCombo(filter, "cmbJadwal", QStringLiteral("Belum dijadwal"), QStringLiteral("Sudah dijadwal"));
+    cmbBerangkat = statusCombo(filter, "cmbBerangkat", QStringLiteral("Belum berangkat"), QStringLiteral("Sudah berangkat"));
+    cmbBatal = new QComboBox(filter);
+    cmbBatal->setObjectName(QStringLiteral("cmbBatal"));
+    cmbBatal->addItems({QStringLiteral("Tidak dibatalkan")});
+    form->addRow(cmbTampilkan);
+    form->addRow(chkSemuaPaket);
+    form->addRow(paket.row);
+    form->addRow(chkSemuaMitra);
+    form->addRow(agen.row);
+    form->addRow(QStringLiteral("Paspor"), cmbPaspor);
+    form->addRow(QStringLiteral("Jadwal"), cmbJadwal);
+    form->addRow(QStringLiteral("Berangkat"), cmbBerangkat);
+    form->addRow(QStringLiteral("Batal"), cmbBatal);
+    static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
+
+    auto refilter = [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); };
+    for (QComboBox *box : {cmbTampilkan, cmbPaspor, cmbJadwal, cmbBerangkat})
+        connect(box, &QComboBox::currentIndexChanged, this, refilter);
+    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this, refilter](bool all) {
+        if (all) {
+            m_idPaket = QVariant();
+            paket.edit->clear();
+        }
+        refilter();
+    });
+    connect(chkSemuaMitra, &QCheckBox::toggled, this, [this, refilter](bool all) {
+        if (all) {
+            m_idAgen = QVariant();
+            agen.edit->clear();
+        }
+        refilter();
+    });
+    bindPickAction(paket, [this](const QString &text) {
+        TDataPaketPerjalanan picked;
+        if (!CariPaketPerjalanan(text, picked))
+            return;
+        m_idPaket = picked.id;
+        paket.edit->setText(picked.nama);
+        QSignalBlocker block(chkSemuaPaket);
+        chkSemuaPaket->setChecked(false);
+        _FilterExecute();
+    });
+    bindPick<TDataAgen>(
+        agen,
+        [](const QString &text, TDataAgen &picked) {
+            picked = CariAgen(QString(), text);
+            return picked.assigned();
+        },
+        [this](const TDataAgen &picked) {
+            m_idAgen = picked.idagen;
+            agen.edit->setText(picked.nama);
+            QSignalBlocker block(chkSemuaMitra);
+            chkSemuaMitra->setChecked(false);
+            _FilterExecute();
+        });
+    buildToolBar();
+}
+
+void TfrmDataAgenDaftar::buildToolBar()
+{
+    tbrFollowUp = new QToolBar(this);
+    tbrFollowUp->setObjectName(QStringLiteral("tbrFollowUp"));
+    tbrFollowUp->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QVBoxLayout *>(pnlGrid->layout())->insertWidget(0, tbrFollowUp);
+    auto add = [this](const QString &caption, const std::function<void()> &run) {
+        QAction *action = tbrFollowUp->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, run] { RunGuarded(this, run, qryDaftar); });
+        return action;
+    };
+    add(QStringLiteral("Cetak Nota"), [this] { print(dkPendaftaran, 0); });
+    add(QStringLiteral("Cetak Invoice"), [this] { print(24, 0); });
+    add(QStringLiteral("Layout Invoice"), [this] { print(24, 2); });
+    edtNoSuket = new QLineEdit(tbrFollowUp);
+    edtNoSuket->setObjectName(QStringLiteral("edtNoSuket"));
+    edtNoSuket->setPlaceholderText(QStringLiteral("No SUKET"));
+    edtNoSuket->setMaximumWidth(120);
+    tbrFollowUp->addWidget(edtNoSuket);
+    add(QStringLiteral("SUKET"), [this] { print(dkSuketAgen, 0); });
+    add(QStringLiteral("Layout SUKET"), [this] { print(dkSuketAgen, 2); });
+    add(QStringLiteral("SISKOPATUH"), [this] { print(dkSiskoPatuh, 0); });
+    tbrFollowUp->addSeparator();
+    add(QStringLiteral("Input Dokumen"), [this] {
+        const QVariant id = currentId();
+        if (!id.isNull())
+            ShowTransInputDokumen(QVariant(), id);
+    });
+    add(QStringLiteral("Data Paspor"), [this] {
+        const QVariant id = currentId();
+        if (!id.isNull())
+            ShowTransUpdatePaspor(id, [this] { refresh(); });
+    });
+    add(QStringLiteral("Angsur"), [this] { angsur(); });
+    add(QStringLiteral("Detail Angsur"), [this] { detailAngsur(); });
+    add(QStringLiteral("Beri Fasilitas"), [this] {
+        const QVariant id = currentId();
+        if (id.isNull())
+            return;
+        if (qryDaftar->asInteger(QStringLiteral("statusfasilitas")) == 1) {
+            ShowInfo(QStringLiteral("Fasilitas sudah diberikan semua/tidak dapat fasilitas"));
+            ViewFasilitasPendaftaran(id);
+            return;
+        }
+        ShowTransBeriFasilitas(id, [this] { refresh(); });
+    });
+}
+
+QString TfrmDataAgenDaftar::condition() const
+{
+    QString text;
+    if (cmbTampilkan->currentIndex() == 0)
+        text += QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
+    if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
+        text += QStringLiteral(" and (p.idpakettravel=%1)").arg(m_idPaket.toLongLong());
+    if (!chkSemuaMitra->isChecked() && !m_idAgen.isNull())
+        text += QStringLiteral(" and (p.idagen=%1)").arg(m_idAgen.toLongLong());
+    const std::pair<QComboBox *, const char *> statuses[] = {
+        {cmbPaspor, "statuspaspor"}, {cmbJadwal, "statusjadwal"}, {cmbBerangkat, "statusberangkat"}};
+    for (const auto &[box, column] : statuses)
+        if (box->currentIndex() > 0)
+            text += QStringLiteral(" and (p.%1=%2)").arg(QLatin1String(column)).arg(box->currentIndex() - 1);
+    // The list always shows the registrations that are not cancelled.
+    text += QStringLiteral(" and (p.batal=0)");
+    return text;
+}
+
+void TfrmDataAgenDaftar::_FilterExecute()
+{
+    cmbBatal->setCurrentIndex(0);
+    const QString sql = AgenDaftarListSql(condition()) + QStringLiteral(" order by p.tanggal, p.nomor");
+    if (sql != m_sql) {
+        m_sql = sql;
+        qryDaftar->setSQL(sql);
+    }
+    TfrmDataTrans::_FilterExecute();
+}
+
+QVariant TfrmDataAgenDaftar::currentId() const
+{
+    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
+        return QVariant();
+    return QVariant(qryDaftar->asInteger(QStringLiteral("idpendaftaran")));
+}
+
+void TfrmDataAgenDaftar::refresh()
+{
+    RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+}
+
+void TfrmDataAgenDaftar::_InsertExecute()
+{
+    ShowTransAgenDaftar(QVariant(), [this] { refresh(); }, this);
+}
+
+void TfrmDataAgenDaftar::_EditExecute()
+{
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    const TPendaftaranState state = LoadPendaftaranState(*KxDB->FDBCon, id.toLongLong());
+    if (state.batal) {
+        ShowMsg(QStringLiteral("Pendaftaran sudah dibatalkan"));
+        return;
+    }
+    if (state.posted || state.dijadwalkan || state.berangkat) {
+        if (Confirm(QStringLiteral("Data tidak dapat diubah karena sudah digunakan dalam proses\r\nLihat detail?")))
+            ViewPendaftaran(this, id.toLongLong());
+        return;
+    }
+    ShowTransAgenDaftar(id, [this] { refresh(); }, this);
+}
+
+void TfrmDataAgenDaftar::_DeleteExecute()
+{
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    const QString refusal = PendaftaranDeleteRefusal(LoadPendaftaranState(*KxDB->FDBCon, id.toLongLong()));
+    if (!refusal.isEmpty()) {
+        ShowMsg(refusal);
+        return;
+    }
+    if (!HasRight(miPendaftaranMitra, rmDelete)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Yakin ingin menghapus data?")))
+        return;
+    RunGuarded(this, [this, id] {
+        DeleteAgenDaftar(*KxDB->FDBCon, id.toLongLong());
+        KxDB->RefreshDataset(qryDaftar, 0);
+    });
+}
+
+void TfrmDataAgenDaftar::_LihatExecute()
+{
+    const QVariant id = currentId();
+    if (!id.isNull())
+        ViewPendaftaran(this, id.toLongLong());
+}
+
+void TfrmDataAgenDaftar::angsur()
+{
+    const QVariant id = currentId();
+    if (id.isNull() || qryDaftar->asInteger(QStringLiteral("lunas")) == 1)
+        return;
+    if (qryDaftar->asInteger(QStringLiteral("rinci")) == 1)
+        ShowTransAngsuran(QVariant(), id, false, [this] { refresh(); }, this, true);
+    else
+        ShowTransAngsuranBooking(QVariant(), qryDaftar->value(QStringLiteral("idbooking")), [this] { refresh(); });
+}
+
+void TfrmDataAgenDaftar::detailAngsur()
+{
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    if (qryDaftar->asInteger(QStringLiteral("rinci")) == 1)
+        ShowDetailAngsuran(this, id.toLongLong());
+    else
+        ShowDetailAngsuranBooking(qryDaftar->asInteger(QStringLiteral("idbooking")));
+}
+
+void TfrmDataAgenDaftar::print(int kind, int mode)
+{
+    const QVariant id = currentId();
+    if (id.isNull() && kind != dkSiskoPatuh)
+        return;
+    if (!canPrint()) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return;
+    }
+    const QVariant payment = qryDaftar->value(QStringLiteral("idpendaftarbayar"));
+    if (kind == dkPendaftaran) {
+        if (payment.isNull()) {
+            ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPeserta Belum Membayar Angsuran/ DP "));
+            return;
+        }
+        printGuarded([&] { PrintDocument(dkPendaftaran, payment, mode); });
+    } else if (kind == 24) {
+        if (qryDaftar->asInteger(QStringLiteral("lunas")) == 1) {
+            ShowMsg(QStringLiteral("Sudah Lunas"));
+            return;
+        }
+        printGuarded([&] { PrintDocument(24, payment.isNull() ? QVariant(0) : payment, mode); });
+    } else if (kind == dkSuketAgen) {
+        KxDB->PrintLetterNumber = edtNoSuket->text().trimmed();
+        printGuarded([&] { PrintDocument(dkSuketAgen, QString::number(id.toLongLong()), mode); });
+    } else {
+        KxDB->PrintPeriodFrom = QDateTime(dateFrom(), QTime(0, 0));
+        KxDB->PrintPeriodTo = QDateTime(dateTo(), QTime(23, 59, 59));
+        QString key = QStringLiteral(" and cast(pd.tanggal as date) between %1 and %2 ").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
+        if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
+            key += QStringLiteral(" and idpakettravel = %1 ").arg(m_idPaket.toLongLong());
+        if (!chkSemuaMitra->isChecked() && !m_idAgen.isNull())
+            key += QStringLiteral(" and idagen = %1 ").arg(m_idAgen.toLongLong());
+        printGuarded([&] { PrintDocument(dkSiskoPatuh, key, 0); });
+    }
+}
+
+void ShowDataAgenDaftar()
+{
+    ShowListForm<TfrmDataAgenDaftar>(miPendaftaranMitra);
+}

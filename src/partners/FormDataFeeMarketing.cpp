@@ -1,0 +1,142 @@
+#include "partners/FormDataFeeMarketing.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "partners/FeeService.h"
+#include "partners/FormTransFeeMarketing.h"
+#include "stock/StockDisplay.h"
+#include "units/CurrentUser.h"
+#include "units/Formats.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/Messages.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmDataFeeMarketing::TfrmDataFeeMarketing(QWidget *parent)
+    : TfrmDataTrans(parent)
+{
+    setObjectName(QStringLiteral("frmDataFeeMarketing"));
+    SetTitle(QStringLiteral("Data Fee Marketing"), ActionIcon(QStringLiteral("_FeeMarketing")));
+    setMinimumSize(800, 500);
+    resize(1100, 600);
+    SetSQL(FeeMarketingListSql(QDate::currentDate(), QDate::currentDate()));
+    SetColumns({{QStringLiteral("nomor"), QStringLiteral("Nomor"), 120},
+                {QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 130},
+                {QStringLiteral("total"), QStringLiteral("Total Fee (Rp)"), 130, Qt::AlignRight | Qt::AlignVCenter, true},
+                {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 300}});
+    SetMenuIndex(miFeeMarketing);
+    _Insert->setText(QStringLiteral("&Fee Marketing"));
+    btnOptTambah->setText(_Insert->text());
+    _Lihat->setText(QStringLiteral("Lihat"));
+    _Lihat->setVisible(true);
+    auto *box = new QGroupBox(QStringLiteral("Detail"), pnlGrid);
+    auto *layout = new QVBoxLayout(box);
+    grdDetail = new QTableView(box);
+    grdDetail->setObjectName(QStringLiteral("grdDetail"));
+    grdDetail->verticalHeader()->hide();
+    grdDetail->horizontalHeader()->setStretchLastSection(true);
+    grdDetail->setModel(new QStandardItemModel(grdDetail));
+    layout->addWidget(grdDetail);
+    box->setMaximumHeight(230);
+    pnlGrid->layout()->addWidget(box);
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        SetDisplayFormat(*qryDaftar, QStringLiteral("total"), MoneyFormat());
+        showLines();
+    });
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { showLines(); }); });
+}
+
+void TfrmDataFeeMarketing::_FilterExecute()
+{
+    const QString sql = FeeMarketingListSql(dateFrom(), dateTo()) + QStringLiteral(" order by fm.tanggal, fm.nomor");
+    if (sql != m_sql) {
+        m_sql = sql;
+        qryDaftar->setSQL(sql);
+    }
+    TfrmDataTrans::_FilterExecute();
+}
+
+void TfrmDataFeeMarketing::showLines()
+{
+    auto *model = static_cast<QStandardItemModel *>(grdDetail->model());
+    model->clear();
+    model->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("No. Pendaftaran"), QStringLiteral("Paket Perjalanan"),
+                                      QStringLiteral("Karyawan"), QStringLiteral("Mitra"), QStringLiteral("Fee Karyawan"),
+                                      QStringLiteral("Fee Mitra"), QStringLiteral("Subtotal"), QStringLiteral("Memo")});
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    const auto rows = KxDB->OpenReadOnlyQuery(FeeMarketingLinesSql(dateFrom(), dateTo())
+                                              + QStringLiteral(" and fmd.id = %1 order by fmd.idx").arg(id.toLongLong()));
+    auto money = [](const Decimal &d) {
+        auto *item = new QStandardItem(FormatWithPattern(QStringLiteral(",0.##"), d));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return item;
+    };
+    for (int r = 0; r < rows->recordCount(); ++r)
+        model->appendRow({new QStandardItem(rows->textAt(r, 1)), new QStandardItem(rows->textAt(r, 3)),
+                          new QStandardItem(rows->textAt(r, 5)), new QStandardItem(rows->textAt(r, 8)),
+                          new QStandardItem(rows->textAt(r, 10)), money(rows->decimalAt(r, 11)), money(rows->decimalAt(r, 12)),
+                          money(rows->decimalAt(r, 18)), new QStandardItem(rows->textAt(r, 13))});
+}
+
+QVariant TfrmDataFeeMarketing::currentId() const
+{
+    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
+        return QVariant();
+    return QVariant(qryDaftar->asInteger(QStringLiteral("id")));
+}
+
+void TfrmDataFeeMarketing::refresh()
+{
+    RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+}
+
+void TfrmDataFeeMarketing::_InsertExecute()
+{
+    ShowTransFeeMarketing(QVariant(), [this] { refresh(); });
+}
+
+void TfrmDataFeeMarketing::_EditExecute()
+{
+    const QVariant id = currentId();
+    if (!id.isNull())
+        ShowTransFeeMarketing(id, [this] { refresh(); });
+}
+
+void TfrmDataFeeMarketing::_DeleteExecute()
+{
+    const QVariant id = currentId();
+    if (id.isNull())
+        return;
+    if (CurrentUser.levelId != 1 || !HasRight(miFeeMarketing, rmDelete)) {
+        ShowMsg(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Yakin ingin menghapus data?")))
+        return;
+    RunGuarded(this, [this, id] {
+        DeleteFeeMarketing(*KxDB->FDBCon, id.toLongLong());
+        KxDB->RefreshDataset(qryDaftar, 0);
+    });
+}
+
+void TfrmDataFeeMarketing::_LihatExecute()
+{
+    const QVariant id = currentId();
+    if (!id.isNull())
+        RunGuarded(this, [id] { ViewFeeMarketing(id); });
+}
+
+void ShowDataFeeMarketing()
+{
+    ShowListForm<TfrmDataFeeMarketing>(miFeeMarketing);
+}

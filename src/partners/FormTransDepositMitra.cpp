@@ -1,0 +1,222 @@
+#include "partners/FormTransDepositMitra.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/MoneyEdit.h"
+#include "forms/ScreenRegistry.h"
+#include "partners/FormDataAgen.h"
+#include "stock/DocumentDateWidget.h"
+#include "stock/KaryawanPicker.h"
+#include "stock/PenyimpanPicker.h"
+#include "units/DocumentNumbers.h"
+#include "units/Formats.h"
+#include "units/KxDB.h"
+#include "units/Messages.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
+    : TfrmTransaksi(parent)
+{
+    SetTitle(QStringLiteral("Deposit / Tabungan Mitra"), ActionIcon(QStringLiteral("_MitraDeposit")));
+    resize(720, 520);
+    auto *outer = new QVBoxLayout(pnlTrans);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QGroupBox(QStringLiteral("Data Pengurusan"), pnlTrans);
+    outer->addWidget(group);
+    outer->addStretch();
+    auto *form = new QFormLayout(group);
+
+    edtNomor = new QLineEdit(group);
+    edtNomor->setObjectName(QStringLiteral("edtNomor"));
+    edtNomor->setMaxLength(20);
+    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
+    tanggal = new TDocumentDateWidget(group);
+    tanggal->setClockSetsDate(true);
+    karyawan = new TKaryawanPicker(group);
+    agen = MakeSearchField(group, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
+    SetFieldWidget(agen.button, QStringLiteral("idagen"));
+    edtNominal = new MoneyEdit(group);
+    edtNominal->setObjectName(QStringLiteral("edtNominal"));
+    edtNominal->setDecimals(2);
+    SetFieldWidget(edtNominal, QStringLiteral("masuk"));
+    auto *currencyRow = new QWidget(group);
+    auto *currencyLayout = new QHBoxLayout(currencyRow);
+    currencyLayout->setContentsMargins(0, 0, 0, 0);
+    cmbKodeUang = new QComboBox(currencyRow);
+    cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
+    cmbKodeUang->setMinimumWidth(180);
+    SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
+    edtKursBayar = new QLineEdit(currencyRow);
+    edtKursBayar->setObjectName(QStringLiteral("edtKursBayar"));
+    edtKursBayar->setReadOnly(true);
+    edtKursBayar->setFocusPolicy(Qt::NoFocus);
+    edtKursBayar->setAlignment(Qt::AlignRight);
+    currencyLayout->addWidget(cmbKodeUang);
+    currencyLayout->addWidget(new QLabel(QStringLiteral("Kurs"), currencyRow));
+    currencyLayout->addWidget(edtKursBayar, 1);
+    mmoKeterangan = new QPlainTextEdit(group);
+    mmoKeterangan->setObjectName(QStringLiteral("mmoKeterangan"));
+    mmoKeterangan->setFixedHeight(60);
+    mmoKeterangan->setTabChangesFocus(true);
+    SetFieldWidget(mmoKeterangan, QStringLiteral("keterangan"));
+    penyimpan = new TPenyimpanPicker(group);
+    auto *arah = new QWidget(group);
+    auto *arahLayout = new QHBoxLayout(arah);
+    arahLayout->setContentsMargins(0, 0, 0, 0);
+    rbMasuk = new QRadioButton(QStringLiteral("Masuk"), arah);
+    rbMasuk->setObjectName(QStringLiteral("rbMasuk"));
+    rbKeluar = new QRadioButton(QStringLiteral("Keluar"), arah);
+    rbKeluar->setObjectName(QStringLiteral("rbKeluar"));
+    auto *rgnominal = new QButtonGroup(this);
+    rgnominal->addButton(rbMasuk);
+    rgnominal->addButton(rbKeluar);
+    arahLayout->addWidget(rbMasuk);
+    arahLayout->addWidget(rbKeluar);
+    arahLayout->addStretch();
+
+    form->addRow(QStringLiteral("Nomor"), edtNomor);
+    form->addRow(QStringLiteral("Tanggal"), tanggal);
+    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    form->addRow(QStringLiteral("Agen"), agen.row);
+    form->addRow(QStringLiteral("Nominal"), edtNominal);
+    form->addRow(QStringLiteral("Kode Uang"), currencyRow);
+    form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
+    form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
+    form->addRow(QString(), arah);
+
+    bindPick<TDataAgen>(
+        agen,
+        [this](const QString &text, TDataAgen &picked) {
+            picked = viewOnly() ? TDataAgen() : CariAgen(QStringLiteral(" "), text);
+            return picked.assigned();
+        },
+        [this](const TDataAgen &picked) { setAgen(picked.idagen, picked.nama); });
+    connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
+    // A quote typed into the remark is dropped.
+    connect(mmoKeterangan, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = mmoKeterangan->toPlainText();
+        if (text.contains(QLatin1Char('\'')))
+            mmoKeterangan->setPlainText(QString(text).remove(QLatin1Char('\'')));
+    });
+    RunGuarded(this, [this] {
+        if (!KxDB || !KxDB->FDBCon->isOpen())
+            return;
+        m_currencies = LoadMataUang(*KxDB->FDBCon);
+        for (const TMataUang &currency : m_currencies)
+            cmbKodeUang->addItem(QStringLiteral("%1 - %2").arg(currency.kodeUang, currency.namaUang), currency.kodeUang);
+        // The preset currency's rate is there from the start.
+        setKodeUang(QStringLiteral("IDR"));
+        penyimpan->reload();
+    });
+}
+
+void TfrmTransDepositMitra::setAgen(const QVariant &id, const QString &nama)
+{
+    m_idAgen = id;
+    agen.edit->setText(nama);
+}
+
+void TfrmTransDepositMitra::setKodeUang(const QString &kodeUang)
+{
+    cmbKodeUang->setCurrentIndex(cmbKodeUang->findData(kodeUang));
+    showKurs();
+}
+
+void TfrmTransDepositMitra::showKurs()
+{
+    const QString code = cmbKodeUang->currentData().toString();
+    m_kurs = Decimal();
+    for (const TMataUang &currency : m_currencies)
+        if (currency.kodeUang == code)
+            m_kurs = currency.kursJual;
+    edtKursBayar->setText(code.isEmpty() ? QString() : FormatWithPattern(QStringLiteral(",0.00"), m_kurs));
+}
+
+void TfrmTransDepositMitra::_OnClearForm()
+{
+    TfrmTransaksi::_OnClearForm();
+    tanggal->setServerTime();
+    karyawan->setCurrentUser();
+    m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkDepositMitra);
+    edtNomor->setText(m_nomorUsulan);
+    edtNomor->setReadOnly(false);
+    setAgen(m_presetAgen, m_presetNamaAgen);
+    edtNominal->setValue(Decimal());
+    mmoKeterangan->clear();
+    setKodeUang(QStringLiteral("IDR"));
+    rbMasuk->setChecked(true);
+    setEntryStarted(false);
+}
+
+void TfrmTransDepositMitra::_OnLoad()
+{
+    _OnClearForm();
+    if (isNewDocument())
+        return;
+    TDepositMitraData data;
+    try {
+        data = LoadDepositMitra(*KxDB->FDBCon, documentKey().toLongLong());
+    } catch (const EValidation &) {
+        setDocumentKey(QVariant());
+        ShowMsg(QStringLiteral("Data tidak ditemukan"));
+        return;
+    }
+    const TDepositMitraInput &in = data.input;
+    m_nomorUsulan.clear();
+    edtNomor->setText(in.nomor);
+    tanggal->setDateTime(in.tanggal);
+    karyawan->set(in.idKaryawan, data.namaKaryawan);
+    setAgen(in.idAgen, data.namaAgen);
+    const bool masuk = in.masuk > in.keluar;
+    edtNominal->setValue(masuk ? in.masuk : in.keluar);
+    (masuk ? rbMasuk : rbKeluar)->setChecked(true);
+    setKodeUang(in.kodeUang);
+    mmoKeterangan->setPlainText(in.keterangan);
+    penyimpan->setId(in.idPenyimpan);
+}
+
+TDepositMitraInput TfrmTransDepositMitra::input() const
+{
+    TDepositMitraInput in;
+    in.id = documentKey();
+    in.nomor = edtNomor->text();
+    in.nomorUsulan = m_nomorUsulan;
+    in.tanggal = tanggal->dateTime();
+    in.idKaryawan = karyawan->id();
+    in.idAgen = m_idAgen;
+    in.kodeUang = cmbKodeUang->currentData().toString();
+    in.kurs = m_kurs;
+    (rbKeluar->isChecked() ? in.keluar : in.masuk) = edtNominal->value();
+    in.keterangan = mmoKeterangan->toPlainText();
+    in.idPenyimpan = penyimpan->id();
+    return in;
+}
+
+void TfrmTransDepositMitra::_OnSave(TKxConnection &connection)
+{
+    const TSavedDepositMitra saved = SaveDepositMitra(connection, input());
+    edtNomor->setText(saved.nomor);
+    ShowInfo(QStringLiteral("Deposit mitra berhasil disimpan"));
+}
+
+int ShowTransDepositMitra(const QVariant &key, const std::function<void()> &afterSaved, const QVariant &idAgen,
+                          const QString &namaAgen)
+{
+    auto *form = new TfrmTransDepositMitra();
+    form->setCloseAfterSave(bool(afterSaved));
+    if (!idAgen.isNull()) {
+        // The partner of the calling form, once the form is cleared.
+        form->presetAgen(idAgen, namaAgen);
+    }
+    return ShowTransaksiForm(form, miDepositMitra, key, afterSaved);
+}

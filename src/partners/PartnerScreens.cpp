@@ -1,0 +1,37 @@
+#include "partners/PartnerScreens.h"
+
+#include "forms/ScreenRegistry.h"
+#include "partners/FormDataAgen.h"
+#include "partners/FormDataAgenDaftar.h"
+#include "partners/FormDataAgenPiutang.h"
+#include "partners/FormDataBooking.h"
+#include "partners/FormDataDepositMitra.h"
+#include "partners/FormDataFeeMarketing.h"
+#include "partners/FormSettingFee.h"
+#include "partners/FormTransAgenDaftar.h"
+#include "partners/FormTransAngsuranBooking.h"
+#include "registration/FormTransAngsuran.h"
+#include "reports/lap/LapPickers.h"
+
+void RegisterPartnerScreens()
+{
+    RegisterScreen(QStringLiteral("_Mitra"), ShowDataAgen);
+    RegisterScreen(QStringLiteral("_MitraDeposit"), ShowDataDepositMitra);
+    RegisterScreen(QStringLiteral("_SettingFeeMitra"), ShowSettingFee);
+    RegisterScreen(QStringLiteral("_DataBooking"), ShowDataBooking);
+    RegisterScreen(QStringLiteral("_MitraDaftar"), [] { ShowTransAgenDaftar(QVariant()); });
+    RegisterScreen(QStringLiteral("_DataMitraDaftar"), ShowDataAgenDaftar);
+    RegisterScreen(QStringLiteral("_PiutangMitra"), ShowDataAgenPiutang);
+    RegisterScreen(QStringLiteral("_MitraBayarPerPaket"), [] { ShowTransAngsuranBooking(QVariant(), QVariant()); });
+    RegisterScreen(QStringLiteral("_MitraBayarPerPeserta"),
+                   [] { ShowTransAngsuran(QVariant(), QVariant(), false, {}, nullptr, true); });
+    RegisterScreen(QStringLiteral("_FeeMarketing"), ShowDataFeeMarketing);
+    SetMitraPicker([](QVariant &id, QString &text) {
+        const TDataAgen picked = CariAgen(QString(), QString());
+        if (!picked.assigned())
+            return false;
+        id = picked.idagen;
+        text = picked.nama;
+        return true;
+    });
+}

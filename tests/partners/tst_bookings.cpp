@@ -1,0 +1,370 @@
+// The partners' bookings and what moves them: the booking payment's
+// allocation as a table of the agency's examples (converted, deposited,
+// settling), the booking's totals kept by per-package registrations through
+// new, edit and delete (goods back to stock), the one-booking-per-pair
+// decisions with the price carried to the registrations, the refusals of
+// posted payments and of a receivable mode change after payments, the
+// newest payment of the selected booking deleted with and without its
+// journal, and two workstations paying one booking.
+
+#include "PartnerFixture.h"
+#include "units/DocumentNumbers.h"
+
+#include <QtTest>
+
+namespace {
+
+TSavedBookingBayar payBooking(const TBookingBayarInput &in)
+{
+    return SaveBookingBayar(*KxDB->FDBCon, in);
+}
+
+int bookingLunas(qint64 id)
+{
+    return KxDB->GetValue(QStringLiteral("select lunas from booking where idbooking = %1").arg(id), vkInteger).toInt();
+}
+
+TBookingInput bookingInput(const char *biaya = "1800")
+{
+    TBookingInput in;
+    in.tanggal = QDateTime(QDate(2026, 12, 5), QTime(8, 0));
+    in.idKaryawan = 1;
+    in.idAgen = 30;
+    in.idPaketTravel = 1;
+    in.kodeUang = QStringLiteral("USD");
+    in.biayaPaket = Decimal::fromText(biaya);
+    return in;
+}
+
+} // namespace
+
+class BookingsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void allocation_data();
+    void allocation();
+    void editingPaymentGivesBackItsAllocation();
+    void zeroSettlesWithDeposit();
+    void postedPaymentRefused();
+    void perPaketRegistrationAddsToBooking();
+    void perPaketEditMovesTheChange();
+    void perPaketDeleteReturnsGoodsAndAmounts();
+    void missingBookingAsksFirst();
+    void modeChangeRefusedAfterPayment();
+    void bookingPriceBecomesPackagePrice();
+    void oneBookingPerPair();
+    void bookingPriceReachesRegistrations();
+    void deleteLatestTakesSelectedBooking();
+    void deleteLatestRemovesJournal();
+    void twoWorkstationsPayOneBooking();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void BookingsTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_db = CreateRegistrationDatabase(QStringLiteral("partnerbookings"));
+}
+
+void BookingsTest::init()
+{
+    ActAsAdministrator();
+    ResetPartnerData(*m_db);
+}
+
+void BookingsTest::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void BookingsTest::allocation_data()
+{
+    QTest::addColumn<QString>("nominal");
+    QTest::addColumn<bool>("titipan");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("selisih");
+    QTest::addColumn<int>("lunas");
+    QTest::addColumn<QString>("biaya");
+    // USD 1,000 owed at 15,000, paid from the IDR safe at rate 1.
+    QTest::newRow("converted") << "10000000" << false << "USD 15000 666 0" << "10000" << 0 << "USD 1000 666 0";
+    QTest::newRow("held as deposit") << "10000000" << true << "IDR 1 0 10000000" << "0" << 0 << "IDR 0 0 10000000; USD 1000 0 0";
+    QTest::newRow("settling") << "15000000" << false << "USD 15000 1000 0" << "0" << 1 << "USD 1000 1000 0";
+}
+
+void BookingsTest::allocation()
+{
+    QFETCH(QString, nominal);
+    QFETCH(bool, titipan);
+    QFETCH(QString, lines);
+    QFETCH(QString, selisih);
+    QFETCH(int, lunas);
+    QFETCH(QString, biaya);
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    const TSavedBookingBayar saved = payBooking(BookingPaymentInto(1, 1, qPrintable(nominal), titipan));
+    QCOMPARE(saved.nomor, QStringLiteral("G00000001"));
+    QCOMPARE(saved.seq, 1);
+    QCOMPARE(Rows(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from bookingbayardtl where idbookingbayar = %1 "
+                                 "order by kodeuang")
+                      .arg(saved.id)),
+             lines);
+    QCOMPARE(saved.selisihKurs.toString(), selisih);
+    QCOMPARE(bookingLunas(1), lunas);
+    QCOMPARE(BookingBiayaOf(1), biaya);
+    QCOMPARE(BookingMismatches(), QString());
+}
+
+void BookingsTest::editingPaymentGivesBackItsAllocation()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "15000000"));
+    QCOMPARE(bookingLunas(1), 1);
+    // Saved again unchanged: the totals stay as they were.
+    TBookingBayarInput again = BookingPaymentInto(1, 1, "15000000");
+    again.id = first.id;
+    again.nomor = first.nomor;
+    again.shown = ReadBookingPaymentSnapshot(*KxDB->FDBCon, again);
+    QCOMPARE(payBooking(again).seq, 1);
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 1000 0"));
+    // Made smaller: the booking is open again.
+    again.nominal = Decimal(3000000);
+    again.shown = ReadBookingPaymentSnapshot(*KxDB->FDBCon, again);
+    payBooking(again);
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 200 0"));
+    QCOMPARE(bookingLunas(1), 0);
+    QCOMPARE(payBooking(BookingPaymentInto(1, 1, "1500000")).seq, 2);
+    QCOMPARE(BookingMismatches(), QString());
+}
+
+void BookingsTest::zeroSettlesWithDeposit()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    payBooking(BookingPaymentInto(1, 1, "7500000", true));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 0 0 7500000; USD 1000 0 0"));
+    // The dollar halves: nothing is left to pay, the deposit is held. An
+    // amount of 0 settles and uses it up.
+    m_db->exec("update matauang set kursjual = 7500 where kodeuang = 'USD'");
+    payBooking(BookingPaymentInto(1, 1, "0"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 0 0 0; USD 1000 1000 0"));
+    QCOMPARE(bookingLunas(1), 1);
+    QCOMPARE(Refusal([] { payBooking(BookingPaymentInto(1, 1, "0")); }), QStringLiteral("Piutang sudah lunas"));
+    QCOMPARE(BookingMismatches(), QString());
+}
+
+void BookingsTest::postedPaymentRefused()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "1500000"));
+    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-1'");
+    TBookingBayarInput again = BookingPaymentInto(1, 1, "3000000");
+    again.id = first.id;
+    again.nomor = first.nomor;
+    QCOMPARE(Refusal([&] { payBooking(again); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 100 0"));
+}
+
+void BookingsTest::perPaketRegistrationAddsToBooking()
+{
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    const TSavedPendaftaran b = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    QVERIFY(a.lunas && b.lunas);
+    const QString booking = Rows("select idbooking, kodeuang, biayapaket from booking");
+    QCOMPARE(booking, QStringLiteral("1 USD 100"));
+    QCOMPARE(Rows(QStringLiteral("select idbooking, lunas from pendaftaran where idpendaftaran = %1").arg(a.id)), QStringLiteral("1 1"));
+    QCOMPARE(BiayaOf(a.id), QStringLiteral("USD 100 100 0"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 200 0 0"));
+    // Per participant: the registration owes itself, the booking nothing more.
+    const TSavedPendaftaran c = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(3, "100"), PerJamaah());
+    QVERIFY(!c.lunas);
+    QCOMPARE(Rows(QStringLiteral("select ifnull(idbooking, 'null') from pendaftaran where idpendaftaran = %1").arg(c.id)), QStringLiteral("null"));
+    QCOMPARE(BiayaOf(c.id), QStringLiteral("USD 100 0 0"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 200 0 0"));
+}
+
+void BookingsTest::perPaketEditMovesTheChange()
+{
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    TPendaftaranInput edit = LoadPendaftaran(*KxDB->FDBCon, a.id).input;
+    edit.biayaPaket = Decimal(150);
+    edit.biayaLain = {{qint64(2), QString(), QStringLiteral("IDR"), Decimal(500000), Decimal(), Decimal(1), 0}};
+    SaveAgenDaftar(*KxDB->FDBCon, edit, PerPaket());
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 0 0; USD 250 0 0"));
+    QCOMPARE(BiayaOf(a.id), QStringLiteral("IDR 500000 500000 0; USD 150 150 0"));
+    // Back to per participant: the booking lets go of it, it owes itself.
+    edit = LoadPendaftaran(*KxDB->FDBCon, a.id).input;
+    SaveAgenDaftar(*KxDB->FDBCon, edit, PerJamaah());
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 100 0 0"));
+    QCOMPARE(BiayaOf(a.id), QStringLiteral("IDR 500000 0 0; USD 150 0 0"));
+    QCOMPARE(Rows(QStringLiteral("select ifnull(idbooking, 'null'), lunas from pendaftaran where idpendaftaran = %1").arg(a.id)),
+             QStringLiteral("null 0"));
+}
+
+void BookingsTest::perPaketDeleteReturnsGoodsAndAmounts()
+{
+    TPendaftaranInput in = MitraPendaftaran(1, "100");
+    in.fasilitas = {{qint64(1), QStringLiteral("Koper"), Decimal(1), Decimal(1), Decimal(1), Decimal(10), Decimal()}};
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, in, PerPaket());
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    QCOMPARE(StockOf(QStringLiteral("1")), QStringLiteral("1 9"));
+    DeleteAgenDaftar(*KxDB->FDBCon, a.id);
+    QCOMPARE(StockOf(QStringLiteral("1")), QStringLiteral("1 10"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 100 0 0"));
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran")), 1);
+}
+
+void BookingsTest::missingBookingAsksFirst()
+{
+    QCOMPARE(Refusal([] { SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(), PerPaket(false)); }), BookingBaruQuestion());
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran")), 0);
+    QCOMPARE(CountRows(QStringLiteral("booking")), 0);
+    TPendaftaranInput noPartner = MitraPendaftaran();
+    noPartner.idAgen = QVariant();
+    QCOMPARE(Refusal([&] { SaveAgenDaftar(*KxDB->FDBCon, noPartner, PerPaket()); }), QStringLiteral("Mitra harus diisi"));
+    // Yes: the booking takes the form's package cost.
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "1750"), PerJamaah());
+    QCOMPARE(Rows("select idagen, idpakettravel, kodeuang, biayapaket from booking"), QStringLiteral("30 1 USD 1750"));
+}
+
+void BookingsTest::modeChangeRefusedAfterPayment()
+{
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerJamaah());
+    TPembayaranInput dp = PaymentInto(a.id, 1, "150000");
+    dp.uangMuka = true;
+    SavePembayaran(*KxDB->FDBCon, dp);
+    const TPendaftaranInput edit = LoadPendaftaran(*KxDB->FDBCon, a.id).input;
+    QCOMPARE(Refusal([&] { SaveAgenDaftar(*KxDB->FDBCon, edit, PerPaket()); }),
+             QStringLiteral("Cara penghitungan piutang tidak dapat diubah karena sudah ada pembayaran"));
+    QCOMPARE(BookingBiayaOf(1), QString());
+}
+
+void BookingsTest::bookingPriceBecomesPackagePrice()
+{
+    QCOMPARE(BookingPrice(*KxDB->FDBCon, 30, 1).found, false);
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 0)"));
+    m_db->exec("update booking set biayapaket = 150");
+    const TBookingPrice price = BookingPrice(*KxDB->FDBCon, 30, 1);
+    QVERIFY(price.found);
+    QCOMPARE(price.biayaPaket.toString(), QStringLiteral("150"));
+    // Every facility of the package, for men and for women alike.
+    QCOMPARE(LoadPaketFasilitasMitra(*KxDB->FDBCon, 1).size(), std::size_t(3));
+}
+
+void BookingsTest::oneBookingPerPair()
+{
+    const TSavedBooking first = SaveBooking(*KxDB->FDBCon, bookingInput(), TBookingOptions());
+    QCOMPARE(Refusal([] { SaveBooking(*KxDB->FDBCon, bookingInput("1900"), TBookingOptions()); }),
+             QStringLiteral("Agen Al Hidayah sudah pernah booking paket UMROH MARET, diubah?"));
+    TBookingOptions yes;
+    yes.ubahBooking = true;
+    const TSavedBooking second = SaveBooking(*KxDB->FDBCon, bookingInput("1900"), yes);
+    QCOMPARE(second.id, first.id);
+    QCOMPARE(Rows("select idbooking, biayapaket from booking"), QStringLiteral("1 1900"));
+    // The unique key stands behind it on every workstation.
+    bool refused = false;
+    try {
+        m_db->exec("insert into booking (tanggal, idkaryawan, idagen, idpakettravel, kodeuang, biayapaket) "
+                   "values (now(), 1, 30, 1, 'USD', 5)");
+    } catch (const EDatabaseError &e) {
+        refused = e.code() == 1062;
+    }
+    QVERIFY(refused);
+    QCOMPARE(CountRows(QStringLiteral("booking")), 1);
+    TBookingInput empty = bookingInput("0");
+    QCOMPARE(Refusal([&] { SaveBooking(*KxDB->FDBCon, empty, yes); }), QStringLiteral("Biaya Paket harus diisi"));
+}
+
+void BookingsTest::bookingPriceReachesRegistrations()
+{
+    const TSavedPendaftaran perPaket = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "2000"), PerPaket());
+    const TSavedPendaftaran perJamaah = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "2000"), PerJamaah());
+    TPembayaranInput dp = PaymentInto(perJamaah.id, 3, "500");
+    dp.uangMuka = true;
+    SavePembayaran(*KxDB->FDBCon, dp);
+    const TSavedPendaftaran posted = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(3, "2000"), PerJamaah());
+    m_db->exec(QStringLiteral("update pendaftaran set posted = 1 where idpendaftaran = %1").arg(posted.id));
+    const TBookingQuestions questions = BookingQuestions(*KxDB->FDBCon, bookingInput());
+    QCOMPARE(questions.pendaftaran, 2);
+    TBookingOptions yes;
+    yes.ubahBooking = true;
+    yes.ubahPendaftaran = true;
+    const TSavedBooking saved = SaveBooking(*KxDB->FDBCon, bookingInput("1800"), yes);
+    QCOMPARE(saved.pendaftaranDiubah, 2);
+    QCOMPARE(BiayaOf(perPaket.id), QStringLiteral("USD 1800 1800 0"));
+    QCOMPARE(BiayaOf(perJamaah.id), QStringLiteral("USD 1800 500 0"));
+    QCOMPARE(BiayaOf(posted.id), QStringLiteral("USD 2000 0 0"));
+    QCOMPARE(Rows(QStringLiteral("select biayapaket from pendaftaran where idpendaftaran = %1").arg(perJamaah.id)), QStringLiteral("1800"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1800 0 0"));
+    // The registration paid per participant keeps its payment's lines.
+    QCOMPARE(Rows(QStringLiteral("select d.kodeuang, d.bayarkan from pendaftarbayardtl d join pendaftarbayar y "
+                                 "on y.idpendaftarbayar = d.idpendaftarbayar where y.idpendaftaran = %1").arg(perJamaah.id)),
+             QStringLiteral("USD 500"));
+}
+
+void BookingsTest::deleteLatestTakesSelectedBooking()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    m_db->exec("insert into booking (idbooking, tanggal, idkaryawan, iduser, idagen, idpakettravel, kodeuang, biayapaket) "
+               "values (2, '2026-12-01 09:00:00', 1, 1, 30, 2, 'IDR', 30000000)");
+    m_db->exec("insert into bookingbiaya (idbooking, kodeuang, biaya) values (2, 'IDR', 30000000)");
+    const TSavedBookingBayar one = payBooking(BookingPaymentInto(1, 1, "1500000"));
+    TBookingBayarInput later = BookingPaymentInto(2, 1, "1000000");
+    later.tanggal = later.tanggal.addDays(1);
+    payBooking(later);
+    // The partner's newest payment is booking 2's; booking 1's own goes.
+    QCOMPARE(LatestBookingBayar(*KxDB->FDBCon, 1).nomor, one.nomor);
+    QCOMPARE(DeleteLatestBookingBayar(*KxDB->FDBCon, nullptr, 1), one.nomor);
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 0 0"));
+    QCOMPARE(BookingBiayaOf(2), QStringLiteral("IDR 30000000 1000000 0"));
+    QCOMPARE(Refusal([] { DeleteLatestBookingBayar(*KxDB->FDBCon, nullptr, 1); }), QStringLiteral("Belum ada pembayaran"));
+    QCOMPARE(BookingMismatches(), QString());
+}
+
+void BookingsTest::deleteLatestRemovesJournal()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    payBooking(BookingPaymentInto(1, 1, "15000000"));
+    QCOMPARE(bookingLunas(1), 1);
+    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-0007'");
+    m_db->exec("insert into ak_jurnal (nojurnal, jenis, iduser, tanggal, nama_transaksi, notrans, nobukti) "
+               "values ('JU-0007', 0, 1, now(), 'Angsuran Mitra', 'G00000001', 'G00000001'), ('JU-0008', 0, 1, now(), 'Lain', 'X', 'X')");
+    auto accounting = m_db->openSecondConnection();
+    DeleteLatestBookingBayar(*KxDB->FDBCon, accounting.get(), 1);
+    QCOMPARE(Rows("select nojurnal from ak_jurnal"), QStringLiteral("JU-0008"));
+    QCOMPARE(bookingLunas(1), 0);
+    // A journal that cannot be removed is named after the payment is gone.
+    payBooking(BookingPaymentInto(1, 1, "1500000"));
+    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-0009'");
+    TKxConnection unreachable;
+    unreachable.HostName = TestDatabase::host();
+    unreachable.Port = TestDatabase::port();
+    unreachable.User = TestDatabase::user();
+    unreachable.Password = TestDatabase::password();
+    unreachable.Database = QStringLiteral("jt_tidak_ada_akuntansi");
+    const QString message = Refusal([&] { DeleteLatestBookingBayar(*KxDB->FDBCon, &unreachable, 1); });
+    QVERIFY2(message.startsWith(QStringLiteral("Data sudah dihapus, tetapi jurnal JU-0009")), qPrintable(message));
+    QCOMPARE(CountRows(QStringLiteral("bookingbayar")), 0);
+}
+
+void BookingsTest::twoWorkstationsPayOneBooking()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    // Both forms show the open booking; the first saves.
+    const TBookingBayarInput a = BookingPaymentInto(1, 1, "15000000");
+    const TBookingBayarInput b = BookingPaymentInto(1, 1, "15000000");
+    auto other = m_db->openSecondConnection();
+    other->open();
+    SaveBookingBayar(*other, a);
+    QCOMPARE(Refusal([&] { payBooking(b); }), QStringLiteral("Data sudah diubah oleh pengguna lain, silakan muat ulang"));
+    QCOMPARE(CountRows(QStringLiteral("bookingbayar")), 1);
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 1000 0"));
+    QCOMPARE(BookingMismatches(), QString());
+}
+
+QTEST_MAIN(BookingsTest)
+#include "tst_bookings.moc"

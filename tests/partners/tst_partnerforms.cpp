@@ -1,0 +1,219 @@
+// The partner screens as the counter uses them: every list and form opens
+// over a small set of partners, bookings and registrations; the deposit
+// form shows the rate of its preset currency and saves through its
+// service; the partner registration's receivable mode governs the down
+// payment; the receivables list leaves settled rows out until asked; the
+// booking payment form shows the allocation the service will store.
+//
+// With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
+// a PNG (to look at them as a user would).
+
+#include "MessageRecorder.h"
+#include "PartnerFixture.h"
+#include "forms/FormRoutines.h"
+#include "forms/MoneyEdit.h"
+#include "partners/FormDataAgen.h"
+#include "partners/FormDataAgenDaftar.h"
+#include "partners/FormDataAgenPiutang.h"
+#include "partners/FormDataBooking.h"
+#include "partners/FormDataDepositMitra.h"
+#include "partners/FormDataFeeMarketing.h"
+#include "partners/FormSettingFee.h"
+#include "partners/FormTransAgenDaftar.h"
+#include "partners/FormTransAngsuranBooking.h"
+#include "partners/FormTransBooking.h"
+#include "partners/FormTransDepositMitra.h"
+#include "partners/FormTransFeeMarketing.h"
+#include "stock/KaryawanPicker.h"
+#include "stock/PenyimpanPicker.h"
+#include "units/KxDataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+void screenshot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("JELAVA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    widget->resize(widget->size().boundedTo(QSize(1366, 720)));
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class PartnerFormsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void listsOpen();
+    void depositForm();
+    void partnerRegistrationMode();
+    void receivablesFilter();
+    void bookingPaymentForm();
+    void entryFormsOpen();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void PartnerFormsTest::initTestCase()
+{
+    REQUIRE_TEST_SERVER();
+    m_db = CreateRegistrationDatabase(QStringLiteral("partnerforms"));
+}
+
+void PartnerFormsTest::init()
+{
+    ActAsAdministrator();
+    ResetPartnerData(*m_db);
+}
+
+void PartnerFormsTest::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void PartnerFormsTest::listsOpen()
+{
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    SaveDepositMitra(*KxDB->FDBCon, [] {
+        TDepositMitraInput in;
+        in.idKaryawan = 1;
+        in.idAgen = 30;
+        in.masuk = Decimal(500000);
+        in.idPenyimpan = 1;
+        return in;
+    }());
+    const std::vector<std::pair<QString, std::function<TfrmData *()>>> lists{
+        {QStringLiteral("dataagen"), [] { return new TfrmDataAgen(); }},
+        {QStringLiteral("datadepositmitra"), [] { return new TfrmDataDepositMitra(); }},
+        {QStringLiteral("dataagenpiutang"), [] { return new TfrmDataAgenPiutang(); }},
+        {QStringLiteral("dataagendaftar"), [] { return new TfrmDataAgenDaftar(); }},
+        {QStringLiteral("databooking"), [] { return new TfrmDataBooking(); }},
+        {QStringLiteral("datafeemarketing"), [] { return new TfrmDataFeeMarketing(); }},
+    };
+    for (const auto &[name, make] : lists) {
+        std::unique_ptr<TfrmData> form(make());
+        form->openList();
+        form->resize(1366, 700);
+        form->show();
+        QVERIFY2(form->qryDaftar->isOpen(), qPrintable(name));
+        screenshot(form.get(), name);
+    }
+}
+
+void PartnerFormsTest::depositForm()
+{
+    MessageRecorder messages;
+    auto form = std::make_unique<TfrmTransDepositMitra>();
+    form->start();
+    // The preset currency's rate is shown (and stored) from the start.
+    QCOMPARE(form->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
+    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("1,00"));
+    form->setKodeUang(QStringLiteral("USD"));
+    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("15.000,00"));
+    form->setAgen(30, QStringLiteral("Al Hidayah"));
+    form->karyawan->set(1, QStringLiteral("Rina Marlina"));
+    form->edtNominal->setValue(Decimal(100));
+    form->penyimpan->setId(1);
+    form->show();
+    screenshot(form.get(), QStringLiteral("transdepositmitra"));
+    QVERIFY2(form->save(), qPrintable(messages.lastText()));
+    QCOMPARE(Rows("select nominaldeposit from agen where idagen = 30"), QStringLiteral("1500000"));
+    QVERIFY(messages.contains(QStringLiteral("Deposit mitra berhasil disimpan")));
+}
+
+void PartnerFormsTest::partnerRegistrationMode()
+{
+    auto form = std::make_unique<TfrmTransAgenDaftar>();
+    form->start();
+    form->show();
+    QVERIFY(form->rbDirinci->isChecked());
+    QVERIFY(form->chkTanpaUangMuka->isEnabled());
+    form->rbDitotal->setChecked(true);
+    QVERIFY(!form->chkTanpaUangMuka->isEnabled());
+    QCOMPARE(form->rincianPiutang(), int(rpPerPaket));
+    screenshot(form.get(), QStringLiteral("transagendaftar"));
+    // A stored per-package registration opens in its mode.
+    const TSavedPendaftaran saved = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    auto edit = std::make_unique<TfrmTransAgenDaftar>();
+    edit->setDocumentKey(saved.id);
+    edit->start();
+    QVERIFY(edit->rbDitotal->isChecked());
+    QCOMPARE(edit->mitra.edit->text(), QStringLiteral("Al Hidayah"));
+}
+
+void PartnerFormsTest::receivablesFilter()
+{
+    const qint64 open = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerJamaah()).id;
+    TPendaftaranInput paid = MitraPendaftaran(2, "100");
+    paid.idAgen = 31;
+    SaveAgenDaftar(*KxDB->FDBCon, paid, PerPaket());
+    m_db->exec("update bookingbiaya set bayar = biaya where idbooking = (select idbooking from booking where idagen = 31)");
+    m_db->exec("update booking set lunas = 1 where idagen = 31");
+    auto form = std::make_unique<TfrmDataAgenPiutang>();
+    form->openList();
+    form->applyFilter();
+    // The settled booking is not in the view at all; a partner's settled
+    // per-participant rows only with "Tampilkan Sudah Lunas".
+    QCOMPARE(form->qryDaftar->recordCount(), 1);
+    QCOMPARE(form->qryDaftar->text(QStringLiteral("piutangrincian")), QStringLiteral("USD 100"));
+    QCOMPARE(form->perPeserta()->lineCount(), 0);
+    TPembayaranInput dp = PaymentInto(open, 3, "100");
+    dp.uangMuka = true;
+    SavePembayaran(*KxDB->FDBCon, dp);
+    form->openList();
+    form->applyFilter();
+    QCOMPARE(form->qryDaftar->recordCount(), 0);
+    form->chkTampilkanLunas->setChecked(true);
+    QCOMPARE(form->qryDaftar->recordCount(), 0);
+}
+
+void PartnerFormsTest::bookingPaymentForm()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    auto form = std::make_unique<TfrmTransAngsuranBooking>();
+    form->setBookingKey(1);
+    form->start();
+    form->cbxKeRekening->setCurrentIndex(form->cbxKeRekening->findData(1));
+    // The proposal: the whole shortfall in the holder's currency.
+    QCOMPARE(form->edtBayar->value().toString(), QStringLiteral("15000000"));
+    form->edtBayar->setValue(Decimal(10000000));
+    form->proses();
+    QCOMPARE(form->edtSaldoPiutang->value().toString(), QStringLiteral("5000000"));
+    QCOMPARE(form->edtSelisihKurs->value().toString(), QStringLiteral("10000"));
+    form->chkNota->setChecked(false);
+    SetEditKey(form->karyawan.edit, 1, QStringLiteral("Rina Marlina"));
+    form->show();
+    screenshot(form.get(), QStringLiteral("transangsuranbooking"));
+    QVERIFY(form->save());
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 666 0"));
+}
+
+void PartnerFormsTest::entryFormsOpen()
+{
+    auto booking = std::make_unique<TfrmTransBooking>();
+    booking->start();
+    booking->show();
+    screenshot(booking.get(), QStringLiteral("transbooking"));
+    auto fee = std::make_unique<TfrmTransFeeMarketing>();
+    fee->start();
+    fee->show();
+    screenshot(fee.get(), QStringLiteral("transfeemarketing"));
+    auto setting = std::make_unique<TfrmSettingFee>();
+    setting->show();
+    QCOMPARE(setting->fees->lineCount(), CountRows(QStringLiteral("jnspaket")) * 2);
+    screenshot(setting.get(), QStringLiteral("settingfee"));
+}
+
+QTEST_MAIN(PartnerFormsTest)
+#include "tst_partnerforms.moc"
