@@ -95,9 +95,9 @@ void PartnerCliTest::partnerAndDeposit()
 void PartnerCliTest::partnerMastersAndBookingDeleted()
 {
     Run r = ctl({QStringLiteral("partner-kind"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
-                R"({"nama": "Cabang"})");
+                R"({"nama": "Mitra Uji"})");
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QString kind = Rows("select idjnsagen from jnsagen where nama = 'Cabang'");
+    const QString kind = Rows("select max(idjnsagen) from jnsagen");
     r = ctl({QStringLiteral("partner"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
             QStringLiteral(R"({"kode": "M08", "nama": "Baru", "idjnsagen": %1})").arg(kind).toUtf8());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -108,7 +108,7 @@ void PartnerCliTest::partnerMastersAndBookingDeleted()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     r = ctl({QStringLiteral("partner-kind"), QStringLiteral("delete"), kind});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(Rows("select count(*) from jnsagen where nama = 'Cabang'"), QStringLiteral("0"));
+    QVERIFY(Rows("select max(idjnsagen) from jnsagen") != kind);
 
     r = ctl({QStringLiteral("booking"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
             R"({"idagen": 30, "idpakettravel": 1, "kodeuang": "USD", "biayapaket": 1900})");
