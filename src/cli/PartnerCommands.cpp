@@ -65,6 +65,41 @@ int savePartner(const CliContext &c)
     return ExitOk;
 }
 
+int savePartnerKind(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    TKxConnection &connection = ServiceConnection(c);
+    TJnsAgenInput in;
+    ReadJson(in, object, JnsAgenFields());
+    PrintJson(SavedAnswer(QStringLiteral("idjnsagen"), SaveJnsAgen(connection, in)));
+    return ExitOk;
+}
+
+// The deletes of the partner masters and bookings, by their id.
+int deleteById(const CliContext &c, const QString &usage, const QString &keyColumn,
+               void (*remove)(TKxConnection &, qint64))
+{
+    const qint64 id = idArgument(c, usage);
+    remove(ServiceConnection(c), id);
+    PrintJson(SavedAnswer(keyColumn, id));
+    return ExitOk;
+}
+
+int deletePartnerKind(const CliContext &c)
+{
+    return deleteById(c, QStringLiteral("partner-kind delete ID"), QStringLiteral("idjnsagen"), DeleteJnsAgen);
+}
+
+int deletePartner(const CliContext &c)
+{
+    return deleteById(c, QStringLiteral("partner delete ID"), QStringLiteral("idagen"), DeleteAgen);
+}
+
+int deleteBooking(const CliContext &c)
+{
+    return deleteById(c, QStringLiteral("booking delete ID"), QStringLiteral("idbooking"), DeleteBooking);
+}
+
 int saveDeposit(const CliContext &c)
 {
     const TJson object = ReadJsonInput(c);
@@ -218,7 +253,11 @@ std::vector<CliCommand> PartnerCommands()
     const QStringList json{QStringLiteral("json"), QStringLiteral("as")};
     const QStringList as{QStringLiteral("as")};
     return {
+        command("partner-kind save", "partner-kind save --json FILE  simpan jenis mitra (jnsagen)", savePartnerKind, json),
+        command("partner-kind delete", "partner-kind delete ID        hapus jenis mitra", deletePartnerKind, as),
         command("partner save", "partner save --json FILE      simpan mitra (agen)", savePartner, json),
+        command("partner delete", "partner delete ID             hapus mitra", deletePartner, as),
+        command("booking delete", "booking delete ID             hapus booking (tanpa pembayaran dan pendaftaran)", deleteBooking, as),
         command("partner-deposit save", "partner-deposit save --json FILE  simpan deposit mitra (agendeposit)", saveDeposit, json),
         command("partner-deposit delete", "partner-deposit delete ID     hapus deposit mitra", deleteDeposit, as),
         command("booking save", "booking save --json FILE      simpan booking (ubah_booking, ubah_pendaftaran)", saveBooking, json),

@@ -43,7 +43,13 @@ qint64 SaveJnsAgen(TKxConnection &connection, const TJnsAgenInput &input)
 void DeleteJnsAgen(TKxConnection &connection, qint64 id)
 {
     RequireRight(miAgen, rmDelete);
-    connection.inTransaction([id](TKxConnection &tx) { tx.exec(QStringLiteral("delete from jnsagen where idjnsagen = %1").arg(id)); });
+    connection.inTransaction([id](TKxConnection &tx) {
+        // No foreign key guards the kind on every database: a kind that
+        // partners use would leave them without one.
+        const bool used = !tx.select(QStringLiteral("select 1 from agen where idjnsagen = %1 limit 1 for update").arg(id))->isEmpty();
+        Check(!used, QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
+        tx.exec(QStringLiteral("delete from jnsagen where idjnsagen = %1").arg(id));
+    });
 }
 
 const TFieldSet<TAgenInput> &AgenFields()

@@ -48,7 +48,7 @@ const TFieldSet<TJnsAgenInput> &JnsAgenFields();
 // "Jenis mitra harus diisi"; the name within its column. Needs the insert
 // or edit right of the partner menu.
 qint64 SaveJnsAgen(TKxConnection &connection, const TJnsAgenInput &input);
-// A kind that partners use is refused by the server (1451). Delete right.
+// A kind that partners use is refused. Delete right.
 void DeleteJnsAgen(TKxConnection &connection, qint64 idJnsAgen);
 
 struct TAgenInput

@@ -410,19 +410,7 @@ void applyLines(TKxConnection &tx, qint64 idBooking, const std::vector<TAllocati
 
 std::vector<TAllocationRow> storedLines(TKxConnection &tx, qint64 idBookingBayar)
 {
-    const auto rows = tx.select(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from bookingbayardtl "
-                                               "where idbookingbayar = %1 order by kodeuang")
-                                    .arg(idBookingBayar));
-    std::vector<TAllocationRow> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        TAllocationRow line;
-        line.kodeUang = rows->textAt(r, 0);
-        line.kurs = rows->decimalAt(r, 1);
-        line.bayarkan = rows->decimalAt(r, 2);
-        line.titipkan = rows->decimalAt(r, 3);
-        lines.push_back(line);
-    }
-    return lines;
+    return StoredAllocationLines(tx, QStringLiteral("bookingbayardtl"), QStringLiteral("idbookingbayar"), idBookingBayar);
 }
 
 } // namespace

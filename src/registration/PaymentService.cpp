@@ -293,19 +293,7 @@ QString balanceChanges(qint64 idPendaftaran, const std::vector<TAllocationRow> &
 
 std::vector<TAllocationRow> paymentLines(TKxConnection &tx, qint64 idPembayaran)
 {
-    const auto rows = tx.select(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from pendaftarbayardtl "
-                                               "where idpendaftarbayar = %1 order by kodeuang")
-                                    .arg(idPembayaran));
-    std::vector<TAllocationRow> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        TAllocationRow line;
-        line.kodeUang = rows->textAt(r, 0);
-        line.kurs = rows->decimalAt(r, 1);
-        line.bayarkan = rows->decimalAt(r, 2);
-        line.titipkan = rows->decimalAt(r, 3);
-        lines.push_back(line);
-    }
-    return lines;
+    return StoredAllocationLines(tx, QStringLiteral("pendaftarbayardtl"), QStringLiteral("idpendaftarbayar"), idPembayaran);
 }
 
 TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in)
@@ -397,6 +385,25 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
 }
 
 } // namespace
+
+std::vector<TAllocationRow> StoredAllocationLines(TKxConnection &connection, const QString &detailTable,
+                                                  const QString &paymentKey, qint64 idPayment)
+{
+    const auto rows = connection.select(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from %1 "
+                                                       "where %2 = %3 order by kodeuang")
+                                            .arg(detailTable, paymentKey)
+                                            .arg(idPayment));
+    std::vector<TAllocationRow> lines;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        TAllocationRow line;
+        line.kodeUang = rows->textAt(r, 0);
+        line.kurs = rows->decimalAt(r, 1);
+        line.bayarkan = rows->decimalAt(r, 2);
+        line.titipkan = rows->decimalAt(r, 3);
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 const QStringList &JenisBayarList()
 {

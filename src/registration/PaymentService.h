@@ -99,6 +99,13 @@ struct TPembayaranData
 std::vector<TAllocationRow> PaymentRows(TKxConnection &connection, qint64 idPendaftaran, const QVariant &idPembayaran,
                                         bool lock = false);
 
+// The allocation lines a stored payment wrote, per currency in ascending
+// `kodeuang`: `kurs`, `bayarkan`, `titipkan` of the detail table (a
+// registration's `pendaftarbayardtl` by `idpendaftarbayar`, a booking's
+// `bookingbayardtl` by `idbookingbayar`).
+std::vector<TAllocationRow> StoredAllocationLines(TKxConnection &connection, const QString &detailTable,
+                                                  const QString &paymentKey, qint64 idPayment);
+
 // The currency and rate of a payment into a cash holder: the holder's
 // currency at today's selling rate, or, for a stored payment that stays in
 // its currency, the rate it was made at. Raises when the holder is unknown.

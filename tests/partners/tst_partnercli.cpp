@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void partnerAndDeposit();
+    void partnerMastersAndBookingDeleted();
     void registrationBookingAndPayment();
     void feesFromTheCommandLine();
 
@@ -89,6 +90,32 @@ void PartnerCliTest::partnerAndDeposit()
     r = ctl({QStringLiteral("partner-deposit"), QStringLiteral("delete"), id});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(Rows("select nominaldeposit from agen where idagen = 30"), QStringLiteral("0"));
+}
+
+void PartnerCliTest::partnerMastersAndBookingDeleted()
+{
+    Run r = ctl({QStringLiteral("partner-kind"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
+                R"({"nama": "Mitra Uji"})");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString kind = Rows("select max(idjnsagen) from jnsagen");
+    r = ctl({QStringLiteral("partner"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
+            QStringLiteral(R"({"kode": "M08", "nama": "Baru", "idjnsagen": %1})").arg(kind).toUtf8());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    // A kind that a partner uses stays; once the partner is gone it goes.
+    r = ctl({QStringLiteral("partner-kind"), QStringLiteral("delete"), kind});
+    QCOMPARE(r.exitCode, 1);
+    r = ctl({QStringLiteral("partner"), QStringLiteral("delete"), Rows("select idagen from agen where kode = 'M08'")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = ctl({QStringLiteral("partner-kind"), QStringLiteral("delete"), kind});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(Rows("select max(idjnsagen) from jnsagen") != kind);
+
+    r = ctl({QStringLiteral("booking"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
+            R"({"idagen": 30, "idpakettravel": 1, "kodeuang": "USD", "biayapaket": 1900})");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = ctl({QStringLiteral("booking"), QStringLiteral("delete"), Rows("select idbooking from booking")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(CountRows(QStringLiteral("booking")), 0);
 }
 
 void PartnerCliTest::registrationBookingAndPayment()

@@ -14,6 +14,7 @@
 #include "units/DocumentNumbers.h"
 
 #include <QElapsedTimer>
+#include "SaveThread.h"
 #include <QThread>
 #include <QtTest>
 
@@ -40,31 +41,6 @@ QString frozenRates(qint64 id)
 {
     return Rows(QStringLiteral("select kodeuang, kursbatal from pendaftarbiaya where idpendaftaran = %1 order by kodeuang").arg(id));
 }
-
-class CancelThread : public QThread
-{
-public:
-    CancelThread(TKxConnection &connection, TPembatalanInput input)
-        : m_connection(connection)
-        , m_input(std::move(input))
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            SavePembatalan(m_connection, m_input);
-        } catch (const std::exception &e) {
-            error = ExceptionText(e);
-        }
-    }
-
-private:
-    TKxConnection &m_connection;
-    TPembatalanInput m_input;
-};
 
 } // namespace
 
@@ -418,8 +394,8 @@ void CancellationTest::twoWorkstationsCancelAtOnce()
     b.nomor = b.nomorUsulan = ProposeDocumentNumber(*two, dkPembatalan);
     blocker->startTransaction();
     blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
-    CancelThread first(*one, a);
-    CancelThread second(*two, b);
+    SaveThread first([&] { SavePembatalan(*one, a); });
+    SaveThread second([&] { SavePembatalan(*two, b); });
     first.start();
     second.start();
     QElapsedTimer clock;

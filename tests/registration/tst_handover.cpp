@@ -12,6 +12,7 @@
 #include "units/DocumentNumbers.h"
 
 #include <QElapsedTimer>
+#include "SaveThread.h"
 #include <QThread>
 #include <QtTest>
 
@@ -57,31 +58,6 @@ int statusFasilitas(qint64 id)
 {
     return KxDB->GetValue(QStringLiteral("select statusfasilitas from pendaftaran where idpendaftaran = %1").arg(id), vkInteger).toInt();
 }
-
-class HandoverThread : public QThread
-{
-public:
-    HandoverThread(TKxConnection &connection, TPemberianFasilitasInput input)
-        : m_connection(connection)
-        , m_input(std::move(input))
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            SavePemberianFasilitas(m_connection, m_input);
-        } catch (const std::exception &e) {
-            error = ExceptionText(e);
-        }
-    }
-
-private:
-    TKxConnection &m_connection;
-    TPemberianFasilitasInput m_input;
-};
 
 } // namespace
 
@@ -290,8 +266,8 @@ void HandoverTest::twoWorkstationsGiveTheLastItem()
     m_db->exec("update stok set qty = 1 where idbarang = 2");
     auto one = m_db->openSecondConnection();
     auto two = m_db->openSecondConnection();
-    HandoverThread a(*one, handoverOf(first, {{2, "1"}}));
-    HandoverThread b(*two, handoverOf(second, {{2, "1"}}));
+    SaveThread a([&, in = handoverOf(first, {{2, "1"}})] { SavePemberianFasilitas(*one, in); });
+    SaveThread b([&, in = handoverOf(second, {{2, "1"}})] { SavePemberianFasilitas(*two, in); });
     a.start();
     b.start();
     QVERIFY(a.wait(15000));

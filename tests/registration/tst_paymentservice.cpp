@@ -11,6 +11,7 @@
 #include "units/DocumentNumbers.h"
 #include "units/SqlLiterals.h"
 
+#include "SaveThread.h"
 #include <QThread>
 #include <QtTest>
 
@@ -377,34 +378,6 @@ void PaymentServiceTest::rightsOfThePartnerMenu()
     QVERIFY(pay(PaymentInto(id, 1, "100000")).id > 0);
 }
 
-namespace {
-
-class PayThread : public QThread
-{
-public:
-    PayThread(TKxConnection &connection, TPembayaranInput input)
-        : m_connection(connection)
-        , m_input(std::move(input))
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            SavePembayaran(m_connection, m_input);
-        } catch (const std::exception &e) {
-            error = ExceptionText(e);
-        }
-    }
-
-private:
-    TKxConnection &m_connection;
-    TPembayaranInput m_input;
-};
-
-} // namespace
 
 void PaymentServiceTest::twoWorkstationsPayAtOnce()
 {
@@ -421,8 +394,8 @@ void PaymentServiceTest::twoWorkstationsPayAtOnce()
     // the other.
     blocker->startTransaction();
     blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
-    PayThread first(*one, a);
-    PayThread second(*two, b);
+    SaveThread first([&] { SavePembayaran(*one, a); });
+    SaveThread second([&] { SavePembayaran(*two, b); });
     first.start();
     second.start();
     QElapsedTimer clock;

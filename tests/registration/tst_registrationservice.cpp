@@ -11,6 +11,7 @@
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
 
+#include "SaveThread.h"
 #include <QThread>
 #include <QtTest>
 
@@ -509,31 +510,6 @@ namespace {
 
 // A save on its own connection in its own thread, so that the test can
 // kill that connection while the save waits for a lock.
-class SaveThread : public QThread
-{
-public:
-    SaveThread(TKxConnection &connection, TPendaftaranInput input)
-        : m_connection(connection)
-        , m_input(std::move(input))
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            SavePendaftaran(m_connection, m_input);
-        } catch (const std::exception &e) {
-            error = ExceptionText(e);
-        }
-    }
-
-private:
-    TKxConnection &m_connection;
-    TPendaftaranInput m_input;
-};
-
 bool waitUntil(const std::function<bool()> &condition)
 {
     QElapsedTimer clock;
@@ -559,7 +535,7 @@ void RegistrationServiceTest::killedSaveLeavesNothing()
     blocker->exec(QStringLiteral("select * from stok where idbarang = 1 for update"));
     TPendaftaranInput in = ValidPendaftaran();
     in.nomorUsulan = in.nomor = QStringLiteral("D00000001");
-    SaveThread thread(*workstation, in);
+    SaveThread thread([&] { SavePendaftaran(*workstation, in); });
     thread.start();
     QVERIFY(waitUntil([&] {
         return KxDB->GetValue(QStringLiteral("select count(*) from information_schema.processlist where id = %1 "

@@ -15,6 +15,7 @@
 #include "units/DocumentNumbers.h"
 
 #include <QElapsedTimer>
+#include "SaveThread.h"
 #include <QThread>
 #include <QtTest>
 
@@ -45,31 +46,6 @@ QString snapshot(qint64 id)
            + QString::number(CountRows(QStringLiteral("pembatalan"))) + " " + QString::number(CountRows(QStringLiteral("booking")))
            + " | " + Counters({3, 5}) + " | " + StockOf();
 }
-
-class TransferThread : public QThread
-{
-public:
-    TransferThread(TKxConnection &connection, TPindahPaketInput input)
-        : m_connection(connection)
-        , m_input(std::move(input))
-    {
-    }
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            SavePindahPaket(m_connection, m_input);
-        } catch (const std::exception &e) {
-            error = ExceptionText(e);
-        }
-    }
-
-private:
-    TKxConnection &m_connection;
-    TPindahPaketInput m_input;
-};
 
 } // namespace
 
@@ -400,7 +376,7 @@ void TransferTest::killedConnection()
     m_db->exec("drop trigger if exists gagal_uji");
     m_db->exec("create trigger gagal_uji before insert on pendaftarwaris for each row set @tunggu = (select sleep(5))");
     auto workstation = m_db->openSecondConnection();
-    TransferThread thread(*workstation, transferOf(id, 2, "0"));
+    SaveThread thread([&, in = transferOf(id, 2, "0")] { SavePindahPaket(*workstation, in); });
     thread.start();
     QElapsedTimer clock;
     clock.start();
