@@ -48,6 +48,28 @@ void pauseAfterConflict()
     QThread::msleep(QRandomGenerator::global()->bounded(5, 5 + 40 * conflictStreak));
 }
 
+// A unit of work that runs again after a conflict on a cluster node first
+// waits until the node has applied what the cluster committed (the
+// winner's write among it): otherwise it reads the same old rows and meets
+// the same conflict again. Only then, and only on a server that knows the
+// setting; the next unit reads as usual again.
+const char *const CausalProperty = "jelavaCausal";
+void readCausallyAfterConflict(TKxConnection &connection)
+{
+    const bool causal = connection.property(CausalProperty).toBool();
+    const bool wanted = conflictStreak > 0;
+    if (causal == wanted)
+        return;
+    try {
+        connection.exec(wanted ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
+                               : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0"));
+        connection.setProperty(CausalProperty, wanted);
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost())
+            throw;
+    }
+}
+
 // Client error codes that mean the link to the server is gone.
 bool isLostCode(unsigned code)
 {
@@ -354,6 +376,7 @@ void TKxConnection::startTransaction()
         ensureOpen();
     else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
         open();
+    readCausallyAfterConflict(*this);
     exec(QByteArrayLiteral("START TRANSACTION"));
     m_inTransaction = true;
     setDoomed(*this, false);
