@@ -54,6 +54,28 @@ void pauseAfterConflict()
     QThread::msleep(QRandomGenerator::global()->bounded(5, 5 + 40 * conflictStreak));
 }
 
+// A unit of work that runs again after a conflict on a cluster node first
+// waits until the node has applied what the cluster committed (the
+// winner's write among it): otherwise it reads the same old rows and meets
+// the same conflict again. Only then, and only on a server that knows the
+// setting; the next unit reads as usual again.
+const char *const CausalProperty = "jelavaCausal";
+void readCausallyAfterConflict(TKxConnection &connection)
+{
+    const bool causal = connection.property(CausalProperty).toBool();
+    const bool wanted = conflictStreak > 0;
+    if (causal == wanted)
+        return;
+    try {
+        connection.exec(wanted ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
+                               : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0"));
+        connection.setProperty(CausalProperty, wanted);
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost())
+            throw;
+    }
+}
+
 // Client error codes that mean the link to the server is gone.
 bool isLostCode(unsigned code)
 {
@@ -282,6 +304,7 @@ void TKxConnection::open()
     m_lost = false;
     m_inTransaction = false;
     m_lastUse.start();
+    setProperty(CausalProperty, false); // a new session reads as usual
     try {
         setSessionOptions();
         if (AfterConnect)
@@ -497,6 +520,7 @@ void TKxConnection::startTransaction()
     if (m_lost || !m_mysql)
         ensureOpen();
     try {
+        readCausallyAfterConflict(*this);
         exec(QByteArrayLiteral("START TRANSACTION"));
     } catch (const EDatabaseError &e) {
         // A busy link the server dropped meanwhile: nothing of the
