@@ -79,11 +79,11 @@ TestDatabase::~TestDatabase()
 
 TKxConnection &TestDatabase::connection() { return *KxDB->FDBCon; }
 
-std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection() const
+std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection(Server server) const
 {
     auto con = std::make_unique<TKxConnection>();
-    con->HostName = secondHost();
-    con->Port = secondPort();
+    con->HostName = server == Server::Same ? host() : secondHost();
+    con->Port = server == Server::Same ? port() : secondPort();
     con->User = user();
     con->Password = password();
     con->Database = m_name;

@@ -37,9 +37,12 @@ public:
 
     QString name() const { return m_name; }
     TKxConnection &connection();
-    // A second, independent connection to the same database (another
-    // workstation; on a cluster, through the second node).
-    std::unique_ptr<TKxConnection> openSecondConnection() const;
+    // Where a second connection goes: to another workstation's server (on
+    // a cluster the second node), or to the test's own server, for what
+    // only that server can do (KILL a connection it holds).
+    enum class Server { Second, Same };
+    // A second, independent connection to the same database.
+    std::unique_ptr<TKxConnection> openSecondConnection(Server server = Server::Second) const;
     // Runs statements on the test's database; raises on error.
     void exec(const QString &sql);
 
