@@ -190,7 +190,10 @@ private:
 template <class F>
 auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
 {
-    constexpr int deadlockAttempts = 4;
+    // On a cluster, offices writing the same counter row meet more often
+    // than workstations of one server; with the growing pause between
+    // tries, eight keep a busy save from giving up.
+    constexpr int deadlockAttempts = 8;
     constexpr int lockWaitAttempts = 2;
     for (int attempt = 1;; ++attempt) {
         try {
