@@ -6,6 +6,7 @@
 #include "units/KxBackupTools.h"
 #include "units/KxDB.h"
 #include "units/RunProgram.h"
+#include "units/ServerList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,9 +23,13 @@ using namespace KxBackupTools;
 
 TKxServerAccount TKxServerAccount::of(const TKxConnection &connection)
 {
+    // A setting with several servers: the tools talk to one of them, the
+    // one the connection works on (a branch whose first node is down
+    // backs up from the node it uses).
+    const TKxServer server = ServerList(ConnectedServer(connection), connection.Port).value(0);
     TKxServerAccount account;
-    account.host = connection.HostName;
-    account.port = connection.Port;
+    account.host = server.host;
+    account.port = server.port;
     account.user = connection.User;
     account.password = connection.Password;
     account.tls = connection.Tls;
@@ -62,12 +67,12 @@ bool OptionFile::create(const QString &folder, const TKxServerAccount &account)
     if (!m_file.open())
         return false;
     m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString host = account.host.isEmpty() || account.host == QLatin1String("localhost")
-        ? QStringLiteral("127.0.0.1")
-        : account.host;
+    // The tools take one server: the first of a setting with several.
+    const TKxServer server = ServerList(account.host, account.port).value(0);
+    const QString host = server.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : server.host;
     QByteArray text = "[client]\n";
     text += "host=" + quoted(host) + "\n";
-    text += "port=" + QByteArray::number(account.port) + "\n";
+    text += "port=" + QByteArray::number(server.port) + "\n";
     text += "user=" + quoted(account.user) + "\n";
     text += "password=" + quoted(account.password) + "\n";
     text += "protocol=TCP\n";

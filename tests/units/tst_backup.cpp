@@ -69,6 +69,7 @@ private slots:
     void backupNamesAndModes();
     void failedBackupKeepsTheOlderFile();
     void databaseNameLikeAnOption();
+    void backupOfAConnectionWithSeveralServers();
 
 private:
     QTemporaryDir m_settings;
@@ -374,4 +375,31 @@ void BackupTest::databaseNameLikeAnOption()
 }
 
 QTEST_GUILESS_MAIN(BackupTest)
+// A branch's setting lists several servers and the first is down: the
+// dump goes to the server the connection works on, never to the list.
+void BackupTest::backupOfAConnectionWithSeveralServers()
+{
+    TestDatabase db("backup_list");
+    db.exec("create table t (id int primary key)");
+    TKxConnection connection;
+    connection.HostName = QStringLiteral("127.0.0.1:1,%1").arg(TestDatabase::host());
+    connection.Port = TestDatabase::port();
+    connection.User = TestDatabase::user();
+    connection.Password = TestDatabase::password();
+    connection.Database = db.name();
+    connection.open();
+    const TKxServerAccount account = TKxServerAccount::of(connection);
+    QCOMPARE(account.host, TestDatabase::host());
+    QCOMPARE(account.port, TestDatabase::port());
+    QTemporaryDir dir;
+    const TKxToolResult viaConnection = KxDB->Backup(dir.filePath("a.sql"), account, db.name(), false);
+    QVERIFY2(viaConnection.ok, qPrintable(viaConnection.error));
+    // A settings line given as it stands: the first of its servers.
+    TKxServerAccount listed = testAccount();
+    listed.host = QStringLiteral("%1,127.0.0.1:1").arg(TestDatabase::host());
+    const TKxToolResult viaSetting = KxDB->Backup(dir.filePath("b.sql"), listed, db.name(), false);
+    QVERIFY2(viaSetting.ok, qPrintable(viaSetting.error));
+    QVERIFY(readFile(viaSetting.file).contains("CREATE TABLE `t`"));
+}
+
 #include "tst_backup.moc"
