@@ -465,6 +465,21 @@ bool TfrmData::listHasRows() const
     return qryDaftar->isOpen() && !qryDaftar->isEmpty();
 }
 
+void TfrmData::SetListSQL(const QString &sql)
+{
+    if (sql == m_listSQL)
+        return;
+    m_listSQL = sql;
+    qryDaftar->setSQL(sql);
+}
+
+QVariant TfrmData::CurrentKey(const QString &column) const
+{
+    if (!listHasRows() || qryDaftar->recNo() < 0)
+        return QVariant();
+    return QVariant(qryDaftar->asInteger(column));
+}
+
 // ---------------------------------------------------------------- search
 
 bool TfrmData::eventFilter(QObject *watched, QEvent *event)
