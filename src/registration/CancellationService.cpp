@@ -306,9 +306,8 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
                                          .arg(id));
         Check(month->isEmpty() || month->valueAt(0, 0).toInt() == 0,
               QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(reg.blnThnBerangkat));
-        tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1;\n"
-                               "delete from pembatalan where idpendaftaran = %1")
-                    .arg(id));
+        tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
+        tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
     });
 }
 
