@@ -111,6 +111,10 @@ $(if [ -f "$dir/tls/ca.pem" ]; then
 
 [sst]
 sst-syslog=-1
+# The certificate above is for the clients. A state transfer over loopback
+# goes unencrypted (rsync would need stunnel for it); between offices it
+# goes over the agency's VPN.
+ssl-mode=DISABLED
 EOF
 }
 

@@ -18,9 +18,12 @@ if [ $cluster -eq 1 ]; then
   export JELAVA_CLUSTER_DIR
   JELAVA_CLUSTER_DIR=$(mktemp -d /tmp/jelava-test-cluster.XXXXXX)
   trap '"$here/scripts/cluster.sh" wipe' EXIT
-  eval "$(JELAVA_CLUSTER_NO_SCHEMA=1 "$here/scripts/cluster.sh" start)"
+  # A cluster that does not start stops the run (no test against nothing).
+  cluster_env=$(JELAVA_CLUSTER_NO_SCHEMA=1 "$here/scripts/cluster.sh" start)
+  eval "$cluster_env"
 else
-  eval "$("$here/scripts/testserver.sh" start)"
+  server_env=$("$here/scripts/testserver.sh" start)
+  eval "$server_env"
   trap '"$here/scripts/testserver.sh" stop "$JELAVA_TEST_DIR"' EXIT
 fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
