@@ -106,6 +106,10 @@ wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:$(group_port "$n");ist
 wsrep-sst-method=rsync
 wsrep-sst-receive-address=127.0.0.1:$(sst_port "$n")
 wsrep-slave-threads=2
+# Causal reads: a statement first waits until this node has applied what
+# the cluster committed before it, so a counter at one office sees at once
+# what another office has just saved.
+wsrep-sync-wait=1
 $(if [ -f "$dir/tls/ca.pem" ]; then
   echo "ssl-ca=$dir/tls/ca.pem"; echo "ssl-cert=$dir/tls/server-cert.pem"; echo "ssl-key=$dir/tls/server-key.pem"; fi)
 

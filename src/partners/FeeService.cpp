@@ -198,7 +198,11 @@ std::vector<TFeeLine> ProsesFee(TKxConnection &connection, bool byPaket, const Q
     const QString condition = byPaket ? QStringLiteral(" WHERE hitungfee=0 AND pd.idpakettravel=%1").arg(idPaket.toLongLong())
                                       : QStringLiteral(" WHERE hitungfee=0 AND DATE(pd.`tanggal`) BETWEEN %1 AND %2")
                                             .arg(QuoteDateSQL(dari), QuoteDateSQL(sampai));
-    connection.exec(QStringLiteral("insert into feemarketingdtltemp (%1) select pd.idpendaftaran, pd.nomor, pd.idpakettravel, pt.nama, "
+    // The lines are numbered here, not by the work table's counter: a
+    // cluster node steps its counters by the cluster's size (1, 4, 7...).
+    connection.exec(QStringLiteral("insert into feemarketingdtltemp (idx, %1) select "
+                                   "row_number() over (order by pd.tanggal, pd.idpendaftaran), "
+                                   "pd.idpendaftaran, pd.nomor, pd.idpakettravel, pt.nama, "
                                    "pd.biayapaket*pd.kurspaket, pd.idkaryawan, k.nama, pd.idagen, a.nama, 0, 0, '', 0, NULL, 0, NULL "
                                    "from pendaftaran pd left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
                                    "left join karyawan k on k.idkaryawan = pd.idkaryawan left join agen a on a.idagen = pd.idagen")

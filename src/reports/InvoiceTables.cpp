@@ -41,8 +41,11 @@ Decimal fillCosts(const QString &table, const QString &amountColumn, const QStri
                   qint64 payment, const QString &reference, TKxConnection *connection)
 {
     createCostTable(table, amountColumn, connection);
-    exec(QStringLiteral("insert into %1 (nama, %2, idpendaftarbayar, kodebiayalain) "
-                        "select concat(ifnull(bl.nama, ''), if(l.kodeuang = %6, '', concat(' (', l.kodeuang, ' ', "
+    // Rows numbered here, not by the table's counter: a cluster node steps
+    // its counters by the cluster's size, and row 1 carries the subtotal.
+    exec(QStringLiteral("insert into %1 (nomor, nama, %2, idpendaftarbayar, kodebiayalain) "
+                        "select row_number() over (order by l.idx), "
+                        "concat(ifnull(bl.nama, ''), if(l.kodeuang = %6, '', concat(' (', l.kodeuang, ' ', "
                         "format(l.%3, 2, 'id_ID'), ')'))), %4, %5, l.kodeuang "
                         "from pendaftarbiayalain l left join biayalain bl on bl.idbiayalain = l.idbiayalain "
                         "where l.idpendaftaran = %7 and l.%3 > 0 order by l.idx")
@@ -102,7 +105,8 @@ void InvoiceTables::build(qint64 payment, TKxConnection *connection)
     exec(QStringLiteral("drop temporary table if exists angsuraninvoice"), connection);
     exec(QStringLiteral("create temporary table angsuraninvoice (nomor int(11) not null auto_increment, tanggal datetime, "
                         "angsuran decimal(19,4), subtotal varchar(100), primary key (nomor))"), connection);
-    exec(QStringLiteral("insert into angsuraninvoice (tanggal, angsuran) select y.tanggal, %1 from pendaftarbayar y "
+    exec(QStringLiteral("insert into angsuraninvoice (nomor, tanggal, angsuran) "
+                        "select row_number() over (order by y.tanggal, y.seq), y.tanggal, %1 from pendaftarbayar y "
                         "where y.idpendaftaran = %2 order by y.tanggal, y.seq")
              .arg(converted(QStringLiteral("y.nominal"), QStringLiteral("y.kodeuang"), QStringLiteral("y.kurs"), reference),
                   QString::number(registration)),

@@ -67,8 +67,10 @@ void readCausallyAfterConflict(TKxConnection &connection)
     if (causal == wanted)
         return;
     try {
-        connection.exec(wanted ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
-                               : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0"));
+        // Back to the server's own setting afterwards: a cluster set up
+        // for causal reads everywhere keeps them.
+        connection.exec(wanted ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = GREATEST(1, @@global.wsrep_sync_wait)")
+                               : QByteArrayLiteral("SET SESSION wsrep_sync_wait = DEFAULT"));
         connection.setProperty(CausalProperty, wanted);
     } catch (const EDatabaseError &e) {
         if (e.isConnectionLost())

@@ -214,7 +214,7 @@ void BayarBiayaTest::registrationHeldByAnotherPayment()
 // key refuses this one, by name.
 void BayarBiayaTest::twoWorkstationsPayOneRegistration()
 {
-    auto other = g_db->openSecondConnection();
+    auto other = g_db->openSecondConnection(TestDatabase::Server::Same);
     other->exec("start transaction");
     other->exec("insert into bayarbiaya (idbayarbiaya, idbiayaluar, tanggal, idkaryawan, iduser, idpenyimpan, kodeuang, "
                 "kurs, nominal, keterangan) values (90, 1, '2026-03-11', 1, 1, 1, 'IDR', 1, 250000, 'Workstation lain')");

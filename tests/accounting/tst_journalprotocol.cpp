@@ -53,7 +53,7 @@ std::vector<TJournalSourceRow> Rows(int n)
 void Kill(TKxConnection &victim)
 {
     const QString id = victim.select(QStringLiteral("select connection_id()"))->text(0);
-    auto killer = g_db->openSecondConnection();
+    auto killer = g_db->openSecondConnection(TestDatabase::Server::Same);
     killer->exec(QStringLiteral("KILL CONNECTION %1").arg(id));
 }
 

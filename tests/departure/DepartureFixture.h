@@ -132,10 +132,10 @@ inline qint64 ConnectionId(TKxConnection &connection)
 inline QString KillWhileWaiting(TestDatabase &db, const QString &lockSql,
                                 const std::function<void(TKxConnection &)> &work, bool *waited = nullptr)
 {
-    auto blocker = db.openSecondConnection();
+    auto blocker = db.openSecondConnection(TestDatabase::Server::Same);
     blocker->startTransaction();
     blocker->select(lockSql);
-    auto worker = db.openSecondConnection();
+    auto worker = db.openSecondConnection(TestDatabase::Server::Same);
     const qint64 workerId = ConnectionId(*worker);
     QString error;
     std::thread thread([&] {

@@ -240,10 +240,10 @@ void JadwalServiceTest::quotaCheckedAgainInsideTheSave()
     m_db->exec("insert into peserta (idpeserta, noktp, nama) values (13, 'KTP13', 'TERLAMBAT')");
     TJadwalInput in = validJadwal();
     in.quota = 2;
-    auto other = m_db->openSecondConnection();
+    auto other = m_db->openSecondConnection(TestDatabase::Server::Same);
     other->startTransaction();
     other->select(QStringLiteral("select * from pakettravel where idpakettravel = %1 for update").arg(PaketUmroh));
-    auto worker = m_db->openSecondConnection();
+    auto worker = m_db->openSecondConnection(TestDatabase::Server::Same);
     const qint64 workerId = ConnectionId(*worker);
     QString message;
     std::thread save([&] {

@@ -126,7 +126,7 @@ void LostConnectionTest::init()
     m_db = std::make_unique<TestDatabase>(QTest::currentTestFunction());
     m_db->exec("create table kota (idkota int auto_increment primary key, nama varchar(40) not null)");
     m_db->exec("insert into kota (nama) values ('Bandung'), ('Jakarta')");
-    m_killer = m_db->openSecondConnection();
+    m_killer = m_db->openSecondConnection(TestDatabase::Server::Same);
     m_messages = std::make_unique<MessageRecorder>();
 }
 

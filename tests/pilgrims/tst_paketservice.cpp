@@ -227,8 +227,8 @@ void PaketServiceTest::airlinesFollowTheInsertedId()
     other->exec("insert into pakettravel (idpakettravel, nama, kodeuang, harga, idjnspaket, quota) "
                 "values (8, 'TOUR TURKI', 'USD', 1500, 3, 20)");
     const int id = SavePaket(*KxDB->FDBCon, validPaket());
-    QCOMPARE(id, 9);
-    QCOMPARE(airlinesOf(9), QString("1:berangkat:0 2:pulang:1"));
+    QVERIFY(id > 8);   // 9 on one server; a cluster node steps its counter
+    QCOMPARE(airlinesOf(id), QString("1:berangkat:0 2:pulang:1"));
     QCOMPARE(airlinesOf(8), QString());
     QCOMPARE(airlinesOf(7), QString());
 }

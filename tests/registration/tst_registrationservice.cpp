@@ -526,8 +526,8 @@ bool waitUntil(const std::function<bool()> &condition)
 
 void RegistrationServiceTest::killedSaveLeavesNothing()
 {
-    auto workstation = m_db->openSecondConnection();
-    auto blocker = m_db->openSecondConnection();
+    auto workstation = m_db->openSecondConnection(TestDatabase::Server::Same);
+    auto blocker = m_db->openSecondConnection(TestDatabase::Server::Same);
     const QString threadId = workstation->select(QStringLiteral("select connection_id()"))->textAt(0, 0);
     // Another transaction holds the suitcase's stock row: the save writes the
     // registration, its lines and the counter, then waits for that row.

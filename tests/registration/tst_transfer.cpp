@@ -375,7 +375,7 @@ void TransferTest::killedConnection()
     // in the middle of the transfer.
     m_db->exec("drop trigger if exists gagal_uji");
     m_db->exec("create trigger gagal_uji before insert on pendaftarwaris for each row set @tunggu = (select sleep(5))");
-    auto workstation = m_db->openSecondConnection();
+    auto workstation = m_db->openSecondConnection(TestDatabase::Server::Same);
     SaveThread thread([&, in = transferOf(id, 2, "0")] { SavePindahPaket(*workstation, in); });
     thread.start();
     QElapsedTimer clock;

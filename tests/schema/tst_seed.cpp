@@ -246,7 +246,8 @@ void SchemaSeedTest::loginPassOnNewDatabase()
              QStringLiteral("Visa,Tiket"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jenismanifestkolom")), qint64(22));
     QCOMPARE(db().select(QStringLiteral("SELECT GROUP_CONCAT(judulkolom ORDER BY kolomke) FROM jenismanifestkolom "
-                                        "WHERE idjenismanifest = 2"))->text(0),
+                                        "WHERE idjenismanifest = (SELECT idjenismanifest FROM jenismanifest "
+                                        "WHERE nama = 'Tiket')"))->text(0),
              QStringLiteral("No Paspor,Nama,Gender,Nama Waris,Hubungan Waris,Kota Lahir,Tgl Lahir,Usia,"
                             "ISSUING OFFICE,DATE OF ISSUE,DATE OF EXPIRY"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kotakab")), qint64(440));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace {
 QString env(const char *name, const QString &fallback = QString())
@@ -87,8 +88,17 @@ std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection(Server server)
     con->User = user();
     con->Password = password();
     con->Database = m_name;
-    con->open();
-    return con;
+    // Another cluster node may not have applied the new database yet.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            con->open();
+            return con;
+        } catch (const EDatabaseError &e) {
+            if (e.code() != 1049 || attempt == 50)
+                throw;
+            QThread::msleep(100);
+        }
+    }
 }
 
 void TestDatabase::exec(const QString &sql) { KxDB->FDBCon->exec(sql); }

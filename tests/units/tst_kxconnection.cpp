@@ -72,7 +72,7 @@ void KxConnectionTest::nonStrictServer()
     REQUIRE_TEST_SERVER();
     TestDatabase db("nonstrict");
     db.exec("create table t (id int primary key, nama varchar(5))");
-    auto admin = db.openSecondConnection();
+    auto admin = db.openSecondConnection(TestDatabase::Server::Same);
     const QString before = admin->select("select @@GLOBAL.sql_mode")->text(0);
     // A server set up without strict mode, and with backslashes as plain
     // characters, for the moment this connection is made.
