@@ -121,8 +121,8 @@ void buildFixture(const QString &name)
                  .arg(settled ? QStringLiteral("'JU00000900'") : QStringLiteral("null")));
         if (settled) {
             AkDb().exec("insert into ak_jurnal (nojurnal, tanggal, nama_transaksi) values ('JU00000900', now(), 'lama')");
-            AkDb().exec("insert into ak_jurnal_detail (nojurnal, kodeakun, idmatauang, jumlah_debit, nominal) values "
-                        "('JU00000900', '1101', 1, 5, 5)");
+            AkDb().exec("insert into ak_jurnal_detail (nojurnal, kodeakun, idmatauang, jumlah_debit, nominal) "
+                        "select 'JU00000900', '1101', min(idmatauang), 5, 5 from ak_matauang");
         }
     } else if (name.startsWith(QLatin1String("expense"))) {
         exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
@@ -452,7 +452,8 @@ void JournalKindsTest::repostsUnderTheKeptNumber()
     AkDb().exec("insert into ak_jurnal (nojurnal, tanggal, nama_transaksi, notrans) values "
                 "('JU00000042', '2025-01-01', 'Angsuran lama', 'A100')");
     AkDb().exec("insert into ak_jurnal_detail (nojurnal, kodeakun, idmatauang, jumlah_debit, jumlah_kredit, nominal) "
-                "values ('JU00000042', '9999', 1, 10, 0, 10), ('JU00000042', '1102', 2, 99, 0, 1)");
+                "select 'JU00000042', '9999', min(idmatauang), 10, 0, 10 from ak_matauang union all "
+                "select 'JU00000042', '1102', max(idmatauang), 99, 0, 1 from ak_matauang");
     const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {100, 0});
     QCOMPARE(posted.nojurnal, QStringLiteral("JU00000042"));
     QCOMPARE(JournalHeader(posted.nojurnal),

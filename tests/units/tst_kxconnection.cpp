@@ -210,7 +210,7 @@ void KxConnectionTest::batchAfterALostLink()
     TestDatabase db("batchlost");
     db.exec("create table t (id int primary key)");
     TKxConnection &con = db.connection();
-    auto killer = db.openSecondConnection();
+    auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     // Inside a transaction a lost link fails the save.
     const int lost = codeOf([&] {
                  con.inTransaction([&](TKxConnection &tx) {
@@ -257,7 +257,7 @@ void KxConnectionTest::busyTransactionCostsNoPing()
     con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (2)"); });
     QCOMPARE(RoundTripsSent() - before, quint64(3));   // START TRANSACTION, the insert, COMMIT
     // The server drops the busy link: the transaction still starts on a new one.
-    auto killer = db.openSecondConnection();
+    auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     killer->exec("kill " + con.select("select connection_id()")->text(0));
     QThread::msleep(100);
     con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (3)"); });
@@ -270,7 +270,7 @@ void KxConnectionTest::lostDuringCommitIsUnknown()
     TestDatabase db("commitlost");
     db.exec("create table t (id int primary key)");
     TKxConnection &con = db.connection();
-    auto killer = db.openSecondConnection();
+    auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     MessageRecorder messages;
     bool unknown = false;
     try {
@@ -298,7 +298,7 @@ void KxConnectionTest::failedRollbackClosesSession()
     TestDatabase db("rollbackfails");
     db.exec("create table t (id int primary key)");
     TKxConnection &con = db.connection();
-    auto killer = db.openSecondConnection();
+    auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     con.startTransaction();
     con.exec("insert into t values (1)");
     const QString id = con.select("select connection_id()")->text(0);
@@ -322,7 +322,7 @@ void KxConnectionTest::lockWaitTriedOnceThenReported()
     db.exec("create table t (id int primary key, n int)");
     db.exec("insert into t values (1, 0)");
     db.exec("set session innodb_lock_wait_timeout = 1");
-    auto other = db.openSecondConnection();
+    auto other = db.openSecondConnection(TestDatabase::Server::Same);
     other->startTransaction();
     other->exec("update t set n = 5 where id = 1");   // another workstation holds the row
     int attempts = 0;
