@@ -6,6 +6,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
+    RegisterPartnerHooks();
 
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);
