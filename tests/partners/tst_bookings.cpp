@@ -11,6 +11,7 @@
 #include "../registration/FollowUpFixture.h"
 #include "PartnerFixture.h"
 #include "partners/PartnerHooks.h"
+#include "reports/DocumentSql.h"
 #include "units/DocumentNumbers.h"
 
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void editingPaymentGivesBackItsAllocation();
     void zeroSettlesWithDeposit();
     void postedPaymentRefused();
+    void receiptShowsEarlierPayments();
     void perPaketRegistrationAddsToBooking();
     void perPaketEditMovesTheChange();
     void perPaketDeleteReturnsGoodsAndAmounts();
@@ -172,6 +174,28 @@ void BookingsTest::postedPaymentRefused()
     again.nomor = first.nomor;
     QCOMPARE(Refusal([&] { payBooking(again); }), QStringLiteral("Data pembayaran sudah diposting"));
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 100 0"));
+}
+
+void BookingsTest::receiptShowsEarlierPayments()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "1500000"));
+    const TSavedBookingBayar second = payBooking(BookingPaymentInto(1, 1, "3000000"));
+    const auto receipt = [](qint64 id) {
+        const auto rows = KxDB->FDBCon->select(DocumentSql::build(18, id));
+        QStringList lines;
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            QStringList cells{rows->textAt(r, rows->requireField(QStringLiteral("kodeuangpb")))};
+            for (const char *name : {"biayapb", "sudahbayar", "byr"})
+                cells << rows->decimalAt(r, rows->requireField(QLatin1String(name))).toString();
+            lines << cells.join(QLatin1Char(' '));
+        }
+        return lines.join(QStringLiteral("; "));
+    };
+    // Each receipt, printed now or reprinted later, shows what was paid
+    // before it and what it paid itself.
+    QCOMPARE(receipt(second.id), QStringLiteral("USD 1000 100 200"));
+    QCOMPARE(receipt(first.id), QStringLiteral("USD 1000 0 100"));
 }
 
 void BookingsTest::perPaketRegistrationAddsToBooking()
