@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -271,6 +272,18 @@ void PartnerFormsTest::bookingPaymentForm()
     screenshot(form.get(), QStringLiteral("transangsuranbooking"));
     QVERIFY(form->save());
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 666 0"));
+    screenshot(form.get(), QStringLiteral("transangsuranbooking-saved"));
+    // Ready for the next payment of the same booking: its history, what is
+    // left, a new number, and the employee the user chose.
+    QCOMPARE(form->grdRiwayat->model()->rowCount(), 1);
+    QCOMPARE(form->edtBayar->value().toString(), QStringLiteral("5010000"));
+    QCOMPARE(form->edtNomor->text(), QStringLiteral("G00000002"));
+    QCOMPARE(form->karyawan.edit->text(), QStringLiteral("Rina Marlina"));
+    // Every row of the form at its full height on a 1366 x 768 screen.
+    QVERIFY(form->height() <= 768 - 40);
+    for (QWidget *w : std::initializer_list<QWidget *>{form->edtBayar, form->cbxKeRekening, form->rbKonversi, form->rbTitipan,
+                                                       form->edtNoAC})
+        QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
 }
 
 void PartnerFormsTest::entryFormsOpen()
