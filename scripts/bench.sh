@@ -13,3 +13,16 @@ for b in "$build"/bin/bench_*; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+
+# The concurrency soak needs a Galera cluster (about four minutes): it is
+# passed by, saying so, where none can start. JELAVA_BENCH_SOAK=0 leaves it out.
+if [ "${JELAVA_BENCH_SOAK:-1}" != 0 ]; then
+  echo "== soak_cluster"
+  status=0
+  "$here/scripts/soak.sh" || status=$?
+  if [ $status -eq 3 ]; then
+    echo "soak_cluster: dilewati (klaster Galera tidak tersedia)"
+  elif [ $status -ne 0 ]; then
+    exit $status
+  fi
+fi

@@ -10,11 +10,19 @@
 #   scripts/server.sh status
 #
 # A port already taken by another server is reported, never shared.
+#
+# JELAVA_BIND=0.0.0.0 (or an address of this computer) lets other
+# workstations reach it. Then the server speaks TLS with a certificate made
+# once and kept with the data ($JELAVA_DATA/mariadb/tls: ca.pem for the
+# workstations, the keys with mode 0600), and every account that may log in
+# from another computer must use TLS (REQUIRE SSL, applied at each start).
 set -euo pipefail
 data=${JELAVA_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/jelava}
 port=${JELAVA_PORT:-9393}
+bind=${JELAVA_BIND:-127.0.0.1}
 dir="$data/mariadb"
 pidfile="$dir/mariadbd.pid"
+here=$(cd "$(dirname "$0")" && pwd)
 
 port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
@@ -54,10 +62,24 @@ start() {
   fi
   local userarg=()
   [ "$(id -u)" -ne 0 ] || userarg=(--user=root)
-  "$(server_bin)" --no-defaults --datadir="$dir/data" "${userarg[@]}" --bind-address="${JELAVA_BIND:-127.0.0.1}" \
+  local tlsarg=()
+  case "$bind" in
+    127.0.0.1|localhost|::1) ;;
+    *)
+      # Reachable from the network: encrypted, and remote accounts must use it.
+      "$here/tls-certificate.sh" "$dir/tls"
+      ( umask 077
+        printf '%s\n' \
+          "UPDATE mysql.global_priv SET Priv = JSON_SET(Priv, '\$.ssl_type', 1) WHERE Host NOT IN ('localhost', '127.0.0.1', '::1', '') AND COALESCE(JSON_VALUE(Priv, '\$.ssl_type'), 0) = 0;" \
+          "FLUSH PRIVILEGES;" > "$dir/tls/wajib-ssl.sql" )
+      tlsarg=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem"
+              --init-file="$dir/tls/wajib-ssl.sql")
+      ;;
+  esac
+  "$(server_bin)" --no-defaults --datadir="$dir/data" "${userarg[@]}" --bind-address="$bind" \
     --port="$port" --socket="$dir/mariadbd.sock" --pid-file="$pidfile" --log-error="$dir/error.log" \
     --skip-name-resolve --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    </dev/null >/dev/null 2>&1 &
+    "${tlsarg[@]}" </dev/null >/dev/null 2>&1 &
   local spid=$!
   echo "$port" > "$dir/port"
   for _ in $(seq 1 300); do
@@ -70,13 +92,22 @@ start() {
   done
   if [ "$first" = 1 ]; then
     local pw; pw=$(head -c 18 /dev/urandom | base64 | tr -d '/+=' | head -c 20)
-    mariadb --no-defaults --protocol=TCP -h127.0.0.1 -P"$port" -uroot -e \
-      "ALTER USER 'root'@'localhost' IDENTIFIED BY '$pw'; ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY '$pw'; ALTER USER 'root'@'::1' IDENTIFIED BY '$pw';"
-    # Only the settings file keeps the password.
-    printf '%s' "$pw" > "$dir/.newpassword"
-    chmod 600 "$dir/.newpassword"
+    # The statement goes through standard input: a command line is visible
+    # to every user of the computer.
+    mariadb --no-defaults --protocol=TCP -h127.0.0.1 -P"$port" -uroot <<SQL
+ALTER USER 'root'@'localhost' IDENTIFIED BY '$pw';
+ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY '$pw';
+ALTER USER 'root'@'::1' IDENTIFIED BY '$pw';
+SQL
+    # Only the settings file keeps the password; the file is never readable
+    # by others, not even for a moment.
+    ( umask 077; printf '%s' "$pw" > "$dir/.newpassword" )
   fi
-  echo "Server berjalan di 127.0.0.1:$port (data: $dir/data)"
+  if [ "${#tlsarg[@]}" -gt 0 ]; then
+    echo "Server berjalan di $bind:$port dengan TLS (data: $dir/data; CA untuk workstation: $dir/tls/ca.pem)"
+  else
+    echo "Server berjalan di 127.0.0.1:$port (data: $dir/data)"
+  fi
 }
 
 stop() {

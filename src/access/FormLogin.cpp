@@ -37,13 +37,13 @@ TfrmLogin::TfrmLogin(QWidget *parent, const QIcon &icon)
     layout->addRow(lblWait);
     m_waitTimer->setInterval(250);
     connect(m_waitTimer, &QTimer::timeout, this, &TfrmLogin::updateWait);
-    connect(edtUsername, &QLineEdit::textChanged, this, &TfrmLogin::updateWait);
     edtUsername->setFocus();
 }
 
 void TfrmLogin::updateWait()
 {
-    const int wait = DefaultLoginThrottle().secondsToWait(edtUsername->text());
+    // The server said how long to wait; the dialog counts it down.
+    const int wait = m_waitUntil.hasExpired() ? 0 : int((m_waitUntil.remainingTime() + 999) / 1000);
     btnOK->setEnabled(wait == 0);
     lblWait->setText(wait > 0 ? QStringLiteral("Terlalu banyak percobaan yang salah. Tunggu %1 detik.").arg(wait)
                               : QString());
@@ -57,6 +57,8 @@ void TfrmLogin::okClicked()
 {
     const LoginOutcome outcome = Login(*KxDB->FDBCon, edtUsername->text(), edtPassword->text());
     if (!outcome.ok) {
+        if (outcome.waitSeconds > 0)
+            m_waitUntil.setRemainingTime(qint64(outcome.waitSeconds) * 1000);
         updateWait();
         edtUsername->setFocus();
         ShowError(outcome.message, true);
@@ -78,7 +80,12 @@ bool ShowLogin(QWidget *parent, const QIcon &icon)
     delete login;
     if (result != QDialog::Accepted)
         return false;
-    if (mustChange)
-        ShowChangePassword(parent, ActionIcon(QStringLiteral("_GantiPassword")), true);
+    // An account without a password stays logged in only once it has one:
+    // cancelling the change logs out again.
+    if (mustChange && !ShowChangePassword(parent, ActionIcon(QStringLiteral("_GantiPassword")), true)) {
+        Logout();
+        ShowMsg(QStringLiteral("Password belum diganti: login dibatalkan. Silakan login lagi dan buat password baru."));
+        return false;
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "forms/FormDialog.h"
 
+#include <QDeadlineTimer>
 #include <functional>
 
 class QLabel;
@@ -27,6 +28,7 @@ protected:
 private:
     void updateWait();
     QTimer *m_waitTimer;
+    QDeadlineTimer m_waitUntil;
     bool m_mustChange = false;
 };
 
@@ -35,5 +37,6 @@ private:
 extern std::function<void()> AfterLoginHook;
 
 // Shows the login modally; true when a user logged in. A user whose
-// password is empty is then asked to choose one.
+// password is empty is then asked to choose one; cancelling that logs him
+// out again (false).
 bool ShowLogin(QWidget *parent = nullptr, const QIcon &icon = QIcon());

@@ -115,13 +115,13 @@ QByteArray EmployeePictureFromImage(const QImage &picture)
 QByteArray EmployeePictureFromFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isReadable())
         throw EValidation(QStringLiteral("File %1 tidak bisa dibuka").arg(name));
-    QImageReader reader(&file);
-    // Photos from phones carry their orientation separately.
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    QString why;
+    bool tooLarge = false;
+    const QImage picture = ReadPictureFile(path, &why, &tooLarge);
+    if (picture.isNull() && tooLarge)
+        throw EValidation(QStringLiteral("File %1 tidak bisa dipakai: %2").arg(name, why));
     if (picture.isNull())
         throw EValidation(QStringLiteral("File %1 bukan gambar yang bisa dibaca").arg(name));
     return EmployeePictureFromImage(picture);

@@ -1,9 +1,11 @@
 #include "access/UserLevelService.h"
 
 #include "access/LevelExtraRights.h"
+#include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
 #include "units/KxConnection.h"
+#include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
@@ -20,6 +22,18 @@ void validate(const UserLevelInput &in, const TUser &current)
     Check(in.id.isNull() || !LevelLocked(in.id, current), QStringLiteral("Level akses ini tidak bisa diubah"));
 }
 
+// A level may be changed or deleted only by a user who holds every right
+// it grants; locked inside the transaction.
+void requireLevelWithinOwn(TKxConnection &tx, int levelId)
+{
+    bool found = false;
+    const TRights stored = StoredLevelRights(tx, levelId, &found);
+    if (!found)
+        throw EValidation(GoneMessage());
+    if (RightsExceed(stored, CurrentUser.rights))
+        throw EValidation(LevelAboveOwnRightsMessage());
+}
+
 } // namespace
 
 const TFieldSet<UserLevelInput> &UserLevelFields()
@@ -32,6 +46,31 @@ const TFieldSet<UserLevelInput> &UserLevelFields()
         },
         {}};
     return set;
+}
+
+QString GrantBeyondOwnRightsMessage()
+{
+    return QStringLiteral("Anda tidak bisa memberikan hak akses yang tidak Anda miliki sendiri");
+}
+
+QString LevelAboveOwnRightsMessage()
+{
+    return QStringLiteral("Level akses ini memiliki hak yang tidak Anda miliki, jadi tidak bisa Anda ubah atau hapus");
+}
+
+TRights StoredLevelRights(TKxConnection &connection, int levelId, bool *found)
+{
+    auto row = connection.select(QStringLiteral("select (hanyabaca+0) baca, (kewenangan+0) hak%1 from userlevel "
+                                                "where iduserlevel=%2")
+                                     .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel")))
+                                     .arg(levelId));
+    if (found)
+        *found = !row->isEmpty();
+    if (row->isEmpty())
+        return TRights{};
+    TRights rights = LevelRightsFromSetTexts(levelId, row->text(QStringLiteral("baca")), row->text(QStringLiteral("hak")));
+    AddLevelExtraRights(rights, row->text(QStringLiteral("bacax")), row->text(QStringLiteral("hakx")));
+    return rights;
 }
 
 TRights LevelBundles(const TRights &rights)
@@ -69,12 +108,18 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const 
     UserLevelInput in = input;
     in.nama = in.nama.trimmed();
     validate(in, current);
+    // Nobody hands out more than he holds: else a clerk allowed on this
+    // form could make a level above his own and give it to a user.
+    if (RightsExceed(LevelBundles(in.rights), CurrentUser.rights))
+        throw EValidation(GrantBeyondOwnRightsMessage());
     const LevelSetTexts sets = LevelSets(in.rights);
     TKxSQL values;
     SetColumns(values, in, UserLevelFields());
     values.Set(QStringLiteral("hanyabaca"), QuoteStr(sets.hanyabaca));
     values.Set(QStringLiteral("kewenangan"), QuoteStr(sets.kewenangan));
     return connection.inTransaction([&](TKxConnection &tx) {
+        if (!in.id.isNull())
+            requireLevelWithinOwn(tx, in.id.toInt());
         const int id = int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
         WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
         return id;
@@ -87,6 +132,7 @@ void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &curren
     if (LevelLocked(levelId, current))
         throw EValidation(QStringLiteral("Level akses ini tidak bisa dihapus"));
     connection.inTransaction([&](TKxConnection &tx) {
+        requireLevelWithinOwn(tx, levelId);
         tx.exec(QStringLiteral("delete from userlevel where iduserlevel=%1").arg(levelId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage());

@@ -44,11 +44,22 @@ struct UserLevelInput
 // are made from the rights by the save.
 const TFieldSet<UserLevelInput> &UserLevelFields();
 
-// Checks the input and writes the level's name and sets in one
-// transaction; returns its id. A changed level reaches its users at their
-// next login. Needs the insert (new) or edit right of the level menu.
+// The rights a stored level grants (the administrator level: every
+// right); found is false for a level that does not exist.
+TRights StoredLevelRights(TKxConnection &connection, int levelId, bool *found = nullptr);
+
+// Checks the input and the acting user (CurrentUser): the insert (new) or
+// edit right of the level menu, no right granted that he lacks himself, no
+// level edited that holds rights beyond his. Then writes the level's name
+// and sets in one transaction; returns its id. A changed level reaches its
+// users at their next login.
 int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const TUser &current);
 
-// Deletes a level; refused for a locked level, failing with the server's
-// reference error while users still belong to it. Needs the delete right.
+// Deletes a level; refused for a locked level, for a level with rights
+// beyond the acting user's and without the delete right; failing with the
+// server's reference error while users still belong to it.
 void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &current);
+
+// The messages of the rules on rights, shared with the user service.
+QString GrantBeyondOwnRightsMessage();
+QString LevelAboveOwnRightsMessage();

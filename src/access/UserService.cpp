@@ -1,7 +1,9 @@
 #include "access/UserService.h"
 
+#include "access/LoginService.h"
 #include "access/MenuIndex.h"
 #include "access/PasswordHash.h"
+#include "access/UserLevelService.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -25,13 +27,30 @@ void requireEmployee(TKxConnection &tx, const QVariant &employeeId)
         throw EValidation(QStringLiteral("Karyawan yang dipilih tidak ditemukan lagi"), QStringLiteral("idkaryawan"));
 }
 
-// The stored level of an existing user, locked until the commit.
+// The stored level of an existing user, locked until the commit. A user
+// whose level holds rights beyond the acting user's is not his to change
+// (else a clerk could reset the administrator's password).
 int storedLevel(TKxConnection &tx, int userId)
 {
     auto row = tx.select(QStringLiteral("select iduserlevel from `user` where iduser=%1 for update").arg(userId));
     if (row->isEmpty())
         throw EValidation(GoneMessage());
-    return int(row->asInteger(QStringLiteral("iduserlevel")));
+    const int level = int(row->asInteger(QStringLiteral("iduserlevel")));
+    if (RightsExceed(StoredLevelRights(tx, level), CurrentUser.rights))
+        throw EValidation(QStringLiteral("Pengguna ini memiliki hak akses yang tidak Anda miliki, jadi tidak bisa Anda "
+                                         "ubah atau hapus"));
+    return level;
+}
+
+// The level given must exist and grant nothing the acting user lacks.
+void requireGrantableLevel(TKxConnection &tx, int levelId)
+{
+    bool found = false;
+    const TRights granted = StoredLevelRights(tx, levelId, &found);
+    if (!found)
+        throw EValidation(QStringLiteral("Level akses yang dipilih tidak ditemukan lagi"), QStringLiteral("iduserlevel"));
+    if (RightsExceed(granted, CurrentUser.rights))
+        throw EValidation(GrantBeyondOwnRightsMessage(), QStringLiteral("iduserlevel"));
 }
 
 } // namespace
@@ -94,10 +113,14 @@ int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current)
 
     const int id = connection.inTransaction([&](TKxConnection &tx) {
         requireEmployee(tx, in.employeeId);
-        if (!isNew) {
+        if (isNew) {
+            requireGrantableLevel(tx, in.levelId.toInt());
+        } else {
             const int level = storedLevel(tx, in.id.toInt());
             if (in.id.toInt() == current.userId && level != in.levelId.toInt())
                 throw EValidation(OwnLevelChangeMessage(), QStringLiteral("iduserlevel"));
+            if (level != in.levelId.toInt())
+                requireGrantableLevel(tx, in.levelId.toInt());
         }
         return int(TKxSQL::UpsertById(tx, QStringLiteral("`user`"), QStringLiteral("iduser"), in.id, values));
     });
@@ -117,6 +140,7 @@ void DeleteUser(TKxConnection &connection, int userId, const TUser &current)
     if (userId == current.userId)
         throw EValidation(OwnUserDeleteMessage());
     connection.inTransaction([&](TKxConnection &tx) {
+        storedLevel(tx, userId);
         tx.exec(QStringLiteral("delete from `user` where iduser=%1").arg(userId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage());

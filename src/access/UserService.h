@@ -30,16 +30,18 @@ struct UserInput
 // ("password", "ganti_password"): the column holds only the password's hash.
 const TFieldSet<UserInput> &UserFields();
 
-// Checks the input and writes the user in one transaction; the password
-// is stored only as its hash. Nobody changes his own level. When the row
+// Checks the input and the acting user (CurrentUser): the insert (new) or
+// edit right of the user menu; the level given grants nothing he lacks
+// himself, and a user whose level is above his is not his to change. Then
+// writes the user in one transaction; the password is stored only as its
+// hash. Nobody changes his own level. When the row
 // is the logged-in user (current), current takes the new user name,
 // display name and, when it was changed, the password, so that the
 // password dialog expects the new one at once. Returns the user's id.
-// Needs the insert (new) or edit right of the user menu.
 int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current);
 
-// Deletes a user; the logged-in user's own row is refused. Needs the
-// delete right.
+// Deletes a user; the logged-in user's own row, a user above the acting
+// user and an acting user without the delete right are refused.
 void DeleteUser(TKxConnection &connection, int userId, const TUser &current);
 
 // The stored user, without his password (what jelavactl starts from).

@@ -1,6 +1,9 @@
 #include "accounting/AccountingConnection.h"
 
+#include "schema/ClusterTables.h"
 #include "units/KxDB.h"
+
+#include <QSet>
 
 bool OpenAccountingConnection(QString *error)
 {
@@ -12,7 +15,18 @@ bool OpenAccountingConnection(QString *error)
             *error = QStringLiteral("Database akuntansi belum diatur");
         return false;
     }
-    return KxDB->Connect(accounting, error);
+    if (!KxDB->Connect(accounting, error))
+        return false;
+    // The accounting database has no upgrade record of ours: its tables
+    // are brought to InnoDB with primary keys (what a cluster replicates)
+    // the first time this program reaches it; a failure goes to err.log.
+    static QSet<QString> prepared;
+    const QString where = QStringLiteral("%1:%2/%3").arg(accounting->HostName).arg(accounting->Port).arg(accounting->Database);
+    if (!prepared.contains(where)) {
+        prepared.insert(where);
+        Schema::prepareAccountingTables(*accounting, KxDB->errorLogFile());
+    }
+    return true;
 }
 
 void CloseAccountingConnection()

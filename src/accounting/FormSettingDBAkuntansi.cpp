@@ -1,9 +1,11 @@
 #include "accounting/FormSettingDBAkuntansi.h"
 
 #include "accounting/AccountingConnection.h"
+#include "admin/SslSettingsWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/ScreenRegistry.h"
+#include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
@@ -28,7 +30,7 @@ TfrmSettingDBAkuntansi::TfrmSettingDBAkuntansi(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Setting Database Akuntansi"));
     SetTitle(QStringLiteral("Setting Database Akuntansi"), ActionIcon(QStringLiteral("_SettingDBAkuntansi")));
-    setFixedSize(520, 470);
+    setFixedSize(520, 510);
     btnOK->setText(QStringLiteral("Simpan"));
     btnOK->setIcon(Glyph(glSave));
     btnOK->setEnabled(false);
@@ -53,12 +55,15 @@ TfrmSettingDBAkuntansi::TfrmSettingDBAkuntansi(QWidget *parent)
     edtPassword = new QLineEdit(connection);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
+    sslSetting = new TSslSettingsWidget(connection);
+    sslSetting->setObjectName(QStringLiteral("sslSetting"));
     form->addRow(chkServerDefault);
     form->addRow(QStringLiteral("Server"), edtServer);
     form->addRow(QStringLiteral("Database"), edtDatabase);
     form->addRow(QStringLiteral("Port"), edtPort);
     form->addRow(QStringLiteral("Username"), edtUsername);
     form->addRow(QStringLiteral("Password"), edtPassword);
+    form->addRow(QStringLiteral("Enkripsi (SSL)"), sslSetting);
     btnTest = new QPushButton(Glyph(glProcess), QStringLiteral("Test Koneksi"), connection);
     btnTest->setObjectName(QStringLiteral("btnTest"));
     btnTest->setAutoDefault(false);
@@ -80,6 +85,7 @@ TfrmSettingDBAkuntansi::TfrmSettingDBAkuntansi(QWidget *parent)
     edtPort->setText(QString::number(con->Port));
     edtUsername->setText(con->User);
     edtPassword->setText(con->Password);
+    sslSetting->setTls(con->Tls);
     // The program's own server is root with the password its set-up
     // generated, never a password built into the program.
     m_own = DatabaseAdmin::ReadOwnServer(KxDB->settingsFile());
@@ -92,6 +98,10 @@ TfrmSettingDBAkuntansi::TfrmSettingDBAkuntansi(QWidget *parent)
     applyServerDefault(chkServerDefault->isChecked());
 
     connect(chkServerDefault, &QCheckBox::toggled, this, &TfrmSettingDBAkuntansi::applyServerDefault);
+    for (QLineEdit *edit : {edtServer, edtDatabase, edtPort, edtUsername, edtPassword})
+        connect(edit, &QLineEdit::textChanged, this, &TfrmSettingDBAkuntansi::fieldsChanged);
+    connect(chkServerDefault, &QCheckBox::toggled, this, &TfrmSettingDBAkuntansi::fieldsChanged);
+    connect(sslSetting, &TSslSettingsWidget::changed, this, &TfrmSettingDBAkuntansi::fieldsChanged);
     connect(btnTest, &QPushButton::clicked, this, [this] { testConnection(); });
 }
 
@@ -104,6 +114,11 @@ void TfrmSettingDBAkuntansi::applyServerDefault(bool on)
     }
     for (QLineEdit *edit : {edtPort, edtUsername, edtPassword})
         edit->setEnabled(!on);
+}
+
+void TfrmSettingDBAkuntansi::fieldsChanged()
+{
+    btnOK->setEnabled(false);
 }
 
 void TfrmSettingDBAkuntansi::addStatus(const QString &text, bool sameLine)
@@ -122,6 +137,7 @@ bool TfrmSettingDBAkuntansi::tryConnect()
 {
     addStatus(QStringLiteral("Mencoba terkoneksi dengan database...."));
     QString error;
+    KxDB->FAkCon->Tls = sslSetting->tls();
     if (KxDB->ConnectTo(edtServer->text().trimmed(), edtPort->text().toInt(), edtUsername->text(),
                         edtPassword->text(), edtDatabase->text().trimmed(), KxDB->FAkCon, &error)) {
         addStatus(QStringLiteral(" Database terhubung."), true);
@@ -146,7 +162,13 @@ bool TfrmSettingDBAkuntansi::testConnection()
 
 void TfrmSettingDBAkuntansi::okClicked()
 {
-    if (!tryConnect())
+    // The settings file decides where every workstation posts: nobody
+    // changes it from the login prompt.
+    if (!CurrentUser.loggedIn()) {
+        addStatus(QStringLiteral("Setting database akuntansi hanya bisa disimpan oleh pengguna yang sudah login."));
+        return;
+    }
+    if (!btnOK->isEnabled() || !tryConnect())
         return;
     KxDB->SaveConnectionSettings(QString(), Section, KxDB->FAkCon);
     addStatus(QStringLiteral("Setting disimpan"));

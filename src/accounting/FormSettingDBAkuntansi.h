@@ -7,10 +7,14 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TSslSettingsWidget;
 
 // "Setting Database Akuntansi": where the accounting database lives. The
 // connection is tested and, when it connects, saved into the section
-// "databaseakuntansi" of the settings file.
+// "databaseakuntansi" of the settings file, its encryption ("ssl") with it.
+// As the main database dialog: "Simpan" saves the connection that was
+// tested (a changed field disables it until the next test), and only for a
+// logged-in user.
 class TfrmSettingDBAkuntansi : public TfrmDialog
 {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
     QLineEdit *edtPort = nullptr;
     QLineEdit *edtUsername = nullptr;
     QLineEdit *edtPassword = nullptr;
+    TSslSettingsWidget *sslSetting = nullptr;
     QPushButton *btnTest = nullptr;
     QPlainTextEdit *mmoStatus = nullptr;
 
@@ -37,6 +42,9 @@ protected:
 private:
     bool tryConnect();
     void applyServerDefault(bool on);
+    // A field changed after a test: what "Simpan" would save is no longer
+    // what was tested.
+    void fieldsChanged();
     void addStatus(const QString &text, bool sameLine = false);
 
     DatabaseAdmin::OwnServer m_own;

@@ -62,12 +62,12 @@ QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, c
     return sql.InsertText();
 }
 
-QString deleteJournalStatements(const QString &number)
+QStringList deleteJournalStatements(const QString &number)
 {
     // The lines go with their header in the stand-in (a cascade); deleting
     // them first keeps an accounting database without the cascade right.
-    return QStringLiteral("delete from ak_jurnal_detail where nojurnal=%1; delete from ak_jurnal where nojurnal=%1")
-        .arg(number);
+    return {QStringLiteral("delete from ak_jurnal_detail where nojurnal=%1").arg(number),
+            QStringLiteral("delete from ak_jurnal where nojurnal=%1").arg(number)};
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QString NewJournalNumber(TKxConnection &accounting)
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry)
 {
     // A new number stays in a session variable of the accounting
-    // connection, so that numbering and writing take one round trip.
+    // connection, read back once the journal is written.
     const bool newNumber = entry.nojurnal.isEmpty();
     const QString number = newNumber ? QStringLiteral("@jelava_nojurnal") : QuoteStr(entry.nojurnal);
     QStringList statements;
@@ -99,7 +99,7 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
         if (!entry.lines.empty())
             statements << linesStatement(accounts, entry, number);
     }
-    accounting.exec(statements.join(QStringLiteral(";\r\n")));
+    accounting.execBatch(statements);
     if (!newNumber)
         return entry.nojurnal;
     const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();

@@ -1,26 +1,114 @@
 #include "admin/DatabaseAdmin.h"
 
+#include "access/LoginService.h"
+#include "access/MenuIndex.h"
+#include "access/PasswordHash.h"
 #include "schema/SchemaSetup.h"
 #include "schema/SchemaUpgrade.h"
+#include "units/CurrentUser.h"
 #include "units/IniFile.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
+#include "units/SqlLiterals.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace DatabaseAdmin {
 
-TestResult TestConnection(TKxConnection &connection, const ConnectionParams &params)
+namespace {
+
+void pointAt(TKxConnection &connection, const ConnectionParams &params, const QString &database)
 {
-    TestResult result;
     connection.close();
     connection.HostName = params.host;
     connection.Port = params.port;
     connection.User = params.user;
     connection.Password = params.password;
-    connection.Database = params.database;
+    connection.Database = database;
+    connection.Tls = params.tls;
+}
+
+// Only a login protects the database: it has a user table, and no
+// account of the administrator level opens with an empty password (the
+// state a new database is created in, where anybody could log in).
+bool guardedByLogin(const ConnectionParams &params)
+{
+    TKxConnection server;
+    pointAt(server, params, QString());
+    server.open();
+    auto table = server.select(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
+                                              "AND TABLE_NAME = 'user'")
+                                   .arg(QuoteStr(params.database)));
+    if (table->value(0).toLongLong() == 0)
+        return false;
+    auto admins = server.select(QStringLiteral("SELECT pwd FROM %1.`user` WHERE iduserlevel = %2")
+                                    .arg(QuoteIdent(params.database), QString::number(AdministratorLevel)));
+    for (int r = 0; r < admins->recordCount(); ++r)
+        if (VerifyPassword(admins->textAt(r, 0), QString()).ok)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TKxServerAccount ConnectionParams::account() const
+{
+    TKxServerAccount a;
+    a.host = host;
+    a.port = port;
+    a.user = user;
+    a.password = password;
+    a.tls = tls;
+    return a;
+}
+
+ConnectionParams ConnectionParams::of(const TKxConnection &connection)
+{
+    ConnectionParams p;
+    p.host = connection.HostName;
+    p.port = connection.Port;
+    p.user = connection.User;
+    p.password = connection.Password;
+    p.database = connection.Database;
+    p.tls = connection.Tls;
+    return p;
+}
+
+bool AdministrationAllowed(const ConnectionParams &params)
+{
+    if (HasRight(miSettingProgram, rmEdit))
+        return true;
+    try {
+        return !guardedByLogin(params);
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+void RequireAdministration(const ConnectionParams &params)
+{
+    if (HasRight(miSettingProgram, rmEdit))
+        return;
+    // Before anybody can log in (a fresh server, or the new database whose
+    // administrator has no password yet) the database is set up here;
+    // once a login guards it, only a user with the right may touch it.
+    if (guardedByLogin(params))
+        throw ENoRight(miSettingProgram);
+}
+
+QStringList RequiredRestoreTables()
+{
+    return {QStringLiteral("user"),    QStringLiteral("userlevel"), QStringLiteral("setting"),
+            QStringLiteral("nota"),    QStringLiteral("peserta"),   QStringLiteral("pakettravel"),
+            QStringLiteral("pendaftaran")};
+}
+
+TestResult TestConnection(TKxConnection &connection, const ConnectionParams &params)
+{
+    TestResult result;
+    pointAt(connection, params, params.database);
     try {
         connection.open();
         result.connected = true;
@@ -44,40 +132,72 @@ QString ConnectionErrorStatus(int code, const QString &message)
     case 2005:
         return QStringLiteral("Tidak dapat terkoneksi ke server");
     default:
-        return QStringLiteral("Terjadi kesalahan \nPesan : %1\nKode : %2").arg(message).arg(code);
+        return QStringLiteral("Terjadi kesalahan \nPesan : %1\nKode : %2").arg(message, QString::number(code));
     }
 }
 
 void CreateDatabase(TKxConnection &connection, const ConnectionParams &params,
                     const std::function<void(const QString &)> &status)
 {
-    ConnectionParams server = params;
-    server.database.clear();
-    const TestResult reached = TestConnection(connection, server);
-    if (!reached.connected)
-        throw EDatabaseError(reached.errorCode, reached.errorMessage);
+    // The scripts run on a connection of their own, the only kind that may
+    // send several statements at once.
+    TKxConnection scripts;
+    pointAt(scripts, params, QString());
+    scripts.MultipleStatements = true;
+    scripts.open();
+    RequireAdministration(params);
     status(QStringLiteral("Mencoba membuat database..."));
     const Schema::StartupUpgradeResult result =
-        Schema::createMainDatabase(connection, params.database, KxDB ? KxDB->errorLogFile() : QString());
+        Schema::createMainDatabase(scripts, params.database, KxDB ? KxDB->errorLogFile() : QString());
+    scripts.close();
     for (const Schema::UpgradeFailure &f : result.failures)
         status(QStringLiteral("Pesan kesalahan : %1").arg(f.message));
-    connection.Database = params.database;
+    const TestResult reached = TestConnection(connection, params);
+    if (!reached.connected)
+        throw EDatabaseError(reached.errorCode, reached.errorMessage);
 }
 
-void FillMasterSample(TKxConnection &connection, const std::function<void(const QString &)> &status)
+void FillMasterSample(TKxConnection &connection, const ConnectionParams &params,
+                      const std::function<void(const QString &)> &status)
 {
+    RequireAdministration(params);
+    TKxConnection scripts;
+    pointAt(scripts, params, params.database);
+    scripts.MultipleStatements = true;
+    scripts.open();
     status(QStringLiteral("Mengosongkan data...."));
-    Schema::emptyAndSeed(connection);
+    Schema::emptyAndSeed(scripts);
     status(QStringLiteral("Mengisi contoh data master..."));
-    Schema::loadMasterSample(connection);
+    Schema::loadMasterSample(scripts);
+    scripts.close();
+    const TestResult reached = TestConnection(connection, params);
+    if (!reached.connected)
+        throw EDatabaseError(reached.errorCode, reached.errorMessage);
+}
+
+TKxToolResult BackupDatabase(const ConnectionParams &params, const QString &folder)
+{
+    RequireAdministration(params);
+    if (!QDir().mkpath(folder))
+        throw EProgramError(QStringLiteral("Folder cadangan %1 tidak bisa dibuat").arg(folder));
+    const QString file = BackupFileName(folder, params, QDateTime::currentDateTime());
+    return KxDB->Backup(file, params.account(), params.database, true);
+}
+
+TKxToolResult RestoreDatabase(const ConnectionParams &params, const QString &fileName, const QString &folder)
+{
+    RequireAdministration(params);
+    TKxRestoreOptions options;
+    options.requiredTables = RequiredRestoreTables();
+    options.safetyFolder = folder;
+    return KxDB->Restore(fileName, params.account(), params.database, options);
 }
 
 QString BackupFileName(const QString &folder, const ConnectionParams &params, const QDateTime &when)
 {
     const QString name = QStringLiteral("%1_%2_%3_%4.sql")
-                             .arg(params.host)
-                             .arg(params.port)
-                             .arg(params.database, when.toString(QStringLiteral("yyyyMMdd_HHmm")));
+                             .arg(params.host, QString::number(params.port), params.database,
+                                  when.toString(QStringLiteral("yyyyMMdd_HHmm")));
     return QDir(folder).filePath(name);
 }
 
@@ -108,12 +228,9 @@ void WriteOwnServer(const QString &settingsFile, const OwnServer &server)
 
 QString BackupFolder(const QString &settingsFile)
 {
-    IniFile ini(settingsFile);
-    ini.load();
-    const QString folder = ini.text("backup", "directory");
-    // Without a choice: beside the settings file, where the data of the
-    // installation lives (the program folder may not be writable).
-    return folder.isEmpty() ? QFileInfo(settingsFile).absolutePath() : folder;
+    TKxDB reader;
+    reader.setSettingsFile(settingsFile);
+    return reader.BackupFolder();
 }
 
 void SetBackupFolder(const QString &settingsFile, const QString &folder)

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "units/KxConnection.h"
+#include "units/KxDB.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
-class TKxConnection;
-
-// The database administration behind the database dialog: testing a
-// connection, creating and seeding a database, the example master data,
-// backups and restores. Plain functions; the dialog shows their progress.
+// The database administration behind the database dialog and jelavactl:
+// testing a connection, creating and seeding a database, the example
+// master data, backups and restores. Plain functions; the dialog shows
+// their progress.
+//
+// Everything beyond testing needs the acting user (CurrentUser: the
+// logged-in user, or jelavactl's --as user) to hold the right of the
+// settings menu, unless the database has no user table yet (a fresh
+// server, where nobody could log in). The refusal is ENoRight.
 namespace DatabaseAdmin {
 
 struct ConnectionParams
@@ -18,6 +25,9 @@ struct ConnectionParams
     QString user;
     QString password;
     QString database;
+    TKxTls tls;
+    TKxServerAccount account() const;
+    static ConnectionParams of(const TKxConnection &connection);
 };
 
 struct TestResult
@@ -31,17 +41,38 @@ struct TestResult
 
 // Points the connection at the parameters and opens it.
 TestResult TestConnection(TKxConnection &connection, const ConnectionParams &params);
+
+// True when the acting user may administer the database of the
+// parameters: he holds the settings right, or the database has no user
+// table (it does not exist yet, or holds no login). Asks the server.
+bool AdministrationAllowed(const ConnectionParams &params);
+// The same, raising ENoRight.
+void RequireAdministration(const ConnectionParams &params);
 // The status text of a failed connection, by error code.
 QString ConnectionErrorStatus(int code, const QString &message);
 
 // Creates the database on the server with the account given (no server
 // account is created or changed), its tables and routines, the initial
-// data and the schema version; leaves the connection on the new database.
-// status receives progress lines.
+// data and the schema version, on a connection of its own that may run
+// scripts; then points the connection at the new database. A database
+// that already holds tables is refused. status receives progress lines.
 void CreateDatabase(TKxConnection &connection, const ConnectionParams &params,
                     const std::function<void(const QString &)> &status);
-// Replaces all data with the initial data and the example cities.
-void FillMasterSample(TKxConnection &connection, const std::function<void(const QString &)> &status);
+// Replaces all data of the parameters' database with the initial data and
+// the example cities; leaves the connection on that database.
+void FillMasterSample(TKxConnection &connection, const ConnectionParams &params,
+                      const std::function<void(const QString &)> &status);
+
+// A compressed backup of the parameters' database into the folder (file
+// name of BackupFileName); the result names the archive.
+TKxToolResult BackupDatabase(const ConnectionParams &params, const QString &folder);
+// Restores the file over the parameters' database through a checked
+// scratch copy, after a safety backup into the folder; the file must hold
+// the program's own tables.
+TKxToolResult RestoreDatabase(const ConnectionParams &params, const QString &fileName, const QString &folder);
+// The tables every database of the program has had since its first
+// release: a dump without them is not one of its backups.
+QStringList RequiredRestoreTables();
 
 // folder + "/" + server_port_database_yyyyMMdd_HHmm + ".sql" (the backup
 // adds ".vqb").

@@ -1,5 +1,6 @@
 #include "admin/FormSettingDB.h"
 
+#include "admin/SslSettingsWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "units/CurrentUser.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,12 +51,14 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
     edtPassword = new QLineEdit(connection);
     edtPassword->setEchoMode(QLineEdit::Password);
     edtDatabase = new QLineEdit(connection);
+    sslSetting = new TSslSettingsWidget(connection);
     form->addRow(chkServerDefault);
     form->addRow(QStringLiteral("Nama Server"), edtServer);
     form->addRow(QStringLiteral("Port"), edtPort);
     form->addRow(QStringLiteral("Username"), edtUsername);
     form->addRow(QStringLiteral("Password"), edtPassword);
     form->addRow(QStringLiteral("Nama Database"), edtDatabase);
+    form->addRow(QStringLiteral("Enkripsi (SSL)"), sslSetting);
     auto *buttons = new QHBoxLayout();
     btnTest = new QPushButton(Glyph(glProcess), QStringLiteral("Test Koneksi"), connection);
     btnBuatDatabase = new QPushButton(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Buat Database"), connection);
@@ -120,6 +124,7 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
     edtPort->setText(QString::number(con->Port));
     edtUsername->setText(con->User);
     edtPassword->setText(con->Password);
+    sslSetting->setTls(con->Tls);
     m_own = DatabaseAdmin::ReadOwnServer(KxDB->settingsFile());
     // The program's own server: root on 9393 with the password the set-up
     // generated (never a password built into the program).
@@ -133,20 +138,25 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
     edtDirBackup->setText(DatabaseAdmin::BackupFolder(KxDB->settingsFile()));
 
     connect(chkServerDefault, &QCheckBox::toggled, this, &TfrmSettingDB::applyServerDefault);
+    // Whatever the fields say after a test is not what was tested.
+    for (QLineEdit *edit : {edtServer, edtPort, edtUsername, edtPassword, edtDatabase})
+        connect(edit, &QLineEdit::textChanged, this, &TfrmSettingDB::fieldsChanged);
+    connect(chkServerDefault, &QCheckBox::toggled, this, &TfrmSettingDB::fieldsChanged);
+    connect(sslSetting, &TSslSettingsWidget::changed, this, &TfrmSettingDB::fieldsChanged);
     connect(btnTest, &QPushButton::clicked, this, [this] { testConnection(); });
     connect(btnBuatDatabase, &QPushButton::clicked, this, [this] { createDatabase(); });
     connect(btnIsiMaster, &QPushButton::clicked, this, [this] { fillMasterSample(); });
     connect(btnBackup, &QPushButton::clicked, this, [this] { backup(); });
     connect(btnRestore, &QPushButton::clicked, this, [this] {
-        if (!Confirm(QStringLiteral("Proses ini akan mengganti isi database dengan isi file backup.\n"
-                                    "Data yang sudah ditimpa tidak dapat dikembalikan\n"
-                                    "Sebaiknya lakukan proses backup terlebih dahulu\n"
-                                    "Anda yakin melanjutkan proses?")))
+        if (!m_testedValid
+            || !confirmDestructive(QStringLiteral("Proses ini akan mengganti isi database dengan isi file backup.\n"
+                                                  "Data yang sudah ditimpa tidak dapat dikembalikan\n"
+                                                  "Sebaiknya lakukan proses backup terlebih dahulu")))
             return;
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Buka File Backup"), edtDirBackup->text(),
                                                           QStringLiteral("Backup Database (*.vqb *.sql)"));
         if (!file.isEmpty())
-            restore(file);
+            restore(file, true);
     });
     connect(browse, &QToolButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder Backup"), edtDirBackup->text());
@@ -163,7 +173,47 @@ DatabaseAdmin::ConnectionParams TfrmSettingDB::params() const
     p.user = edtUsername->text();
     p.password = edtPassword->text();
     p.database = edtDatabase->text().trimmed();
+    p.tls = sslSetting->tls();
     return p;
+}
+
+void TfrmSettingDB::fieldsChanged()
+{
+    if (!m_testedValid && !btnOK->isEnabled())
+        return;
+    m_testedValid = false;
+    m_adminAllowed = false;
+    for (QPushButton *b : {btnOK, btnBuatDatabase, btnIsiMaster, btnBackup, btnRestore})
+        b->setEnabled(false);
+}
+
+void TfrmSettingDB::remember(bool databaseMissing)
+{
+    m_tested = params();
+    m_testedValid = true;
+    m_adminAllowed = DatabaseAdmin::AdministrationAllowed(m_tested);
+    enableAdministration(databaseMissing);
+    if (!m_adminAllowed)
+        AddStatus(QStringLiteral("Backup, restore dan pembuatan database hanya untuk pengguna yang login dengan hak "
+                                 "Setting Program."));
+}
+
+void TfrmSettingDB::enableAdministration(bool databaseMissing)
+{
+    btnBuatDatabase->setEnabled(m_adminAllowed && databaseMissing);
+    btnRestore->setEnabled(m_adminAllowed);
+    btnBackup->setEnabled(m_adminAllowed && !databaseMissing);
+    const QString why = m_adminAllowed ? QString() : QStringLiteral("Perlu login dengan hak Setting Program");
+    for (QPushButton *b : {btnBuatDatabase, btnIsiMaster, btnBackup, btnRestore})
+        b->setToolTip(why);
+}
+
+bool TfrmSettingDB::confirmDestructive(const QString &what)
+{
+    const QString server = QStringLiteral("%1:%2").arg(m_tested.host.isEmpty() ? QStringLiteral("localhost") : m_tested.host,
+                                                       QString::number(m_tested.port));
+    return Confirm(QStringLiteral("Database \"%1\" di server %2\n\n%3\nAnda yakin melanjutkan proses?")
+                       .arg(m_tested.database, server, what));
 }
 
 void TfrmSettingDB::applyServerDefault(bool on)
@@ -200,10 +250,6 @@ void TfrmSettingDB::connectionError(int code, const QString &message)
     btnBuatDatabase->setEnabled(false);
     btnOK->setEnabled(false);
     btnIsiMaster->setEnabled(false);
-    if (code == 1049) {
-        btnBuatDatabase->setEnabled(true);
-        btnRestore->setEnabled(true);
-    }
     AddStatus(DatabaseAdmin::ConnectionErrorStatus(code, message));
 }
 
@@ -234,19 +280,22 @@ bool TfrmSettingDB::runLong(QPushButton *button, F &&work)
 
 bool TfrmSettingDB::testConnection()
 {
-    btnBackup->setEnabled(false);
-    btnRestore->setEnabled(false);
+    m_testedValid = false;
+    for (QPushButton *b : {btnBuatDatabase, btnIsiMaster, btnBackup, btnRestore})
+        b->setEnabled(false);
     const bool ok = runLong(btnTest, [this] {
         const int line = AddStatus(QStringLiteral("Mencoba terkoneksi dengan database...."));
         const DatabaseAdmin::TestResult r = DatabaseAdmin::TestConnection(*KxDB->FDBCon, params());
         if (!r.connected) {
             connectionError(r.errorCode, r.errorMessage);
+            // The server answers; the database can be made or restored.
+            if (r.databaseMissing())
+                remember(true);
             return false;
         }
         AddStatus(QStringLiteral("Database terhubung."), line);
         btnOK->setEnabled(true);
-        btnBackup->setEnabled(true);
-        btnRestore->setEnabled(CurrentUser.userId == 1);
+        remember(false);
         return true;
     });
     btnTest->setEnabled(true);
@@ -255,11 +304,15 @@ bool TfrmSettingDB::testConnection()
 
 bool TfrmSettingDB::createDatabase()
 {
+    if (!m_testedValid || !m_adminAllowed) {
+        AddStatus(QStringLiteral("Lakukan Test Koneksi dahulu"));
+        return false;
+    }
     btnOK->setEnabled(false);
     const bool ok = runLong(btnBuatDatabase, [this] {
         const int line = AddStatus(QStringLiteral("Mencoba terkoneksi dengan database...."));
         int createLine = -1;
-        DatabaseAdmin::CreateDatabase(*KxDB->FDBCon, params(), [this, line, &createLine](const QString &text) {
+        DatabaseAdmin::CreateDatabase(*KxDB->FDBCon, m_tested, [this, line, &createLine](const QString &text) {
             if (createLine < 0) {
                 AddStatus(QStringLiteral("Database terhubung."), line);
                 createLine = AddStatus(text);
@@ -282,14 +335,16 @@ bool TfrmSettingDB::createDatabase()
 
 bool TfrmSettingDB::fillMasterSample()
 {
+    if (!m_testedValid || !m_adminAllowed) {
+        AddStatus(QStringLiteral("Lakukan Test Koneksi dahulu"));
+        return false;
+    }
+    if (!confirmDestructive(QStringLiteral("Semua data database ini akan dihapus dan diganti dengan data awal dan "
+                                           "contoh data master.")))
+        return false;
     return runLong(btnIsiMaster, [this] {
-        const DatabaseAdmin::TestResult r = DatabaseAdmin::TestConnection(*KxDB->FDBCon, params());
-        if (!r.connected) {
-            connectionError(r.errorCode, r.errorMessage);
-            return false;
-        }
         int line = -1;
-        DatabaseAdmin::FillMasterSample(*KxDB->FDBCon, [this, &line](const QString &text) {
+        DatabaseAdmin::FillMasterSample(*KxDB->FDBCon, m_tested, [this, &line](const QString &text) {
             line = AddStatus(text);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -303,46 +358,61 @@ bool TfrmSettingDB::fillMasterSample()
 QString TfrmSettingDB::backup()
 {
     QString written;
+    if (!m_testedValid || !m_adminAllowed) {
+        AddStatus(QStringLiteral("Lakukan Test Koneksi dahulu"));
+        return written;
+    }
     runLong(btnBackup, [this, &written] {
         if (!KxDB->FDBCon->isOpen()) {
             AddStatus(QStringLiteral("Database belum terhubung"));
             return false;
         }
         const int line = AddStatus(QStringLiteral("Mencoba proses backup database...."));
-        const DatabaseAdmin::ConnectionParams p = params();
-        const QString file = DatabaseAdmin::BackupFileName(edtDirBackup->text(), p, QDateTime::currentDateTime());
-        const TKxToolResult r = KxDB->Backup(file, p.host, p.user, p.password, p.database, p.port, true);
+        const TKxToolResult r = DatabaseAdmin::BackupDatabase(m_tested, edtDirBackup->text());
         if (!r) {
             AddStatus(QStringLiteral("Gagal."), line);
             AddStatus(r.error);
             return false;
         }
-        written = file + QStringLiteral(".vqb");
+        written = r.file;
         AddStatus(QStringLiteral("Selesai"), line);
         AddStatus(written);
         return true;
     });
-    btnBackup->setEnabled(KxDB->FDBCon->isOpen());
+    btnBackup->setEnabled(m_testedValid && m_adminAllowed && KxDB->FDBCon->isOpen());
     return written;
 }
 
-bool TfrmSettingDB::restore(const QString &fileName)
+bool TfrmSettingDB::restore(const QString &fileName, bool confirmed)
 {
+    if (!m_testedValid || !m_adminAllowed) {
+        AddStatus(QStringLiteral("Lakukan Test Koneksi dahulu"));
+        return false;
+    }
+    if (!confirmed
+        && !confirmDestructive(QStringLiteral("Proses ini akan mengganti isi database dengan isi file backup %1.")
+                                   .arg(QFileInfo(fileName).fileName())))
+        return false;
     const bool ok = runLong(btnRestore, [this, &fileName] {
         const int line = AddStatus(QStringLiteral("Mencoba proses restore database...."));
-        const DatabaseAdmin::ConnectionParams p = params();
-        const TKxToolResult r = KxDB->Restore(fileName, p.host, p.user, p.password, p.database, p.port);
+        // The main connection lets go of the database while it is replaced.
+        KxDB->FDBCon->close();
+        const TKxToolResult r = DatabaseAdmin::RestoreDatabase(m_tested, fileName, edtDirBackup->text());
+        if (!r.safetyBackup.isEmpty())
+            AddStatus(QStringLiteral("Cadangan pengaman: %1").arg(r.safetyBackup));
+        const DatabaseAdmin::TestResult reconnected = DatabaseAdmin::TestConnection(*KxDB->FDBCon, m_tested);
         if (!r) {
             AddStatus(QStringLiteral("Gagal."), line);
             AddStatus(r.error);
             return false;
         }
         AddStatus(QStringLiteral("Selesai"), line);
-        // The main connection reads the restored database afresh.
-        DatabaseAdmin::TestConnection(*KxDB->FDBCon, p);
+        AddStatus(QStringLiteral("%1 tabel, %2 baris dipulihkan").arg(r.tables).arg(r.rows));
+        if (reconnected.connected)
+            btnBackup->setEnabled(true);
         return true;
     });
-    btnRestore->setEnabled(true);
+    btnRestore->setEnabled(m_testedValid && m_adminAllowed);
     return ok;
 }
 

@@ -194,9 +194,10 @@ void TfrmSettingProgram::showLogo()
 
 void TfrmSettingProgram::loadLogo(const QString &fileName)
 {
-    QImage image(fileName);
+    QString why;
+    const QImage image = ReadPictureFile(fileName, &why);
     if (image.isNull())
-        ShowMsg(QStringLiteral("File gambar tidak bisa dibaca: %1").arg(fileName), true);
+        ShowMsg(QStringLiteral("File gambar tidak bisa dibaca: %1 (%2)").arg(fileName, why), true);
     const QByteArray jpeg = EncodeJpegWithin(ResizeBitmap(image, LogoLimit), MaxLogoBytes);
     if (jpeg.isEmpty())
         ShowMsg(QStringLiteral("Logo terlalu besar untuk disimpan"), true);

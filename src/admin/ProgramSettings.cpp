@@ -9,7 +9,9 @@
 
 void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &input)
 {
-    RequireRight(miSettingProgram, rmView);
+    // The single box of the settings row grants the whole bundle; a level
+    // with only view and print there may look but not save.
+    RequireRight(miSettingProgram, rmEdit);
     Required(input.company[cpNama], QStringLiteral("Nama perusahaan"));
     Required(input.company[cpAlamat], QStringLiteral("Alamat perusahaan"));
     Required(input.company[cpKota], QStringLiteral("Lokasi Perusahaan"));
@@ -27,7 +29,8 @@ void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &
         connection.inTransaction([&](TKxConnection &tx) {
             SaveSettings(&tx);
             for (auto it = input.prefixes.constBegin(); it != input.prefixes.constEnd(); ++it)
-                tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2").arg(QuoteStr(it.value())).arg(it.key()));
+                tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2")
+                            .arg(QuoteStr(it.value()), QString::number(it.key())));
         });
     } catch (...) {
         // Nothing was saved: the program keeps the settings it had.

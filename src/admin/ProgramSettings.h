@@ -19,8 +19,9 @@ struct ProgramSettingsInput
 };
 
 // Checks the required company fields (raising EValidation with the
-// field's message) and stores everything; the program-wide settings take
-// the new values once the transaction committed.
+// field's message) and the acting user's right of the settings menu
+// (ENoRight), and stores everything; the program-wide settings take the
+// new values once the transaction committed.
 void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &input);
 
 // The largest logo that fits the settings column.

@@ -183,6 +183,12 @@ CliCommand command(const char *name, const char *usageText, std::function<int(co
     return c;
 }
 
+CliCommand withSwitches(CliCommand c, const QStringList &switches)
+{
+    c.switches = switches;
+    return c;
+}
+
 } // namespace
 
 std::vector<CliCommand> AccountingCommands()
@@ -193,9 +199,10 @@ std::vector<CliCommand> AccountingCommands()
         command("journal post-all",
                 "journal post-all SUMBER [--from TGL --to TGL]  posting semua transaksi yang belum diposting",
                 journalPostAll, DateOptions),
-        command("journal pending",
-                "journal pending SUMBER [--posted] [--from TGL --to TGL]  daftar transaksi sebuah sumber jurnal",
-                journalPending, DateOptions),
+        withSwitches(command("journal pending",
+                             "journal pending SUMBER [--posted] [--from TGL --to TGL]  daftar transaksi sebuah sumber jurnal",
+                             journalPending, DateOptions),
+                     {QStringLiteral("posted")}),
         command("accounts seed", "accounts seed                lengkapi baris setting akun", accountsSeed),
         command("accounts set", "accounts set SETTING MATAUANG AKUN  atur akun sebuah setting (\"\" mengosongkan)",
                 accountsSet),

@@ -14,6 +14,18 @@ struct CliCommand
     // Options of this command that take a value (--json FILE, --as NAME);
     // the connection options are known to every command.
     QStringList valueOptions = {};
+    // Options of this command without a value (--compress); any other
+    // option is refused with exit status 2.
+    QStringList switches = {};
+    // Deletes or replaces data: runs only on a database named by --database
+    // or the --settings file, never on the built-in default. Commands named
+    // "... delete", "... delete-latest", "... post-all", "... undo" and
+    // "... clear-result" are so anyway.
+    bool destructive = false;
+    // Writes the --settings file (so it need not exist yet).
+    bool writesSettings = false;
+
+    bool isDestructive() const;
 };
 
 // The commands of each group, collected by main().

@@ -14,6 +14,9 @@ struct CliContext
     QStringList words;                  // subcommand and its arguments
     QMap<QString, QString> options;     // --name value / --name=value
     QStringList switches;               // --name without a value
+    // Options that take a value but came without one ("--host" last, or
+    // followed by another option).
+    QStringList missingValues;
 
     bool has(const QString &name) const { return switches.contains(name) || options.contains(name); }
     QString option(const QString &name, const QString &fallback = QString()) const
@@ -22,15 +25,26 @@ struct CliContext
     }
 
     // Points the main connection of KxDB at the database the options name
-    // (from --settings or --host/--port/--user/--database with the password
-    // in JELAVA_DB_PASSWORD). withDatabase false connects to the server
-    // only (for creating the database).
+    // (from --settings or --host/--port/--user/--database/--ssl/--ssl-ca
+    // with the password in JELAVA_DB_PASSWORD). withDatabase false
+    // connects to the server only (for creating the database).
     void configureMain(bool withDatabase = true) const;
     // The same for the accounting connection (section "databaseakuntansi",
     // or the same connection options with --accounting-database).
     void configureAccounting() const;
     QString databaseName() const;
     QString accountingDatabaseName() const;
+    // The database is named on the command line (--database) or in the
+    // --settings file; never the program's built-in default.
+    bool databaseNamed() const { return !databaseName().trimmed().isEmpty(); }
+
+    // The options every command knows (connection, --program-dir, --help).
+    static QStringList connectionValueOptions();
+    static QStringList globalSwitches();
+    // What is wrong with the options for a command that knows these
+    // value options and switches (an unknown option, a missing value, a
+    // bad port or ssl word); empty when nothing is.
+    QString optionError(const QStringList &valueOptions, const QStringList &switchNames) const;
 
     // valueOptions: the options beyond the connection options that take a
     // value (every command's, so that the words are found before the

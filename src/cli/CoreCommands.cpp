@@ -1,5 +1,6 @@
 // jelavactl extract, backup, restore and settings.
 
+#include "ActingUser.h"
 #include "CliCommands.h"
 
 #include "admin/DatabaseAdmin.h"
@@ -8,6 +9,8 @@
 #include "units/KxDB.h"
 
 #include <QFileInfo>
+
+#include "units/KxErrors.h"
 
 namespace {
 
@@ -26,54 +29,63 @@ int extract(const CliContext &c)
     return ExitOk;
 }
 
-// The main connection's settings for the dump and client tools; null when
-// no database is named.
-const TKxConnection *toolConnection(const CliContext &c)
+// The main connection the options name, its database required; the
+// acting user (--as) is loaded from it when it exists.
+DatabaseAdmin::ConnectionParams adminConnection(const CliContext &c)
 {
     c.configureMain();
-    if (KxDB->FDBCon->Database.isEmpty()) {
-        err() << "Nama database belum ditentukan (--database atau --settings)\n";
-        return nullptr;
+    TKxConnection *con = KxDB->FDBCon;
+    if (con->Database.trimmed().isEmpty())
+        throw EProgramError(QStringLiteral("Nama database belum ditentukan (--database atau --settings)"));
+    const DatabaseAdmin::ConnectionParams params = DatabaseAdmin::ConnectionParams::of(*con);
+    try {
+        con->open();
+    } catch (const EDatabaseError &e) {
+        if (e.code() != 1049)
+            throw;
+        // No such database yet: nobody to act as, nothing to protect.
+        con->Database.clear();
+        con->open();
     }
-    return KxDB->FDBCon;
-}
-
-int reportTool(const TKxToolResult &r, const QString &written)
-{
-    if (!r) {
-        err() << r.error << "\n";
-        return ExitFailure;
-    }
-    if (!written.isEmpty())
-        out() << written << "\n";
-    return ExitOk;
+    ActAsCommandUser(c, *con);
+    return params;
 }
 
 int backup(const CliContext &c)
 {
     if (c.words.size() != 2) {
-        err() << "Pemakaian: jelavactl backup FILE [--compress] (opsi koneksi)\n";
+        err() << "Pemakaian: jelavactl backup FILE [--compress] [--as NAMA] (opsi koneksi)\n";
         return ExitUsage;
     }
-    const TKxConnection *con = toolConnection(c);
-    if (!con)
-        return ExitUsage;
-    const bool compress = c.has("compress");
-    return reportTool(KxDB->Backup(c.words[1], con->HostName, con->User, con->Password, con->Database, con->Port, compress),
-                      compress ? c.words[1] + ".vqb" : c.words[1]);
+    const DatabaseAdmin::ConnectionParams params = adminConnection(c);
+    DatabaseAdmin::RequireAdministration(params);
+    const TKxToolResult r = KxDB->Backup(c.words[1], params.account(), params.database, c.has("compress"));
+    if (!r) {
+        err() << r.error << "\n";
+        return ExitFailure;
+    }
+    out() << r.file << "\n";
+    return ExitOk;
 }
 
 int restore(const CliContext &c)
 {
     if (c.words.size() != 2) {
-        err() << "Pemakaian: jelavactl restore FILE (opsi koneksi)\n";
+        err() << "Pemakaian: jelavactl restore FILE [--backup-dir FOLDER] [--as NAMA] (opsi koneksi)\n";
         return ExitUsage;
     }
-    const TKxConnection *con = toolConnection(c);
-    if (!con)
-        return ExitUsage;
-    return reportTool(KxDB->Restore(c.words[1], con->HostName, con->User, con->Password, con->Database, con->Port),
-                      QString());
+    const DatabaseAdmin::ConnectionParams params = adminConnection(c);
+    KxDB->FDBCon->close();
+    const QString folder = c.option(QStringLiteral("backup-dir"), KxDB->BackupFolder());
+    const TKxToolResult r = DatabaseAdmin::RestoreDatabase(params, c.words[1], folder);
+    if (!r.safetyBackup.isEmpty())
+        out() << "Cadangan pengaman: " << r.safetyBackup << "\n";
+    if (!r) {
+        err() << r.error << "\n";
+        return ExitFailure;
+    }
+    out() << "Database " << params.database << " dipulihkan: " << r.tables << " tabel, " << r.rows << " baris\n";
+    return ExitOk;
 }
 
 // Writes the connection of both databases into a settings file (used by
@@ -83,7 +95,8 @@ int settingsWrite(const CliContext &c)
     const QString file = c.option("settings");
     if (file.isEmpty() || c.words.size() != 2 || c.words[1] != QLatin1String("write")) {
         err() << "Pemakaian: jelavactl settings write --settings FILE --host H --port P --user U --database DB "
-                 "[--accounting-database DB2] [--own-server]  (sandi di JELAVA_DB_PASSWORD)\n";
+                 "[--accounting-database DB2] [--ssl off|required|verify] [--ssl-ca FILE] [--own-server]  "
+                 "(sandi di JELAVA_DB_PASSWORD)\n";
         return ExitUsage;
     }
     TKxConnection con;
@@ -92,6 +105,10 @@ int settingsWrite(const CliContext &c)
     con.User = c.option("user", QStringLiteral("root"));
     con.Password = qEnvironmentVariable("JELAVA_DB_PASSWORD");
     con.Database = c.option("database", QStringLiteral("vq_travel"));
+    // Both databases are reached the same way.
+    con.Tls.mode = TKxTls::modeFromName(c.option("ssl"));
+    if (c.has("ssl-ca"))
+        con.Tls.caFile = QFileInfo(c.option("ssl-ca")).absoluteFilePath();
     try {
         KxDB->SaveConnectionSettings(file, QStringLiteral("database"), &con);
         if (c.has("accounting-database")) {
@@ -118,10 +135,23 @@ int settingsWrite(const CliContext &c)
 
 std::vector<CliCommand> CoreCommands()
 {
+    CliCommand backupCommand{"backup", "backup FILE [--compress]     cadangkan database", backup};
+    backupCommand.valueOptions = {QStringLiteral("as")};
+    backupCommand.switches = {QStringLiteral("compress")};
+    CliCommand restoreCommand{"restore",
+                              "restore FILE [--backup-dir FOLDER]  pulihkan database dari .sql atau .vqb "
+                              "(cadangan pengaman dulu)",
+                              restore};
+    restoreCommand.valueOptions = {QStringLiteral("as"), QStringLiteral("backup-dir")};
+    restoreCommand.destructive = true;
+    CliCommand settingsCommand{"settings", "settings write --settings FILE ...  tulis koneksi ke setting.ini",
+                               settingsWrite};
+    settingsCommand.switches = {QStringLiteral("own-server")};
+    settingsCommand.writesSettings = true;
     return {
         {"extract", "extract FILE.vqb            ekstrak arsip cadangan di sebelahnya", extract},
-        {"backup", "backup FILE [--compress]     cadangkan database", backup},
-        {"restore", "restore FILE                 pulihkan database dari .sql atau .vqb", restore},
-        {"settings", "settings write --settings FILE ...  tulis koneksi ke setting.ini", settingsWrite},
+        backupCommand,
+        restoreCommand,
+        settingsCommand,
     };
 }

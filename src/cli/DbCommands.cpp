@@ -1,7 +1,9 @@
 // jelavactl db ...: creating, emptying, seeding and upgrading databases.
 
+#include "ActingUser.h"
 #include "CliCommands.h"
 
+#include "admin/DatabaseAdmin.h"
 #include "schema/SchemaSetup.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/KxDB.h"
@@ -23,6 +25,21 @@ TKxConnection &databaseConnection(const CliContext &c)
     if (KxDB->FDBCon->Database.isEmpty())
         throw EProgramError(QStringLiteral("Nama database belum ditentukan (--database atau --settings)"));
     KxDB->FDBCon->open();
+    return *KxDB->FDBCon;
+}
+
+// The database connection for replacing data, as the --as user, who must
+// hold the settings right (unless no login guards the database yet). The
+// scripts run on it, so it may send several statements.
+TKxConnection &administeredConnection(const CliContext &c)
+{
+    c.configureMain(true);
+    if (KxDB->FDBCon->Database.isEmpty())
+        throw EProgramError(QStringLiteral("Nama database belum ditentukan (--database atau --settings)"));
+    KxDB->FDBCon->MultipleStatements = true;
+    KxDB->FDBCon->open();
+    ActAsCommandUser(c, *KxDB->FDBCon);
+    DatabaseAdmin::RequireAdministration(DatabaseAdmin::ConnectionParams::of(*KxDB->FDBCon));
     return *KxDB->FDBCon;
 }
 
@@ -50,6 +67,7 @@ int create(const CliContext &c)
         err() << "Nama database belum ditentukan (--database atau --settings)\n";
         return ExitUsage;
     }
+    KxDB->FDBCon->MultipleStatements = true;
     TKxConnection &server = serverConnection(c);
     if (databaseInUse(server, name)) {
         if (c.has("if-missing")) {
@@ -69,14 +87,14 @@ int create(const CliContext &c)
 
 int empty(const CliContext &c)
 {
-    Schema::emptyAndSeed(databaseConnection(c));
+    Schema::emptyAndSeed(administeredConnection(c));
     out() << "Database dikosongkan dan diisi data awal\n";
     return ExitOk;
 }
 
 int masters(const CliContext &c)
 {
-    Schema::loadMasterSample(databaseConnection(c));
+    Schema::loadMasterSample(administeredConnection(c));
     out() << "Data master kota dimuat\n";
     return ExitOk;
 }
@@ -102,6 +120,7 @@ int createAccounting(const CliContext &c)
     }
     TKxConnection *server = KxDB->FAkCon;
     server->Database.clear();
+    server->MultipleStatements = true;
     server->open();
     if (c.has("if-missing") && databaseInUse(*server, name)) {
         out() << "Database " << name << " sudah ada\n";
@@ -116,11 +135,19 @@ int createAccounting(const CliContext &c)
 
 std::vector<CliCommand> DbCommands()
 {
-    return {
-        {"db create", "db create [--if-missing] [--masters]  buat database utama, data awal dan pembaruan", create},
-        {"db empty", "db empty                     kosongkan database dan isi data awal", empty},
-        {"db masters", "db masters                   muat data master kota", masters},
-        {"db upgrade", "db upgrade [--login-pass]    jalankan pembaruan skema", upgrade},
-        {"db create-accounting", "db create-accounting [--if-missing]  buat database akuntansi pengganti", createAccounting},
-    };
+    CliCommand createCommand{"db create", "db create [--if-missing] [--masters]  buat database utama, data awal dan pembaruan",
+                             create};
+    createCommand.switches = {QStringLiteral("if-missing"), QStringLiteral("masters")};
+    CliCommand emptyCommand{"db empty", "db empty [--as NAMA]         kosongkan database dan isi data awal", empty};
+    emptyCommand.valueOptions = {QStringLiteral("as")};
+    emptyCommand.destructive = true;
+    CliCommand mastersCommand{"db masters", "db masters [--as NAMA]       muat data master kota", masters};
+    mastersCommand.valueOptions = {QStringLiteral("as")};
+    mastersCommand.destructive = true;
+    CliCommand upgradeCommand{"db upgrade", "db upgrade [--login-pass]    jalankan pembaruan skema", upgrade};
+    upgradeCommand.switches = {QStringLiteral("login-pass")};
+    CliCommand accountingCommand{"db create-accounting",
+                                 "db create-accounting [--if-missing]  buat database akuntansi pengganti", createAccounting};
+    accountingCommand.switches = {QStringLiteral("if-missing")};
+    return {createCommand, emptyCommand, mastersCommand, upgradeCommand, accountingCommand};
 }

@@ -169,6 +169,6 @@ std::vector<CliCommand> DepartureCommands()
             }),
         command(QStringLiteral("manifest save"),
                 QStringLiteral("manifest save --json FILE [--pdf FILE]  simpan manifest (manifestdtl), cetak ke PDF"),
-                manifestSave, jsonAs),
+                manifestSave, jsonAs + QStringList{QStringLiteral("pdf")}),
     };
 }

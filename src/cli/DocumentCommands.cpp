@@ -134,6 +134,7 @@ CliCommand deleteDocument()
     command.name = QStringLiteral("document delete");
     command.usage = QStringLiteral("document delete KIND ID [--processing]  hapus permohonan (atau pengurusannya)");
     command.valueOptions = {QStringLiteral("as")};
+    command.switches = {QStringLiteral("processing")};
     command.run = [](const CliContext &context) {
         const TTravelDocumentKind &kind = kindArgument(context);
         const qint64 id = idArgument(context, kind);

@@ -14,11 +14,37 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <unistd.h>
 
+bool CliCommand::isDestructive() const
+{
+    // The verbs that remove, reverse or post in bulk, whatever the subject.
+    static const QStringList verbs{QStringLiteral("delete"), QStringLiteral("delete-latest"), QStringLiteral("post-all"),
+                                   QStringLiteral("undo"), QStringLiteral("clear-result")};
+    return destructive || verbs.contains(name.section(QLatin1Char(' '), -1));
+}
+
 namespace {
+
+// What must hold before a command runs; a usage error (exit status 2)
+// otherwise.
+QString usageError(const CliCommand &command, const CliContext &context)
+{
+    const QString options = context.optionError(command.valueOptions, command.switches);
+    if (!options.isEmpty())
+        return options;
+    if (context.options.contains(QStringLiteral("settings")) && !command.writesSettings
+        && !QFileInfo(context.option(QStringLiteral("settings"))).isFile())
+        return QStringLiteral("File setting tidak ditemukan: %1").arg(context.option(QStringLiteral("settings")));
+    if (command.isDestructive() && !context.databaseNamed())
+        return QStringLiteral("Perintah \"%1\" mengubah atau menghapus data: sebutkan databasenya dengan --database "
+                              "atau --settings FILE")
+            .arg(command.name);
+    return QString();
+}
 
 std::vector<CliCommand> allCommands()
 {
@@ -48,8 +74,9 @@ void printUsage(const std::vector<CliCommand> &commands)
     err() << "Pemakaian: jelavactl PERINTAH [argumen] [opsi koneksi]\n\nPerintah:\n";
     for (const CliCommand &c : commands)
         err() << "  " << c.usage << "\n";
-    err() << "\nOpsi koneksi: --settings FILE (setting.ini) atau --host H --port P --user U --database DB;\n"
-             "sandi database di variabel lingkungan JELAVA_DB_PASSWORD.\n";
+    err() << "\nOpsi koneksi: --settings FILE (setting.ini) atau --host H --port P --user U --database DB\n"
+             "[--ssl off|required|verify --ssl-ca FILE]; sandi database di variabel lingkungan JELAVA_DB_PASSWORD.\n"
+             "Perintah yang menghapus atau mengganti data memerlukan nama database (--database atau --settings).\n";
 }
 
 } // namespace
@@ -73,16 +100,6 @@ int main(int argc, char **argv)
     for (const CliCommand &c : commands)
         valueOptions << c.valueOptions;
     const CliContext context = CliContext::parse(arguments, valueOptions);
-    if (context.has("program-dir"))
-        SetProgramDir(context.option("program-dir"));
-    KxDB = new TKxDB(&app);
-    // Each subsystem's printed documents.
-    RegisterPilgrimDocuments();
-    RegisterDepartureDocuments();
-    RegisterTravelDocuments();
-    RegisterRegistrationDocuments();
-    RegisterPartnerHooks();
-
     if (context.words.isEmpty() || context.has("help")) {
         printUsage(commands);
         return context.has("help") ? ExitOk : ExitUsage;
@@ -97,6 +114,19 @@ int main(int argc, char **argv)
     if (!chosen) {
         err() << "Perintah tidak dikenal: " << context.words.join(QLatin1Char(' ')) << "\n\n";
         printUsage(commands);
+        return ExitUsage;
+    }
+    if (context.options.contains(QStringLiteral("program-dir")))
+        SetProgramDir(context.option("program-dir"));
+    KxDB = new TKxDB(&app);
+    // Each subsystem's printed documents.
+    RegisterPilgrimDocuments();
+    RegisterDepartureDocuments();
+    RegisterTravelDocuments();
+    RegisterRegistrationDocuments();
+    RegisterPartnerHooks();
+    if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
+        err() << error << "\n";
         return ExitUsage;
     }
     try {

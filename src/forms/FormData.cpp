@@ -275,7 +275,24 @@ void TfrmData::buildActions()
     connect(_Refresh, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _RefreshExecute(); }, qryDaftar); });
     connect(_Insert, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _InsertExecute(); }, qryDaftar); });
     connect(_Edit, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _EditExecute(); }, qryDaftar); });
-    connect(_Delete, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _DeleteExecute(); }, qryDaftar); });
+    connect(_Delete, &QAction::triggered, this, [this] {
+        RunGuarded(
+            this,
+            [this] {
+                // A delete is a write whichever way the form does it (the
+                // list's row, or a service): a lost link keeps the row and
+                // says it was not deleted, never silently rereads the list.
+                try {
+                    _DeleteExecute();
+                } catch (const EDatabaseError &e) {
+                    if (!e.isConnectionLost() || dynamic_cast<const ECommitUnknown *>(&e))
+                        throw;
+                    KxDB->TranslateDataError(nullptr, e);
+                    Abort();
+                }
+            },
+            qryDaftar);
+    });
     connect(_Cetak, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _CetakExecute(); }, qryDaftar); });
     connect(_Lihat, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LihatExecute(); }, qryDaftar); });
     connect(_Layout, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LayoutExecute(); }, qryDaftar); });
@@ -446,6 +463,21 @@ void TfrmData::openList()
 bool TfrmData::listHasRows() const
 {
     return qryDaftar->isOpen() && !qryDaftar->isEmpty();
+}
+
+void TfrmData::SetListSQL(const QString &sql)
+{
+    if (sql == m_listSQL)
+        return;
+    m_listSQL = sql;
+    qryDaftar->setSQL(sql);
+}
+
+QVariant TfrmData::CurrentKey(const QString &column) const
+{
+    if (!listHasRows() || qryDaftar->recNo() < 0)
+        return QVariant();
+    return QVariant(qryDaftar->asInteger(column));
 }
 
 // ---------------------------------------------------------------- search

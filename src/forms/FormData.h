@@ -136,6 +136,11 @@ protected:
     // Whether the list query may be edited in place (detail forms).
     virtual bool listEditable() const { return false; }
     bool listHasRows() const;
+    // Sets the list's statement when it differs from the one set here last:
+    // a filter that did not change keeps the list, its place and its sort.
+    void SetListSQL(const QString &sql);
+    // The integer key in `column` of the selected row; null without one.
+    QVariant CurrentKey(const QString &column) const;
 
 private:
     void buildTools();
@@ -147,6 +152,7 @@ private:
     void showPreviewPage(bool preview);
 
     QString m_baseSQL;
+    QString m_listSQL;
     QString m_filterText;
     int m_menuIndex = -1;
     bool m_canView = false;

@@ -107,7 +107,8 @@ bool TfrmTransaksi::save()
     if (m_viewOnly)
         return false;
     bool saved = false;
-    RunGuarded(this, [this, &saved] {
+    bool outcomeUnknown = false;
+    RunGuarded(this, [this, &saved, &outcomeUnknown] {
         _OnValidasiInput();
         btnSimpan->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -115,9 +116,24 @@ bool TfrmTransaksi::save()
             btnSimpan->setEnabled(!m_viewOnly);
             QApplication::restoreOverrideCursor();
         });
-        _OnSave(*KxDB->FDBCon);
+        try {
+            _OnSave(*KxDB->FDBCon);
+        } catch (const ECommitUnknown &) {
+            outcomeUnknown = true;
+            throw;
+        }
         saved = true;
     });
+    if (outcomeUnknown) {
+        // The link broke during COMMIT: what the server holds now tells
+        // whether the document was stored. A stored document is read
+        // again; for a new one the caller's list shows it or not.
+        if (!isNewDocument())
+            RunGuarded(this, [this] { _OnLoad(); });
+        else if (_OnAfterSaved)
+            RunGuarded(this, _OnAfterSaved);
+        return false;
+    }
     if (!saved)
         return false;
     try {

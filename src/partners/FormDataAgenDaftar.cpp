@@ -229,9 +229,7 @@ void TfrmDataAgenDaftar::_FilterExecute()
 
 QVariant TfrmDataAgenDaftar::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idpendaftaran")));
+    return CurrentKey(QStringLiteral("idpendaftaran"));
 }
 
 void TfrmDataAgenDaftar::refresh()

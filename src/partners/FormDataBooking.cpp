@@ -144,9 +144,7 @@ void TfrmDataBooking::showPeserta()
 
 QVariant TfrmDataBooking::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idbooking")));
+    return CurrentKey(QStringLiteral("idbooking"));
 }
 
 void TfrmDataBooking::refresh()

@@ -109,9 +109,7 @@ void TfrmDataDepositMitra::_OnGetTotal()
 
 QVariant TfrmDataDepositMitra::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("iddeposit")));
+    return CurrentKey(QStringLiteral("iddeposit"));
 }
 
 void TfrmDataDepositMitra::refresh()

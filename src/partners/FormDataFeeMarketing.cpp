@@ -90,9 +90,7 @@ void TfrmDataFeeMarketing::showLines()
 
 QVariant TfrmDataFeeMarketing::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("id")));
+    return CurrentKey(QStringLiteral("id"));
 }
 
 void TfrmDataFeeMarketing::refresh()

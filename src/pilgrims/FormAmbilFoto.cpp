@@ -8,6 +8,7 @@
 #include "units/CurrentUser.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
+#include "units/Pictures.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -259,11 +260,10 @@ void TfrmAmbilFoto::takeFrame(const QImage &frame)
 
 void TfrmAmbilFoto::loadFromFile(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    QString why;
+    const QImage picture = ReadPictureFile(fileName, &why);
     if (picture.isNull())
-        throw EValidation(QStringLiteral("File tidak bisa dibaca sebagai gambar: %1").arg(reader.errorString()));
+        throw EValidation(QStringLiteral("File tidak bisa dibaca sebagai gambar: %1").arg(why));
     m_result = picture;
     showResult();
 }

@@ -31,13 +31,13 @@ QByteArray EncodePhoto(const QImage &picture, qsizetype maxBytes)
 
 QByteArray LoadPhotoFile(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    // Phone pictures are stored sideways with a tag that says so.
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    // Phone pictures are stored sideways with a tag that says so; the
+    // reader turns them, within the size limits.
+    QString why;
+    const QImage picture = ReadPictureFile(fileName, &why);
     if (picture.isNull())
         throw EValidation(QStringLiteral("File %1 tidak bisa dibaca sebagai gambar: %2")
-                              .arg(QFileInfo(fileName).fileName(), reader.errorString()));
+                              .arg(QFileInfo(fileName).fileName(), why));
     return EncodePhoto(picture);
 }
 

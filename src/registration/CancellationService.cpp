@@ -312,9 +312,8 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
                                          .arg(id));
         Check(month->isEmpty() || month->valueAt(0, 0).toInt() == 0,
               QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(reg.blnThnBerangkat));
-        tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1;\n"
-                               "delete from pembatalan where idpendaftaran = %1")
-                    .arg(id));
+        tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
+        tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
         if (hooks().afterUndo)
             hooks().afterUndo(tx, id, reg.idBooking);
     });
@@ -398,7 +397,7 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                      .arg(reg.id)
                      .arg(QuoteStr(line.kodeUang));
     batch << QStringLiteral("update pendaftaran set batal = 1 where idpendaftaran = %1").arg(reg.id);
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    tx.execBatch(batch);
     if (hooks().afterCancel)
         hooks().afterCancel(tx, reg.id, reg.idBooking);
     return nomor;

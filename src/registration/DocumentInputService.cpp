@@ -48,10 +48,10 @@ int saveInTransaction(TKxConnection &tx, const TInputDokumenInput &in)
     // Untouched pictures stay on the server: the rows of the requirements
     // still ticked are renumbered in place (by way of negative numbers, so
     // that no two rows meet on the key), the others go.
-    tx.exec(QStringLiteral("delete from pendaftardokumen where idpendaftaran = %1 and idsyarat not in (%2);\n"
-                           "update pendaftardokumen set idx = -idx where idpendaftaran = %1")
+    tx.exec(QStringLiteral("delete from pendaftardokumen where idpendaftaran = %1 and idsyarat not in (%2)")
                 .arg(id)
                 .arg(ticked.join(QLatin1Char(','))));
+    tx.exec(QStringLiteral("update pendaftardokumen set idx = -idx where idpendaftaran = %1").arg(id));
     int n = 0;
     for (const TDokumenLine *line : lines) {
         ++n;

@@ -123,10 +123,7 @@ void TfrmDataBeriFasilitas::applyCondition()
     if (!chkSemuaKaryawan->isChecked())
         f.idKaryawan = m_idKaryawan;
     const QString wanted = HandoverListSql(f) + QStringLiteral(" order by pf.tanggal, pf.nomor");
-    if (wanted == m_sql)
-        return;
-    m_sql = wanted;
-    qryDaftar->setSQL(m_sql);
+    SetListSQL(wanted);
 }
 
 void TfrmDataBeriFasilitas::_FilterExecute()
@@ -137,9 +134,7 @@ void TfrmDataBeriFasilitas::_FilterExecute()
 
 QVariant TfrmDataBeriFasilitas::currentHandover() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idpemberianfasilitas")));
+    return CurrentKey(QStringLiteral("idpemberianfasilitas"));
 }
 
 QVariant TfrmDataBeriFasilitas::currentRegistration() const

@@ -40,7 +40,6 @@ private:
 
     QVariant m_idPaket;
     QVariant m_idKaryawan;
-    QString m_sql;
 };
 
 // The facility list as a window of the main window (view right of menu 7).

@@ -132,9 +132,7 @@ void TfrmDataPembatalan::_OnGetTotal()
 
 QVariant TfrmDataPembatalan::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idpendaftaran")));
+    return CurrentKey(QStringLiteral("idpendaftaran"));
 }
 
 void TfrmDataPembatalan::refreshKeepingPlace()

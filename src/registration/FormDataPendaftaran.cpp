@@ -342,10 +342,7 @@ void TfrmDataPendaftaran::tampilkanChanged()
 void TfrmDataPendaftaran::applyCondition()
 {
     const QString wanted = PendaftaranListSql(filter());
-    if (wanted == m_sql)
-        return;
-    m_sql = wanted;
-    qryDaftar->setSQL(m_sql);
+    SetListSQL(wanted);
 }
 
 void TfrmDataPendaftaran::_FilterExecute()
@@ -362,9 +359,7 @@ void TfrmDataPendaftaran::refreshKeepingPlace()
 
 QVariant TfrmDataPendaftaran::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idpendaftaran")));
+    return CurrentKey(QStringLiteral("idpendaftaran"));
 }
 
 void TfrmDataPendaftaran::showDetail()

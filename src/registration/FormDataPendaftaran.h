@@ -94,7 +94,6 @@ private:
 
     bool m_eliminasi = false;
     QVariant m_idPaket;
-    QString m_sql;
     TLineModel<TBiayaLine> *m_biaya = nullptr;
 };
 

@@ -107,10 +107,7 @@ void TfrmDataSuratRekom::applyCondition()
     if (!chkSemuaInstansi->isChecked())
         f.idInstansi = m_idInstansi;
     const QString wanted = SuratRekomListSql(f) + QStringLiteral(" order by f.tanggal, f.nomor_rekom");
-    if (wanted == m_sql)
-        return;
-    m_sql = wanted;
-    qryDaftar->setSQL(m_sql);
+    SetListSQL(wanted);
 }
 
 void TfrmDataSuratRekom::_FilterExecute()
@@ -121,9 +118,7 @@ void TfrmDataSuratRekom::_FilterExecute()
 
 QVariant TfrmDataSuratRekom::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idsuratrekom")));
+    return CurrentKey(QStringLiteral("idsuratrekom"));
 }
 
 void TfrmDataSuratRekom::refreshKeepingPlace()

@@ -38,7 +38,6 @@ private:
 
     QVariant m_idPaket;
     QVariant m_idInstansi;
-    QString m_sql;
 };
 
 // The letter list as a window of the main window (view right of menu 3).

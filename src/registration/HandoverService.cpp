@@ -147,7 +147,7 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
                             "where f.idpendaftaran = p.idpendaftaran and ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0) > 0) "
                             "where p.idpendaftaran = %1")
                  .arg(idPendaftaran);
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    tx.execBatch(batch);
     ApplyStockChanges(tx, stock);
     const auto status = tx.select(QStringLiteral("select statusfasilitas from pendaftaran where idpendaftaran = %1").arg(idPendaftaran));
     saved.lengkap = status->valueAt(0, 0).toInt() != 0;

@@ -360,7 +360,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     if (stored)
         values.Where(QStringLiteral("idpendaftarbayar"), QString::number(in.id.toLongLong()));
 
-    // One batch: the payment, the change of the balances, its lines under
+    // The payment, the change of the balances, its lines under
     // its key (a new one's: the id its insert produced on this connection)
     // and `lunas`.
     QStringList batch{stored ? values.UpdateText() : values.InsertText()};
@@ -379,8 +379,8 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     if (!lines.Rows().empty())
         batch << lines.InsertText();
     batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
-    tx.exec(batch.join(QStringLiteral(";\n")));
-    saved.id = stored ? in.id.toLongLong() : qint64(tx.lastInsertId());
+    const quint64 insertedId = tx.execBatch(batch);
+    saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
     return saved;
 }
 
@@ -593,7 +593,7 @@ QString DeleteLatestPembayaran(TKxConnection &connection, TKxConnection *account
         if (!changes.isEmpty())
             batch << changes;
         batch << QStringLiteral("delete from pendaftarbayar where idpendaftarbayar = %1").arg(id);
-        tx.exec(batch.join(QStringLiteral(";\n")));
+        tx.execBatch(batch);
         const bool lunas = reg.pembimbing || LoadRegistrationBalance(tx, idPendaftaran).lunas();
         tx.exec(QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(lunas ? 1 : 0).arg(idPendaftaran));
         return Deleted{latest->textAt(0, 1), latest->textAt(0, 2)};

@@ -99,6 +99,17 @@ QString LetterDocumentSql(qint64 registration, bool partner, const QString &lett
         .arg(partner ? QStringLiteral("not ") : QString(), QuoteStr(letterNumber));
 }
 
+QString SiskopatuhCondition(const QDate &from, const QDate &to, qint64 package, qint64 partner)
+{
+    QString condition = QStringLiteral(" and cast(pd.tanggal as date) between %1 and %2 ")
+                            .arg(QuoteDateSQL(from), QuoteDateSQL(to));
+    if (package > 0)
+        condition += QStringLiteral(" and pd.idpakettravel = %1 ").arg(package);
+    if (partner > 0)
+        condition += QStringLiteral(" and pd.idagen = %1 ").arg(partner);
+    return condition;
+}
+
 QString SiskopatuhDocumentSql(const QString &condition, const QDate &from, const QDate &to)
 {
     return QStringLiteral(

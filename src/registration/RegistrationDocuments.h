@@ -31,6 +31,10 @@ QString LetterDocumentSql(qint64 registration, bool partner, const QString &lett
 // The condition is the callers' text (a period and a package), put after
 // "where true" as they built it.
 QString SiskopatuhDocumentSql(const QString &condition, const QDate &from, const QDate &to);
+// The condition of kind 31 from typed values: registrations dated in the
+// period, of one package and one partner when their ids are given (0: all).
+// Nothing the user typed reaches the text unconverted.
+QString SiskopatuhCondition(const QDate &from, const QDate &to, qint64 package = 0, qint64 partner = 0);
 QString RecommendationDocumentSql(qint64 letter);
 QString InstallmentDocumentSql(qint64 payment);
 // The extra datasets of the registration receipt (kind 3).

@@ -490,7 +490,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     TSavedPendaftaran saved;
     saved.nomor = TakeDocumentNumber(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
     const TKxSQL row = registrationValues(in, saved.nomor, lunas, fasilitas.lengkap, idTempatKerja, idPaspor);
-    // One batch: the registration, then its lines under its key (for a new
+    // The registration, then its lines under its key (for a new
     // one the id its insert produced on this connection, never one guessed
     // beforehand), then the goods through the stock service.
     QStringList batch{stored ? row.UpdateText() : row.InsertText()};
@@ -500,8 +500,8 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     addLineStatements(batch, key, in.biayaLain, PendaftarBiayaLainFields(), stored);
     addBiayaStatements(batch, key, totals, stored);
     batch << StockChangeStatements(fasilitas.stock);
-    tx.exec(batch.join(QStringLiteral(";\n")));
-    saved.id = stored ? ownId : qint64(tx.lastInsertId());
+    const quint64 insertedId = tx.execBatch(batch);
+    saved.id = stored ? ownId : qint64(insertedId);
     CheckStockFloor(tx, fasilitas.stock);
     settleForBooking(tx, in, saved.id);
     if (hooks.afterSave)

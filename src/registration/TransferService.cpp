@@ -237,7 +237,7 @@ void copyLines(TKxConnection &tx, qint64 oldId, qint64 newId, bool pembimbing, c
                     FloatToSQL(row.titipan), FloatToSQL(row.kursAwal)});
     if (!sql.Rows().empty())
         batch << sql.InsertText();
-    tx.exec(batch.join(QStringLiteral(";\n")));
+    tx.execBatch(batch);
 }
 
 bool lunasOf(bool pembimbing, const std::vector<TBalanceRow> &rows)

@@ -48,8 +48,7 @@ Decimal fillCosts(const QString &table, const QString &amountColumn, const QStri
                         "where l.idpendaftaran = %7 and l.%3 > 0 order by l.idx")
              .arg(table, amountColumn, sourceColumn,
                   InvoiceTables::converted(QStringLiteral("l.") + sourceColumn, QStringLiteral("l.kodeuang"), QStringLiteral("l.kurs"), reference),
-                  QuoteStr(QString::number(payment)), QuoteStr(reference))
-             .arg(registration),
+                  QuoteStr(QString::number(payment)), QuoteStr(reference), QString::number(registration)),
          connection);
     const Decimal sum = decimalOf(QStringLiteral("select ifnull(sum(%1), 0) from %2").arg(amountColumn, table), connection);
     exec(QStringLiteral("update %1 set subtotal = %2 where nomor = 1").arg(table, QuoteStr(rupiah(sum))), connection);
@@ -105,8 +104,9 @@ void InvoiceTables::build(qint64 payment, TKxConnection *connection)
                         "angsuran decimal(19,4), subtotal varchar(100), primary key (nomor))"), connection);
     exec(QStringLiteral("insert into angsuraninvoice (tanggal, angsuran) select y.tanggal, %1 from pendaftarbayar y "
                         "where y.idpendaftaran = %2 order by y.tanggal, y.seq")
-             .arg(converted(QStringLiteral("y.nominal"), QStringLiteral("y.kodeuang"), QStringLiteral("y.kurs"), reference))
-             .arg(registration), connection);
+             .arg(converted(QStringLiteral("y.nominal"), QStringLiteral("y.kodeuang"), QStringLiteral("y.kurs"), reference),
+                  QString::number(registration)),
+         connection);
     const Decimal paid = decimalOf(QStringLiteral("select ifnull(sum(angsuran), 0) from angsuraninvoice"), connection);
     exec(QStringLiteral("update angsuraninvoice set subtotal = %1 where nomor = 1").arg(QuoteStr(rupiah(paid))), connection);
 

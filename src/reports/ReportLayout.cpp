@@ -1,6 +1,7 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/ReportExpression.h"
+#include "units/Pictures.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportTextMeasure.h"
 #include "reports/ReportTextTemplate.h"
@@ -379,7 +380,7 @@ QImage LayoutRun::picture(const QVariant &value)
         auto it = m_pictures.constFind(bytes);
         if (it != m_pictures.constEnd())
             return it.value();
-        const QImage image = QImage::fromData(bytes);
+        const QImage image = DecodePicture(bytes);
         m_pictures.insert(bytes, image);
         return image;
     }

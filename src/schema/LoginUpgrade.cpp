@@ -5,6 +5,8 @@
 #include "units/KxConnection.h"
 #include "units/SqlLiterals.h"
 
+#include <functional>
+
 namespace Schema {
 
 namespace {
@@ -114,19 +116,39 @@ void fillManifestKinds(SchemaChanges &c)
                    .arg(selects.join(QStringLiteral(" UNION ALL "))));
 }
 
+// Adds a column whose values are copied from older data. The column comes
+// nullable first, the copy fills the rows still null, and only then does
+// the column get its final definition: a copy broken off (a lost
+// connection, a full disk) leaves the column nullable, and the next login
+// finishes it instead of finding the column and skipping the copy.
+void addCopiedColumn(SchemaChanges &c, const QString &table, const QString &column, const QString &after,
+                     const QString &finalDefinition, const std::function<void()> &copy)
+{
+    const auto existing = c.catalog().column(table, column);
+    if (existing && !existing->nullable)
+        return;   // copied long ago, or made by the current tables script
+    c.ensureColumn(table, column, QStringLiteral("INT(11) NULL DEFAULT NULL"), after);
+    copy();
+    c.changeColumnWhen(table, column, finalDefinition, [](const ColumnInfo &col) { return col.nullable; });
+}
+
 // The occupation texts of the pilgrims become the occupation list, and
-// each pilgrim is linked to the entry of its text. Texts of fewer than
-// four characters are left out.
+// each pilgrim is linked to the entry of its text (0 when none). Texts of
+// fewer than four characters are left out.
 void linkOccupations(SchemaChanges &c)
 {
     c.ensureTable("pekerjaan");
-    if (!c.ensureColumn("peserta", "idpekerjaan", "INT(11) NOT NULL DEFAULT 0", "idtempatkerja"))
-        return;
-    c.execData(QStringLiteral("INSERT IGNORE INTO `pekerjaan` (`nama`) SELECT TRIM(`pekerjaan`) FROM `peserta` "
-                              "WHERE CHAR_LENGTH(TRIM(`pekerjaan`)) > 3 GROUP BY TRIM(`pekerjaan`) "
-                              "ORDER BY TRIM(`pekerjaan`)"));
-    c.execData(QStringLiteral("UPDATE `peserta` p JOIN `pekerjaan` k ON k.`nama` = TRIM(p.`pekerjaan`) "
-                              "SET p.`idpekerjaan` = k.`idpekerjaan`"));
+    addCopiedColumn(c, QStringLiteral("peserta"), QStringLiteral("idpekerjaan"), QStringLiteral("idtempatkerja"),
+                    QStringLiteral("INT(11) NOT NULL DEFAULT 0"), [&c] {
+                        c.execData(QStringLiteral(
+                            "INSERT IGNORE INTO `pekerjaan` (`nama`) SELECT TRIM(`pekerjaan`) FROM `peserta` "
+                            "WHERE `idpekerjaan` IS NULL AND CHAR_LENGTH(TRIM(`pekerjaan`)) > 3 GROUP BY TRIM(`pekerjaan`) "
+                            "ORDER BY TRIM(`pekerjaan`)"));
+                        c.execData(QStringLiteral(
+                            "UPDATE `peserta` p LEFT JOIN `pekerjaan` k ON k.`nama` = TRIM(p.`pekerjaan`) "
+                            "AND CHAR_LENGTH(TRIM(p.`pekerjaan`)) > 3 "
+                            "SET p.`idpekerjaan` = COALESCE(k.`idpekerjaan`, 0) WHERE p.`idpekerjaan` IS NULL"));
+                    });
 }
 
 void addPilgrimProfile(SchemaChanges &c)
@@ -160,8 +182,11 @@ void allowTransitLegs(SchemaChanges &c)
 
 void splitFacilitiesBySex(SchemaChanges &c)
 {
-    if (c.ensureColumn("pendaftarfasilitas", "laki", "INT(11) NOT NULL DEFAULT 0", "qtylangsung"))
-        c.execData(QStringLiteral("UPDATE `pendaftarfasilitas` SET `laki` = `qty`"));
+    addCopiedColumn(c, QStringLiteral("pendaftarfasilitas"), QStringLiteral("laki"), QStringLiteral("qtylangsung"),
+                    QStringLiteral("INT(11) NOT NULL DEFAULT 0"), [&c] {
+                        c.execData(QStringLiteral(
+                            "UPDATE `pendaftarfasilitas` SET `laki` = COALESCE(`qty`, 0) WHERE `laki` IS NULL"));
+                    });
     c.ensureColumn("pendaftarfasilitas", "perempuan", "INT(11) NOT NULL DEFAULT 0", "laki");
 }
 
@@ -196,6 +221,9 @@ LoginUpgradeResult runLoginUpgrade(TKxConnection &db)
     addRecommendationLetters(c);
     c.ensureRoutine("notaangsuran");
     fillDepartureDates(c);
+    // Also made here: a database whose dated pass was already past that
+    // step's date when the step came would otherwise never get it.
+    ensureLoginThrottleTable(c);
     return LoginUpgradeResult{c.changes()};
 }
 

@@ -29,6 +29,8 @@ public:
 
     // Runs a schema statement (recorded); "already exists" counts as done.
     void execDdl(const QString &sql);
+    // Records a statement that a helper ran on the connection itself.
+    void recordChange(const QString &sql) { m_changes << sql; }
     // Runs a data statement; recorded when it touched rows. Returns the
     // number of rows touched.
     quint64 execData(const QString &sql);
@@ -63,5 +65,9 @@ private:
     SchemaCatalog m_catalog;
     QStringList m_changes;
 };
+
+// The table of failed logins (logingagal), made when it is missing; both
+// upgrade passes run it.
+void ensureLoginThrottleTable(SchemaChanges &changes);
 
 } // namespace Schema

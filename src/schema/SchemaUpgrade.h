@@ -46,6 +46,10 @@ QList<QDate> startupUpgradeSteps();
 // written, EProgramError when the log cannot be written.
 StartupUpgradeResult runStartupUpgrade(TKxConnection &db, const QString &errorLogPath);
 
+// The table of failed logins by user (logingagal), which the login's
+// throttle keeps; the dated pass makes it, this makes it on its own.
+void ensureLoginThrottleTable(TKxConnection &db);
+
 struct LoginUpgradeResult
 {
     QStringList changes;          // statements that changed something

@@ -1,5 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
+#include "schema/ClusterTables.h"
 #include "schema/Regions.h"
 #include "schema/SchemaChanges.h"
 #include "schema/SchemaScripts.h"
@@ -327,6 +328,23 @@ void currentRoutines(StepRun &run)
         run([&](SchemaChanges &c) { c.ensureRoutine(routine.name); });
 }
 
+// Failed logins by user, in the database so that every workstation counts
+// the same tries (the login's throttle).
+void makeLoginThrottleTable(SchemaChanges &c)
+{
+    if (c.catalog().hasTable("logingagal"))
+        return;
+    c.execDdl(QStringLiteral("CREATE TABLE IF NOT EXISTS `logingagal` ("
+                             "`iduser` INT(11) NOT NULL, `jumlah` INT(11) NOT NULL DEFAULT 0, "
+                             "`terakhir` DATETIME NULL DEFAULT NULL, `tunggusampai` DATETIME NULL DEFAULT NULL, "
+                             "PRIMARY KEY (`iduser`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+}
+
+void addLoginThrottle(StepRun &run)
+{
+    run(makeLoginThrottleTable);
+}
+
 // A registration is paid at most once per outside-expense kind: the key
 // holds it on every workstation and cluster node. A database where two
 // payments already share a registration keeps working without the key
@@ -582,6 +600,27 @@ void addLevelExtraRights(StepRun &run)
     run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("userlevelhak")); });
 }
 
+// Rows of a table other than InnoDB never reach the other servers of a
+// cluster; an older database may hold such tables (made by hand, or by a
+// release whose server defaulted to MyISAM).
+void everyTableInnoDb(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        for (const QString &sql : convertTablesToInnoDb(c.connection()))
+            c.recordChange(sql);
+    });
+}
+
+// A table without a primary key replicates row by row with full scans on
+// the other servers of a cluster and conflicts with every write to it.
+void everyTableKeyed(StepRun &run)
+{
+    run([](SchemaChanges &c) {
+        for (const QString &sql : keyTablesWithoutPrimaryKey(c.connection()))
+            c.recordChange(sql);
+    });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -599,6 +638,7 @@ const QList<Step> &steps()
         {QDate(2026, 12, 2), completeTables},
         {QDate(2026, 12, 3), soundDefaults},
         {QDate(2026, 12, 4), currentRoutines},
+        {QDate(2026, 12, 13), addLoginThrottle},
         {QDate(2026, 12, 20), payExpenseOncePerRegistration},
         {QDate(2026, 12, 23), addPurchaseCashHolder},
         {QDate(2026, 12, 24), keyPurchaseNumbers},
@@ -612,6 +652,8 @@ const QList<Step> &steps()
         {QDate(2027, 1, 7), addLevelExtraRights},
         {QDate(2027, 1, 10), uniquePartnerDocuments},
         {QDate(2027, 1, 15), indexPartnerRegistrations},
+        {QDate(2027, 1, 20), everyTableInnoDb},
+        {QDate(2027, 1, 21), everyTableKeyed},
     };
     return list;
 }
@@ -670,6 +712,17 @@ QStringList logMessages(const QList<UpgradeFailure> &failures)
 }
 
 } // namespace
+
+void ensureLoginThrottleTable(SchemaChanges &changes)
+{
+    makeLoginThrottleTable(changes);
+}
+
+void ensureLoginThrottleTable(TKxConnection &db)
+{
+    SchemaChanges changes(db);
+    makeLoginThrottleTable(changes);
+}
 
 QList<QDate> StartupUpgradeResult::failedSteps() const
 {

@@ -73,6 +73,15 @@ CREATE TABLE `user` (
   CONSTRAINT `user_level` FOREIGN KEY (`iduserlevel`) REFERENCES `userlevel` (`iduserlevel`) ON DELETE NO ACTION ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
+-- Failed logins by user: every workstation counts the same tries.
+CREATE TABLE `logingagal` (
+  `iduser` INT(11) NOT NULL,
+  `jumlah` INT(11) NOT NULL DEFAULT 0,
+  `terakhir` DATETIME NULL DEFAULT NULL,
+  `tunggusampai` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`iduser`)
+) ENGINE=InnoDB;
+
 CREATE TABLE `setting` (
   `nama` VARCHAR(20) NOT NULL,
   `nilai` BLOB NULL,

@@ -6,6 +6,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -100,7 +101,10 @@ qint64 SaveDepositLayanan(TKxConnection &connection, const TDepositLayananInput 
     in.kodeUang = in.kodeUang.trimmed().toUpper();
     in.keterangan = in.keterangan.trimmed();
     ValidateDepositLayanan(in);
-    return connection.inTransaction([&](TKxConnection &tx) {
+    // On a cluster the lock below holds only on this server: an entry saved
+    // on another server at the same moment may take the key first, and the
+    // save then runs again with the next one.
+    return InTransactionWithNewKey(connection, [&](TKxConnection &tx) {
         const auto layanan = tx.select(
             QStringLiteral("select deposit from layanan where idlayanan = %1 for update").arg(in.idLayanan.toLongLong()));
         Check(!layanan->isEmpty(), QStringLiteral("Layanan tidak ditemukan"), QStringLiteral("idlayanan"));
@@ -114,7 +118,7 @@ qint64 SaveDepositLayanan(TKxConnection &connection, const TDepositLayananInput 
         Positive(kurs, QStringLiteral("Kurs"), QStringLiteral("kurs"));
         // The key is the highest plus one, read with a lock on the last key,
         // so a second entry saved at the same moment waits and then reads
-        // the new highest (a cluster node that clashes re-runs the save).
+        // the new highest.
         const auto last = tx.select(QStringLiteral(
             "select ifnull(max(iddepositlayanan), 0) + 1 from lananandeposit for update"));
         const qint64 id = last->valueAt(0, 0).toLongLong();

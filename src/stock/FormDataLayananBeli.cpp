@@ -119,9 +119,7 @@ void TfrmDataLayananBeli::chooseLayanan(const QVariant &id, const QString &nama)
 
 QVariant TfrmDataLayananBeli::currentId() const
 {
-    if (!qryDaftar->isOpen() || qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return QVariant();
-    return QVariant(qryDaftar->asInteger(QStringLiteral("idlayananbeli")));
+    return CurrentKey(QStringLiteral("idlayananbeli"));
 }
 
 void TfrmDataLayananBeli::refreshKeepingPlace()

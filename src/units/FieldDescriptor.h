@@ -381,7 +381,7 @@ TDetail<T> DetailOf(std::vector<L> T::*lines, const TFieldSet<L> &(*lineFields)(
             try {
                 ValidateFields(line, lineFields(), lineFields().table);
             } catch (const EValidation &e) {
-                throw EValidation(QStringLiteral("%1 (baris %2)").arg(e.message()).arg(number), e.field());
+                throw EValidation(QStringLiteral("%1 (baris %2)").arg(e.message(), QString::number(number)), e.field());
             }
         }
     };

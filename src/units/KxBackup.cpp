@@ -2,28 +2,46 @@
 // client tools.
 
 #include "units/Archive.h"
+#include "units/KxBackupDump.h"
+#include "units/KxBackupTools.h"
 #include "units/KxDB.h"
 #include "units/RunProgram.h"
+#include "units/ServerList.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
-namespace {
+#include <filesystem>
+#include <system_error>
+
+using namespace KxBackupTools;
+
+TKxServerAccount TKxServerAccount::of(const TKxConnection &connection)
+{
+    // A setting with several servers: the tools talk to one of them, the
+    // one the connection works on (a branch whose first node is down
+    // backs up from the node it uses).
+    const TKxServer server = ServerList(ConnectedServer(connection), connection.Port).value(0);
+    TKxServerAccount account;
+    account.host = server.host;
+    account.port = server.port;
+    account.user = connection.User;
+    account.password = connection.Password;
+    account.tls = connection.Tls;
+    return account;
+}
+
+namespace KxBackupTools {
 
 TKxToolResult failed(const QString &text)
 {
     TKxToolResult r;
     r.error = text;
-    return r;
-}
-
-TKxToolResult succeeded()
-{
-    TKxToolResult r;
-    r.ok = true;
     return r;
 }
 
@@ -43,41 +61,41 @@ QString clientTool()
     return FindProgram({QStringLiteral("mariadb"), QStringLiteral("mysql")});
 }
 
-// The password never appears on a command line: it goes into an option
-// file readable only by us, named with --defaults-file (which also keeps
-// the machine's own option files out).
-class OptionFile
+bool OptionFile::create(const QString &folder, const TKxServerAccount &account)
 {
-public:
-    bool create(const QString &folder, const QString &host, int port, const QString &user, const QString &password)
-    {
-        m_file.setFileTemplate(QDir(folder).filePath(QStringLiteral("jelava-XXXXXX.cnf")));
-        if (!m_file.open())
-            return false;
-        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QByteArray text = "[client]\n";
-        text += "host=" + quoted(host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host) + "\n";
-        text += "port=" + QByteArray::number(port) + "\n";
-        text += "user=" + quoted(user) + "\n";
-        text += "password=" + quoted(password) + "\n";
-        text += "protocol=TCP\n";
-        text += "default-character-set=utf8mb4\n";
-        m_file.write(text);
-        m_file.flush();
-        return true;
+    m_file.setFileTemplate(QDir(folder).filePath(QStringLiteral("jelava-XXXXXX.cnf")));
+    if (!m_file.open())
+        return false;
+    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The tools take one server: the first of a setting with several.
+    const TKxServer server = ServerList(account.host, account.port).value(0);
+    const QString host = server.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : server.host;
+    QByteArray text = "[client]\n";
+    text += "host=" + quoted(host) + "\n";
+    text += "port=" + QByteArray::number(server.port) + "\n";
+    text += "user=" + quoted(account.user) + "\n";
+    text += "password=" + quoted(account.password) + "\n";
+    text += "protocol=TCP\n";
+    text += "default-character-set=utf8mb4\n";
+    // The tools encrypt exactly as the program's own connection does.
+    if (account.tls.mode != TKxTls::Off)
+        text += "ssl\n";
+    if (account.tls.mode == TKxTls::Verify) {
+        text += "ssl-ca=" + quoted(account.tls.caFile) + "\n";
+        text += "ssl-verify-server-cert\n";
     }
-    QString argument() const { return QStringLiteral("--defaults-file=") + m_file.fileName(); }
+    m_file.write(text);
+    m_file.flush();
+    return true;
+}
 
-private:
-    static QByteArray quoted(const QString &value)
-    {
-        QByteArray v = value.toUtf8();
-        v.replace("\\", "\\\\");
-        v.replace("\"", "\\\"");
-        return '"' + v + '"';
-    }
-    QTemporaryFile m_file;
-};
+QByteArray OptionFile::quoted(const QString &value)
+{
+    QByteArray v = value.toUtf8();
+    v.replace("\\", "\\\\");
+    v.replace("\"", "\\\"");
+    return '"' + v + '"';
+}
 
 QString toolError(const QString &tool, const ProgramRun &run)
 {
@@ -110,47 +128,117 @@ bool looksLikeDump(const QString &path, QString &error)
 }
 
 TKxToolResult runClient(const QString &client, const OptionFile &options, const QStringList &arguments,
-                        const QString &inputFile = QString())
+                        const QString &inputFile)
 {
     RunOptions run;
     run.standardInputFile = inputFile;
     const ProgramRun result = RunProgram(client, QStringList{options.argument()} + arguments, run);
     if (!result.succeeded())
         return failed(toolError(client, result));
-    return succeeded();
+    TKxToolResult ok;
+    ok.ok = true;
+    return ok;
 }
 
-QString quoteIdent(const QString &name)
+bool copyPrivately(const QString &source, const QString &target, QString &error)
 {
-    QString n = name;
-    n.replace(QLatin1Char('`'), QLatin1String("``"));
-    return QLatin1Char('`') + n + QLatin1Char('`');
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QFile::remove(target);
+    QFile out(target);
+    // Created readable by the owner only: a backup holds every customer's data.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        error = out.errorString();
+        return false;
+    }
+    QByteArray buffer;
+    while (!in.atEnd()) {
+        buffer = in.read(1 << 20);
+        if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
+            error = in.errorString();
+            return false;
+        }
+        if (out.write(buffer) != buffer.size()) {
+            error = out.errorString();
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
 }
 
-} // namespace
+bool replaceFile(const QString &source, const QString &target, QString &error)
+{
+    // One rename that replaces the old file: until it is done the old
+    // backup is there, afterwards the new one.
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), code);
+    if (code) {
+        error = QString::fromLocal8Bit(code.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+QString safeFilePart(const QString &text)
+{
+    QString out = text;
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    out.replace(unsafe, QStringLiteral("_"));
+    return out;
+}
+
+} // namespace KxBackupTools
 
 TKxToolResult TKxDB::Backup(const QString &fileName, const QString &host, const QString &user,
                             const QString &password, const QString &database, int port, bool compress)
 {
-    const QString tool = dumpTool(port);
+    TKxServerAccount account;
+    account.host = host;
+    account.port = port;
+    account.user = user;
+    account.password = password;
+    return Backup(fileName, account, database, compress);
+}
+
+TKxToolResult TKxDB::Backup(const QString &fileName, const TKxServerAccount &account, const QString &database,
+                            bool compress)
+{
+    if (database.trimmed().isEmpty())
+        return failed(QStringLiteral("Nama database belum ditentukan"));
+    const QString tool = dumpTool(account.port);
     if (tool.isEmpty())
         return failed(QStringLiteral("Program mariadb-dump atau mysqldump tidak ditemukan"));
     QTemporaryDir work;
     if (!work.isValid())
         return failed(QStringLiteral("Folder sementara tidak bisa dibuat"));
     OptionFile options;
-    if (!options.create(work.path(), host, port, user, password))
+    if (!options.create(work.path(), account))
         return failed(QStringLiteral("File opsi sementara tidak bisa dibuat"));
 
     // The dump goes to a temporary file first: a failed backup leaves no
     // partial file under the name the user chose.
-    const QString target = compress ? fileName + QStringLiteral(".vqb") : fileName;
+    const bool hasExtension = fileName.endsWith(QLatin1String(".vqb"), Qt::CaseInsensitive);
+    const QString target = compress && !hasExtension ? fileName + QStringLiteral(".vqb") : fileName;
     const QString dump = work.filePath(QStringLiteral("backupdatabase.sql"));
     // Without --databases: the dump names no database, so that a restore
-    // can load it under another name.
-    const QStringList arguments{options.argument(), QStringLiteral("--routines"), QStringLiteral("--quick"),
-                                QStringLiteral("--single-transaction"), QStringLiteral("--skip-comments"),
-                                QStringLiteral("--result-file=") + dump, database};
+    // can load it under another name. The name comes after "--": one
+    // starting with "-" is never read as an option.
+    const QStringList arguments{options.argument(),
+                                QStringLiteral("--routines"),
+                                QStringLiteral("--quick"),
+                                QStringLiteral("--single-transaction"),
+                                QStringLiteral("--skip-comments"),
+                                QStringLiteral("--result-file=") + dump,
+                                QStringLiteral("--"),
+                                database};
     const ProgramRun run = RunProgram(tool, arguments);
     if (!run.succeeded())
         return failed(toolError(tool, run));
@@ -158,64 +246,35 @@ TKxToolResult TKxDB::Backup(const QString &fileName, const QString &host, const 
     if (!looksLikeDump(dump, error))
         return failed(error);
 
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
+    QString finished = dump;
     if (compress) {
-        const ArchiveResult packed = PackFiles({dump}, partial);
-        if (!packed) {
-            QFile::remove(partial);
+        finished = work.filePath(QStringLiteral("backupdatabase.vqb"));
+        const ArchiveResult packed = PackFiles({dump}, finished);
+        if (!packed)
             return failed(packed.error);
-        }
-    } else if (!QFile::copy(dump, partial)) {
-        QFile::remove(partial);
-        return failed(QStringLiteral("File cadangan tidak bisa ditulis ke %1").arg(target));
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
+    const QString partial = target + QStringLiteral(".part");
+    if (!copyPrivately(finished, partial, error)) {
         QFile::remove(partial);
-        return failed(QStringLiteral("File cadangan tidak bisa disimpan sebagai %1").arg(target));
+        return failed(QStringLiteral("File cadangan tidak bisa ditulis ke %1: %2").arg(target, error));
     }
-    return succeeded();
+    if (!replaceFile(partial, target, error)) {
+        QFile::remove(partial);
+        return failed(QStringLiteral("File cadangan tidak bisa disimpan sebagai %1: %2").arg(target, error));
+    }
+    TKxToolResult result;
+    result.ok = true;
+    result.file = target;
+    return result;
 }
 
 TKxToolResult TKxDB::Restore(const QString &fileName, const QString &host, const QString &user,
                              const QString &password, const QString &database, int port)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("sql") && suffix != QLatin1String("vqb"))
-        return failed(QStringLiteral("File cadangan harus berakhiran .sql atau .vqb"));
-    if (!QFileInfo(fileName).isFile())
-        return failed(QStringLiteral("File cadangan tidak ditemukan: %1").arg(fileName));
-    const QString client = clientTool();
-    if (client.isEmpty())
-        return failed(QStringLiteral("Program mariadb atau mysql tidak ditemukan"));
-    QTemporaryDir work;
-    if (!work.isValid())
-        return failed(QStringLiteral("Folder sementara tidak bisa dibuat"));
-
-    // Everything is checked before the database is touched: a damaged
-    // archive leaves the database as it was.
-    QString dump = fileName;
-    if (suffix == QLatin1String("vqb")) {
-        dump = work.filePath(QStringLiteral("backupdatabase.sql"));
-        const ArchiveResult unpacked = UnpackSingleMember(fileName, dump);
-        if (!unpacked)
-            return failed(unpacked.error);
-    }
-    QString error;
-    if (!looksLikeDump(dump, error))
-        return failed(error);
-
-    OptionFile options;
-    if (!options.create(work.path(), host, port, user, password))
-        return failed(QStringLiteral("File opsi sementara tidak bisa dibuat"));
-    // Reach the server before dropping anything.
-    if (auto ping = runClient(client, options, {QStringLiteral("-e"), QStringLiteral("select 1")}); !ping)
-        return ping;
-    const QString db = quoteIdent(database);
-    if (auto r = runClient(client, options, {QStringLiteral("-e"), QStringLiteral("drop database if exists ") + db}); !r)
-        return r;
-    if (auto r = runClient(client, options, {QStringLiteral("-e"), QStringLiteral("create database if not exists ") + db}); !r)
-        return r;
-    return runClient(client, options, {database}, dump);
+    TKxServerAccount account;
+    account.host = host;
+    account.port = port;
+    account.user = user;
+    account.password = password;
+    return Restore(fileName, account, database);
 }

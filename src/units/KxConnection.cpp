@@ -1,11 +1,20 @@
 #include "units/KxConnection.h"
 
 #include "units/KxDataset.h"
+#include "units/ConflictCount.h"
 #include "units/KxErrors.h"
+#include "units/ServerList.h"
 #include "units/StatementTrace.h"
 #include "units/FailedStatement.h"
 
 #include <QHash>
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -14,6 +23,7 @@
 namespace {
 
 quint64 roundTrips = 0;
+quint64 conflicts = 0;
 std::function<void(const QByteArray &)> statementTrace;
 
 void countRoundTrip(const QByteArray *statement)
@@ -21,6 +31,49 @@ void countRoundTrip(const QByteArray *statement)
     ++roundTrips;
     if (statement && statementTrace)
         statementTrace(*statement);
+}
+
+// A 1213 came inside the open transaction (see ConflictCount.h). Kept as a
+// property: set only on a conflict, read before each statement.
+const char *const DoomedProperty = "jelavaDoomed";
+bool doomed(const QObject &connection) { return connection.property(DoomedProperty).toBool(); }
+void setDoomed(QObject &connection, bool on)
+{
+    if (on || doomed(connection))
+        connection.setProperty(DoomedProperty, on);
+}
+
+// After a conflict the unit of work runs again; the workstations that
+// clashed (on a cluster: offices writing the same counter row) would clash
+// again at once. A random pause, longer after each conflict in a row,
+// spreads them out.
+thread_local int conflictStreak = 0;
+void pauseAfterConflict()
+{
+    conflictStreak = std::min(conflictStreak + 1, 8);
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 5 + 40 * conflictStreak));
+}
+
+// A unit of work that runs again after a conflict on a cluster node first
+// waits until the node has applied what the cluster committed (the
+// winner's write among it): otherwise it reads the same old rows and meets
+// the same conflict again. Only then, and only on a server that knows the
+// setting; the next unit reads as usual again.
+const char *const CausalProperty = "jelavaCausal";
+void readCausallyAfterConflict(TKxConnection &connection)
+{
+    const bool causal = connection.property(CausalProperty).toBool();
+    const bool wanted = conflictStreak > 0;
+    if (causal == wanted)
+        return;
+    try {
+        connection.exec(wanted ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
+                               : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0"));
+        connection.setProperty(CausalProperty, wanted);
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost())
+            throw;
+    }
 }
 
 // Client error codes that mean the link to the server is gone.
@@ -44,8 +97,137 @@ struct JoinedGuards
     bool failed = false;
 };
 QHash<const TKxConnection *, JoinedGuards> g_joined;
+const char *const ServerProperty = "jelavaServer";
+
+// A cluster node that is not in step with its cluster is no place for
+// work; a server without wsrep (or another make) is.
+void requireSyncedNode(TKxConnection &connection)
+{
+    std::unique_ptr<TKxDataset> row;
+    try {
+        row = connection.select(QStringLiteral(
+            "SELECT @@wsrep_on, (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+            "WHERE VARIABLE_NAME = 'WSREP_LOCAL_STATE_COMMENT')"));
+    } catch (const EDatabaseError &e) {
+        if (e.code() == 1047)
+            throw;
+        return;   // no wsrep variables: not a cluster node
+    }
+    if (row->isEmpty() || row->textAt(0, 0) != QLatin1String("1"))
+        return;
+    const QString state = row->textAt(0, 1);
+    if (state != QLatin1String("Synced"))
+        throw EDatabaseError(1047, QStringLiteral("Server belum sinkron dengan klaster (%1)").arg(state));
+}
+
+// The servers of the list in order, each as the only one; the list stays
+// the connection's setting.
+void openFirstReady(TKxConnection &connection)
+{
+    const QString list = connection.HostName;
+    const int listPort = connection.Port;
+    QStringList passedBy;
+    EDatabaseError last(2003, QString());
+    const QList<TKxServer> servers = ServerList(list, listPort);
+    for (const TKxServer &server : servers) {
+        const QString name = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+        connection.HostName = server.host;
+        connection.Port = server.port;
+        try {
+            connection.open();
+            if (servers.size() > 1)
+                requireSyncedNode(connection);
+            connection.HostName = list;
+            connection.Port = listPort;
+            connection.setProperty(ServerProperty, name);
+            return;
+        } catch (const EDatabaseError &e) {
+            connection.close();
+            passedBy << QStringLiteral("%1 (%2)").arg(name, e.message());
+            last = e;
+        }
+    }
+    connection.HostName = list;
+    connection.Port = listPort;
+    connection.setProperty(ServerProperty, QVariant());
+    if (servers.size() == 1)
+        throw last;
+    throw EDatabaseError(last.code(), QStringLiteral("Tidak ada server database yang siap: %1")
+                                          .arg(passedBy.join(QStringLiteral("; "))),
+                         last.sqlState());
+}
+
+// A link unused for this long is pinged before the next statement.
+constexpr qint64 IdlePingMilliseconds = 1000;
 
 } // namespace
+
+QList<TKxServer> ServerList(const QString &hostNames, int defaultPort)
+{
+    QList<TKxServer> servers;
+    for (const QString &part : hostNames.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        const int colon = item.lastIndexOf(QLatin1Char(':'));
+        bool numeric = false;
+        const int port = colon > 0 ? item.mid(colon + 1).toInt(&numeric) : 0;
+        if (colon > 0 && numeric && item.indexOf(QLatin1Char(':')) == colon)
+            servers << TKxServer{item.left(colon), port};
+        else
+            servers << TKxServer{item, defaultPort};
+    }
+    if (servers.isEmpty())
+        servers << TKxServer{QStringLiteral("127.0.0.1"), defaultPort};
+    return servers;
+}
+
+QString ConnectedServer(const TKxConnection &connection)
+{
+    const QVariant server = connection.property(ServerProperty);
+    if (server.isValid() && connection.isOpen())
+        return server.toString();
+    const TKxServer first = ServerList(connection.HostName, connection.Port).value(0);
+    return QStringLiteral("%1:%2").arg(first.host).arg(first.port);
+}
+
+QString TKxTls::modeName(Mode mode)
+{
+    switch (mode) {
+    case Required:
+        return QStringLiteral("required");
+    case Verify:
+        return QStringLiteral("verify");
+    case Off:
+        break;
+    }
+    return QStringLiteral("off");
+}
+
+TKxTls::Mode TKxTls::modeFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty() || n == QLatin1String("off") || n == QLatin1String("0") || n == QLatin1String("tidak"))
+        return Off;
+    if (n == QLatin1String("verify") || n == QLatin1String("verify-ca") || n == QLatin1String("verify_ca"))
+        return Verify;
+    return Required;
+}
+
+QString StrictSqlMode(const QString &serverMode)
+{
+    QStringList flags;
+    for (const QString &flag : serverMode.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString f = flag.trimmed().toUpper();
+        static const QRegularExpression word(QStringLiteral("^[A-Z0-9_]+$"));
+        if (!word.match(f).hasMatch() || f == QLatin1String("NO_BACKSLASH_ESCAPES") || flags.contains(f))
+            continue;
+        flags << f;
+    }
+    if (!flags.contains(QLatin1String("STRICT_TRANS_TABLES")) && !flags.contains(QLatin1String("STRICT_ALL_TABLES")))
+        flags.prepend(QStringLiteral("STRICT_TRANS_TABLES"));
+    return flags.join(QLatin1Char(','));
+}
 
 TKxConnection::TKxConnection(QObject *parent)
     : QObject(parent)
@@ -59,6 +241,9 @@ TKxConnection::~TKxConnection()
 
 void TKxConnection::open()
 {
+    // Several servers, or one written "host:port": see ServerList.h.
+    if (HostName.contains(QLatin1Char(',')) || ServerList(HostName, Port).constFirst().host != HostName.trimmed())
+        return openFirstReady(*this);
     close();
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
@@ -73,12 +258,28 @@ void TKxConnection::open()
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Never read option files of the machine: the settings file decides.
     mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, "/dev/null");
+    const QByteArray caFile = Tls.caFile.toLocal8Bit();
+    if (Tls.mode != TKxTls::Off) {
+        if (Tls.mode == TKxTls::Verify && Tls.caFile.trimmed().isEmpty()) {
+            mysql_close(mysql);
+            throw EDatabaseError(2026, QStringLiteral("File CA untuk memeriksa sertifikat server belum ditentukan"));
+        }
+        const my_bool enforce = 1;
+        const my_bool verify = Tls.mode == TKxTls::Verify ? 1 : 0;
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &enforce);
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        if (Tls.mode == TKxTls::Verify)
+            mysql_optionsv(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
+    }
 
     const QByteArray host = (HostName.isEmpty() ? QStringLiteral("127.0.0.1") : HostName).toUtf8();
     const QByteArray user = User.toUtf8();
     const QByteArray password = Password.toUtf8();
     const QByteArray database = Database.toUtf8();
-    const unsigned long flags = CLIENT_MULTI_RESULTS | CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS;
+    // Several results (a CALL) are always read; several statements in one
+    // text only where scripts run.
+    const unsigned long flags =
+        CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS | (MultipleStatements ? CLIENT_MULTI_STATEMENTS : 0);
     // "localhost" would mean the Unix socket to the client library.
     const QByteArray tcpHost = host == "localhost" ? QByteArray("127.0.0.1") : host;
     if (!mysql_real_connect(mysql, tcpHost.constData(), user.constData(), password.constData(),
@@ -92,17 +293,20 @@ void TKxConnection::open()
         m_lastErrorCode = code;
         throw EDatabaseError(code, message, state);
     }
+    if (Tls.mode != TKxTls::Off && !mysql_get_ssl_cipher(mysql)) {
+        // The library should have refused already; never go on in plain text.
+        mysql_close(mysql);
+        m_lastError = QStringLiteral("Koneksi ke server tidak terenkripsi padahal setting SSL mewajibkannya");
+        m_lastErrorCode = 2026;
+        throw EDatabaseError(2026, m_lastError);
+    }
     m_mysql = mysql;
     m_lost = false;
     m_inTransaction = false;
+    m_lastUse.start();
+    setProperty(CausalProperty, false); // a new session reads as usual
     try {
-        // Read committed, as every workstation of the program works.
-        exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-        // Our literals escape with backslashes: make sure the session
-        // reads them that way whatever the server's global mode.
-        exec(QByteArrayLiteral(
-            "SET SESSION sql_mode = REPLACE(REPLACE(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES', ''), "
-            "'NO_BACKSLASH_ESCAPES', '')"));
+        setSessionOptions();
         if (AfterConnect)
             AfterConnect(*this);
     } catch (...) {
@@ -110,6 +314,25 @@ void TKxConnection::open()
         throw;
     }
     emit connected();
+}
+
+void TKxConnection::setSessionOptions()
+{
+    // Read committed, as every workstation of the program works.
+    exec(QByteArrayLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // Strict, so that a value too long for its column (a password hash
+    // among them) is refused instead of cut; and our literals escape with
+    // backslashes, whatever the server's global mode.
+    auto mode = select(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    const QString serverMode = mode->isEmpty() ? QString() : mode->text(0);
+    const QString strict = StrictSqlMode(serverMode);
+    if (strict != serverMode)
+        exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(strict));
+}
+
+bool TKxConnection::isEncrypted() const
+{
+    return m_mysql && mysql_get_ssl_cipher(m_mysql) != nullptr;
 }
 
 bool TKxConnection::tryOpen(QString *error)
@@ -165,19 +388,58 @@ void TKxConnection::raiseError(const char *during)
     if (isLostCode(code))
         forgetHandle();
     g_failedStatement = g_lastStatement;
+    if (code == ER_LOCK_DEADLOCK) {
+        ++conflicts;
+        pauseAfterConflict();
+        // The server has rolled the transaction back (on a cluster node the
+        // certification may fail at any statement or at COMMIT), and a
+        // later COMMIT in it may answer OK although nothing is stored:
+        // the rest of this unit of work must not run.
+        if (m_inTransaction)
+            setDoomed(*this, true);
+    }
     throw EDatabaseError(int(code), message, state);
 }
 
-void TKxConnection::sendQuery(const QByteArray &sql)
+void TKxConnection::checkIdleLink()
 {
-    g_lastStatement = sql;
+    if (m_inTransaction || !m_mysql || m_lost || !m_lastUse.isValid() || m_lastUse.elapsed() < IdlePingMilliseconds)
+        return;
+    countRoundTrip(nullptr);
+    if (mysql_ping(m_mysql) == 0) {
+        m_lastUse.restart();
+        return;
+    }
+    // The server dropped the idle link (wait_timeout, a network break):
+    // nothing of the coming statement was sent, so a new link is safe.
+    forgetHandle();
+    open();
+}
+
+void TKxConnection::readyLink()
+{
+    // After a 1213 the server has rolled the transaction back and would run
+    // the unit's remaining statements one by one in autocommit: none of
+    // them is sent.
+    if (m_inTransaction && doomed(*this))
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
     if (!m_mysql || m_lost) {
         if (m_inTransaction)
             throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
         if (!m_mysql && !m_lost)
             throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("Database belum terkoneksi"));
         open();
+    } else {
+        checkIdleLink();
     }
+}
+
+void TKxConnection::sendQuery(const QByteArray &sql)
+{
+    g_lastStatement = sql;
+    readyLink();
+    m_lastUse.restart();
     countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
@@ -191,6 +453,11 @@ void TKxConnection::exec(const QString &sql)
 void TKxConnection::exec(const QByteArray &sql)
 {
     sendQuery(sql);
+    readResults();
+}
+
+void TKxConnection::readResults()
+{
     // Several statements or a CALL give several results: read them all so
     // that the connection is ready for the next statement, and raise the
     // first error of any of them.
@@ -216,6 +483,19 @@ void TKxConnection::exec(const QByteArray &sql)
     }
 }
 
+quint64 TKxConnection::execBatch(const QStringList &statements)
+{
+    quint64 firstId = 0;
+    for (const QString &statement : statements) {
+        if (statement.trimmed().isEmpty())
+            continue;
+        exec(statement);
+        if (firstId == 0)
+            firstId = m_lastInsertId;
+    }
+    return firstId;
+}
+
 unsigned TKxConnection::warningCount() const
 {
     return m_mysql ? mysql_warning_count(m_mysql) : 0;
@@ -234,27 +514,71 @@ void TKxConnection::startTransaction()
 {
     if (m_inTransaction)
         throw EProgramError(QStringLiteral("Transaksi sudah berjalan"));
-    // A stale link is repaired before the transaction, never inside it.
+    // A stale link is repaired before the transaction, never inside it:
+    // a lost one reconnects, one idle past the threshold is pinged first
+    // (sendQuery), a busy one costs no ping.
     if (m_lost || !m_mysql)
         ensureOpen();
-    else if ((countRoundTrip(nullptr), mysql_ping(m_mysql)) != 0)
-        open();
-    exec(QByteArrayLiteral("START TRANSACTION"));
+    try {
+        readCausallyAfterConflict(*this);
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    } catch (const EDatabaseError &e) {
+        // A busy link the server dropped meanwhile: nothing of the
+        // transaction was sent, so the next try runs on a new link.
+        if (!e.isConnectionLost())
+            throw;
+        exec(QByteArrayLiteral("START TRANSACTION"));
+    }
     m_inTransaction = true;
     g_joined.remove(this);
+    setDoomed(*this, false);
 }
 
 void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    if (!m_mysql || m_lost) {
+        // Lost before COMMIT was sent: the server has rolled back.
+        m_inTransaction = false;
+        throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+    }
+    unsigned status = SERVER_STATUS_IN_TRANS;
+    if (m_mysql && !m_lost)
+        mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    // The server no longer holds the transaction open although no COMMIT
+    // was sent: a cluster node aborted it (a conflict with a write of
+    // another node) in the middle of a statement that then answered with
+    // another error or none. Its work is gone; a COMMIT now would answer
+    // OK for nothing.
+    if (!(status & SERVER_STATUS_IN_TRANS) && !doomed(*this)) {
+        setDoomed(*this, true);
+        ++conflicts;
+        pauseAfterConflict();
+    }
+    if (doomed(*this)) {
+        // A 1213 that the unit caught and passed by, or the abort above:
+        // the unit's work is gone.
+        rollback();
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
+    }
     try {
         exec(QByteArrayLiteral("COMMIT"));
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost()) {
+            // The server may have stored everything before the link broke.
+            m_inTransaction = false;
+            throw ECommitUnknown(e.code(), e.message());
+        }
+        rollback();
+        throw;
     } catch (...) {
-        m_inTransaction = false;
+        rollback();
         throw;
     }
     m_inTransaction = false;
+    conflictStreak = 0;
 }
 
 void TKxConnection::rollback() noexcept
@@ -262,9 +586,12 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_mysql && !m_lost) {
-        countRoundTrip(nullptr);
-        mysql_rollback(m_mysql);
+    if (m_mysql && !m_lost && (countRoundTrip(nullptr), mysql_rollback(m_mysql)) != 0) {
+        // The server did not confirm: it may still hold the half-done
+        // work. Closing the session discards it for sure.
+        m_lastErrorCode = int(mysql_errno(m_mysql));
+        m_lastError = QString::fromUtf8(mysql_error(m_mysql));
+        forgetHandle();
     }
 }
 
@@ -319,6 +646,11 @@ void TKxTransaction::commit()
 quint64 RoundTripsSent()
 {
     return roundTrips;
+}
+
+quint64 ConflictsMet()
+{
+    return conflicts;
 }
 
 void SetStatementTrace(std::function<void(const QByteArray &)> trace)

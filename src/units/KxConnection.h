@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -12,13 +14,45 @@ typedef struct st_mysql MYSQL;
 
 class TKxDataset;
 
+// Encryption of the link to the server (the "ssl" setting of a connection):
+// off; required (the link must be encrypted, any certificate); or verify
+// (encrypted, and the server's certificate must be signed by the CA file
+// and name the server). A connection that asks for it never falls back to
+// a plain link.
+struct TKxTls
+{
+    enum Mode { Off, Required, Verify };
+    Mode mode = Off;
+    QString caFile;
+
+    // "off", "required", "verify": the words of the settings file.
+    static QString modeName(Mode mode);
+    // An unknown word gives Required: a setting that asked for
+    // something is never read as "off". An empty word is Off.
+    static Mode modeFromName(const QString &name);
+};
+
+// The session's sql_mode made from the server's: strict (text too long for
+// its column is refused, never cut) and without NO_BACKSLASH_ESCAPES (the
+// program's literals escape with backslashes); every other flag of the
+// server is kept.
+QString StrictSqlMode(const QString &serverMode);
+
 // One connection to a MariaDB or MySQL server (the main database or the
 // accounting database) through MariaDB Connector/C.
 //
 // The client library's own reconnect is off: a connection lost inside a
 // transaction fails the statement and the whole transaction, never
 // continues in autocommit. Outside a transaction the next statement
-// reconnects first ("between actions").
+// reconnects first ("between actions"), and a link that was idle for a
+// while is pinged before the statement is sent, so that a write never
+// meets a link the server dropped after its wait_timeout. A connection
+// lost during COMMIT raises ECommitUnknown: the save may have been stored.
+//
+// Each session reads text as UTF-8, runs at read committed and in a
+// strict sql_mode (StrictSqlMode). Only a connection that asks for it
+// (MultipleStatements, the one that runs schema scripts) may send several
+// statements in one text.
 class TKxConnection : public QObject
 {
     Q_OBJECT
@@ -32,6 +66,8 @@ public:
     QString Password;
     QString Database;
     int ConnectTimeoutSeconds = 10;
+    TKxTls Tls;
+    bool MultipleStatements = false;
 
     // Runs after every successful connect (the main connection sets its
     // session options and reads the server clock here). An exception
@@ -48,11 +84,24 @@ public:
     // transaction. Raises on failure.
     void ensureOpen();
     bool lostConnection() const { return m_lost; }
+    // The link is encrypted (TLS).
+    bool isEncrypted() const;
 
     // Runs one statement and discards any result; raises EDatabaseError.
     void exec(const QString &sql);
     void exec(const QByteArray &sql);
     void exec(const char *sql) { exec(QByteArray(sql)); }
+    // Runs a save's statements one at a time, in order, and returns the
+    // first id an insert among them produced (0 when none did): a header
+    // row's key for the lines that follow it. The connection refuses
+    // several statements in one text, and a batch never goes as one: a
+    // Galera node that aborts the transaction in the middle of such a text
+    // (a conflict with another node's write) runs the text's remaining
+    // statements in autocommit and stores them alone; sent one by one, the
+    // next statement answers 1213 and the whole unit of work runs again.
+    // The first refusal is raised as exec raises it and the statements
+    // after it are not run.
+    quint64 execBatch(const QStringList &statements);
     quint64 affectedRows() const { return m_affectedRows; }
     quint64 lastInsertId() const { return m_lastInsertId; }
     // Warnings of the last statement.
@@ -66,13 +115,18 @@ public:
 
     // Transactions. Prefer TKxTransaction or inTransaction().
     void startTransaction();
+    // A lost connection raises ECommitUnknown; any other error rolls back.
     void commit();
+    // A rollback the server does not confirm closes the session, so that
+    // nothing of the transaction can be committed by a later one.
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
 
     // Runs fn(connection) inside a transaction that commits when fn
     // returns; a deadlock or cluster conflict (1213) re-runs the whole
-    // function a few times; any other error rolls back and is raised.
+    // function a few times, a lock wait timeout (1205, about 50 s each)
+    // only once: then another workstation holds the data and the user is
+    // told so. Any other error rolls back and is raised.
     template <class F>
     auto inTransaction(F &&fn) -> decltype(fn(*this));
 
@@ -92,6 +146,16 @@ signals:
 
 private:
     void forgetHandle();
+    void setSessionOptions();
+    // Pings a link idle for a while and reconnects a dead one (outside a
+    // transaction only; nothing has been sent yet).
+    void checkIdleLink();
+    // Repairs a lost or idle link before a text is sent (outside a
+    // transaction only).
+    void readyLink();
+    // Reads every result of the text just sent; raises the first error.
+    void readResults();
+    // Allows or refuses several statements in one text for this session.
 
     MYSQL *m_mysql = nullptr;
     bool m_lost = false;
@@ -100,6 +164,7 @@ private:
     quint64 m_lastInsertId = 0;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    QElapsedTimer m_lastUse;
 };
 
 // Guard for one transaction: rolls back when it leaves scope without
@@ -125,7 +190,11 @@ private:
 template <class F>
 auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
 {
-    constexpr int attempts = 4;
+    // On a cluster, offices writing the same counter row meet more often
+    // than workstations of one server; with the growing pause between
+    // tries, eight keep a busy save from giving up.
+    constexpr int deadlockAttempts = 8;
+    constexpr int lockWaitAttempts = 2;
     for (int attempt = 1;; ++attempt) {
         try {
             TKxTransaction tx(*this);
@@ -139,7 +208,7 @@ auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
                 return result;
             }
         } catch (const EDatabaseError &e) {
-            if (!e.isRetryable() || attempt >= attempts)
+            if (!e.isRetryable() || attempt >= (e.isLockWaitTimeout() ? lockWaitAttempts : deadlockAttempts))
                 throw;
         }
     }

@@ -23,6 +23,8 @@ const QByteArray KeyUser = "username";
 const QByteArray KeyPassword = "password";
 const QByteArray KeyDatabase = "databasename";
 const QByteArray KeyPort = "port";
+const QByteArray KeySsl = "ssl";
+const QByteArray KeySslCa = "sslca";
 constexpr int DefaultPort = 9393;
 
 } // namespace
@@ -64,6 +66,16 @@ QString TKxDB::errorLogFile() const
     return QFileInfo(settingsFile()).absoluteDir().filePath(QStringLiteral("err.log"));
 }
 
+QString TKxDB::BackupFolder() const
+{
+    IniFile ini(settingsFile());
+    ini.load();
+    const QString folder = ini.text("backup", "directory");
+    // Without a choice: beside the settings file, where the data of the
+    // installation lives (the program folder may not be writable).
+    return folder.isEmpty() ? QFileInfo(settingsFile()).absolutePath() : folder;
+}
+
 TKxConnection *TKxDB::connectionOr(TKxConnection *connection) const
 {
     return connection ? connection : FDBCon;
@@ -95,6 +107,8 @@ bool TKxDB::LoadConnectionSettings(const QString &section, TKxConnection *connec
         bool ok = false;
         const int port = ini.text(s, KeyPort).trimmed().toInt(&ok);
         con->Port = ok && port > 0 ? port : DefaultPort;
+        con->Tls.mode = TKxTls::modeFromName(ini.text(s, KeySsl));
+        con->Tls.caFile = ini.text(s, KeySslCa);
     }
     return !con->Database.isEmpty();
 }
@@ -110,6 +124,8 @@ void TKxDB::SaveConnectionSettings(const QString &fileName, const QString &secti
     ini.setValue(s, KeyPassword, ScrambleBytes(con->Password.toUtf8()));
     ini.setText(s, KeyDatabase, con->Database);
     ini.setText(s, KeyPort, QString::number(con->Port));
+    ini.setText(s, KeySsl, TKxTls::modeName(con->Tls.mode));
+    ini.setText(s, KeySslCa, con->Tls.caFile);
     QString error;
     if (!ini.save(&error))
         throw EProgramError(QStringLiteral("File setting tidak bisa disimpan: %1").arg(error));
@@ -355,13 +371,52 @@ QString TKxDB::DataErrorMessage(const EDatabaseError &error)
     }
     case 1451:
         return QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
+    case 1205:
+        return QStringLiteral("Data sedang dipakai oleh pengguna di komputer lain, data belum tersimpan.\n"
+                              "Silakan tunggu sebentar lalu ulangi.");
     case 1317:
+    case 1927:
     case 2006:
     case 2013:
     case 2055:
+        if (dynamic_cast<const ECommitUnknown *>(&error))
+            return CommitUnknownMessage();
         return QStringLiteral("Database terputus, sedang mencoba koneksi ulang");
     default:
-        return QStringLiteral("Terjadi kesalahan \nPesan : %1\nKode : %2").arg(server).arg(error.code());
+        return QStringLiteral("Terjadi kesalahan \nPesan : %1\nKode : %2").arg(server, QString::number(error.code()));
+    }
+}
+
+QString TKxDB::NotSavedMessage()
+{
+    return QStringLiteral("Koneksi ke server terputus, data belum tersimpan.");
+}
+
+QString TKxDB::CommitUnknownMessage()
+{
+    return QStringLiteral("Koneksi ke server terputus saat menyimpan: status penyimpanan tidak diketahui.\n"
+                          "Data dimuat ulang dari server; periksa apakah data sudah tersimpan sebelum menyimpan lagi.");
+}
+
+void TKxDB::reloadAfterCommitUnknown(TKxDataset *dataset)
+{
+    TKxConnection *con = dataset && dataset->connection() ? dataset->connection() : FDBCon;
+    if (!con->inTransaction() && (con->lostConnection() || !con->isOpen())) {
+        QString ignored;
+        con->tryOpen(&ignored);
+    }
+    if (!dataset || !con->isOpen())
+        return;
+    try {
+        // What the server holds now shows whether the row was stored.
+        if (dataset->isEditing())
+            dataset->cancel();
+        if (dataset->isOpen())
+            dataset->refresh();
+        else
+            dataset->open();
+    } catch (const std::exception &) {
+        // The message already told the user to check.
     }
 }
 
@@ -370,15 +425,31 @@ bool TKxDB::TranslateDataError(TKxDataset *dataset, const std::exception &error)
     const auto *db = dynamic_cast<const EDatabaseError *>(&error);
     if (!db)
         return false;
+    if (dynamic_cast<const ECommitUnknown *>(db)) {
+        emit connectionLost();
+        ShowMsg(CommitUnknownMessage());
+        reloadAfterCommitUnknown(dataset);
+        return true;
+    }
     if (db->isConnectionLost()) {
         emit connectionLost();
-        TKxConnection *con = dataset ? dataset->connection() : FDBCon;
+        TKxConnection *con = dataset && dataset->connection() ? dataset->connection() : FDBCon;
         bool reconnected = false;
         if (con && !con->inTransaction()) {
             QString ignored;
             reconnected = con->tryOpen(&ignored);
         }
-        if (dataset && reconnected) {
+        // A save or a delete was under way: it did not reach the server.
+        // The user's work stays as it is (the edit in its panel, the row in
+        // the list) until he presses the button again.
+        const bool writing = !dataset || dataset->isEditing() || dataset->lastWriteFailed();
+        if (writing) {
+            ShowMsg(NotSavedMessage() + QLatin1Char('\n')
+                    + (reconnected ? QStringLiteral("Koneksi sudah tersambung kembali, silakan ulangi.")
+                                   : QStringLiteral("Periksa jaringan lalu ulangi.")));
+            return true;
+        }
+        if (reconnected) {
             // A list simply reads again; nothing was being written.
             try {
                 dataset->close();
@@ -386,14 +457,6 @@ bool TKxDB::TranslateDataError(TKxDataset *dataset, const std::exception &error)
                 return true;
             } catch (...) {
             }
-        }
-        if (!dataset) {
-            // A save was under way: it has been rolled back. Say so instead
-            // of letting it pass for a success.
-            ShowMsg(QStringLiteral("Koneksi ke database terputus; data belum tersimpan. %1")
-                        .arg(reconnected ? QStringLiteral("Koneksi sudah tersambung kembali, silakan ulangi.")
-                                         : QStringLiteral("Periksa jaringan lalu ulangi.")));
-            return true;
         }
         ShowMsg(DataErrorMessage(*db));
         return true;

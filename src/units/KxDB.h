@@ -31,7 +31,38 @@ struct TKxToolResult
 {
     bool ok = false;
     QString error;
+    // Backup: the file written. Restore: the safety backup of the
+    // database as it was before (empty when there was no database).
+    QString file;
+    QString safetyBackup;
+    // Restore: tables and rows of the restored database.
+    int tables = 0;
+    qint64 rows = 0;
     explicit operator bool() const { return ok; }
+};
+
+// How the server is reached by the dump and client tools: the connection's
+// five values and its encryption.
+struct TKxServerAccount
+{
+    QString host;
+    int port = 9393;
+    QString user;
+    QString password;
+    TKxTls tls;
+    static TKxServerAccount of(const TKxConnection &connection);
+};
+
+// What a restore checks before it replaces a database, and where it keeps
+// the safety backup.
+struct TKxRestoreOptions
+{
+    // Tables the loaded copy must have (the program's own database names
+    // a few it always has); a dump without them is the wrong file.
+    QStringList requiredTables;
+    // Folder of the safety backup; empty: the backup folder of the
+    // settings file.
+    QString safetyFolder;
 };
 
 // The database module: the main and accounting connections, their
@@ -56,7 +87,8 @@ public:
 
     // ---- connection and settings
     bool LoadConnectionSettings(const QString &section, TKxConnection *connection = nullptr);
-    // Writes the five keys; the file is created with mode 0600.
+    // Writes the five keys, then "ssl" and "sslca"; the file is created
+    // with mode 0600.
     void SaveConnectionSettings(const QString &fileName, const QString &section,
                                 TKxConnection *connection = nullptr);
     bool Connect(TKxConnection *connection = nullptr, QString *error = nullptr);
@@ -98,12 +130,34 @@ public:
     void HandleDataError(QObject *sender, const std::exception &error);
     // The text TranslateDataError would show (empty for a reconnect).
     static QString DataErrorMessage(const EDatabaseError &error);
+    // A save whose link broke before the server took it.
+    static QString NotSavedMessage();
+    // A save whose link broke during COMMIT: stored or not, the reloaded
+    // document tells.
+    static QString CommitUnknownMessage();
 
     // ---- backup and restore through the server's command-line tools
+    // With compression the archive is fileName + ".vqb" unless the name
+    // already ends so. The file is written under a temporary name, mode
+    // 0600, and replaces an older file of that name only once complete.
     TKxToolResult Backup(const QString &fileName, const QString &host, const QString &user,
                          const QString &password, const QString &database, int port, bool compress);
+    TKxToolResult Backup(const QString &fileName, const TKxServerAccount &account, const QString &database,
+                         bool compress);
+    // Loads the dump into a scratch database beside the target and checks
+    // it (the tool's exit status, a dump that ends as a dump ends, every
+    // table it creates present with the rows it inserts, the required
+    // tables); only then takes a safety backup of the target and puts the
+    // loaded tables, views and routines in its place. On any failure the
+    // target stays as it was and the scratch database is dropped.
     TKxToolResult Restore(const QString &fileName, const QString &host, const QString &user,
                           const QString &password, const QString &database, int port);
+    TKxToolResult Restore(const QString &fileName, const TKxServerAccount &account, const QString &database,
+                          const TKxRestoreOptions &options = {});
+
+    // The folder for backups: section "backup", key "directory" of the
+    // settings file; beside the settings file when none is set.
+    QString BackupFolder() const;
 
     // Values kept for printing (letter number and report period).
     QString PrintLetterNumber;
@@ -115,6 +169,7 @@ signals:
 
 private:
     TKxConnection *connectionOr(TKxConnection *connection) const;
+    void reloadAfterCommitUnknown(TKxDataset *dataset);
     void afterMainConnect(TKxConnection &connection);
 
     QString m_settingsFile;

@@ -274,6 +274,7 @@ void TKxDataset::open()
 {
     if (isOpen())
         return;
+    m_writeFailed = false;
     if (!m_connection)
         throw EProgramError(QStringLiteral("Query belum terhubung ke database"));
     const QString statement = expandedSql();
@@ -539,6 +540,7 @@ void TKxDataset::close()
 
 void TKxDataset::refresh()
 {
+    m_writeFailed = false;
     if (isEditing())
         cancel();
     // Remember the row by its key (or its first column) and the position.
@@ -1288,7 +1290,9 @@ void TKxDataset::post()
         hook(*this);
     const PostKind kind = m_state == Insert ? PostKind::Insert : PostKind::Update;
     std::vector<QVariant> newValues = m_buffer;
+    m_writeFailed = true;   // until the server took the row
     writeRow(kind, m_oldValues, newValues);
+    m_writeFailed = false;
 
     const Row stored = storeValues(newValues);
     if (kind == PostKind::Update) {
@@ -1343,7 +1347,9 @@ void TKxDataset::deleteRecord()
     const int physical = physicalRow(m_current);
     std::vector<QVariant> oldValues = rowValues(physical);
     std::vector<QVariant> newValues = oldValues;
+    m_writeFailed = true;
     writeRow(PostKind::Delete, oldValues, newValues);
+    m_writeFailed = false;
     const int removed = m_current;
     m_rows[std::size_t(physical)].block = nullptr;
     m_order.erase(std::find(m_order.begin(), m_order.end(), physical));

@@ -193,6 +193,9 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // The last post or delete failed at the server (cleared by the next
+    // open or refresh): the error translation then keeps the user's work.
+    bool lastWriteFailed() const { return m_writeFailed; }
     // The value of a column before the edit began (null while inserting).
     QVariant oldValue(const QString &column) const;
     bool fieldModified(int column) const;
@@ -322,4 +325,5 @@ private:
     std::vector<QVariant> m_oldValues;
     std::vector<bool> m_modified;
     int m_insertAt = -1;
+    bool m_writeFailed = false;
 };

@@ -18,6 +18,11 @@ bool EDatabaseError::isRetryable() const
     return m_code == 1213 || m_code == 1205;
 }
 
+ECommitUnknown::ECommitUnknown(int code, const QString &message)
+    : EDatabaseError(code, message)
+{
+}
+
 EValidation::EValidation(const QString &message, const QString &field)
     : std::runtime_error(message.toStdString())
     , m_message(message)

@@ -16,14 +16,25 @@ public:
     QString sqlState() const { return m_sqlState; }
     // The connection was lost (2006, 2013, 1317 or 2055).
     bool isConnectionLost() const;
-    // A deadlock or a cluster certification conflict: the whole
-    // transaction may be run again.
+    // A deadlock or a cluster certification conflict (1213), or a lock
+    // wait that timed out (1205): the whole transaction may be run again.
     bool isRetryable() const;
+    // Another workstation held a row longer than the server waits (1205).
+    bool isLockWaitTimeout() const { return m_code == 1205; }
 
 private:
     int m_code;
     QString m_message;
     QString m_sqlState;
+};
+
+// The connection was lost while the server was committing: the save may
+// or may not have been stored. The caller reloads the document to see
+// which, and never reports it as "not saved".
+class ECommitUnknown : public EDatabaseError
+{
+public:
+    ECommitUnknown(int code, const QString &message);
 };
 
 // Ends the current action without any further message; the message loop

@@ -16,6 +16,10 @@
 // the given connection, which should be inside the saving transaction.
 qint64 NextKey(TKxConnection &tx, const QString &table, const QString &keyField);
 
+// The key a duplicate (1062) ran into, as the server names it (the last
+// quoted name of its message, without a table in front); empty for any
+// other error.
+QString DuplicateKeyName(const EDatabaseError &error);
 // A duplicate of a primary key (not of another unique key such as a name):
 // the only duplicate that a fresh attempt can cure.
 bool IsDuplicatePrimaryKey(const EDatabaseError &error);

@@ -3,6 +3,7 @@
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "schema/SchemaUpgrade.h"
 #include "access/FormGantiPassword.h"
 #include "access/FormLogin.h"
 #include "access/LoginService.h"
@@ -180,20 +181,19 @@ void LoginTest::fullSetGivesEveryStorableRight()
 
 void LoginTest::throttleAfterFiveFailures()
 {
-    LoginThrottle throttle;
-    qint64 now = 0;
-    throttle.clock = [&] { return now; };
+    Schema::ensureLoginThrottleTable(*KxDB->FDBCon);
     for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
-        QVERIFY(!Login(*KxDB->FDBCon, "Kasir", "salah", throttle).ok);
+        QVERIFY(!Login(*KxDB->FDBCon, "Kasir", "salah").ok);
     // Even the right password waits now, for this name in any letter case.
-    LoginOutcome outcome = Login(*KxDB->FDBCon, "KASIR", "it's \\ secret", throttle);
+    LoginOutcome outcome = Login(*KxDB->FDBCon, "KASIR", "it's \\ secret");
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.waitSeconds, LoginThrottle::WaitSeconds);
+    QVERIFY(outcome.waitSeconds > 0 && outcome.waitSeconds <= LoginThrottle::WaitSeconds);
     QVERIFY(outcome.message.contains("tunggu"));
     // Another name is not held up.
-    QVERIFY(Login(*KxDB->FDBCon, "admin", "", throttle).ok);
-    now += LoginThrottle::WaitSeconds * 1000;
-    QVERIFY(Login(*KxDB->FDBCon, "kasir", "it's \\ secret", throttle).ok);
+    QVERIFY(Login(*KxDB->FDBCon, "admin", "").ok);
+    // The server's clock passes the wait.
+    m_db->exec("update logingagal set tunggusampai = now() - interval 1 second");
+    QVERIFY(Login(*KxDB->FDBCon, "kasir", "it's \\ secret").ok);
 }
 
 void LoginTest::dialogFillsCurrentUserAndRunsHook()

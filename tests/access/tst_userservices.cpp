@@ -127,6 +127,7 @@ void UserServicesTest::cleanupTestCase()
 void UserServicesTest::init()
 {
     m_fixture.reset();
+    ActAsAdministrator();
     m_admin = loginAs("admin", "");
     // The services check the acting user's rights: the administrator's.
     ActAsAdministrator();

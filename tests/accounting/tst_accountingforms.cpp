@@ -25,6 +25,7 @@
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "admin/DatabaseAdmin.h"
+#include "admin/SslSettingsWidget.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
@@ -552,6 +553,23 @@ void AccountingFormsTest::accountingDatabaseDialog()
         QVERIFY(dialog.testConnection());
         QVERIFY(dialog.mmoStatus->toPlainText().endsWith(QStringLiteral("Mencoba terkoneksi dengan database.... Database terhubung.")));
         QVERIFY(dialog.btnOK->isEnabled());
+        // What was tested is what "Simpan" saves: a changed field (the
+        // encryption among them) needs a new test first.
+        dialog.sslSetting->setTls({TKxTls::Required, QString()});
+        QVERIFY(!dialog.btnOK->isEnabled());
+        QVERIFY(dialog.testConnection());
+        QVERIFY(AkDb().isEncrypted());
+        // Nobody changes where every workstation posts from the login prompt.
+        CurrentUser.clear();
+        dialog.btnOK->click();
+        QVERIFY(dialog.mmoStatus->toPlainText().endsWith(QStringLiteral("oleh pengguna yang sudah login.")));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        {
+            IniFile before(KxDB->settingsFile());
+            before.load();
+            QVERIFY(before.text("databaseakuntansi", "databasename").isEmpty());
+        }
+        ActAsAdministrator();
         dialog.btnOK->click();
         QCOMPARE(m_messages->lastText(), QStringLiteral("Setting disimpan"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -559,6 +577,7 @@ void AccountingFormsTest::accountingDatabaseDialog()
     IniFile ini(KxDB->settingsFile());
     QVERIFY(ini.load());
     QCOMPARE(ini.text("databaseakuntansi", "databasename"), g_dbs->accountingName);
+    QCOMPARE(ini.text("databaseakuntansi", "ssl"), QStringLiteral("required"));
     // The saved settings connect the accounting database.
     AkDb().close();
     QVERIFY(ConnectAccountingDatabase());

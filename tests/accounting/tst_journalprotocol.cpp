@@ -206,8 +206,13 @@ void JournalProtocolTest::accountingCommitLostRollsBackMain()
 void JournalProtocolTest::accountingCommitLandedKeepsThePosting()
 {
     InsertPayments(1);
+    // The journal is committed, then the link dies before the program's
+    // own COMMIT is answered. The session looks as if its transaction were
+    // still open (a new one begun), as it does to the program when the
+    // answer of a landed COMMIT is lost.
     JournalPostingHooks().beforeAccountingCommit = [] {
         AkDb().exec("COMMIT");
+        AkDb().exec("START TRANSACTION");
         Kill(AkDb());
     };
     const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});

@@ -2,6 +2,7 @@
 // main program (with no display at all) and the command-line tool.
 
 #include "TestDatabase.h"
+#include "schema/SchemaSetup.h"
 #include "units/Archive.h"
 #include "units/IniFile.h"
 #include "units/KxDB.h"
@@ -114,6 +115,10 @@ void StartupTest::ctlBackupRestoreAndErrors()
 {
     REQUIRE_TEST_SERVER();
     TestDatabase db("ctl");
+    // A database of the program (with its administrator): restore takes
+    // back only a backup of such a database.
+    Schema::createMainObjects(db.connection());
+    Schema::emptyAndSeed(db.connection());
     db.exec("create table t (id int primary key)");
     db.exec("insert into t values (7)");
     QTemporaryDir dir;

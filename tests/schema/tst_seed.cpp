@@ -195,7 +195,10 @@ void SchemaSeedTest::emptying()
 void SchemaSeedTest::countersStartAgain()
 {
     db().exec(QStringLiteral("INSERT INTO karyawan (kode, nama) VALUES ('K01', 'Baru')"));
-    QCOMPARE(db().lastInsertId(), quint64(1));
+    // The first value of a fresh counter: 1 on one server, a cluster node's
+    // offset (at most the cluster's size) on a cluster.
+    QVERIFY(db().lastInsertId() >= 1);
+    QVERIFY(qint64(db().lastInsertId()) <= count(QStringLiteral("SELECT @@auto_increment_increment")));
     QCOMPARE(count(QStringLiteral("SELECT @@foreign_key_checks")), qint64(1));
 }
 

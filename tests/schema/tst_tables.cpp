@@ -91,8 +91,9 @@ void SchemaTablesTest::everyTableIsInnoDbWithPrimaryKey()
         if (ds->text(1) != QLatin1String("InnoDB") || ds->text(2).toInt() == 0)
             wrong << ds->text(0);
     QCOMPARE(wrong, QStringList());
-    // The tables of the data model plus the six the screens use.
-    QCOMPARE(tables, int(expect::expectedTables().size()) + 6);
+    // The tables of the data model, the six the screens use and the
+    // failed logins of the login throttle.
+    QCOMPARE(tables, int(expect::expectedTables().size()) + 6 + 1);
     QCOMPARE(Schema::scriptTables().size(), tables);
 }
 

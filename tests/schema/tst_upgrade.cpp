@@ -158,9 +158,10 @@ void SchemaUpgradeTest::firstReleaseReachesTheCurrentSchema()
 
     Schema::runLoginUpgrade(db());
     compareWithCurrentSchema();
+    // As before, plus the failed logins of the login throttle (logingagal).
     QCOMPARE(firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
                                              "WHERE TABLE_SCHEMA = DATABASE()")),
-             QString::number(expect::expectedTables().size() + 6 + 1));
+             QString::number(expect::expectedTables().size() + 6 + 1 + 1));
     QCOMPARE(firstValue(db(), QStringLiteral("SELECT terbilang(1500)")), QStringLiteral("Seribu Lima Ratus"));
     QVERIFY(!QFile::exists(errLog()));
 }

@@ -11,11 +11,9 @@
 
 #include <QtTest>
 
-// A database test without its server fails: a skipped test would pass
-// silently in a run that lost its server.
-#define REQUIRE_STOCK_SERVER()                                                                     \
-    QVERIFY2(TestDatabase::serverConfigured(),                                                     \
-             "No test server: run scripts/test.sh or set JELAVA_TEST_HOST and friends")
+// A database test without its server fails (skips only when asked to):
+// the rule of every database test.
+#define REQUIRE_STOCK_SERVER() REQUIRE_TEST_SERVER()
 
 inline void ResetStockData(TestDatabase &db)
 {

@@ -15,10 +15,13 @@ QString env(const char *name, const QString &fallback = QString())
 } // namespace
 
 bool TestDatabase::serverConfigured() { return !qgetenv("JELAVA_TEST_HOST").isEmpty(); }
+bool TestDatabase::skipWanted() { return qgetenv("JELAVA_TEST_SKIP_DATABASE") == "1"; }
 QString TestDatabase::host() { return env("JELAVA_TEST_HOST", QStringLiteral("127.0.0.1")); }
 int TestDatabase::port() { return env("JELAVA_TEST_PORT", QStringLiteral("3306")).toInt(); }
 QString TestDatabase::user() { return env("JELAVA_TEST_USER", QStringLiteral("root")); }
 QString TestDatabase::password() { return env("JELAVA_TEST_PASSWORD"); }
+QString TestDatabase::secondHost() { return env("JELAVA_TEST_HOST2", host()); }
+int TestDatabase::secondPort() { return env("JELAVA_TEST_PORT2", QString::number(port())).toInt(); }
 
 void ActAsAdministrator()
 {
@@ -33,6 +36,8 @@ void ActAsAdministrator()
 TestDatabase::TestDatabase(const QString &name)
 {
     ActAsAdministrator();
+    if (!serverConfigured())
+        throw EProgramError(QStringLiteral("No test server: run scripts/test.sh, or set JELAVA_TEST_HOST and friends"));
     QString clean = name.toLower();
     clean.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     m_name = QStringLiteral("jt_%1_%2").arg(clean.left(40)).arg(QCoreApplication::applicationPid());
@@ -74,11 +79,11 @@ TestDatabase::~TestDatabase()
 
 TKxConnection &TestDatabase::connection() { return *KxDB->FDBCon; }
 
-std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection() const
+std::unique_ptr<TKxConnection> TestDatabase::openSecondConnection(Server server) const
 {
     auto con = std::make_unique<TKxConnection>();
-    con->HostName = host();
-    con->Port = port();
+    con->HostName = server == Server::Same ? host() : secondHost();
+    con->Port = server == Server::Same ? port() : secondPort();
     con->User = user();
     con->Password = password();
     con->Database = m_name;

@@ -43,11 +43,13 @@ void DatasetTest::init()
     m_db = std::make_unique<TestDatabase>(QTest::currentTestFunction());
     m_db->exec("create table peserta (idpeserta int auto_increment primary key, nama varchar(60) not null, "
                "kota varchar(30), saldo decimal(19,4), tgllahir date, catatan text) character set utf8mb4");
-    m_db->exec("insert into peserta (nama, kota, saldo, tgllahir, catatan) values "
-               "('Ahmad Fauzi', 'Bandung', 1500000, '1980-02-29', null), "
-               "('Siti Aminah', 'Jakarta', 250000.5, '1975-12-01', 'ab|cd'), "
-               "('Budi Santoso', null, null, null, 'abc'), "
-               "('Dewi Lestari', 'bandung', -20, '1990-06-15', 'Ünïcödé')");
+    // Keys given: a cluster node hands out auto-increment values in steps
+    // of the cluster's size, and the cases below name rows by key.
+    m_db->exec("insert into peserta (idpeserta, nama, kota, saldo, tgllahir, catatan) values "
+               "(1, 'Ahmad Fauzi', 'Bandung', 1500000, '1980-02-29', null), "
+               "(2, 'Siti Aminah', 'Jakarta', 250000.5, '1975-12-01', 'ab|cd'), "
+               "(3, 'Budi Santoso', null, null, null, 'abc'), "
+               "(4, 'Dewi Lestari', 'bandung', -20, '1990-06-15', 'Ünïcödé')");
 }
 
 void DatasetTest::cleanup()
@@ -177,9 +179,12 @@ void DatasetTest::insertGetsServerKey()
     ds->post();
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(ds->recordCount(), 5);
-    QCOMPARE(ds->value("idpeserta").toInt(), 5);
-    QCOMPARE(KxDB->GetValue("select nama from peserta where idpeserta=5", vkText).toString(), QString("Nur O'Hara \\ baru"));
-    QCOMPARE(KxDB->GetValue("select kota from peserta where idpeserta=5", vkText).toString(), QString("Depok"));
+    // The key the server gave, whatever its step (a cluster node's differs).
+    const int key = ds->value("idpeserta").toInt();
+    QCOMPARE(key, KxDB->GetValue("select max(idpeserta) from peserta", vkInteger).toInt());
+    const QString row = QStringLiteral(" from peserta where idpeserta=%1").arg(key);
+    QCOMPARE(KxDB->GetValue("select nama" + row, vkText).toString(), QString("Nur O'Hara \\ baru"));
+    QCOMPARE(KxDB->GetValue("select kota" + row, vkText).toString(), QString("Depok"));
 }
 
 void DatasetTest::deleteRemovesRow()
@@ -217,7 +222,7 @@ void DatasetTest::refreshModes()
 {
     auto ds = KxDB->OpenQuery("select * from peserta order by idpeserta");
     ds->setRecNo(2);   // Budi
-    m_db->exec("insert into peserta (nama) values ('Aaron')");
+    m_db->exec("insert into peserta (idpeserta, nama) values (5, 'Aaron')");
     m_db->exec("update peserta set nama='Budi S.' where idpeserta=3");
     KxDB->RefreshDataset(ds.get(), 0);
     QCOMPARE(ds->recordCount(), 5);

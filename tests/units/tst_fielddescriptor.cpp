@@ -296,11 +296,14 @@ void FieldDescriptorTest::upsertById()
     const qint64 id = connection.inTransaction([&](TKxConnection &tx) {
         return TKxSQL::UpsertById(tx, QStringLiteral("dok"), QStringLiteral("iddok"), QVariant(), values);
     });
-    QCOMPARE(id, 41);   // the id the insert made
-    QCOMPARE(KxDB->GetValue("select concat(nama, '/', harga) from dok where iddok = 41", vkText).toString(),
+    // The id the insert made (past 40; a cluster node steps by its size).
+    QVERIFY(id > 40);
+    QCOMPARE(id, KxDB->GetValue("select max(iddok) from dok", vkInteger).toLongLong());
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select concat(nama, '/', harga) from dok where iddok = %1").arg(id), vkText)
+                 .toString(),
              QString("baru/0.1000"));
     // An update that changes nothing still finds its row.
-    QCOMPARE(TKxSQL::UpsertById(connection, QStringLiteral("dok"), QStringLiteral("iddok"), 41, values), 41);
+    QCOMPARE(TKxSQL::UpsertById(connection, QStringLiteral("dok"), QStringLiteral("iddok"), id, values), id);
     TKxSQL rename;
     rename.Set(QStringLiteral("nama"), QuoteStr(QStringLiteral("ganti")));
     QCOMPARE(TKxSQL::UpsertById(connection, QStringLiteral("dok"), QStringLiteral("iddok"), 40, rename), 40);

@@ -201,7 +201,7 @@ void KxDBTest::lostConnectionInsideTransactionFailsTheSave()
     db.exec("create table t (id int primary key)");
     TKxConnection &con = db.connection();
     const QString id = KxDB->GetValue("select connection_id()", vkText).toString();
-    auto killer = db.openSecondConnection();
+    auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     bool failed = false;
     try {
         con.inTransaction([&](TKxConnection &tx) {

@@ -1,0 +1,585 @@
+#include "SoakWorkstation.h"
+
+#include "TestDatabase.h"
+
+#include "accounting/AccountSettings.h"
+#include "accounting/JournalPosting.h"
+#include "accounting/JournalSourceKind.h"
+#include "registration/CancellationService.h"
+#include "registration/HandoverService.h"
+#include "registration/PaymentService.h"
+#include "registration/RegistrationService.h"
+#include "schema/SchemaSetup.h"
+#include "stock/StockCard.h"
+#include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/SqlLiterals.h"
+#include "units/ConflictCount.h"
+#include "units/StatementTrace.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+// Every item starts with this stock; the movements of the run come off it.
+constexpr int OpeningStock = 100000;
+constexpr int Pilgrims = 400;
+
+// The account of the soak's connections (the test account).
+void configure(TKxConnection &c, const QString &servers, const QString &database)
+{
+    // "host:port" each, as a settings line writes them.
+    c.HostName = servers;
+    c.Port = 3306;
+    c.User = qEnvironmentVariable("JELAVA_TEST_USER", QStringLiteral("root"));
+    c.Password = qEnvironmentVariable("JELAVA_TEST_PASSWORD");
+    c.Database = database;
+    c.ConnectTimeoutSeconds = 3;
+}
+
+QString text(TKxConnection &c, const QString &sql)
+{
+    const auto row = c.select(sql);
+    return row->isEmpty() ? QString() : row->textAt(0, 0);
+}
+
+QStringList column(TKxConnection &c, const QString &sql)
+{
+    const auto rows = c.select(sql);
+    QStringList values;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        values << rows->textAt(r, 0);
+    return values;
+}
+
+void seedMain(TKxConnection &db)
+{
+    const QStringList statements = {
+        QStringLiteral("insert into karyawan (idkaryawan, kode, nama) values (1, 'K01', 'RINA KASIR')"),
+        QStringLiteral("update user set idkaryawan = 1 where iduser = 1"),
+        QStringLiteral("insert into matauang (kodeuang, namauang, acuan, kursbeli, kursjual) values "
+                       "('USD', 'US Dollar', 0, 15000, 15000), ('SAR', 'Saudi Riyal', 0, 4000, 4000) "
+                       "on duplicate key update kursjual = values(kursjual)"),
+        QStringLiteral("insert into kota (idkota, nama) values (1, 'BANDUNG')"),
+        QStringLiteral("insert into peserta (idpeserta, noktp, nama, jnskelamin) select seq, concat('32730100', seq), "
+                       "concat('JAMAAH ', seq), 'Laki-laki' from seq_1_to_%1")
+            .arg(Pilgrims),
+        QStringLiteral("insert into jnspaket (idjnspaket, nama, jenis) values (1, 'Umroh Reguler', 'umroh')"),
+        QStringLiteral("insert into tipekamar (idtipekamar, nama, jmlbed) values (1, 'Quad', 4)"),
+        QStringLiteral("insert into pakettravel (idpakettravel, nama, kodeuang, harga, idjnspaket, quota, "
+                       "blnthnberangkat, idtipekamar) values (1, 'UMROH MARET', 'USD', 2000, 1, 5000, '2027-03-01', 1)"),
+        QStringLiteral("insert into barang (idbarang, nama) values (1, 'Koper'), (2, 'Kain Ihram')"),
+        QStringLiteral("insert into stok (idbarang, qty) values (1, %1), (2, %1)").arg(OpeningStock),
+        QStringLiteral("insert into biayalain (idbiayalain, nama, kodeuang, nominal, jenis) values "
+                       "(1, 'Visa', 'USD', 150, 0), (2, 'Perlengkapan', 'IDR', 1500000, 0)"),
+        QStringLiteral("insert into penyimpan (idpenyimpan, jenis, kodeuang, nama, kodeakun) values "
+                       "(1, 1, 'IDR', 'Kas Rupiah', '1101')"),
+        QStringLiteral("insert into bank (idbank, nama) values (1, 'BANK SOAK')"),
+    };
+    for (const QString &sql : statements)
+        db.exec(sql);
+    SeedAccountSettings(db);
+    // Every setting an account of the stand-in's chart, as a bookkeeper
+    // would fill them.
+    const QList<QPair<int, const char *>> accounts = {
+        {1, "4101"},  {2, "1201"},  {3, "4104"},  {4, "5101"},  {5, "2101"},  {6, "4103"},  {7, "1211"},
+        {8, "4105"},  {9, "5102"},  {10, "2102"}, {11, "4109"}, {12, "5109"}, {13, "5103"}, {14, "4108"},
+        {15, "4106"}, {16, "1221"}, {17, "5104"}, {18, "5106"}, {19, "4107"}, {20, "1222"}, {21, "5105"},
+        {22, "5107"}, {23, "4102"}, {24, "5108"}};
+    for (const auto &a : accounts)
+        for (const char *currency : {"IDR", "USD", "SAR"})
+            db.exec(QStringLiteral("insert into settingakun (idsetting, kodeuang, nama, kodeakun) values (%1, '%2', %3, "
+                                   "'%4') on duplicate key update kodeakun = values(kodeakun)")
+                        .arg(a.first)
+                        .arg(QLatin1String(currency), QuoteStr(AccountSettingName(a.first)), QLatin1String(a.second)));
+}
+
+// ---------------------------------------------------------------- the workstation
+
+enum class Outcome { Saved, Refused };
+
+class Workstation
+{
+public:
+    explicit Workstation(const TSoakWorker &w)
+        : m_w(w)
+        , m_random(quint32(w.number * 7919 + QDateTime::currentMSecsSinceEpoch()))
+    {
+    }
+
+    int run();
+
+private:
+    bool connectFirstReady();
+    bool reconnect();
+    void lose(const QString &table, const QString &mark);
+    Outcome registerPilgrim(const QString &mark);
+    Outcome pay(const QString &mark);
+    Outcome cancel(const QString &mark);
+    Outcome handOver();
+    Outcome post();
+    qint64 recentRegistration();
+    bool markStored(const QString &table, const QString &mark);
+    void print();
+
+    TKxConnection &main() { return *KxDB->FDBCon; }
+    TKxConnection &accounting() { return *KxDB->FAkCon; }
+
+    TSoakWorker m_w;
+    QRandomGenerator m_random;
+    TSoakCounts m_counts;
+    int m_home = 0;             // the server listed first
+    bool m_connected = false;
+};
+
+// The home server first (workstations spread over the servers), then the
+// others in order, as an office writes its settings line: the connection
+// module passes by a server that is down or out of step, and moves on to
+// the next one when its server goes away between two saves.
+bool Workstation::connectFirstReady()
+{
+    QStringList order;
+    const int n = int(m_w.servers.size());
+    for (int i = 0; i < n; ++i)
+        order << m_w.servers.at((m_home + i) % n);
+    try {
+        main().close();
+        accounting().close();
+        configure(main(), order.join(QLatin1Char(',')), m_w.database);
+        configure(accounting(), order.join(QLatin1Char(',')), m_w.database + QStringLiteral("_ak"));
+        main().open();
+        accounting().open();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+bool Workstation::markStored(const QString &table, const QString &mark)
+{
+    static const QHash<QString, QString> markColumn = {{QStringLiteral("pendaftaran"), QStringLiteral("ketentuanlain")},
+                                                       {QStringLiteral("pendaftarbayar"), QStringLiteral("noac")},
+                                                       {QStringLiteral("pembatalan"), QStringLiteral("alasan")}};
+    return !text(main(), QStringLiteral("select count(*) from %1 where %2 = %3")
+                             .arg(table, markColumn.value(table), QuoteStr(mark)))
+                .startsWith(QLatin1Char('0'));
+}
+
+// The save failed with its server. The answer to its COMMIT may be what
+// was lost: the mark, read on the server the workstation goes on with,
+// tells whether it was stored.
+bool Workstation::reconnect()
+{
+    m_connected = false;
+    for (int attempt = 0; attempt < 50 && !m_connected; ++attempt) {
+        m_connected = connectFirstReady();
+        if (!m_connected)
+            QThread::msleep(200);
+    }
+    return m_connected;
+}
+
+void Workstation::lose(const QString &table, const QString &mark)
+{
+    // The next statement reconnects, to the first server of the list that
+    // is ready.
+    bool stored = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        try {
+            // What the lost server sent to the cluster before it went may
+            // still be on its way to this one: read causally.
+            main().exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            stored = !table.isEmpty() && markStored(table, mark);
+            main().exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+            accounting().ensureOpen();
+            break;
+        } catch (const EDatabaseError &) {
+            QThread::msleep(100);
+        }
+    }
+    if (stored) {
+        ++m_counts.ok;
+        m_counts.savedMarks << table + QLatin1Char(' ') + mark;
+        return;
+    }
+    ++m_counts.lost;
+    if (!table.isEmpty())
+        m_counts.lostMarks << table + QLatin1Char(' ') + mark;
+}
+
+qint64 Workstation::recentRegistration()
+{
+    // One of the latest registrations: the workstations meet on them.
+    const auto row = main().select(QStringLiteral("select idpendaftaran from pendaftaran where batal = 0 "
+                                                  "order by idpendaftaran desc limit 1 offset %1")
+                                       .arg(m_random.bounded(20)));
+    return row->isEmpty() ? 0 : row->valueAt(0, 0).toLongLong();
+}
+
+Outcome Workstation::registerPilgrim(const QString &mark)
+{
+    TPendaftaranInput in;
+    in.tanggal = KxDB->ServerTime();
+    in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPendaftaran);
+    in.idKaryawan = 1;
+    in.idPeserta = 1 + m_random.bounded(Pilgrims);
+    in.idPaketTravel = 1;
+    in.idTipeKamar = 1;
+    in.blnThnBerangkat = QDate(2027, 3, 1);
+    in.kodeUangPaket = QStringLiteral("USD");
+    in.biayaPaket = Decimal(2000);
+    in.kursPaket = Decimal(15000);
+    in.ketentuanLain = mark;
+    in.biayaLain = {{qint64(1), QString(), QStringLiteral("USD"), Decimal(150), Decimal(), Decimal(15000), 0},
+                    {qint64(2), QString(), QStringLiteral("IDR"), Decimal(1500000), Decimal(), Decimal(1), 0}};
+    // Two of each item are due; one goes with the registration, the other
+    // with a later handover.
+    in.fasilitas = {{qint64(1), QString(), Decimal(2), Decimal(2), Decimal(1), Decimal(), Decimal()},
+                    {qint64(2), QString(), Decimal(2), Decimal(2), Decimal(1), Decimal(), Decimal()}};
+    SavePendaftaran(main(), in);
+    return Outcome::Saved;
+}
+
+Outcome Workstation::pay(const QString &mark)
+{
+    const qint64 id = recentRegistration();
+    if (id == 0)
+        return Outcome::Refused;
+    TPembayaranInput in;
+    in.idPendaftaran = id;
+    in.tanggal = KxDB->ServerTime();
+    in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPembayaranAngsuran);
+    in.idKaryawan = 1;
+    in.idPenyimpan = 1;
+    in.jnsBayar = QStringLiteral("Transfer");
+    in.idBank = 1;
+    in.noAc = mark;
+    in.nominal = Decimal(qint64(1 + m_random.bounded(5)) * 1000000);
+    in.uangMuka = !DownPaymentOf(main(), id).isValid();
+    SavePembayaran(main(), in);
+    return Outcome::Saved;
+}
+
+Outcome Workstation::cancel(const QString &mark)
+{
+    const qint64 id = recentRegistration();
+    if (id == 0)
+        return Outcome::Refused;
+    TPembatalanInput in;
+    in.idPendaftaran = id;
+    in.tanggal = KxDB->ServerTime();
+    in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPembatalan);
+    in.idKaryawan = 1;
+    in.idPenyimpan = 1;
+    in.biayaPembatalan = Decimal(500000);
+    in.alasan = mark;
+    SavePembatalan(main(), in);
+    return Outcome::Saved;
+}
+
+Outcome Workstation::handOver()
+{
+    const qint64 id = recentRegistration();
+    if (id == 0)
+        return Outcome::Refused;
+    TPemberianFasilitasInput in;
+    in.idPendaftaran = id;
+    in.tanggal = KxDB->ServerTime();
+    in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPemberianFasilitas);
+    in.idKaryawan = 1;
+    in.lines = LoadFasilitasLines(main(), id);
+    bool any = false;
+    for (TPemberianFasilitasLine &line : in.lines) {
+        line.qtyDiberikan = line.sisa().isNegative() ? Decimal() : line.sisa();
+        any = any || !line.qtyDiberikan.isZero();
+    }
+    if (!any)
+        return Outcome::Refused;
+    SavePemberianFasilitas(main(), in);
+    return Outcome::Saved;
+}
+
+Outcome Workstation::post()
+{
+    static const QList<QPair<int, QString>> kinds = {
+        {jskPendaftaran, QStringLiteral("select idpendaftaran from pendaftaran where posted = 0 and idagen is null")},
+        {jskPendaftarBayar, QStringLiteral("select idpendaftarbayar from pendaftarbayar where posted = 0")},
+        {jskPendaftarBatal, QStringLiteral("select idpendaftaran from pembatalan where posted = 0")}};
+    const auto &kind = kinds.at(int(m_random.bounded(int(kinds.size()))));
+    const auto row = main().select(kind.second + QStringLiteral(" order by 1 desc limit 1 offset %1").arg(m_random.bounded(10)));
+    if (row->isEmpty())
+        return Outcome::Refused;
+    TJournalRowKey key;
+    key.id = row->valueAt(0, 0).toLongLong();
+    PostJournal(main(), accounting(), kind.first, key);
+    return Outcome::Saved;
+}
+
+bool lostWithServer(int code)
+{
+    // Gone, refused, not ready (no quorum), killed, or a node that left the
+    // component while the statement ran.
+    return code == 2002 || code == 2003 || code == 2006 || code == 2013 || code == 2055 || code == 1317 ||
+           code == 1927 || code == 1047 || code == 1053 || code == 2026;
+}
+
+int Workstation::run()
+{
+    // JELAVA_SOAK_TRACE=1: the statements before an unexpected failure go
+    // to the standard error, with the conflicts met so far.
+    static QStringList recent;
+    if (qEnvironmentVariableIsSet("JELAVA_SOAK_TRACE"))
+        SetStatementTrace([](const QByteArray &sql) {
+            recent << QStringLiteral("[%1] %2").arg(ConflictsMet()).arg(QString::fromUtf8(sql.left(160)));
+            if (recent.size() > 60)
+                recent.removeFirst();
+        });
+    KxDB = new TKxDB();
+    ActAsAdministrator();
+    m_home = (m_w.number - 1) % int(m_w.servers.size());
+    m_connected = connectFirstReady();
+    QElapsedTimer clock;
+    clock.start();
+    int op = 0;
+    while (clock.elapsed() < qint64(m_w.seconds) * 1000) {
+        if (!m_connected && !reconnect())
+            continue;
+        const QString mark = QStringLiteral("soak-w%1-%2").arg(m_w.number).arg(++op);
+        const QString shortMark = QStringLiteral("w%1o%2").arg(m_w.number).arg(op);
+        const int dice = int(m_random.bounded(100));
+        QString table, tableMark;
+        try {
+            Outcome outcome;
+            if (dice < 30) {
+                table = QStringLiteral("pendaftaran"), tableMark = mark;
+                outcome = registerPilgrim(mark);
+            } else if (dice < 60) {
+                table = QStringLiteral("pendaftarbayar"), tableMark = shortMark;
+                outcome = pay(shortMark);
+            } else if (dice < 68) {
+                table = QStringLiteral("pembatalan"), tableMark = mark;
+                outcome = cancel(mark);
+            } else if (dice < 84) {
+                outcome = handOver();
+            } else {
+                outcome = post();
+            }
+            if (outcome == Outcome::Saved) {
+                ++m_counts.ok;
+                if (!table.isEmpty())
+                    m_counts.savedMarks << table + QLatin1Char(' ') + tableMark;
+            } else {
+                ++m_counts.refused;
+            }
+        } catch (const EValidation &) {
+            ++m_counts.refused;
+        } catch (const EDatabaseError &e) {
+            if (lostWithServer(e.code()) || main().lostConnection() || !main().isOpen()) {
+                lose(table, tableMark);
+            } else {
+                ++m_counts.failures;
+                m_counts.failureTexts << QStringLiteral("%1 %2").arg(e.code()).arg(e.message());
+                if (e.code() != 1213 && !recent.isEmpty())
+                    std::fprintf(stderr, "---- w%d %s\n%s\n", m_w.number, qPrintable(e.message()),
+                                 qPrintable(recent.join(QLatin1Char('\n'))));
+            }
+        } catch (const std::exception &e) {
+            // Posting wraps the accounting connection's loss in its message.
+            if (main().lostConnection() || accounting().lostConnection() || !main().isOpen()) {
+                lose(table, tableMark);
+            } else {
+                ++m_counts.failures;
+                m_counts.failureTexts << ExceptionText(e);
+            }
+        }
+        QThread::msleep(m_random.bounded(20));
+    }
+    m_counts.conflicts = ConflictsMet();
+    print();
+    return 0;
+}
+
+void Workstation::print()
+{
+    std::printf("ok %llu\nrefused %llu\nlost %llu\nfailures %llu\nconflicts %llu\n",
+                (unsigned long long)m_counts.ok, (unsigned long long)m_counts.refused,
+                (unsigned long long)m_counts.lost, (unsigned long long)m_counts.failures,
+                (unsigned long long)m_counts.conflicts);
+    for (const QString &m : m_counts.savedMarks)
+        std::printf("saved %s\n", qPrintable(m));
+    for (const QString &m : m_counts.lostMarks)
+        std::printf("lostmark %s\n", qPrintable(m));
+    for (const QString &f : m_counts.failureTexts)
+        std::printf("failure %s\n", qPrintable(QString(f).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void TSoakCounts::add(const TSoakCounts &other)
+{
+    ok += other.ok;
+    refused += other.refused;
+    lost += other.lost;
+    failures += other.failures;
+    conflicts += other.conflicts;
+    savedMarks += other.savedMarks;
+    lostMarks += other.lostMarks;
+    failureTexts += other.failureTexts;
+}
+
+TSoakCounts ParseSoakCounts(const QByteArray &output)
+{
+    TSoakCounts c;
+    bool any = false;
+    for (const QByteArray &raw : output.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const int space = line.indexOf(QLatin1Char(' '));
+        if (space < 0)
+            continue;
+        const QString key = line.left(space), value = line.mid(space + 1);
+        any = true;
+        if (key == QLatin1String("ok"))
+            c.ok = value.toULongLong();
+        else if (key == QLatin1String("refused"))
+            c.refused = value.toULongLong();
+        else if (key == QLatin1String("lost"))
+            c.lost = value.toULongLong();
+        else if (key == QLatin1String("failures"))
+            c.failures = value.toULongLong();
+        else if (key == QLatin1String("conflicts"))
+            c.conflicts = value.toULongLong();
+        else if (key == QLatin1String("saved"))
+            c.savedMarks << value;
+        else if (key == QLatin1String("lostmark"))
+            c.lostMarks << value;
+        else if (key == QLatin1String("failure"))
+            c.failureTexts << value;
+    }
+    if (!any)
+        ++c.failures;   // the worker printed nothing: it did not run
+    return c;
+}
+
+void PrepareSoakDatabase(const TSoakSetup &setup)
+{
+    TKxConnection server;
+    configure(server, setup.servers.value(0), QString());
+    server.open();
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdent(setup.database)));
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdent(setup.database + QStringLiteral("_ak"))));
+    if (!KxDB)
+        KxDB = new TKxDB();
+    const auto created = Schema::createMainDatabase(server, setup.database, QString());
+    if (!created.ok())
+        throw EProgramError(created.failures.value(0).message);
+    seedMain(server);
+    TKxConnection ak;
+    configure(ak, setup.servers.value(0), QString());
+    ak.open();
+    Schema::createAccountingDatabase(ak, setup.database + QStringLiteral("_ak"));
+    ak.exec(QStringLiteral("insert into ak_set_akun (tahun, akun_kas) values (year(now()), '1101')"));
+}
+
+int RunSoakWorker(const TSoakWorker &worker)
+{
+    Workstation w(worker);
+    return w.run();
+}
+
+TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TSoakCounts> &workers)
+{
+    TSoakCheckResult result;
+    TKxConnection &db = *KxDB->FDBCon;
+    db.close();
+    configure(db, setup.servers.value(0), setup.database);
+    db.open();
+    // A cluster node applies the other nodes' last commits a moment after
+    // they were confirmed: the checks wait for them (causal reads).
+    try {
+        db.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+    } catch (const EDatabaseError &) {
+    }
+    const QString ak = QuoteIdent(setup.database + QStringLiteral("_ak"));
+
+    // No document number twice.
+    const QList<QPair<const char *, const char *>> numbers = {
+        {"pendaftaran", "nomor"}, {"pendaftarbayar", "nomor"}, {"pembatalan", "nomor"}, {"pemberianfasilitas", "nomor"}};
+    for (const auto &n : numbers) {
+        const QStringList twice = column(db, QStringLiteral("select %2 from %1 group by %2 having count(*) > 1")
+                                                 .arg(QLatin1String(n.first), QLatin1String(n.second)));
+        if (!twice.isEmpty())
+            result.messages << QStringLiteral("nomor ganda di %1: %2").arg(QLatin1String(n.first), twice.join(QLatin1Char(',')));
+    }
+    // Paid and held per currency equal the payment lines (plus a transfer's).
+    const QStringList unbalanced = column(db, QStringLiteral(
+        "select concat(b.idpendaftaran, ' ', b.kodeuang) from pendaftarbiaya b "
+        "where b.bayar <> (select ifnull(sum(d.bayarkan), 0) from pendaftarbayar y join pendaftarbayardtl d "
+        "on d.idpendaftarbayar = y.idpendaftarbayar where y.idpendaftaran = b.idpendaftaran and d.kodeuang = b.kodeuang) "
+        "or b.titipan <> (select ifnull(sum(d.titipkan), 0) from pendaftarbayar y join pendaftarbayardtl d "
+        "on d.idpendaftarbayar = y.idpendaftarbayar where y.idpendaftaran = b.idpendaftaran and d.kodeuang = b.kodeuang) "
+        "+ (select ifnull(sum(o.bayar + o.titipan), 0) from pembatalan c join pendaftarbiaya o "
+        "on o.idpendaftaran = c.idpendaftaran where c.idpendaftaranbaru = b.idpendaftaran and o.kodeuang = b.kodeuang)"));
+    for (const QString &u : unbalanced)
+        result.messages << QStringLiteral("saldo tidak sama dengan pembayaran: %1").arg(u);
+    // Stock equals its movements: the card's opening balance before the run
+    // is the opening stock.
+    for (const TStockCardRow &row : BuildStockCard(db, QDate(2000, 1, 1), QDate::currentDate().addDays(1))) {
+        if (row.transaksi == QLatin1String("Saldo Awal") && row.saldoAwal != Decimal(OpeningStock))
+            result.messages << QStringLiteral("stok %1 tidak sama dengan mutasinya: awal %2")
+                                   .arg(row.namaBarang, row.saldoAwal.toString());
+    }
+    // Every journal balances.
+    const QStringList lopsided = column(db, QStringLiteral("select nojurnal from %1.ak_jurnal_detail group by nojurnal "
+                                                           "having sum(jumlah_debit) <> sum(jumlah_kredit)")
+                                                .arg(ak));
+    for (const QString &j : lopsided)
+        result.messages << QStringLiteral("jurnal tidak seimbang: %1").arg(j);
+    // Every posted row has its journal, and every journal its posted row.
+    for (const char *table : {"pendaftaran", "pendaftarbayar", "pembatalan"}) {
+        const QStringList orphans = column(db, QStringLiteral("select ifnull(nojurnal, '-') from %1 t where posted = 1 "
+                                                              "and not exists (select 1 from %2.ak_jurnal j "
+                                                              "where j.nojurnal = t.nojurnal)")
+                                                   .arg(QLatin1String(table), ak));
+        for (const QString &o : orphans)
+            result.messages << QStringLiteral("%1 diposting tanpa jurnal: %2").arg(QLatin1String(table), o);
+    }
+    const QStringList unmarked = column(db, QStringLiteral(
+        "select j.nojurnal from %1.ak_jurnal j where not exists (select 1 from pendaftaran p where p.nojurnal = j.nojurnal "
+        "and p.posted = 1) and not exists (select 1 from pendaftarbayar y where y.nojurnal = j.nojurnal and y.posted = 1) "
+        "and not exists (select 1 from pembatalan c where c.nojurnal = j.nojurnal and c.posted = 1)")
+                                                .arg(ak));
+    for (const QString &j : unmarked)
+        result.messages << QStringLiteral("jurnal tanpa data yang diposting: %1").arg(j);
+
+    // What the workstations were told: stored saves are there, failed ones
+    // are not.
+    static const QHash<QString, QString> markColumn = {{QStringLiteral("pendaftaran"), QStringLiteral("ketentuanlain")},
+                                                       {QStringLiteral("pendaftarbayar"), QStringLiteral("noac")},
+                                                       {QStringLiteral("pembatalan"), QStringLiteral("alasan")}};
+    QHash<QString, QSet<QString>> stored;
+    for (auto it = markColumn.cbegin(); it != markColumn.cend(); ++it) {
+        const QStringList marks = column(db, QStringLiteral("select %1 from %2 where %1 is not null").arg(it.value(), it.key()));
+        stored[it.key()] = QSet<QString>(marks.begin(), marks.end());
+    }
+    for (const TSoakCounts &w : workers) {
+        for (const QString &m : w.savedMarks) {
+            const QStringList parts = m.split(QLatin1Char(' '));
+            if (!stored.value(parts.value(0)).contains(parts.value(1)))
+                result.messages << QStringLiteral("tersimpan menurut workstation, tidak ada di database: %1").arg(m);
+        }
+        for (const QString &m : w.lostMarks) {
+            const QStringList parts = m.split(QLatin1Char(' '));
+            if (stored.value(parts.value(0)).contains(parts.value(1)))
+                result.messages << QStringLiteral("gagal menurut workstation, ada di database: %1").arg(m);
+        }
+    }
+    return result;
+}

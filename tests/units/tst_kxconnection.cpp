@@ -1,0 +1,481 @@
+// The connection's guarantees when the link or the server misbehaves:
+// - the session is strict (text too long is refused, never cut) and reads
+//   backslash escapes, whatever the server's global sql_mode;
+// - several statements in one text only where scripts run, and in the
+//   one batch routine: its statements go in one text, a refused one stops
+//   the rest, and the session refuses several statements again after it;
+// - a transaction on a busy link costs no ping, and a link the server
+//   dropped is still repaired before the transaction;
+// - a link the server dropped while idle is renewed before a write;
+// - a link lost during COMMIT says "unknown", never "not saved";
+// - a rollback the server does not confirm closes the session;
+// - a lock wait timeout (1205) is tried once more, then reported;
+// - TLS: a TLS-only account, the "ssl" setting written and read back, and
+//   the dump tool reaching the server the same way.
+
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "units/KxDB.h"
+#include "units/StatementTrace.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+class KxConnectionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void strictSqlMode_data();
+    void strictSqlMode();
+    void nonStrictServer();
+    void multipleStatementsOnlyForScripts();
+    void batchOneStatementAtATime();
+    void batchStopsAtTheRefusedStatement();
+    void batchAfterALostLink();
+    void idleLinkRenewedBeforeWrite();
+    void busyTransactionCostsNoPing();
+    void lostDuringCommitIsUnknown();
+    void failedRollbackClosesSession();
+    void lockWaitTriedOnceThenReported();
+    void tlsOnlyAccount();
+    void tlsSettingsRoundTrip();
+    void backupOverTls();
+};
+
+void KxConnectionTest::strictSqlMode_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("empty") << "" << "STRICT_TRANS_TABLES";
+    QTest::newRow("already strict") << "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"
+                                    << "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
+    QTest::newRow("strict for all tables") << "STRICT_ALL_TABLES" << "STRICT_ALL_TABLES";
+    QTest::newRow("backslashes kept, other flags kept")
+        << "NO_BACKSLASH_ESCAPES,ANSI_QUOTES,NO_ZERO_DATE" << "STRICT_TRANS_TABLES,ANSI_QUOTES,NO_ZERO_DATE";
+    QTest::newRow("lower case and spaces") << "no_engine_substitution, no_backslash_escapes"
+                                           << "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
+    QTest::newRow("nothing but words") << "PIPES_AS_CONCAT,x';drop table t;--" << "STRICT_TRANS_TABLES,PIPES_AS_CONCAT";
+}
+
+void KxConnectionTest::strictSqlMode()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, session);
+    QCOMPARE(StrictSqlMode(server), session);
+}
+
+void KxConnectionTest::nonStrictServer()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("nonstrict");
+    db.exec("create table t (id int primary key, nama varchar(5))");
+    auto admin = db.openSecondConnection();
+    const QString before = admin->select("select @@GLOBAL.sql_mode")->text(0);
+    // A server set up without strict mode, and with backslashes as plain
+    // characters, for the moment this connection is made.
+    admin->exec("set global sql_mode = 'NO_ENGINE_SUBSTITUTION,NO_BACKSLASH_ESCAPES,NO_ZERO_DATE'");
+    TKxConnection con;
+    {
+        auto restore = qScopeGuard([&] { admin->exec(QStringLiteral("set global sql_mode = '%1'").arg(before)); });
+        con.HostName = TestDatabase::host();
+        con.Port = TestDatabase::port();
+        con.User = TestDatabase::user();
+        con.Password = TestDatabase::password();
+        con.Database = db.name();
+        con.open();
+    }
+    const QString mode = con.select("select @@SESSION.sql_mode")->text(0);
+    QVERIFY2(mode.contains("STRICT_TRANS_TABLES"), qPrintable(mode));
+    QVERIFY2(!mode.contains("NO_BACKSLASH_ESCAPES"), qPrintable(mode));
+    QVERIFY2(mode.contains("NO_ZERO_DATE"), qPrintable(mode));
+    // Too long for its column: refused, nothing cut.
+    try {
+        con.exec("insert into t values (1, 'panjang sekali')");
+        QFAIL("the text should have been refused");
+    } catch (const EDatabaseError &e) {
+        QCOMPARE(e.code(), 1406);
+        QVERIFY(TKxDB::DataErrorMessage(e).contains("terlalu panjang"));
+    }
+    QCOMPARE(con.select("select count(*) from t")->value(0).toInt(), 0);
+    // Backslash escapes are read as escapes.
+    con.exec("insert into t values (2, 'a\\\\b')");
+    QCOMPARE(con.select("select nama from t where id=2")->text(0), QString("a\\b"));
+}
+
+void KxConnectionTest::multipleStatementsOnlyForScripts()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("multistatements");
+    db.exec("create table t (id int primary key)");
+    // A text smuggled into one statement cannot start a second one.
+    try {
+        db.connection().exec("insert into t values (1); drop table t");
+        QFAIL("two statements should have been refused");
+    } catch (const EDatabaseError &e) {
+        QCOMPARE(e.code(), 1064);
+    }
+    QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 0);
+    // The connection that runs scripts may.
+    auto scripts = db.openSecondConnection();
+    scripts->close();
+    scripts->MultipleStatements = true;
+    scripts->open();
+    scripts->exec("insert into t values (1); insert into t values (2)");
+    QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 2);
+}
+
+namespace {
+
+// The error code of the statement; 0 when it ran.
+int codeOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const EDatabaseError &e) {
+        return e.code();
+    }
+    return 0;
+}
+
+int rows(const QString &table)
+{
+    return KxDB->GetValue("select count(*) from " + table, vkInteger).toInt();
+}
+
+} // namespace
+
+void KxConnectionTest::batchOneStatementAtATime()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batch");
+    db.exec("create table t (id int primary key auto_increment, n int)");
+    db.exec("create table d (id int primary key, idt int)");
+    TKxConnection &con = db.connection();
+    QStringList sent;
+    SetStatementTrace([&](const QByteArray &sql) { sent << QString::fromUtf8(sql); });
+    auto untrace = qScopeGuard([] { SetStatementTrace(nullptr); });
+    const quint64 before = RoundTripsSent();
+    quint64 firstId = 0;
+    con.inTransaction([&](TKxConnection &tx) {
+        firstId = tx.execBatch({"insert into t (n) values (1)", "insert into d values (1, last_insert_id())",
+                                "update t set n = n * 10"});
+    });
+    // START TRANSACTION, each statement on its own, COMMIT: no text ever
+    // carries two statements.
+    QCOMPARE(RoundTripsSent() - before, quint64(5));
+    QCOMPARE(sent.size(), 5);
+    QVERIFY(sent[2].contains("insert into d") && !sent[2].contains("update t"));
+    QCOMPARE(qint64(firstId), KxDB->GetValue("select id from t", vkLargeInt).toLongLong());
+    QCOMPARE(KxDB->GetValue("select n from t", vkInteger).toInt(), 10);
+    QCOMPARE(KxDB->GetValue("select idt from d", vkInteger).toInt(),
+             KxDB->GetValue("select id from t", vkInteger).toInt());
+    // After it the session refuses two statements in one text again.
+    QCOMPARE(codeOf([&] { con.exec("insert into t (n) values (3); drop table d"); }), 1064);
+    QCOMPARE(rows("d"), 1);
+    // One statement goes as exec sends it.
+    const quint64 single = RoundTripsSent();
+    con.execBatch({"insert into t (n) values (4)"});
+    QCOMPARE(RoundTripsSent() - single, quint64(1));
+}
+
+void KxConnectionTest::batchStopsAtTheRefusedStatement()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batchrefused");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    // In a transaction the whole save goes.
+    QCOMPARE(codeOf([&] {
+                 con.inTransaction([](TKxConnection &tx) {
+                     tx.execBatch({"insert into t values (1)", "insert into t values (1)", "insert into t values (2)"});
+                 });
+             }),
+             1062);
+    QVERIFY(!con.inTransaction());
+    QCOMPARE(rows("t"), 0);
+    // Outside one, what came before the refusal stays and nothing after it runs.
+    QCOMPARE(codeOf([&] { con.execBatch({"insert into t values (5)", "insert into t values (5)", "insert into t values (6)"}); }),
+             1062);
+    QCOMPARE(KxDB->GetValue("select group_concat(id) from t", vkText).toString(), QString("5"));
+    QCOMPARE(codeOf([&] { con.exec("insert into t values (7); insert into t values (8)"); }), 1064);
+    QCOMPARE(rows("t"), 1);
+}
+
+void KxConnectionTest::batchAfterALostLink()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("batchlost");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    auto killer = db.openSecondConnection();
+    // Inside a transaction a lost link fails the save.
+    const int lost = codeOf([&] {
+                 con.inTransaction([&](TKxConnection &tx) {
+                     tx.exec("insert into t values (1)");
+                     killer->exec("kill " + tx.select("select connection_id()")->text(0));
+                     QThread::msleep(100);
+                     tx.execBatch({"insert into t values (2)", "insert into t values (3)"});
+                 });
+             });
+    QVERIFY2(lost == 2013 || lost == 2006, qPrintable(QString::number(lost)));
+    QCOMPARE(rows("t"), 0);
+    // Outside one, a link dropped while idle is renewed first, and the new
+    // session takes one statement per text like any other.
+    killer->exec("kill " + con.select("select connection_id()")->text(0));
+    QThread::msleep(1200);
+    con.execBatch({"insert into t values (2)", "insert into t values (3)"});
+    QCOMPARE(rows("t"), 2);
+    QCOMPARE(codeOf([&] { con.exec("insert into t values (4); insert into t values (5)"); }), 1064);
+}
+
+void KxConnectionTest::idleLinkRenewedBeforeWrite()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("idle");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    const qint64 first = KxDB->GetValue("select connection_id()", vkLargeInt).toLongLong();
+    // The server drops this link after a second of silence.
+    con.exec("set session wait_timeout = 1");
+    QThread::msleep(2500);
+    con.exec("insert into t values (1)");   // a write outside any transaction
+    QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 1);
+    QVERIFY(KxDB->GetValue("select connection_id()", vkLargeInt).toLongLong() != first);
+}
+
+void KxConnectionTest::busyTransactionCostsNoPing()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("busytx");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    con.exec("insert into t values (1)");
+    const quint64 before = RoundTripsSent();
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (2)"); });
+    QCOMPARE(RoundTripsSent() - before, quint64(3));   // START TRANSACTION, the insert, COMMIT
+    // The server drops the busy link: the transaction still starts on a new one.
+    auto killer = db.openSecondConnection();
+    killer->exec("kill " + con.select("select connection_id()")->text(0));
+    QThread::msleep(100);
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (3)"); });
+    QCOMPARE(rows("t"), 3);
+}
+
+void KxConnectionTest::lostDuringCommitIsUnknown()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("commitlost");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    auto killer = db.openSecondConnection();
+    MessageRecorder messages;
+    bool unknown = false;
+    try {
+        con.inTransaction([&](TKxConnection &tx) {
+            tx.exec("insert into t values (1)");
+            // The link breaks between the last statement and COMMIT.
+            killer->exec("kill " + tx.select("select connection_id()")->text(0));
+            QThread::msleep(100);
+        });
+    } catch (const ECommitUnknown &e) {
+        unknown = true;
+        QVERIFY(KxDB->TranslateDataError(nullptr, e));
+    }
+    QVERIFY(unknown);
+    QVERIFY(!con.inTransaction());
+    QVERIFY2(messages.lastText().contains("status penyimpanan tidak diketahui"), qPrintable(messages.lastText()));
+    QVERIFY(!messages.lastText().contains("belum tersimpan"));
+    // The next action reconnects and shows the truth (here: not stored).
+    QCOMPARE(KxDB->GetValue("select count(*) from t", vkInteger).toInt(), 0);
+}
+
+void KxConnectionTest::failedRollbackClosesSession()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("rollbackfails");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    auto killer = db.openSecondConnection();
+    con.startTransaction();
+    con.exec("insert into t values (1)");
+    const QString id = con.select("select connection_id()")->text(0);
+    killer->exec("kill " + id);
+    QThread::msleep(100);
+    con.rollback();   // the server cannot confirm it
+    QVERIFY(!con.inTransaction());
+    QVERIFY(con.lostConnection());
+    // A new session: the half-done insert can never be committed by it.
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (2)"); });
+    auto ids = KxDB->OpenReadOnlyQuery("select id from t order by id");
+    QCOMPARE(ids->recordCount(), 1);
+    QCOMPARE(ids->value(0).toInt(), 2);
+    QVERIFY(KxDB->GetValue("select connection_id()", vkText).toString() != id);
+}
+
+void KxConnectionTest::lockWaitTriedOnceThenReported()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("lockwait");
+    db.exec("create table t (id int primary key, n int)");
+    db.exec("insert into t values (1, 0)");
+    db.exec("set session innodb_lock_wait_timeout = 1");
+    auto other = db.openSecondConnection();
+    other->startTransaction();
+    other->exec("update t set n = 5 where id = 1");   // another workstation holds the row
+    int attempts = 0;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db.connection().inTransaction([&](TKxConnection &tx) {
+            ++attempts;
+            tx.exec("update t set n = n + 1 where id = 1");
+        });
+        QFAIL("the row is held by the other workstation");
+    } catch (const EDatabaseError &e) {
+        QCOMPARE(e.code(), 1205);
+        QVERIFY(TKxDB::DataErrorMessage(e).contains("komputer lain"));
+    }
+    QCOMPARE(attempts, 2);
+    other->rollback();
+    QCOMPARE(KxDB->GetValue("select n from t where id=1", vkInteger).toInt(), 0);
+}
+
+namespace {
+
+TKxConnection *tlsConnection(TKxConnection &con, const QString &database, TKxTls::Mode mode, const QString &ca = QString())
+{
+    con.HostName = TestDatabase::host();
+    con.Port = TestDatabase::port();
+    con.User = QStringLiteral("hanya_tls");
+    con.Password = QStringLiteral("rahasia'tls");
+    con.Database = database;
+    con.Tls.mode = mode;
+    con.Tls.caFile = ca;
+    return &con;
+}
+
+QString testCa()
+{
+    return qEnvironmentVariable("JELAVA_TEST_CA");
+}
+
+} // namespace
+
+void KxConnectionTest::tlsOnlyAccount()
+{
+    REQUIRE_TEST_SERVER();
+    if (testCa().isEmpty())
+        QFAIL("JELAVA_TEST_CA is not set: start the server with scripts/testserver.sh");
+    TestDatabase db("tlsonly");
+    db.exec("create table t (id int primary key)");
+    db.exec("drop user if exists 'hanya_tls'@'127.0.0.1'");
+    db.exec("create user 'hanya_tls'@'127.0.0.1' identified by 'rahasia''tls' require ssl");
+    auto dropUser = qScopeGuard([&] { db.exec("drop user if exists 'hanya_tls'@'127.0.0.1'"); });
+    db.exec(QStringLiteral("grant all on `%1`.* to 'hanya_tls'@'127.0.0.1'").arg(db.name()));
+
+    // A plain connection is refused by the account.
+    TKxConnection plain;
+    QString error;
+    QVERIFY(!tlsConnection(plain, db.name(), TKxTls::Off)->tryOpen(&error));
+    QVERIFY2(error.contains("Access denied"), qPrintable(error));
+
+    // "required": encrypted, whatever the certificate.
+    TKxConnection required;
+    QVERIFY2(tlsConnection(required, db.name(), TKxTls::Required)->tryOpen(&error), qPrintable(error));
+    QVERIFY(required.isEncrypted());
+    required.exec("insert into t values (1)");
+
+    // "verify": the certificate checked against the CA that signed it.
+    TKxConnection verified;
+    QVERIFY2(tlsConnection(verified, db.name(), TKxTls::Verify, testCa())->tryOpen(&error), qPrintable(error));
+    QVERIFY(verified.isEncrypted());
+    QCOMPARE(verified.select("select count(*) from t")->value(0).toInt(), 1);
+
+    // A CA that did not sign it is refused, and so is "verify" without a CA.
+    QTemporaryDir dir;
+    QFile other(dir.filePath("lain.pem"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QFile server(QFileInfo(testCa()).absolutePath() + "/server-cert.pem");
+    QVERIFY(server.open(QIODevice::ReadOnly));
+    other.write(server.readAll());   // a certificate, but no authority
+    other.close();
+    TKxConnection wrongCa;
+    QVERIFY(!tlsConnection(wrongCa, db.name(), TKxTls::Verify, other.fileName())->tryOpen(&error));
+    TKxConnection noCa;
+    QVERIFY(!tlsConnection(noCa, db.name(), TKxTls::Verify)->tryOpen(&error));
+    QVERIFY2(error.contains("File CA"), qPrintable(error));
+}
+
+void KxConnectionTest::tlsSettingsRoundTrip()
+{
+    QTemporaryDir dir;
+    TKxDB module;
+    module.setSettingsFile(dir.filePath("setting.ini"));
+    TKxConnection con;
+    con.HostName = "192.168.1.10";
+    con.Port = 3306;
+    con.User = "kasir";
+    con.Password = "p'w";
+    con.Database = "vq_travel";
+    con.Tls.mode = TKxTls::Verify;
+    con.Tls.caFile = "/etc/jelava/ca.pem";
+    module.SaveConnectionSettings(QString(), "database", &con);
+    con.Tls.mode = TKxTls::Required;
+    con.Tls.caFile.clear();
+    module.SaveConnectionSettings(QString(), "databaseakuntansi", &con);
+
+    TKxConnection main;
+    TKxConnection accounting;
+    QVERIFY(module.LoadConnectionSettings("database", &main));
+    QVERIFY(module.LoadConnectionSettings("databaseakuntansi", &accounting));
+    QCOMPARE(int(main.Tls.mode), int(TKxTls::Verify));
+    QCOMPARE(main.Tls.caFile, QString("/etc/jelava/ca.pem"));
+    QCOMPARE(int(accounting.Tls.mode), int(TKxTls::Required));
+    QFile file(dir.filePath("setting.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("ssl=verify\r\nsslca=/etc/jelava/ca.pem"));
+    // Words the program does not know never mean "off".
+    QCOMPARE(int(TKxTls::modeFromName("ya")), int(TKxTls::Required));
+    QCOMPARE(int(TKxTls::modeFromName("")), int(TKxTls::Off));
+    QCOMPARE(int(TKxTls::modeFromName("OFF")), int(TKxTls::Off));
+}
+
+void KxConnectionTest::backupOverTls()
+{
+    REQUIRE_TEST_SERVER();
+    if (testCa().isEmpty())
+        QFAIL("JELAVA_TEST_CA is not set: start the server with scripts/testserver.sh");
+    TestDatabase db("tlsbackup");
+    db.exec("create table t (id int primary key)");
+    db.exec("insert into t values (7)");
+    db.exec("drop user if exists 'hanya_tls'@'127.0.0.1'");
+    db.exec("create user 'hanya_tls'@'127.0.0.1' identified by 'rahasia''tls' require ssl");
+    auto dropUser = qScopeGuard([&] { db.exec("drop user if exists 'hanya_tls'@'127.0.0.1'"); });
+    db.exec(QStringLiteral("grant all on `%1`.* to 'hanya_tls'@'127.0.0.1'").arg(db.name()));
+    TKxConnection con;
+    QTemporaryDir dir;
+    // The tools check the certificate exactly as the connection does: an
+    // authority that did not sign it stops the dump.
+    QFile other(dir.filePath("lain.pem"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QFile server(QFileInfo(testCa()).absolutePath() + "/server-cert.pem");
+    QVERIFY(server.open(QIODevice::ReadOnly));
+    other.write(server.readAll());
+    other.close();
+    tlsConnection(con, db.name(), TKxTls::Verify, other.fileName());
+    QVERIFY(!KxDB->Backup(dir.filePath("salah.sql"), TKxServerAccount::of(con), db.name(), false).ok);
+    QVERIFY(!QFileInfo::exists(dir.filePath("salah.sql")));
+    tlsConnection(con, db.name(), TKxTls::Verify, testCa());
+    const TKxToolResult r = KxDB->Backup(dir.filePath("tls.sql"), TKxServerAccount::of(con), db.name(), false);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QFile dump(r.file);
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QVERIFY(dump.readAll().contains("(7)"));
+}
+
+QTEST_GUILESS_MAIN(KxConnectionTest)
+#include "tst_kxconnection.moc"
