@@ -11,6 +11,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
+    RegisterPartnerHooks();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
 
     // The main window first, then the database module: the window's

@@ -6,6 +6,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -123,6 +124,7 @@ int main(int argc, char **argv)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
+    RegisterPartnerHooks();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";
         return ExitUsage;

@@ -14,6 +14,7 @@
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
+#include "units/ProgramEnv.h"
 #include "units/SqlLiterals.h"
 
 #include <QCheckBox>
@@ -45,6 +46,7 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
                 {QStringLiteral("postedya"), QStringLiteral("Posting"), 55, Qt::AlignCenter, true},
                 {QStringLiteral("jumlahpeserta"), QStringLiteral("Peserta"), 60, right, true}});
     SetMenuIndex(miBooking);
+    SetReport(ReportDir() + QStringLiteral("DataBooking.fr3"), QStringLiteral("Booking"));
     _Insert->setText(QStringLiteral("&Tambah Booking"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setText(QStringLiteral("Lihat Detail"));

@@ -80,7 +80,8 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTransAngsuranBooking"));
     SetTitle(QStringLiteral("Catat Pembayaran Uang Muka/Angsuran Mitra Per Paket"), ActionIcon(QStringLiteral("_MitraBayarPerPaket")));
-    resize(1000, 640);
+    // Fits a 1366 x 768 screen with every row at its full height.
+    resize(1200, 700);
     m_biaya = new TLineModel<TAllocationRow>(
         {{QStringLiteral("Uang"), [](const TAllocationRow &r) { return QVariant(r.kodeUang); }},
          moneyColumn(QStringLiteral("Kurs Saat Ini"), &TAllocationRow::kurs), moneyColumn(QStringLiteral("Total Biaya"), &TAllocationRow::biaya),
@@ -148,18 +149,23 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     auto *biayaLayout = new QVBoxLayout(biayaBox);
     grdBiaya = grid(biayaBox, "grdBiaya", m_biaya);
     grdBiaya->setMaximumHeight(120);
+    grdBiaya->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     biayaLayout->addWidget(grdBiaya);
     outer->addWidget(biayaBox);
 
     auto *bottom = new QHBoxLayout;
     auto *bayarBox = new QGroupBox(QStringLiteral("Pembayaran "), pnlTrans);
-    auto *bayarForm = new QFormLayout(bayarBox);
+    auto *bayarLayout = new QHBoxLayout(bayarBox);
+    auto *bayarForm = new QFormLayout;
+    auto *bankForm = new QFormLayout;
     edtBayar = new MoneyEdit(bayarBox);
     edtBayar->setObjectName(QStringLiteral("edtBayar"));
     edtBayar->setDecimals(2);
     SetFieldWidget(edtBayar, QStringLiteral("nominal"));
     cbxKeRekening = new QComboBox(bayarBox);
     cbxKeRekening->setObjectName(QStringLiteral("cbxKeRekening"));
+    cbxKeRekening->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxKeRekening->setMinimumContentsLength(18);
     SetFieldWidget(cbxKeRekening, QStringLiteral("idpenyimpan"));
     txtKodeUangBayar = display(bayarBox, "txtKodeUangBayar");
     edtKursBayar = figure(bayarBox, "edtKursBayar");
@@ -173,9 +179,9 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     edtNoAC->setObjectName(QStringLiteral("edtNoAC"));
     edtNoAC->setMaxLength(15);
     SetFieldWidget(edtNoAC, QStringLiteral("noac"));
-    auto *hitung = new QWidget(bayarBox);
+    // The choice for a payment in another currency than the costs.
+    auto *hitung = new QGroupBox(QStringLiteral("Pembayaran bila beda mata uang maka : "), bayarBox);
     auto *hitungLayout = new QVBoxLayout(hitung);
-    hitungLayout->setContentsMargins(0, 0, 0, 0);
     rbKonversi = new QRadioButton(QStringLiteral("Untuk pembayaran dikonversi dg kurs sekarang"), hitung);
     rbKonversi->setObjectName(QStringLiteral("rbKonversi"));
     rbTitipan = new QRadioButton(QStringLiteral("Dianggap titipan (menggunakan kurs saat pelunasan)"), hitung);
@@ -190,10 +196,11 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     bayarForm->addRow(QStringLiteral("Mata uang"), txtKodeUangBayar);
     bayarForm->addRow(QStringLiteral("Kurs"), edtKursBayar);
     bayarForm->addRow(QStringLiteral("Jumlah"), edtBayar);
-    bayarForm->addRow(QStringLiteral("Nama Bank"), cbxBank);
-    bayarForm->addRow(QStringLiteral("A/C"), edtNoAC);
-    bayarForm->addRow(new QLabel(QStringLiteral("Pembayaran bila beda mata uang maka : "), bayarBox));
-    bayarForm->addRow(hitung);
+    bankForm->addRow(QStringLiteral("Nama Bank"), cbxBank);
+    bankForm->addRow(QStringLiteral("A/C"), edtNoAC);
+    bankForm->addRow(hitung);
+    bayarLayout->addLayout(bayarForm, 1);
+    bayarLayout->addLayout(bankForm, 1);
     bottom->addWidget(bayarBox, 3);
     auto *piutangBox = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), pnlTrans);
     auto *piutangForm = new QFormLayout(piutangBox);
@@ -329,6 +336,8 @@ void TfrmTransAngsuranBooking::loadBooking(const QVariant &idBooking, const QVar
 
 void TfrmTransAngsuranBooking::_OnClearForm()
 {
+    const QVariant idKaryawan = GetEditKey(karyawan.edit);
+    const QString namaKaryawan = karyawan.edit->text();
     TfrmTransaksi::_OnClearForm();
     m_idBooking = QVariant();
     m_rows.clear();
@@ -341,7 +350,12 @@ void TfrmTransAngsuranBooking::_OnClearForm()
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkAngsuranAgen);
     edtNomor->setText(m_nomorUsulan);
     edtNomor->setEnabled(true);
-    SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
+    // A user without an employee of his own keeps the one he chose for
+    // the previous payment.
+    if (!CurrentUser.employeeId.isNull() || idKaryawan.isNull())
+        SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
+    else
+        SetEditKey(karyawan.edit, idKaryawan, namaKaryawan);
     booking.edit->clear();
     for (QLineEdit *e : {edtNamaAgen, edtAlamatAgen, edtNamaPaket, edtTglBooking, edtNoAC})
         e->clear();

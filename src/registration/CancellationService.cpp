@@ -26,6 +26,12 @@ const TDocumentNumberTarget &numberTarget()
     return target;
 }
 
+TPembatalanHooks &hooks()
+{
+    static TPembatalanHooks installed;
+    return installed;
+}
+
 TPembatalanInput normalized(const TPembatalanInput &input)
 {
     TPembatalanInput in = input;
@@ -308,7 +314,14 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
               QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(reg.blnThnBerangkat));
         tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
         tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
+        if (hooks().afterUndo)
+            hooks().afterUndo(tx, id, reg.idBooking);
     });
+}
+
+void SetPembatalanHooks(const TPembatalanHooks &installed)
+{
+    hooks() = installed;
 }
 
 QString AlreadyCancelledMessage()
@@ -385,6 +398,8 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                      .arg(QuoteStr(line.kodeUang));
     batch << QStringLiteral("update pendaftaran set batal = 1 where idpendaftaran = %1").arg(reg.id);
     tx.execBatch(batch);
+    if (hooks().afterCancel)
+        hooks().afterCancel(tx, reg.id, reg.idBooking);
     return nomor;
 }
 

@@ -125,7 +125,12 @@ QString DocumentSql::partnerInstallment(qint64 payment)
 {
     return QStringLiteral(
                "select bo.*, bb.kodeuang kodeuangpb, bb.biaya biayapb, bb.bayar bayarpb, bb.titipan titipanpb, "
-               "ifnull(dt.bayarkan, 0) byr, ifnull(dt.titipkan, 0) titipkan, a.nama namaagen, a.alamat, pt.nama namapaket, "
+               "ifnull(dt.bayarkan, 0) byr, ifnull(dt.titipkan, 0) titipkan, "
+               // What the booking's earlier payments paid in the currency:
+               // a reprint of an old receipt shows the figures of its day.
+               "(select ifnull(sum(d0.bayarkan), 0) from bookingbayardtl d0 join bookingbayar b0 on b0.idbookingbayar = d0.idbookingbayar "
+               "where b0.idbooking = bo.idbooking and d0.kodeuang = bb.kodeuang and b0.seq < bo.seq) sudahbayar, "
+               "a.nama namaagen, a.alamat, pt.nama namapaket, "
                "'' keteranganbiayalain, b.nama namabank, terbilang(bo.nominal) terbilangbayarkan, mn.namauang, "
                "if(bo.jnsbayar + 0 = 1, 1, 0) tunai, if(bo.jnsbayar + 0 = 2, 1, 0) transfer, if(bo.jnsbayar + 0 = 3, 1, 0) cek, "
                "m.kursjual, case bo.kodeuang when 'USD' then bo.nominal when 'IDR' then bo.nominal / nullif(m.kursjual, 0) end inusd, "

@@ -584,6 +584,16 @@ void uniquePartnerDocuments(StepRun &run)
     run([](SchemaChanges &c) { uniqueDocumentNumber(c, QStringLiteral("feemarketing"), QStringLiteral("nomor")); });
 }
 
+// A partner's registrations on one package: the receivables list counts
+// them for each of its rows, the bookings look them up by the pair. With
+// the partner's index alone a server whose statistics lag behind took the
+// package's index instead and read every registration of the package per
+// row.
+void indexPartnerRegistrations(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureIndex("pendaftaran", "agen_paket", "`idagen`, `idpakettravel`"); });
+}
+
 // The rights of the menu indexes past the 64 members of a level's sets.
 void addLevelExtraRights(StepRun &run)
 {
@@ -641,6 +651,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 6), uniqueCancellationAndLetterNumbers},
         {QDate(2027, 1, 7), addLevelExtraRights},
         {QDate(2027, 1, 10), uniquePartnerDocuments},
+        {QDate(2027, 1, 15), indexPartnerRegistrations},
         {QDate(2027, 1, 20), everyTableInnoDb},
         {QDate(2027, 1, 21), everyTableKeyed},
     };

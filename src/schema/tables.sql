@@ -706,6 +706,7 @@ CREATE TABLE `pendaftaran` (
   KEY `idpaspor` (`idpaspor`),
   KEY `idvisa` (`idvisa`),
   KEY `idagen` (`idagen`),
+  KEY `agen_paket` (`idagen`,`idpakettravel`),
   KEY `idbooking` (`idbooking`),
   KEY `idtipekamar` (`idtipekamar`),
   KEY `idpendaftaranonline` (`idpendaftaranonline`),

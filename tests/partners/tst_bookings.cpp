@@ -1,13 +1,17 @@
 // The partners' bookings and what moves them: the booking payment's
 // allocation as a table of the agency's examples (converted, deposited,
 // settling), the booking's totals kept by per-package registrations through
-// new, edit and delete (goods back to stock), the one-booking-per-pair
+// new, edit, delete (goods back to stock), cancellation and its undo (all
+// or nothing), the one-booking-per-pair
 // decisions with the price carried to the registrations, the refusals of
 // posted payments and of a receivable mode change after payments, the
 // newest payment of the selected booking deleted with and without its
 // journal, and two workstations paying one booking.
 
+#include "../registration/FollowUpFixture.h"
 #include "PartnerFixture.h"
+#include "partners/PartnerHooks.h"
+#include "reports/DocumentSql.h"
 #include "units/DocumentNumbers.h"
 
 #include <QtTest>
@@ -50,9 +54,12 @@ private slots:
     void editingPaymentGivesBackItsAllocation();
     void zeroSettlesWithDeposit();
     void postedPaymentRefused();
+    void receiptShowsEarlierPayments();
     void perPaketRegistrationAddsToBooking();
     void perPaketEditMovesTheChange();
     void perPaketDeleteReturnsGoodsAndAmounts();
+    void perPaketCancelTakesAmountsOut();
+    void failedCancelLeavesBooking();
     void missingBookingAsksFirst();
     void modeChangeRefusedAfterPayment();
     void bookingPriceBecomesPackagePrice();
@@ -70,6 +77,7 @@ void BookingsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("partnerbookings"));
+    RegisterPartnerHooks();
 }
 
 void BookingsTest::init()
@@ -168,6 +176,28 @@ void BookingsTest::postedPaymentRefused()
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 100 0"));
 }
 
+void BookingsTest::receiptShowsEarlierPayments()
+{
+    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
+    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "1500000"));
+    const TSavedBookingBayar second = payBooking(BookingPaymentInto(1, 1, "3000000"));
+    const auto receipt = [](qint64 id) {
+        const auto rows = KxDB->FDBCon->select(DocumentSql::build(18, id));
+        QStringList lines;
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            QStringList cells{rows->textAt(r, rows->requireField(QStringLiteral("kodeuangpb")))};
+            for (const char *name : {"biayapb", "sudahbayar", "byr"})
+                cells << rows->decimalAt(r, rows->requireField(QLatin1String(name))).toString();
+            lines << cells.join(QLatin1Char(' '));
+        }
+        return lines.join(QStringLiteral("; "));
+    };
+    // Each receipt, printed now or reprinted later, shows what was paid
+    // before it and what it paid itself.
+    QCOMPARE(receipt(second.id), QStringLiteral("USD 1000 100 200"));
+    QCOMPARE(receipt(first.id), QStringLiteral("USD 1000 0 100"));
+}
+
 void BookingsTest::perPaketRegistrationAddsToBooking()
 {
     const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
@@ -216,6 +246,55 @@ void BookingsTest::perPaketDeleteReturnsGoodsAndAmounts()
     QCOMPARE(StockOf(QStringLiteral("1")), QStringLiteral("1 10"));
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 100 0 0"));
     QCOMPARE(CountRows(QStringLiteral("pendaftaran")), 1);
+}
+
+void BookingsTest::perPaketCancelTakesAmountsOut()
+{
+    TPendaftaranInput withRupiah = MitraPendaftaran(1, "100");
+    withRupiah.biayaLain = {{qint64(2), QString(), QStringLiteral("IDR"), Decimal(500000), Decimal(), Decimal(1), 0}};
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, withRupiah, PerPaket());
+    const TSavedPendaftaran b = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 0 0; USD 200 0 0"));
+    // The partner pays the rupiah and half the dollars.
+    SaveBookingBayar(*KxDB->FDBCon, BookingPaymentInto(1, 1, "2000000"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 500000 0; USD 200 100 0"));
+    QCOMPARE(bookingLunas(1), 0);
+    SavePembatalan(*KxDB->FDBCon, CancellationOf(a.id, "0"));
+    // Exactly a's amounts leave the booking in each currency; what was paid
+    // stays with the booking, which is now covered.
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 0 500000 0; USD 100 100 0"));
+    QCOMPARE(bookingLunas(1), 1);
+    QCOMPARE(BookingMismatches(), QString());
+    // Undone: the registration counts towards its booking again.
+    UndoPembatalan(*KxDB->FDBCon, a.id);
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 500000 0; USD 200 100 0"));
+    QCOMPARE(bookingLunas(1), 0);
+    // A registration kept per participant moves no booking.
+    const TSavedPendaftaran c = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(3, "100"), PerJamaah());
+    SavePembatalan(*KxDB->FDBCon, CancellationOf(c.id, "0"));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 500000 0; USD 200 100 0"));
+    QVERIFY(b.lunas);
+}
+
+void BookingsTest::failedCancelLeavesBooking()
+{
+    const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    // The booking's totals cannot be written: the cancellation fails there,
+    // after its own rows were written, and leaves nothing behind.
+    m_db->exec("create trigger bookingbiaya_refused before update on bookingbiaya for each row "
+               "signal sqlstate '45000' set message_text = 'bookingbiaya terkunci'");
+    QString message;
+    try {
+        SavePembatalan(*KxDB->FDBCon, CancellationOf(a.id, "0"));
+    } catch (const EDatabaseError &e) {
+        message = ExceptionText(e);
+    }
+    m_db->exec("drop trigger bookingbiaya_refused");
+    QVERIFY2(message.contains(QStringLiteral("bookingbiaya terkunci")), qPrintable(message));
+    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 200 0 0"));
+    QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
+    QCOMPARE(Rows(QStringLiteral("select batal, lunas from pendaftaran where idpendaftaran = %1").arg(a.id)), QStringLiteral("0 1"));
 }
 
 void BookingsTest::missingBookingAsksFirst()

@@ -1,7 +1,7 @@
 // jelavactl's partner commands: a partner and a deposit saved, a partner
 // registration per package that first asks for its booking, the booking
 // question answered by ubah_booking, a booking payment and its latest
-// deleted, the fee table and a payout. Refusals on stderr with exit 1 and
+// deleted, the registration cancelled out of its booking, the fee table and a payout. Refusals on stderr with exit 1 and
 // nothing written.
 
 #include "PartnerFixture.h"
@@ -149,6 +149,16 @@ void PartnerCliTest::registrationBookingAndPayment()
     r = ctl({QStringLiteral("booking-payment"), QStringLiteral("delete-latest"), booking});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(Rows("select bayar from bookingbiaya"), QStringLiteral("0"));
+
+    // Cancelled from the command line, the registration leaves its booking.
+    const QString registered = Rows("select idpendaftaran from pendaftaran");
+    r = ctl({QStringLiteral("cancellation"), QStringLiteral("save"), QStringLiteral("--json"), QStringLiteral("-")},
+            QStringLiteral(R"({"idpendaftaran": %1, "idkaryawan": 1, "idpenyimpan": 1, "biayapembatalan": 0})")
+                .arg(registered)
+                .toUtf8());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(Rows("select biaya from bookingbiaya"), QString());
+    QCOMPARE(Rows("select lunas from booking"), QStringLiteral("0"));
 }
 
 void PartnerCliTest::feesFromTheCommandLine()

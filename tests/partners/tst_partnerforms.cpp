@@ -3,7 +3,8 @@
 // form shows the rate of its preset currency and saves through its
 // service; the partner registration's receivable mode governs the down
 // payment; the receivables list leaves settled rows out until asked; the
-// booking payment form shows the allocation the service will store.
+// booking payment form shows the allocation the service will store; each
+// list prints its rows through its own template.
 //
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
@@ -24,14 +25,22 @@
 #include "partners/FormTransBooking.h"
 #include "partners/FormTransDepositMitra.h"
 #include "partners/FormTransFeeMarketing.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportListAdapter.h"
+#include "reports/TKxReport.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
+#include "units/CompanySettings.h"
 #include "units/KxDataset.h"
+#include "units/ProgramEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -55,6 +64,8 @@ private slots:
     void init();
     void cleanupTestCase();
     void listsOpen();
+    void listsPrint_data();
+    void listsPrint();
     void depositForm();
     void partnerRegistrationMode();
     void receivablesFilter();
@@ -69,6 +80,11 @@ void PartnerFormsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("partnerforms"));
+    InstallListReport();
+    // The templates of the source tree, as beside an installed program.
+    SetProgramDir(QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../.."));
+    QVERIFY(QFile::exists(ReportDir() + QStringLiteral("DataBooking.fr3")));
+    CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata Utama");
 }
 
 void PartnerFormsTest::init()
@@ -80,6 +96,7 @@ void PartnerFormsTest::init()
 void PartnerFormsTest::cleanupTestCase()
 {
     m_db.reset();
+    SetProgramDir(QString());
 }
 
 void PartnerFormsTest::listsOpen()
@@ -109,6 +126,64 @@ void PartnerFormsTest::listsOpen()
         QVERIFY2(form->qryDaftar->isOpen(), qPrintable(name));
         screenshot(form.get(), name);
     }
+}
+
+void PartnerFormsTest::listsPrint_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("booking") << "databooking" << "DataBooking.fr3"
+                             << QStringList{"DATA BOOKING", "Al Hidayah", "UMROH MARET", "USD", "100,00", "Jumlah: 1 booking"};
+    QTest::newRow("mitra") << "dataagen" << "DataAgen.fr3"
+                           << QStringList{"DATA MITRA", "M01", "Barokah", "Sub Agen", "500.000", "Jumlah: 2 mitra"};
+    QTest::newRow("deposit") << "datadepositmitra" << "DataDepositMitra.fr3"
+                             << QStringList{"DATA DEPOSIT MITRA", "Al Hidayah", "Brankas IDR", "500.000", "Jumlah: 1 transaksi"};
+    QTest::newRow("pendaftaran") << "dataagendaftar" << "DataAgenDaftar.fr3"
+                                 << QStringList{"PENDAFTARAN MELALUI MITRA", "AHMAD FAUZI", "Maret 2027", "Per paket",
+                                                "Jumlah: 1 pendaftaran"};
+}
+
+void PartnerFormsTest::listsPrint()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, templateName);
+    QFETCH(QStringList, expected);
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
+    m_db->exec("update booking set tanggal = now()");
+    TDepositMitraInput deposit;
+    deposit.idKaryawan = 1;
+    deposit.idAgen = 30;
+    deposit.masuk = Decimal(500000);
+    deposit.idPenyimpan = 1;
+    SaveDepositMitra(*KxDB->FDBCon, deposit);
+    const std::map<QString, std::function<TfrmData *()>> lists{
+        {QStringLiteral("dataagen"), [] { return new TfrmDataAgen(); }},
+        {QStringLiteral("datadepositmitra"), [] { return new TfrmDataDepositMitra(); }},
+        {QStringLiteral("dataagendaftar"), [] { return new TfrmDataAgenDaftar(); }},
+        {QStringLiteral("databooking"), [] { return new TfrmDataBooking(); }},
+    };
+    std::unique_ptr<TfrmData> form(lists.at(name)());
+    form->openList();
+    QVERIFY(form->_Cetak->isVisible());
+    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
+    QVERIFY(adapter);
+    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), templateName);
+    const ReportDocument doc = adapter->report()->BuildDocument();
+    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
+    QCOMPARE(doc.pageCount(), 1);
+    // With JELAVA_REPORT_OUT set the PDFs stay there for looking at.
+    QTemporaryDir out;
+    const QString keep = qEnvironmentVariable("JELAVA_REPORT_OUT");
+    const QString pdf = (keep.isEmpty() ? out.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    ReportExport::pdf(doc, pdf);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    expected << QStringLiteral("PT Jelava Wisata Utama") << QStringLiteral("Halaman 1 dari 1");
+    for (const QString &e : expected)
+        QVERIFY2(text.contains(e), qPrintable(name + ": missing " + e + "\n" + text));
 }
 
 void PartnerFormsTest::depositForm()
@@ -197,6 +272,18 @@ void PartnerFormsTest::bookingPaymentForm()
     screenshot(form.get(), QStringLiteral("transangsuranbooking"));
     QVERIFY(form->save());
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 666 0"));
+    screenshot(form.get(), QStringLiteral("transangsuranbooking-saved"));
+    // Ready for the next payment of the same booking: its history, what is
+    // left, a new number, and the employee the user chose.
+    QCOMPARE(form->grdRiwayat->model()->rowCount(), 1);
+    QCOMPARE(form->edtBayar->value().toString(), QStringLiteral("5010000"));
+    QCOMPARE(form->edtNomor->text(), QStringLiteral("G00000002"));
+    QCOMPARE(form->karyawan.edit->text(), QStringLiteral("Rina Marlina"));
+    // Every row of the form at its full height on a 1366 x 768 screen.
+    QVERIFY(form->height() <= 768 - 40);
+    for (QWidget *w : std::initializer_list<QWidget *>{form->edtBayar, form->cbxKeRekening, form->rbKonversi, form->rbTitipan,
+                                                       form->edtNoAC})
+        QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
 }
 
 void PartnerFormsTest::entryFormsOpen()

@@ -363,6 +363,7 @@ key idkotacabang|index|idkotacabang
 key idpaspor|index|idpaspor
 key idvisa|index|idvisa
 key idagen|index|idagen
+key agen_paket|index|idagen,idpakettravel
 key idbooking|index|idbooking
 key idtipekamar|index|idtipekamar
 key idpendaftaranonline|index|idpendaftaranonline
