@@ -63,12 +63,20 @@ void addCashLine(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row,
 }
 
 // The registration's amounts per currency with the rate frozen at
-// cancellation.
+// cancellation, paid as the cancellation counted it: a registration kept
+// per package on its partner's booking (`idbooking` set) is marked paid
+// through the booking, but only what its own payments paid was the
+// participant's; the rest of its cost is still the open receivable.
 std::unique_ptr<TKxDataset> loadCosts(TPlanContext &ctx, const TJournalEntry &entry)
 {
-    return ctx.main.select(QStringLiteral("select kodeuang, biaya, bayar, titipan, kursbatal from pendaftarbiaya "
-                                          "where idpendaftaran=%1 order by kodeuang")
-                               .arg(entry.key.id));
+    return ctx.main.select(
+        QStringLiteral("select b.kodeuang, b.biaya, if(p.idbooking is null, b.bayar, "
+                       "ifnull((select sum(d.bayarkan) from pendaftarbayardtl d join pendaftarbayar y "
+                       "on y.idpendaftarbayar=d.idpendaftarbayar where y.idpendaftaran=b.idpendaftaran "
+                       "and d.kodeuang=b.kodeuang), 0)) bayar, b.titipan, b.kursbatal from pendaftarbiaya b "
+                       "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
+                       "where b.idpendaftaran=%1 order by b.kodeuang")
+            .arg(entry.key.id));
 }
 
 // Per currency of the registration: the receivable still open is credited

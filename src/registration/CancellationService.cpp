@@ -12,6 +12,8 @@
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
+#include <QHash>
+
 namespace {
 
 const QString NotFound = QStringLiteral("Data tidak ditemukan");
@@ -114,6 +116,36 @@ void setCommonColumns(TKxSQL &sql, const TPembatalanInput &in, const QString &no
     sql.Set(QStringLiteral("idxpendaftarwaris"), in.dibatalkan == 1 ? SqlLiteral(in.idxPendaftarWaris) : QStringLiteral("null"));
 }
 
+// A registration whose receivable is its partner's booking (`idbooking`
+// set) has its lines marked paid through the booking: that is the
+// partner's money, and it stays with the booking as credit when the
+// registration's amounts leave it. The pilgrim has paid only what the
+// registration's own payments put on each currency, so only that is
+// counted (and refunded). The journal of the cancellation reads the lines
+// the same way.
+void countOwnPaymentsOnly(TKxConnection &connection, qint64 id, std::vector<TBalanceRow> &lines, bool lock)
+{
+    const auto paid = connection.select(QStringLiteral("select d.kodeuang, sum(d.bayarkan) from pendaftarbayardtl d "
+                                                       "join pendaftarbayar y on y.idpendaftarbayar = d.idpendaftarbayar "
+                                                       "where y.idpendaftaran = %1 group by d.kodeuang%2")
+                                            .arg(id)
+                                            .arg(lock ? QStringLiteral(" lock in share mode") : QString()));
+    QHash<QString, Decimal> byCurrency;
+    for (int r = 0; r < paid->recordCount(); ++r)
+        byCurrency.insert(paid->textAt(r, 0), paid->decimalAt(r, 1));
+    for (TBalanceRow &line : lines)
+        line.bayar = byCurrency.value(line.kodeUang);
+}
+
+// The registration's currency lines as a cancellation counts them.
+TRegistrationBalance cancellationBalance(TKxConnection &connection, qint64 id, const QVariant &idBooking, bool lock)
+{
+    TRegistrationBalance balance = LoadRegistrationBalance(connection, id, lock);
+    if (!idBooking.isNull())
+        countOwnPaymentsOnly(connection, id, balance.rows, lock);
+    return balance;
+}
+
 std::vector<TBalanceRow> atFrozenRates(std::vector<TBalanceRow> lines)
 {
     for (TBalanceRow &line : lines)
@@ -132,7 +164,7 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
     if (!in.ubah) {
         Check(!stored.found, AlreadyCancelledMessage(), QStringLiteral("idpendaftaran"));
         const QString oleh = CheckNewCancellation(tx, reg, in);
-        const std::vector<TBalanceRow> lines = LoadRegistrationBalance(tx, id, true).rows;
+        const std::vector<TBalanceRow> lines = cancellationBalance(tx, id, reg.idBooking, true).rows;
         saved.figures = CancellationFigures(lines, in.biayaPembatalan);
         CheckShown(in, saved.figures);
         saved.nomor = InsertCancellation(tx, reg, in, oleh, lines, saved.figures, QVariant());
@@ -144,7 +176,7 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
     const QString oleh = checkWhoAndWhere(tx, reg, in);
     // A stored cancellation keeps the rates it froze: its figures are those
     // of the day it was made, whatever the rates are now.
-    const std::vector<TBalanceRow> lines = atFrozenRates(LoadRegistrationBalance(tx, id, true).rows);
+    const std::vector<TBalanceRow> lines = atFrozenRates(cancellationBalance(tx, id, reg.idBooking, true).rows);
     saved.figures = CancellationFigures(lines, in.biayaPembatalan);
     CheckShown(in, saved.figures);
     saved.nomor = TakeDocumentNumber(tx, dkPembatalan, in.nomor, in.nomorUsulan, numberTarget(), id);
@@ -228,7 +260,7 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
     TPembatalanData data;
     const auto reg = connection.select(
         QStringLiteral("select pd.nomor, pd.tanggal, pd.idpeserta, ps.nama, ps.alamat, pt.nama, pd.idagen, pd.batal, "
-                       "pd.statusberangkat from pendaftaran pd left join peserta ps on ps.idpeserta = pd.idpeserta "
+                       "pd.statusberangkat, pd.idbooking from pendaftaran pd left join peserta ps on ps.idpeserta = pd.idpeserta "
                        "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel where pd.idpendaftaran = %1")
             .arg(id));
     if (reg->isEmpty())
@@ -265,7 +297,8 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
         data.posted = stored->valueAt(0, 9).toInt() != 0;
         data.pindahPaket = !stored->isNullAt(0, 10);
     }
-    const TRegistrationBalance balance = LoadRegistrationBalance(connection, id);
+    const QVariant idBooking = reg->isNullAt(0, 9) ? QVariant() : QVariant(reg->valueAt(0, 9).toLongLong());
+    const TRegistrationBalance balance = cancellationBalance(connection, id, idBooking, false);
     data.kodeUangAcuan = balance.kodeUangAcuan;
     data.biaya = data.stored ? atFrozenRates(balance.rows) : balance.rows;
 

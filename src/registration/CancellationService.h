@@ -23,7 +23,11 @@ class TKxConnection;
 
 // The figures of a cancellation, all in the reference currency at the
 // rates of the currency lines (today's for a new cancellation, the frozen
-// ones of a stored one), rounded to cents as `pembatalan` keeps them.
+// ones of a stored one), rounded to cents as `pembatalan` keeps them. The
+// lines of a registration kept per package on its partner's booking
+// (`idbooking` set) count as paid only what the registration's own
+// payments paid, not the amounts marked paid through the booking: the
+// partner's money stays with the booking and is never refunded here.
 struct TPembatalanFigures
 {
     Decimal totalBiaya;        // "Total Biaya": sum of biaya x kurs (hargapaket)
@@ -89,7 +93,7 @@ struct TPembatalanData
     QVariant idAgen;
     QString namaPeserta, alamatPeserta, namaPaket, namaKaryawan;
     // The currency lines: today's selling rates, or the frozen rates of a
-    // stored cancellation.
+    // stored cancellation; paid as the cancellation counts it (above).
     std::vector<TBalanceRow> biaya;
     struct Riwayat
     {

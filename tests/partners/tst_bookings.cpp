@@ -2,12 +2,15 @@
 // allocation as a table of the agency's examples (converted, deposited,
 // settling), the booking's totals kept by per-package registrations through
 // new, edit, delete (goods back to stock), cancellation and its undo (all
-// or nothing), the one-booking-per-pair
+// or nothing), a cancelled per-package registration refunding only the
+// pilgrim's own money (the partner's stays with the booking) with its
+// journal, the one-booking-per-pair
 // decisions with the price carried to the registrations, the refusals of
 // posted payments and of a receivable mode change after payments, the
 // newest payment of the selected booking deleted with and without its
 // journal, and two workstations paying one booking.
 
+#include "../registration/CancellationPosting.h"
 #include "../registration/FollowUpFixture.h"
 #include "PartnerFixture.h"
 #include "partners/PartnerHooks.h"
@@ -59,6 +62,8 @@ private slots:
     void perPaketEditMovesTheChange();
     void perPaketDeleteReturnsGoodsAndAmounts();
     void perPaketCancelTakesAmountsOut();
+    void cancelRefundsOnlyThePilgrimsMoney_data();
+    void cancelRefundsOnlyThePilgrimsMoney();
     void failedCancelLeavesBooking();
     void missingBookingAsksFirst();
     void modeChangeRefusedAfterPayment();
@@ -274,6 +279,92 @@ void BookingsTest::perPaketCancelTakesAmountsOut()
     SavePembatalan(*KxDB->FDBCon, CancellationOf(c.id, "0"));
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 500000 0; USD 200 100 0"));
     QVERIFY(b.lunas);
+}
+
+void BookingsTest::cancelRefundsOnlyThePilgrimsMoney_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("figures");     // hargapaket sudahbayar biayapembatalan bayarpembatalan pengembalian
+    QTest::addColumn<QString>("receivable");  // credited to the pilgrims' receivables by the journal
+    QTest::addColumn<QString>("booking");
+    // USD 100 at 15,000, marked paid through the booking the partner paid
+    // USD 100 into: none of it is the pilgrim's.
+    QTest::newRow("per package") << "paket" << "0" << "1500000 0 0 0 0" << "1500000" << "USD 100 100 0";
+    QTest::newRow("per package, fee paid at the counter")
+        << "paket" << "300000" << "1500000 0 300000 300000 0" << "1500000" << "USD 100 100 0";
+    // A payment of the pilgrim's own kept from before (USD 20).
+    QTest::newRow("per package, own payment") << "paket-bayar" << "0" << "1500000 300000 0 0 300000" << "1200000"
+                                              << "USD 100 100 0";
+    // The pilgrim paid USD 40 of USD 100; the booking is not his.
+    QTest::newRow("per participant") << "jamaah" << "0" << "1500000 600000 0 0 600000" << "900000" << "USD 100 100 0";
+    QTest::newRow("without partner") << "langsung" << "0" << "32250000 9990000 0 0 9990000" << "22260000" << "USD 100 100 0";
+}
+
+void BookingsTest::cancelRefundsOnlyThePilgrimsMoney()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, fee);
+    QFETCH(QString, figures);
+    QFETCH(QString, receivable);
+    QFETCH(QString, booking);
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
+    qint64 id = 0;
+    if (mode == QLatin1String("langsung")) {
+        id = NewRegistration(1);
+        PayTenMillion(id);
+    } else if (mode == QLatin1String("jamaah")) {
+        id = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerJamaah()).id;
+        SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 3, "40"));
+    } else {
+        id = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket()).id;
+        if (mode == QLatin1String("paket-bayar")) {
+            m_db->exec(QStringLiteral("insert into pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nomor, tanggal, "
+                                      "idkaryawan, iduser, kodeuang, kurs, nominal, idpenyimpan) values "
+                                      "(90, %1, 1, 1, 'K-LAMA', '2026-12-11 10:00:00', 1, 1, 'USD', 15000, 20, 3)")
+                           .arg(id));
+            m_db->exec("insert into pendaftarbayardtl (idpendaftarbayar, kodeuang, kurs, bayarkan, titipkan) "
+                       "values (90, 'USD', 15000, 20, 0)");
+        }
+    }
+    // The partner pays USD 100 of the booking.
+    SaveBookingBayar(*KxDB->FDBCon, BookingPaymentInto(1, 3, "100"));
+    const QString bookingBefore = BookingBiayaOf(1);
+
+    // What the form shows is what the save counts.
+    const TPembatalanData data = LoadPembatalanData(*KxDB->FDBCon, id);
+    const TPembatalanFigures shown = CancellationFigures(data.biaya, Decimal::fromText(qPrintable(fee)));
+    TPembatalanInput in = CancellationOf(id, qPrintable(fee));
+    in.shown = TPembatalanShown{shown.totalBiaya, shown.sudahBayar()};
+    const TPembatalanFigures f = SavePembatalan(*KxDB->FDBCon, in).figures;
+    const auto text = [](const TPembatalanFigures &x) {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(x.totalBiaya.toString(), x.sudahBayar().toString(), x.biayaPembatalan.toString(),
+                 x.bayarPembatalan.toString(), x.pengembalian.toString());
+    };
+    QCOMPARE(text(shown), figures);
+    QCOMPARE(text(f), figures);
+    QCOMPARE(Rows(QStringLiteral("select hargapaket, sudahbayar, biayapembatalan, bayarpembatalan, pengembalian from pembatalan "
+                                 "where idpendaftaran = %1")
+                      .arg(id)),
+             figures);
+    // The partner's money stays with the booking; only a per-package
+    // registration's amounts leave it.
+    QCOMPARE(BookingBiayaOf(1), booking);
+    if (mode != QLatin1String("paket") && mode != QLatin1String("paket-bayar"))
+        QCOMPARE(BookingBiayaOf(1), bookingBefore);
+    QCOMPARE(BookingMismatches(), QString());
+
+    // The journal posts the same figures: it balances, the cash holder takes
+    // the fee payment and pays out the refund, and what the pilgrim did not
+    // pay is the receivable that is cleared.
+    const TJournalEntry journal = PlannedCancellationJournal(id);
+    QCOMPARE(JournalBalance(journal), Decimal());
+    QCOMPARE(JournalSum(journal, QStringLiteral("KAS1"), false) - JournalSum(journal, QStringLiteral("KAS1"), true),
+             f.bayarPembatalan - f.pengembalian);
+    QCOMPARE(JournalSum(journal, QStringLiteral("S13IDR"), false), f.totalBiaya);
+    QCOMPARE(JournalSum(journal, QStringLiteral("S2IDR"), true) + JournalSum(journal, QStringLiteral("S2USD"), true),
+             Decimal::fromText(qPrintable(receivable)));
 }
 
 void BookingsTest::failedCancelLeavesBooking()
