@@ -12,6 +12,7 @@
 
 #include "AccessFixture.h"
 #include "MessageRecorder.h"
+#include "Refusal.h"
 #include "access/FormGantiPassword.h"
 #include "access/FormLogin.h"
 #include "access/LoginService.h"
@@ -30,17 +31,6 @@
 namespace {
 
 const QString NoRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
-
-template <class F>
-QString refusal(F &&fn)
-{
-    try {
-        fn();
-    } catch (const EValidation &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 int count(const QString &sql)
 {
@@ -144,7 +134,7 @@ void AccessRightsTest::userServiceNeedsTheRight()
         in.uname = "kasir";
         in.levelId = 2;
     }
-    const QString message = refusal([&] {
+    const QString message = RefusalOf([&] {
         if (operation == "delete")
             DeleteUser(*KxDB->FDBCon, 2, m_admin);
         else
@@ -159,7 +149,7 @@ void AccessRightsTest::noLevelAboveOwnForAUser()
 {
     actAsClerk();
     // The administrator level holds every right, the clerk's does not.
-    QCOMPARE(refusal([&] { SaveUser(*KxDB->FDBCon, newUser(1), CurrentUser); }), GrantBeyondOwnRightsMessage());
+    QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, newUser(1), CurrentUser); }), GrantBeyondOwnRightsMessage());
     QCOMPARE(count("select count(*) from `user`"), 2);
     // A level within his own rights he may give: Tamu views what he views.
     CurrentUser.rights[0] = 31;
@@ -168,7 +158,7 @@ void AccessRightsTest::noLevelAboveOwnForAUser()
     // Nor may he move that user up afterwards.
     UserInput up = newUser(1);
     up.id = id;
-    QCOMPARE(refusal([&] { SaveUser(*KxDB->FDBCon, up, CurrentUser); }), GrantBeyondOwnRightsMessage());
+    QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, up, CurrentUser); }), GrantBeyondOwnRightsMessage());
     QCOMPARE(count(QStringLiteral("select iduserlevel from `user` where iduser=%1").arg(id)), 3);
 }
 
@@ -183,8 +173,8 @@ void AccessRightsTest::userAboveIsNotOurs()
     admin.levelId = 1;
     admin.changePassword = true;
     admin.password = "diambil alih";
-    QVERIFY(refusal([&] { SaveUser(*KxDB->FDBCon, admin, CurrentUser); }).contains("tidak Anda miliki"));
-    QVERIFY(refusal([&] { DeleteUser(*KxDB->FDBCon, 1, CurrentUser); }).contains("tidak Anda miliki"));
+    QVERIFY(RefusalOf([&] { SaveUser(*KxDB->FDBCon, admin, CurrentUser); }).contains("tidak Anda miliki"));
+    QVERIFY(RefusalOf([&] { DeleteUser(*KxDB->FDBCon, 1, CurrentUser); }).contains("tidak Anda miliki"));
     QVERIFY(Login(*KxDB->FDBCon, "admin", "").ok);
     QVERIFY(!Login(*KxDB->FDBCon, "admin", "diambil alih").ok);
     QCOMPARE(count("select count(*) from `user`"), 2);
@@ -195,8 +185,8 @@ void AccessRightsTest::levelServiceNeedsTheRight()
     CurrentUser.rights[miUserLevel] = rmView | rmPrint;
     UserLevelInput level;
     level.nama = "Gudang";
-    QCOMPARE(refusal([&] { SaveUserLevel(*KxDB->FDBCon, level, m_admin); }), NoRight);
-    QCOMPARE(refusal([&] { DeleteUserLevel(*KxDB->FDBCon, 3, m_admin); }), NoRight);
+    QCOMPARE(RefusalOf([&] { SaveUserLevel(*KxDB->FDBCon, level, m_admin); }), NoRight);
+    QCOMPARE(RefusalOf([&] { DeleteUserLevel(*KxDB->FDBCon, 3, m_admin); }), NoRight);
     QCOMPARE(count("select count(*) from userlevel"), 3);
 }
 
@@ -207,7 +197,7 @@ void AccessRightsTest::noLevelGrantsMoreThanOwn()
     UserLevelInput level;
     level.nama = "Hampir Admin";
     level.rights.fill(31);
-    QCOMPARE(refusal([&] { SaveUserLevel(*KxDB->FDBCon, level, clerk); }), GrantBeyondOwnRightsMessage());
+    QCOMPARE(RefusalOf([&] { SaveUserLevel(*KxDB->FDBCon, level, clerk); }), GrantBeyondOwnRightsMessage());
     QCOMPARE(count("select count(*) from userlevel"), 3);
     // Within his own rights it is saved.
     level.nama = "Kasir Pembantu";
@@ -222,8 +212,8 @@ void AccessRightsTest::noLevelGrantsMoreThanOwn()
     UserLevelInput tamu;
     tamu.id = 3;
     tamu.nama = "Tamu";
-    QVERIFY(refusal([&] { SaveUserLevel(*KxDB->FDBCon, tamu, CurrentUser); }).contains("tidak Anda miliki"));
-    QVERIFY(refusal([&] { DeleteUserLevel(*KxDB->FDBCon, 3, CurrentUser); }).contains("tidak Anda miliki"));
+    QVERIFY(RefusalOf([&] { SaveUserLevel(*KxDB->FDBCon, tamu, CurrentUser); }).contains("tidak Anda miliki"));
+    QVERIFY(RefusalOf([&] { DeleteUserLevel(*KxDB->FDBCon, 3, CurrentUser); }).contains("tidak Anda miliki"));
     QCOMPARE(KxDB->GetValue("select hanyabaca from userlevel where iduserlevel=3", vkText).toString(), QString("h01,h04"));
 }
 

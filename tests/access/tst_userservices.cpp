@@ -4,6 +4,7 @@
 // picture pipeline.
 
 #include "AccessFixture.h"
+#include "Refusal.h"
 #include "access/KaryawanService.h"
 #include "access/LevelExtraRights.h"
 #include "access/LoginService.h"
@@ -58,17 +59,6 @@ QImage noise(int w, int h)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, rng.generate() | 0xff000000u);
     return image;
-}
-
-template <class F>
-QString validationMessage(F &&fn)
-{
-    try {
-        fn();
-    } catch (const EValidation &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -261,7 +251,7 @@ void UserServicesTest::ownLevelCannotChange()
     in.nama = "Siti";
     in.levelId = 1;
     in.employeeId = 1;
-    QCOMPARE(validationMessage([&] { SaveUser(*KxDB->FDBCon, in, kasir); }), QString("Level akses sendiri tidak bisa diubah"));
+    QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, in, kasir); }), QString("Level akses sendiri tidak bisa diubah"));
     QCOMPARE(count("select iduserlevel from `user` where iduser=2"), 2);
     QCOMPARE(kasir.levelId, 2);
     // The administrator may change it.
@@ -272,9 +262,9 @@ void UserServicesTest::ownLevelCannotChange()
 void UserServicesTest::cannotDeleteSelf()
 {
     const TUser kasir = loginAs("kasir", KasirPassword);
-    QCOMPARE(validationMessage([&] { DeleteUser(*KxDB->FDBCon, 2, kasir); }),
+    QCOMPARE(RefusalOf([&] { DeleteUser(*KxDB->FDBCon, 2, kasir); }),
              QString("User sedang aktif jadi tidak bisa dihapus"));
-    QCOMPARE(validationMessage([&] { DeleteUser(*KxDB->FDBCon, 1, m_admin); }),
+    QCOMPARE(RefusalOf([&] { DeleteUser(*KxDB->FDBCon, 1, m_admin); }),
              QString("User sedang aktif jadi tidak bisa dihapus"));
     QCOMPARE(count("select count(*) from `user`"), 2);
     DeleteUser(*KxDB->FDBCon, 2, m_admin);
@@ -306,7 +296,7 @@ void UserServicesTest::userInputChecked()
     in.nama = nama;
     in.levelId = level;
     in.employeeId = employee;
-    QCOMPARE(validationMessage([&] { SaveUser(*KxDB->FDBCon, in, m_admin); }), message);
+    QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, in, m_admin); }), message);
     QCOMPARE(count("select count(*) from `user`"), 2);
 }
 
@@ -354,12 +344,12 @@ void UserServicesTest::lockedLevels()
     UserLevelInput in;
     in.id = 1;
     in.nama = "Administrator";
-    QCOMPARE(validationMessage([&] { SaveUserLevel(*KxDB->FDBCon, in, m_admin); }), QString("Level akses ini tidak bisa diubah"));
+    QCOMPARE(RefusalOf([&] { SaveUserLevel(*KxDB->FDBCon, in, m_admin); }), QString("Level akses ini tidak bisa diubah"));
     in.id = 2;
     in.nama = "Kasir";
-    QCOMPARE(validationMessage([&] { SaveUserLevel(*KxDB->FDBCon, in, kasir); }), QString("Level akses ini tidak bisa diubah"));
-    QCOMPARE(validationMessage([&] { DeleteUserLevel(*KxDB->FDBCon, 1, kasir); }), QString("Level akses ini tidak bisa dihapus"));
-    QCOMPARE(validationMessage([&] { DeleteUserLevel(*KxDB->FDBCon, 2, kasir); }), QString("Level akses ini tidak bisa dihapus"));
+    QCOMPARE(RefusalOf([&] { SaveUserLevel(*KxDB->FDBCon, in, kasir); }), QString("Level akses ini tidak bisa diubah"));
+    QCOMPARE(RefusalOf([&] { DeleteUserLevel(*KxDB->FDBCon, 1, kasir); }), QString("Level akses ini tidak bisa dihapus"));
+    QCOMPARE(RefusalOf([&] { DeleteUserLevel(*KxDB->FDBCon, 2, kasir); }), QString("Level akses ini tidak bisa dihapus"));
     QVERIFY(LevelLocked(1, TUser()));
     QVERIFY(!LevelLocked(QVariant(), kasir));
     // The administrator's sets are still full.
@@ -446,9 +436,9 @@ void UserServicesTest::unreadablePictureFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("ini bukan gambar");
     file.close();
-    QCOMPARE(validationMessage([&] { EmployeePictureFromFile(path); }),
+    QCOMPARE(RefusalOf([&] { EmployeePictureFromFile(path); }),
              QString("File bukan-gambar.jpg bukan gambar yang bisa dibaca"));
-    QCOMPARE(validationMessage([&] { EmployeePictureFromFile(dir.filePath("hilang.jpg")); }),
+    QCOMPARE(RefusalOf([&] { EmployeePictureFromFile(dir.filePath("hilang.jpg")); }),
              QString("File hilang.jpg tidak bisa dibuka"));
 }
 
@@ -488,8 +478,8 @@ void UserServicesTest::employeeWithPictures()
 
     // Bytes over the limit never reach the table.
     in.img = QByteArray(EmployeePictureMaxBytes + 1, 'x');
-    QCOMPARE(validationMessage([&] { SaveKaryawan(*KxDB->FDBCon, in); }), QString("Foto lebih besar dari 60 KB"));
-    QCOMPARE(validationMessage([&] { StoreEmployeePicture(*KxDB->FDBCon, id, EmployeePicture::Signature, *in.img); }),
+    QCOMPARE(RefusalOf([&] { SaveKaryawan(*KxDB->FDBCon, in); }), QString("Foto lebih besar dari 60 KB"));
+    QCOMPARE(RefusalOf([&] { StoreEmployeePicture(*KxDB->FDBCon, id, EmployeePicture::Signature, *in.img); }),
              QString("Gambar lebih besar dari 60 KB"));
     QCOMPARE(ReadEmployeePictures(*KxDB->FDBCon, id).ttd, stored.ttd);
 }
@@ -519,7 +509,7 @@ void UserServicesTest::employeeInputChecked()
     if (message.isEmpty()) {
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, SaveKaryawan(*KxDB->FDBCon, in));
     } else {
-        QCOMPARE(validationMessage([&] { SaveKaryawan(*KxDB->FDBCon, in); }), message);
+        QCOMPARE(RefusalOf([&] { SaveKaryawan(*KxDB->FDBCon, in); }), message);
     }
     QCOMPARE(count("select count(*) from karyawan"), 2);
 }
@@ -527,7 +517,7 @@ void UserServicesTest::employeeInputChecked()
 void UserServicesTest::employeeDelete()
 {
     // Siti is the cashier's employee: the login would be left naming nobody.
-    QCOMPARE(validationMessage([&] { DeleteKaryawan(*KxDB->FDBCon, 1); }),
+    QCOMPARE(RefusalOf([&] { DeleteKaryawan(*KxDB->FDBCon, 1); }),
              QString("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
     DeleteKaryawan(*KxDB->FDBCon, 2);
     QCOMPARE(count("select count(*) from karyawan"), 1);
