@@ -145,6 +145,14 @@ int rows(const QString &table)
     return KxDB->GetValue("select count(*) from " + table, vkInteger).toInt();
 }
 
+// The server drops `victim`'s link, as a network failure or an
+// administrator would; the short wait lets the server finish it.
+void killLink(TKxConnection &killer, TKxConnection &victim)
+{
+    killer.exec("kill " + victim.select("select connection_id()")->text(0));
+    QThread::msleep(100);
+}
+
 } // namespace
 
 void KxConnectionTest::batchOneStatementAtATime()
@@ -215,8 +223,7 @@ void KxConnectionTest::batchAfterALostLink()
     const int lost = codeOf([&] {
                  con.inTransaction([&](TKxConnection &tx) {
                      tx.exec("insert into t values (1)");
-                     killer->exec("kill " + tx.select("select connection_id()")->text(0));
-                     QThread::msleep(100);
+                     killLink(*killer, tx);
                      tx.execBatch({"insert into t values (2)", "insert into t values (3)"});
                  });
              });
@@ -224,8 +231,8 @@ void KxConnectionTest::batchAfterALostLink()
     QCOMPARE(rows("t"), 0);
     // Outside one, a link dropped while idle is renewed first, and the new
     // session takes one statement per text like any other.
-    killer->exec("kill " + con.select("select connection_id()")->text(0));
-    QThread::msleep(1200);
+    killLink(*killer, con);
+    QThread::msleep(1100);   // idle past the ping threshold
     con.execBatch({"insert into t values (2)", "insert into t values (3)"});
     QCOMPARE(rows("t"), 2);
     QCOMPARE(codeOf([&] { con.exec("insert into t values (4); insert into t values (5)"); }), 1064);
@@ -258,8 +265,7 @@ void KxConnectionTest::busyTransactionCostsNoPing()
     QCOMPARE(RoundTripsSent() - before, quint64(3));   // START TRANSACTION, the insert, COMMIT
     // The server drops the busy link: the transaction still starts on a new one.
     auto killer = db.openSecondConnection(TestDatabase::Server::Same);
-    killer->exec("kill " + con.select("select connection_id()")->text(0));
-    QThread::msleep(100);
+    killLink(*killer, con);
     con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (3)"); });
     QCOMPARE(rows("t"), 3);
 }
@@ -277,8 +283,7 @@ void KxConnectionTest::lostDuringCommitIsUnknown()
         con.inTransaction([&](TKxConnection &tx) {
             tx.exec("insert into t values (1)");
             // The link breaks between the last statement and COMMIT.
-            killer->exec("kill " + tx.select("select connection_id()")->text(0));
-            QThread::msleep(100);
+            killLink(*killer, tx);
         });
     } catch (const ECommitUnknown &e) {
         unknown = true;
@@ -302,8 +307,7 @@ void KxConnectionTest::failedRollbackClosesSession()
     con.startTransaction();
     con.exec("insert into t values (1)");
     const QString id = con.select("select connection_id()")->text(0);
-    killer->exec("kill " + id);
-    QThread::msleep(100);
+    killLink(*killer, con);
     con.rollback();   // the server cannot confirm it
     QVERIFY(!con.inTransaction());
     QVERIFY(con.lostConnection());
