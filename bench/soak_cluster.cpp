@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -48,8 +49,37 @@ struct TPhaseResult
 {
     TSoakCounts counts;
     double seconds = 0;
+    double cpuBusy = -1;   // share of the machine's processor time in use, 0..1; -1: unknown
     TSoakCheckResult checks;
 };
+
+// The machine's processor time so far (Linux /proc/stat): busy and total
+// ticks over all cores. The share in use during a phase tells whether the
+// workstations and the servers had the machine to themselves or were
+// waiting for a core: the servers of a loopback cluster share the cores
+// with each other and with the workstations.
+struct TCpuTicks
+{
+    quint64 busy = 0;
+    quint64 total = 0;
+};
+
+TCpuTicks cpuTicks()
+{
+    QFile file(QStringLiteral("/proc/stat"));
+    TCpuTicks ticks;
+    if (!file.open(QIODevice::ReadOnly))
+        return ticks;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    // cpu user nice system idle iowait irq softirq steal ...
+    for (int i = 1; i < fields.size(); ++i) {
+        const quint64 value = fields.at(i).toULongLong();
+        ticks.total += value;
+        if (i != 4 && i != 5)
+            ticks.busy += value;
+    }
+    return ticks;
+}
 
 // Starts the workers, kills and rejoins a node when asked, waits for them,
 // adds up their counts and runs the checks.
@@ -65,6 +95,7 @@ TPhaseResult runPhase(const TPhase &phase, const QString &database, int workers,
     std::vector<std::unique_ptr<QProcess>> processes;
     QElapsedTimer clock;
     clock.start();
+    const TCpuTicks cpuBefore = cpuTicks();
     for (int w = 0; w < workers; ++w) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::SeparateChannels);
@@ -94,6 +125,9 @@ TPhaseResult runPhase(const TPhase &phase, const QString &database, int workers,
     }
     TPhaseResult result;
     result.seconds = clock.elapsed() / 1000.0;
+    const TCpuTicks cpuAfter = cpuTicks();
+    if (cpuAfter.total > cpuBefore.total)
+        result.cpuBusy = double(cpuAfter.busy - cpuBefore.busy) / double(cpuAfter.total - cpuBefore.total);
     std::vector<TSoakCounts> all;
     for (auto &p : processes) {
         const QByteArray err = p->readAllStandardError();
@@ -123,6 +157,8 @@ void printPhase(const QString &name, const TPhaseResult &r)
            double(r.counts.conflicts) / std::max(1.0, double(r.counts.ok + r.counts.refused + r.counts.lost)),
            "retries/op");
     Figure(n("failures").constData(), double(r.counts.failures + r.checks.failures()), "failures");
+    if (r.cpuBusy >= 0)
+        Figure(n("cpu_busy").constData(), 100.0 * r.cpuBusy, "%");
     for (const QString &line : r.checks.messages)
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(line));
     for (const QString &line : r.counts.failureTexts.mid(0, 20))

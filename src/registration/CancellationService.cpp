@@ -415,11 +415,11 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                            const std::vector<TBalanceRow> &lines, const TPembatalanFigures &figures,
                            const QVariant &idPendaftaranBaru)
 {
-    const QString nomor = TakeDocumentNumber(tx, dkPembatalan, in.nomor, in.nomorUsulan, numberTarget());
+    TLateDocumentNumber number(tx, dkPembatalan, in.nomor, in.nomorUsulan, numberTarget());
     TKxSQL sql;
     sql.TableName = QStringLiteral("pembatalan");
     sql.Set(QStringLiteral("idpendaftaran"), QString::number(reg.id));
-    setCommonColumns(sql, in, nomor, oleh, figures);
+    setCommonColumns(sql, in, number.toStore(), oleh, figures);
     sql.Set(QStringLiteral("idpendaftaranbaru"), SqlLiteral(idPendaftaranBaru));
     QStringList batch{sql.InsertText()};
     // Today's rates stay with the registration's currencies: the posting
@@ -433,7 +433,7 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
     tx.execBatch(batch);
     if (hooks().afterCancel)
         hooks().afterCancel(tx, reg.id, reg.idBooking);
-    return nomor;
+    return number.take(reg.id);
 }
 
 } // namespace CancellationDetail

@@ -112,13 +112,13 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     const std::vector<TPlannedLine> planned = planLines(in, stored);
 
     TSavedPemberianFasilitas saved;
-    saved.nomor = TakeDocumentNumber(tx, dkPemberianFasilitas, in.nomor, in.nomorUsulan, numberTarget());
+    TLateDocumentNumber number(tx, dkPemberianFasilitas, in.nomor, in.nomorUsulan, numberTarget());
     TKxSQL header;
     header.TableName = QStringLiteral("pemberianfasilitas");
     header.Set(QStringLiteral("idpendaftaran"), QString::number(idPendaftaran));
     header.Set(QStringLiteral("idpeserta"), QString::number(reg.idPeserta));
     header.Set(QStringLiteral("tanggal"), in.tanggal.isValid() ? QuoteDateTime(in.tanggal) : QStringLiteral("now()"));
-    header.Set(QStringLiteral("nomor"), QuoteStr(saved.nomor));
+    header.Set(QStringLiteral("nomor"), QuoteStr(number.toStore()));
     header.Set(QStringLiteral("idkaryawan"), SqlLiteral(in.idKaryawan));
     header.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
     tx.exec(header.InsertText());
@@ -151,6 +151,7 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     ApplyStockChanges(tx, stock);
     const auto status = tx.select(QStringLiteral("select statusfasilitas from pendaftaran where idpendaftaran = %1").arg(idPendaftaran));
     saved.lengkap = status->valueAt(0, 0).toInt() != 0;
+    saved.nomor = number.take(saved.id);
     return saved;
 }
 

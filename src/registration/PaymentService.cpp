@@ -335,7 +335,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     CheckPaymentAmount(allocationInput, allocation);
 
     TSavedPembayaran saved;
-    saved.nomor = TakeDocumentNumber(tx, dkPembayaranAngsuran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    TLateDocumentNumber number(tx, dkPembayaranAngsuran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
     saved.seq = seq;
     saved.selisihKurs = allocation.selisihKurs;
     saved.lunas = allocation.melunasi;
@@ -348,7 +348,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     values.Set(QStringLiteral("idpendaftaran"), QString::number(idPendaftaran));
     values.Set(QStringLiteral("seq"), QString::number(seq));
     values.Set(QStringLiteral("idpeserta"), QString::number(reg.idPeserta));
-    values.Set(QStringLiteral("nomor"), QuoteStr(saved.nomor));
+    values.Set(QStringLiteral("nomor"), QuoteStr(number.toStore()));
     values.Set(QStringLiteral("tanggal"), in.tanggal.isValid() ? QuoteDateTime(in.tanggal) : QStringLiteral("now()"));
     values.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
     values.Set(QStringLiteral("kodeuang"), QuoteStr(currency.kodeUang));
@@ -381,6 +381,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
     const quint64 insertedId = tx.execBatch(batch);
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
+    saved.nomor = number.take(saved.id);
     return saved;
 }
 

@@ -488,8 +488,8 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
         idPaspor = resolvePaspor(tx, in.idPeserta.toLongLong(), in.paspor.front());
 
     TSavedPendaftaran saved;
-    saved.nomor = TakeDocumentNumber(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
-    const TKxSQL row = registrationValues(in, saved.nomor, lunas, fasilitas.lengkap, idTempatKerja, idPaspor);
+    TLateDocumentNumber number(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    const TKxSQL row = registrationValues(in, number.toStore(), lunas, fasilitas.lengkap, idTempatKerja, idPaspor);
     // The registration, then its lines under its key (for a new
     // one the id its insert produced on this connection, never one guessed
     // beforehand), then the goods through the stock service.
@@ -506,6 +506,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     settleForBooking(tx, in, saved.id);
     if (hooks.afterSave)
         hooks.afterSave(tx, in, saved.id);
+    saved.nomor = number.take(saved.id);
 
     for (const auto &[line, langsung] : fasilitas.lines)
         if (langsung > Decimal())

@@ -4,6 +4,8 @@
 #include "units/KxSQL.h"
 #include "units/SqlLiterals.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 struct KindInfo
@@ -173,6 +175,64 @@ QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, co
     if (row->valueAt(0, 2).toInt() != 0)
         throw EDocumentNumberTaken(target.clashMessage, kind, counter);
     return taken;
+}
+
+namespace {
+
+// Unique to one save among all workstations and servers, within the
+// narrowest number column (15), and never a number a counter or a user
+// would give.
+QString placeholderNumber()
+{
+    return QLatin1Char('~') + QString::number(QRandomGenerator::system()->generate64() >> 8, 16).rightJustified(14, QLatin1Char('0'));
+}
+
+} // namespace
+
+TLateDocumentNumber::TLateDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, const QString &proposed,
+                                         const TDocumentNumberTarget &target, const QVariant &ownId)
+    : m_tx(tx)
+    , m_kind(kind)
+    , m_target(target)
+{
+    const QString typed = nomor.trimmed();
+    if (!ownId.isNull() || (!typed.isEmpty() && typed != proposed.trimmed())) {
+        m_toStore = TakeDocumentNumber(tx, kind, nomor, proposed, target, ownId);
+        return;
+    }
+    m_late = true;
+    m_toStore = placeholderNumber();
+    // The prefix is read now, without a lock: the counter row is locked
+    // only by take(), at the end.
+    const auto row = tx.select(QStringLiteral("select prefix from nota where id = %1").arg(kind));
+    m_prefix = row->isEmpty() ? DocumentKindPrefix(kind) : row->textAt(0, 0);
+}
+
+QString TLateDocumentNumber::take(const QVariant &id)
+{
+    if (!m_late)
+        return m_toStore;
+    // One round trip advances the counter, locks its row and tells the
+    // new value (LAST_INSERT_ID(expr) comes back as the insert id).
+    m_tx.exec(QStringLiteral("insert into nota (nomor, id, prefix) values (last_insert_id(1), %1, %2) "
+                             "on duplicate key update nomor = last_insert_id(nomor + 1)")
+                  .arg(m_kind)
+                  .arg(QuoteStr(m_prefix)));
+    const qint64 counter = qint64(m_tx.lastInsertId());
+    const QString number = formatNumber(m_prefix, counter);
+    try {
+        m_tx.exec(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                      .arg(QuoteIdent(m_target.table), QuoteIdent(m_target.column), QuoteStr(number),
+                           QuoteIdent(m_target.keyColumn), SqlLiteral(id)));
+    } catch (const EDatabaseError &e) {
+        // A document typed by hand holds the counter's number.
+        if (e.code() == 1062)
+            throw EDocumentNumberTaken(m_target.clashMessage, m_kind, counter);
+        throw;
+    }
+    m_late = false;
+    m_toStore = number;
+    return number;
 }
 
 void CheckDocumentNumberFree(TKxConnection &tx, const QString &nomor, const TDocumentNumberTarget &target,

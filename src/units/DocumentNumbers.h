@@ -69,6 +69,37 @@ QString ProposeDocumentNumber(TKxConnection &connection, int kind);
 QString TakeDocumentNumber(TKxConnection &transaction, int kind, const QString &nomor, const QString &proposed,
                            const TDocumentNumberTarget &target, const QVariant &ownId = QVariant());
 
+// The same for a new document whose save numbers it last in its unit of
+// work. Every workstation saving a document of the kind writes the kind's
+// counter row; the longer a save holds that row, the more often it waits
+// for another on one server, or on a cluster loses it to another office's
+// save and runs again. So the document is written first under a
+// placeholder of its own (toStore) and numbered by take() as the last
+// statements of the unit. A number typed by hand, and a stored document,
+// are numbered at once as TakeDocumentNumber does. The target's number
+// column must have a unique key: take() counts on it to refuse a number
+// another document holds.
+class TLateDocumentNumber
+{
+public:
+    TLateDocumentNumber(TKxConnection &transaction, int kind, const QString &nomor, const QString &proposed,
+                        const TDocumentNumberTarget &target, const QVariant &ownId = QVariant());
+
+    // What the document's row is written with now.
+    const QString &toStore() const { return m_toStore; }
+    // Numbers the row of key `id` (written with toStore()) and returns its
+    // number; the number itself when it was known from the start.
+    QString take(const QVariant &id);
+
+private:
+    TKxConnection &m_tx;
+    int m_kind;
+    TDocumentNumberTarget m_target;
+    QString m_prefix;       // the kind's stored prefix, read before the row is locked
+    QString m_toStore;
+    bool m_late = false;
+};
+
 // Refuses a number another document of the target has (for a re-saved
 // document whose number was changed by hand).
 void CheckDocumentNumberFree(TKxConnection &transaction, const QString &nomor, const TDocumentNumberTarget &target,

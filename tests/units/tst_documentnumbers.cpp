@@ -28,14 +28,27 @@ void createTables(TestDatabase &db)
     InitDocumentNumbers(db.connection());
 }
 
-// A save as a service does it: the number taken inside the transaction.
-QString save(TKxConnection &connection, const QString &nomor, const QString &proposed)
+// A save as a service does it: the number taken inside the transaction,
+// before the document is written or (late) as the unit's last statements.
+QString save(TKxConnection &connection, const QString &nomor, const QString &proposed, bool late = false)
 {
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
+        if (late) {
+            TLateDocumentNumber number(tx, dkPendaftaran, nomor, proposed, Target);
+            tx.exec(QStringLiteral("insert into dok (nomor) values (%1)").arg(QuoteStr(number.toStore())));
+            return number.take(QVariant(tx.lastInsertId()));
+        }
         const QString taken = TakeDocumentNumber(tx, dkPendaftaran, nomor, proposed, Target);
         tx.exec(QStringLiteral("insert into dok (nomor) values (%1)").arg(QuoteStr(taken)));
         return taken;
     });
+}
+
+void addTakingData()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("taken first") << false;
+    QTest::newRow("taken last") << true;
 }
 
 int counter()
@@ -55,8 +68,11 @@ class DocumentNumbersTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void twoWorkstationsSavingAtOnce_data() { addTakingData(); }
     void twoWorkstationsSavingAtOnce();
+    void numberTypedEarlierIsRefusedAndSkipped_data() { addTakingData(); }
     void numberTypedEarlierIsRefusedAndSkipped();
+    void lateNumberHoldsTheCounterOnlyAtTheEnd();
     void numberTypedByHand();
     void clashFoundUnderTheStoredPrefix_data();
     void clashFoundUnderTheStoredPrefix();
@@ -70,6 +86,7 @@ void DocumentNumbersTest::initTestCase()
 
 void DocumentNumbersTest::twoWorkstationsSavingAtOnce()
 {
+    QFETCH(bool, late);
     TestDatabase db(QStringLiteral("numbersatonce"));
     createTables(db);
     constexpr int perWorkstation = 25;
@@ -83,7 +100,7 @@ void DocumentNumbersTest::twoWorkstationsSavingAtOnce()
     Workstation second;
     // Each workstation proposes a number (what its form shows), keeps it,
     // and saves; both at the same time on their own connections.
-    auto work = [&db](Workstation *w) {
+    auto work = [&db, late](Workstation *w) {
         try {
             TKxConnection connection;
             connection.HostName = TestDatabase::host();
@@ -95,7 +112,7 @@ void DocumentNumbersTest::twoWorkstationsSavingAtOnce()
             for (int i = 0; i < perWorkstation; ++i) {
                 const QString proposal = ProposeDocumentNumber(connection, dkPendaftaran);
                 w->proposed << proposal;
-                w->stored << save(connection, proposal, proposal);
+                w->stored << save(connection, proposal, proposal, late);
             }
         } catch (const std::exception &e) {
             w->error = ExceptionText(e);
@@ -129,20 +146,21 @@ void DocumentNumbersTest::twoWorkstationsSavingAtOnce()
 
 void DocumentNumbersTest::numberTypedEarlierIsRefusedAndSkipped()
 {
+    QFETCH(bool, late);
     TestDatabase db(QStringLiteral("numberskipped"));
     createTables(db);
     TKxConnection &connection = db.connection();
     // Typed by hand on an earlier document: nothing is consumed.
-    QCOMPARE(save(connection, QStringLiteral("D00000002"), QStringLiteral("D00000001")), QString("D00000002"));
+    QCOMPARE(save(connection, QStringLiteral("D00000002"), QStringLiteral("D00000001"), late), QString("D00000002"));
     QCOMPARE(counter(), 0);
-    QCOMPARE(save(connection, QStringLiteral("D00000001"), QStringLiteral("D00000001")), QString("D00000001"));
+    QCOMPARE(save(connection, QStringLiteral("D00000001"), QStringLiteral("D00000001"), late), QString("D00000001"));
     QCOMPARE(counter(), 1);
     // The counter now gives the number typed by hand: refused with the
     // form's message, nothing stored, and the counter stays past it.
     const QString proposal = ProposeDocumentNumber(connection, dkPendaftaran);
     QCOMPARE(proposal, QString("D00000002"));
     try {
-        save(connection, proposal, proposal);
+        save(connection, proposal, proposal, late);
         QFAIL("a number twice");
     } catch (const EValidation &e) {
         QCOMPARE(e.message(), Target.clashMessage);
@@ -153,7 +171,32 @@ void DocumentNumbersTest::numberTypedEarlierIsRefusedAndSkipped()
     QVERIFY(!connection.inTransaction());
     // The form shows the next proposal, which saves.
     QCOMPARE(ProposeDocumentNumber(connection, dkPendaftaran), QString("D00000003"));
-    QCOMPARE(save(connection, QStringLiteral("D00000003"), QStringLiteral("D00000003")), QString("D00000003"));
+    QCOMPARE(save(connection, QStringLiteral("D00000003"), QStringLiteral("D00000003"), late), QString("D00000003"));
+    // No placeholder is left behind by the refused save.
+    QCOMPARE(KxDB->GetValue("select count(*) from dok where nomor like '~%'", vkInteger).toInt(), 0);
+}
+
+// A number taken last writes the counter row in the unit's last two
+// statements (the counter, then the document's number): every other
+// workstation saving the kind waits for that row, and on a cluster loses
+// its save to it, only that long.
+void DocumentNumbersTest::lateNumberHoldsTheCounterOnlyAtTheEnd()
+{
+    TestDatabase db(QStringLiteral("numberlate"));
+    createTables(db);
+    TKxConnection &connection = db.connection();
+    QByteArrayList sent;
+    SetStatementTrace([&](const QByteArray &sql) { sent << sql; });
+    const QString taken = save(connection, QString(), QString(), true);
+    SetStatementTrace({});
+    QCOMPARE(taken, QString("D00000001"));
+    QVERIFY(sent.size() >= 4);
+    QCOMPARE(sent.last(), QByteArray("COMMIT"));
+    QVERIFY2(sent.at(sent.size() - 3).startsWith("insert into nota"), sent.at(sent.size() - 3).constData());
+    QVERIFY2(sent.at(sent.size() - 2).startsWith("update `dok` set `nomor` = 'D00000001'"), sent.at(sent.size() - 2).constData());
+    for (int i = 0; i < sent.size() - 3; ++i)
+        QVERIFY2(!sent.at(i).contains("nota") || !sent.at(i).contains("for update"), sent.at(i).constData());
+    QCOMPARE(KxDB->GetValue("select nomor from dok", vkText).toString(), QString("D00000001"));
 }
 
 void DocumentNumbersTest::numberTypedByHand()
