@@ -29,8 +29,12 @@
 namespace {
 
 // Every item starts with this stock; the movements of the run come off it.
-constexpr int OpeningStock = 100000;
-constexpr int Pilgrims = 400;
+constexpr int OpeningStock = 1000000;
+// A pilgrim goes once in a departure month: each workstation registers
+// its own pilgrims in turn (worker w: w, w + 8, w + 16 ...), so that a
+// registration is refused only when a workstation has used all of them.
+constexpr int Pilgrims = 40000;
+constexpr int MaxWorkers = 8;
 
 // The account of the soak's connections (the test account).
 void configure(TKxConnection &c, const QString &servers, const QString &database)
@@ -82,6 +86,8 @@ void seedMain(TKxConnection &db)
         QStringLiteral("insert into penyimpan (idpenyimpan, jenis, kodeuang, nama, kodeakun) values "
                        "(1, 1, 'IDR', 'Kas Rupiah', '1101')"),
         QStringLiteral("insert into bank (idbank, nama) values (1, 'BANK SOAK')"),
+        QStringLiteral("insert into penyimpan (idpenyimpan, jenis, kodeuang, idbank, nama, kodeakun) values "
+                       "(2, 2, 'IDR', 1, 'Rekening BANK SOAK', '1111')"),
     };
     for (const QString &sql : statements)
         db.exec(sql);
@@ -121,7 +127,7 @@ private:
     bool reconnect();
     void lose(const QString &table, const QString &mark);
     Outcome registerPilgrim(const QString &mark);
-    Outcome pay(const QString &mark);
+    Outcome pay(const QString &mark, bool cash);
     Outcome cancel(const QString &mark);
     Outcome handOver();
     Outcome post();
@@ -137,6 +143,7 @@ private:
     TSoakCounts m_counts;
     int m_home = 0;             // the server listed first
     bool m_connected = false;
+    int m_nextPilgrim = 1;
 };
 
 // The home server first (workstations spread over the servers), then the
@@ -229,7 +236,10 @@ Outcome Workstation::registerPilgrim(const QString &mark)
     in.tanggal = KxDB->ServerTime();
     in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPendaftaran);
     in.idKaryawan = 1;
-    in.idPeserta = 1 + m_random.bounded(Pilgrims);
+    in.idPeserta = m_nextPilgrim;
+    m_nextPilgrim += MaxWorkers;
+    if (m_nextPilgrim > Pilgrims)
+        m_nextPilgrim = m_w.number;
     in.idPaketTravel = 1;
     in.idTipeKamar = 1;
     in.blnThnBerangkat = QDate(2027, 3, 1);
@@ -247,7 +257,7 @@ Outcome Workstation::registerPilgrim(const QString &mark)
     return Outcome::Saved;
 }
 
-Outcome Workstation::pay(const QString &mark)
+Outcome Workstation::pay(const QString &mark, bool cash)
 {
     const qint64 id = recentRegistration();
     if (id == 0)
@@ -257,9 +267,11 @@ Outcome Workstation::pay(const QString &mark)
     in.tanggal = KxDB->ServerTime();
     in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPembayaranAngsuran);
     in.idKaryawan = 1;
-    in.idPenyimpan = 1;
-    in.jnsBayar = QStringLiteral("Transfer");
-    in.idBank = 1;
+    // Cash at the counter or a transfer into the agency's account.
+    in.idPenyimpan = cash ? 1 : 2;
+    in.jnsBayar = cash ? QStringLiteral("Tunai") : QStringLiteral("Transfer");
+    if (!cash)
+        in.idBank = 1;
     in.noAc = mark;
     in.nominal = Decimal(qint64(1 + m_random.bounded(5)) * 1000000);
     in.uangMuka = !DownPaymentOf(main(), id).isValid();
@@ -344,6 +356,7 @@ int Workstation::run()
     KxDB = new TKxDB();
     ActAsAdministrator();
     m_home = (m_w.number - 1) % int(m_w.servers.size());
+    m_nextPilgrim = m_w.number;
     m_connected = connectFirstReady();
     QElapsedTimer clock;
     clock.start();
@@ -355,14 +368,23 @@ int Workstation::run()
         const QString shortMark = QStringLiteral("w%1o%2").arg(m_w.number).arg(op);
         const int dice = int(m_random.bounded(100));
         QString table, tableMark;
+        const char *operation = dice < 30 ? "daftar" : dice < 60 ? "bayar" : dice < 68 ? "batal" : dice < 84 ? "serah" : "posting";
+        const auto refuse = [&](const QString &reason) {
+            ++m_counts.refused;
+            ++m_counts.refusals[QLatin1String(operation) + QStringLiteral(": ") + reason];
+        };
         try {
             Outcome outcome;
             if (dice < 30) {
                 table = QStringLiteral("pendaftaran"), tableMark = mark;
                 outcome = registerPilgrim(mark);
             } else if (dice < 60) {
-                table = QStringLiteral("pendaftarbayar"), tableMark = shortMark;
-                outcome = pay(shortMark);
+                // A cash payment keeps no account number: only a transfer
+                // carries the mark.
+                const bool cash = m_random.bounded(2) == 0;
+                if (!cash)
+                    table = QStringLiteral("pendaftarbayar"), tableMark = shortMark;
+                outcome = pay(shortMark, cash);
             } else if (dice < 68) {
                 table = QStringLiteral("pembatalan"), tableMark = mark;
                 outcome = cancel(mark);
@@ -376,10 +398,10 @@ int Workstation::run()
                 if (!table.isEmpty())
                     m_counts.savedMarks << table + QLatin1Char(' ') + tableMark;
             } else {
-                ++m_counts.refused;
+                refuse(QStringLiteral("tidak ada data"));
             }
-        } catch (const EValidation &) {
-            ++m_counts.refused;
+        } catch (const EValidation &e) {
+            refuse(e.message());
         } catch (const EDatabaseError &e) {
             if (lostWithServer(e.code()) || main().lostConnection() || !main().isOpen()) {
                 lose(table, tableMark);
@@ -416,6 +438,9 @@ void Workstation::print()
         std::printf("saved %s\n", qPrintable(m));
     for (const QString &m : m_counts.lostMarks)
         std::printf("lostmark %s\n", qPrintable(m));
+    for (auto it = m_counts.refusals.cbegin(); it != m_counts.refusals.cend(); ++it)
+        std::printf("refusal %llu %s\n", (unsigned long long)it.value(),
+                    qPrintable(QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     for (const QString &f : m_counts.failureTexts)
         std::printf("failure %s\n", qPrintable(QString(f).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     std::fflush(stdout);
@@ -433,6 +458,8 @@ void TSoakCounts::add(const TSoakCounts &other)
     savedMarks += other.savedMarks;
     lostMarks += other.lostMarks;
     failureTexts += other.failureTexts;
+    for (auto it = other.refusals.cbegin(); it != other.refusals.cend(); ++it)
+        refusals[it.key()] += it.value();
 }
 
 TSoakCounts ParseSoakCounts(const QByteArray &output)
@@ -462,6 +489,10 @@ TSoakCounts ParseSoakCounts(const QByteArray &output)
             c.lostMarks << value;
         else if (key == QLatin1String("failure"))
             c.failureTexts << value;
+        else if (key == QLatin1String("refusal")) {
+            const int gap = value.indexOf(QLatin1Char(' '));
+            c.refusals[value.mid(gap + 1)] += value.left(gap).toULongLong();
+        }
     }
     if (!any)
         ++c.failures;   // the worker printed nothing: it did not run

@@ -4,6 +4,7 @@
 // works on, one workstation's loop of saves, and the checks afterwards.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,6 +23,7 @@ struct TSoakCounts
     QStringList savedMarks;     // "table mark" of every save reported stored
     QStringList lostMarks;      // "table mark" of every save reported failed with its server
     QStringList failureTexts;
+    QMap<QString, quint64> refusals;   // "operation: reason" and how often
 
     void add(const TSoakCounts &other);
 };

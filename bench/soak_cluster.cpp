@@ -161,6 +161,15 @@ void printPhase(const QString &name, const TPhaseResult &r)
         Figure(n("cpu_busy").constData(), 100.0 * r.cpuBusy, "%");
     for (const QString &line : r.checks.messages)
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(line));
+    // The business rules' refusals, most frequent first: what the
+    // workstations were turned down for.
+    QList<QPair<quint64, QString>> refusals;
+    for (auto it = r.counts.refusals.cbegin(); it != r.counts.refusals.cend(); ++it)
+        refusals << qMakePair(it.value(), it.key());
+    std::sort(refusals.begin(), refusals.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &refusal : refusals.mid(0, 8))
+        std::fprintf(stderr, "%s: ditolak %llu x %s\n", qPrintable(name), (unsigned long long)refusal.first,
+                     qPrintable(refusal.second));
     for (const QString &line : r.counts.failureTexts.mid(0, 20))
         std::fprintf(stderr, "%s: kegagalan %s\n", qPrintable(name), qPrintable(line));
 }

@@ -1,5 +1,7 @@
 #include "accounting/JournalPosting.h"
 
+#include <optional>
+
 #include "access/MenuIndex.h"
 #include "accounting/AccountSettings.h"
 #include "accounting/JournalRoutines.h"
@@ -13,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -122,20 +125,31 @@ private:
         for (const TJournalSourceRow &row : rows)
             keys.push_back(row.key);
         const std::vector<TSourceState> states = LockSourceRows(m_main, m_kind, keys);
+        // Every row of the main database this posting marks is locked
+        // before the accounting database is touched. A journal takes its
+        // number on a counter row there, held until the commit; had a
+        // workstation then waited for a row of the main database that
+        // another one holds while waiting for that counter, the two would
+        // wait for each other across their two connections, where the
+        // server sees no deadlock, until the lock wait timed out.
+        std::vector<std::optional<TRowPlan>> plans;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            m_current = i;
+            const TSourceState state = states[std::size_t(i)];
+            if (state == TSourceState::Missing)
+                throw EValidation(QStringLiteral("Data tidak ditemukan"));
+            if (state == TSourceState::Posted && !skipPosted)
+                throw ETransactionPosted();
+            plans.push_back(state == TSourceState::Posted ? std::nullopt : std::optional(planRow(rows[std::size_t(i)])));
+        }
         TSourceMarks marks;
         for (int i = 0; i < int(rows.size()); ++i) {
             m_current = i;
             const TJournalSourceRow &row = rows[std::size_t(i)];
-            const TSourceState state = states[std::size_t(i)];
-            if (state == TSourceState::Missing)
-                throw EValidation(QStringLiteral("Data tidak ditemukan"));
-            if (state == TSourceState::Posted) {
-                if (!skipPosted)
-                    throw ETransactionPosted();
+            if (!plans[std::size_t(i)])
                 ++m_skipped;
-            } else {
-                results.push_back(writeRow(row, written, marks));
-            }
+            else
+                results.push_back(writeRow(row, *plans[std::size_t(i)], written, marks));
             if (auto hook = JournalPostingHooks().afterRow)
                 hook(i + 1);
             if (afterRow && !afterRow(i) && i + 1 < int(rows.size())) {
@@ -151,20 +165,36 @@ private:
         return results;
     }
 
-    // The row planned again under its lock (what another workstation saved
-    // before the lock counts), its journals written and their marks kept
-    // for the chunk's end.
-    TJournalPostResult writeRow(const TJournalSourceRow &row, std::vector<TWrittenJournal> &written,
-                                TSourceMarks &marks)
+    // A row planned again under its lock (what another workstation saved
+    // before the lock counts), and which of its journals to write.
+    struct TRowPlan
     {
         TPostingPlan plan;
+        std::vector<bool> write;   // per entry
+    };
+
+    TRowPlan planRow(const TJournalSourceRow &row)
+    {
+        TRowPlan planned;
         TPlanContext ctx{m_main, m_accounts};
-        m_routine(ctx, row.key, plan);
+        m_routine(ctx, row.key, planned.plan);
+        for (std::size_t e = 0; e < planned.plan.entries.size(); ++e) {
+            const TJournalEntry &entry = planned.plan.entries[e];
+            // A down payment that went its own way meanwhile stays as it is.
+            planned.write.push_back(e == 0 || LockSourceRow(m_main, entry.kind, entry.key) == TSourceState::Unposted);
+        }
+        return planned;
+    }
+
+    // The row's journals written and their marks kept for the chunk's end.
+    TJournalPostResult writeRow(const TJournalSourceRow &row, const TRowPlan &planned, std::vector<TWrittenJournal> &written,
+                                TSourceMarks &marks)
+    {
+        const TPostingPlan &plan = planned.plan;
         TJournalPostResult result{row.key.id, row.key.idx, row.nomor, QString()};
         for (std::size_t e = 0; e < plan.entries.size(); ++e) {
             const TJournalEntry &entry = plan.entries[e];
-            // A down payment that went its own way meanwhile stays as it is.
-            if (e > 0 && LockSourceRow(m_main, entry.kind, entry.key) != TSourceState::Unposted)
+            if (!planned.write[e])
                 continue;
             const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
             marks.add(entry.kind, entry.key, nojurnal);

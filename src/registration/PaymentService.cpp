@@ -1,5 +1,7 @@
 #include "registration/PaymentService.h"
 
+#include "units/MasterKeys.h"
+
 #include "access/MenuIndex.h"
 #include "accounting/JournalRemoval.h"
 #include "registration/RegistrationBalance.h"
@@ -9,6 +11,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
@@ -493,7 +496,22 @@ TSavedPembayaran SavePembayaran(TKxConnection &connection, const TPembayaranInpu
 {
     const TPembayaranInput in = normalized(input);
     ValidatePembayaran(in);
-    return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
+    // Two counters paying one registration at the same moment may both
+    // read the same last installment: the lock on the registration makes
+    // the second wait, but its read of the installments can be older than
+    // the first one's commit (and on a cluster the first one's row may
+    // reach its node only later). The second then meets the first on
+    // (idpendaftaran, seq); run again, it reads the first payment and takes
+    // the next installment, or is refused as a second down payment.
+    constexpr int attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
+        } catch (const EDatabaseError &e) {
+            if (DuplicateKeyName(e) != QLatin1String("idpendaftaran_seq") || attempt >= attempts)
+                throw;
+        }
+    }
 }
 
 TPembayaranInput LoadPembayaran(TKxConnection &connection, qint64 id)

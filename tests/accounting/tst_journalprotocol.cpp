@@ -14,7 +14,9 @@
 #include "accounting/JournalSourceKind.h"
 #include "units/KxErrors.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <thread>
 
 namespace {
 
@@ -112,6 +114,7 @@ private slots:
     void accountingKilledMidChunk();
     void mainCommitFailsAtAChunkEnd();
     void berhentiKeepsWhatWasPosted();
+    void mainRowsLockedBeforeAJournalNumber();
 
 private:
     std::unique_ptr<AccountingDatabases> m_dbs;
@@ -362,6 +365,54 @@ void JournalProtocolTest::berhentiKeepsWhatWasPosted()
     QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1004")),
              QStringLiteral("0/"));
     VerifyConsistent();
+}
+
+// A registration's posting marks its down payment too. Both rows of the
+// main database are locked before a journal takes its number on the
+// accounting database's counter row: a posting waiting for the down
+// payment (another workstation posting it on its own) holds nothing there.
+// Before, it held the counter while it waited, the other workstation then
+// waited for the counter while holding the down payment, and across their
+// two connections the server saw no deadlock: both waited until the lock
+// wait timed out.
+void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
+{
+    InsertPayments(1);
+    g_db->exec("update pendaftarbayar set seq = 0 where idpendaftarbayar = 1001");
+    auto blocker = g_db->openSecondConnection(TestDatabase::Server::Same);
+    blocker->startTransaction();
+    blocker->exec("select posted from pendaftarbayar where idpendaftarbayar = 1001 for update");
+    QString error;
+    std::thread poster([&error] {
+        try {
+            PostJournal(MainDb(), AkDb(), jskPendaftaran, {1001, 0});
+        } catch (const std::exception &e) {
+            error = ExceptionText(e);
+        }
+    });
+    auto watcher = g_db->openSecondConnection(TestDatabase::Server::Same);
+    QElapsedTimer clock;
+    clock.start();
+    while (Value(*watcher, QStringLiteral("select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"))
+               .toInt() == 0
+           && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    // The posting waits for the down payment; the counter row is free.
+    auto probe = m_dbs->openAccounting();
+    probe->exec("SET SESSION innodb_lock_wait_timeout = 1");
+    QString probeError;
+    try {
+        probe->inTransaction([](TKxConnection &tx) { tx.exec("select * from ak_kode for update"); });
+    } catch (const EDatabaseError &e) {
+        probeError = e.message();
+    }
+    blocker->rollback();
+    poster.join();
+    QVERIFY2(probeError.isEmpty(), qPrintable(probeError));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(Value(*watcher, QStringLiteral("select count(*) from pendaftarbayar where posted = 1")).toInt(), 1);
+    QCOMPARE(Value(*watcher, QStringLiteral("select count(*) from pendaftaran where posted = 1")).toInt(), 1);
+    QCOMPARE(Journals(), 2);
 }
 
 QTEST_GUILESS_MAIN(JournalProtocolTest)

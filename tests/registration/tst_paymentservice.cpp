@@ -59,6 +59,7 @@ private slots:
     void journalFailureIsToldWithItsNumber();
     void rightsOfThePartnerMenu();
     void twoWorkstationsPayAtOnce();
+    void twoInstallmentsAtOnceTakeTheirOwnSeq();
     void loadsPaymentForTheForm();
 
 private:
@@ -415,6 +416,46 @@ void PaymentServiceTest::twoWorkstationsPayAtOnce()
     // Each payment allocated once: one stored, the balances its lines.
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 1);
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar"), QStringLiteral("nomor = 'A00000001'")), 1);
+    QCOMPARE(BalanceMismatches(), QString());
+}
+
+// Two counters take an installment of one registration at the same moment,
+// without a shown snapshot (the command line, or forms opened before
+// either): the second one's read of the last installment may come before
+// the first one's commit, and it met the first on (idpendaftaran, seq)
+// with the server's bare duplicate message. It runs again and takes the
+// next installment.
+void PaymentServiceTest::twoInstallmentsAtOnceTakeTheirOwnSeq()
+{
+    const qint64 id = NewRegistration();
+    auto one = m_db->openSecondConnection(TestDatabase::Server::Same);
+    auto two = m_db->openSecondConnection(TestDatabase::Server::Same);
+    auto blocker = m_db->openSecondConnection(TestDatabase::Server::Same);
+    TPembayaranInput a = PaymentInto(id, 1, "1000000");
+    TPembayaranInput b = PaymentInto(id, 1, "2000000");
+    a.shown.reset();
+    b.shown.reset();
+    blocker->startTransaction();
+    blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
+    SaveThread first([&] { SavePembayaran(*one, a); });
+    SaveThread second([&] { SavePembayaran(*two, b); });
+    first.start();
+    second.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (KxDB->GetValue("select count(*) from information_schema.processlist where info like 'select idagen, idpeserta%'",
+                          vkInteger)
+                   .toInt()
+               < 2
+           && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    blocker->rollback();
+    QVERIFY(first.wait(10000));
+    QVERIFY(second.wait(10000));
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    QVERIFY2(second.error.isEmpty(), qPrintable(second.error));
+    QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 2);
+    QCOMPARE(CountRows(QStringLiteral("pendaftarbayar"), QStringLiteral("seq in (1, 2)")), 2);
     QCOMPARE(BalanceMismatches(), QString());
 }
 
