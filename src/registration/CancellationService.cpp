@@ -429,7 +429,8 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                      .arg(FloatToSQL(line.kurs))
                      .arg(reg.id)
                      .arg(QuoteStr(line.kodeUang));
-    batch << QStringLiteral("update pendaftaran set batal = 1 where idpendaftaran = %1").arg(reg.id);
+    // versi: see the payment's save.
+    batch << QStringLiteral("update pendaftaran set batal = 1, versi = versi + 1 where idpendaftaran = %1").arg(reg.id);
     tx.execBatch(batch);
     if (hooks().afterCancel)
         hooks().afterCancel(tx, reg.id, reg.idBooking);

@@ -143,9 +143,11 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
         stock.take(line.idBarang, line.qty);
     }
     batch.prepend(lines.InsertText());
+    // versi: see the payment's save; a handover and a cancellation of one
+    // registration at two offices of a cluster meet at commit.
     batch << QStringLiteral("update pendaftaran p set p.statusfasilitas = (select if(count(*) = 0, 1, 0) from pendaftarfasilitas f "
-                            "where f.idpendaftaran = p.idpendaftaran and ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0) > 0) "
-                            "where p.idpendaftaran = %1")
+                            "where f.idpendaftaran = p.idpendaftaran and ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0) > 0), "
+                            "p.versi = p.versi + 1 where p.idpendaftaran = %1")
                  .arg(idPendaftaran);
     tx.execBatch(batch);
     ApplyStockChanges(tx, stock);

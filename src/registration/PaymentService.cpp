@@ -381,7 +381,14 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
         lines.AddRow({key, QuoteStr(row.kodeUang), FloatToSQL(row.kurs), FloatToSQL(row.bayarkan), FloatToSQL(row.titipkan)});
     if (!lines.Rows().empty())
         batch << lines.InsertText();
-    batch << QStringLiteral("update pendaftaran set lunas = %1 where idpendaftaran = %2").arg(saved.lunas ? 1 : 0).arg(idPendaftaran);
+    // The registration's row changes with every payment (versi), paid off
+    // or not: on a cluster, where the lock taken above is not seen at the
+    // other offices, a cancellation or another payment of the same
+    // registration saved there at the same moment then meets this one at
+    // commit instead of both being stored.
+    batch << QStringLiteral("update pendaftaran set lunas = %1, versi = versi + 1 where idpendaftaran = %2")
+                 .arg(saved.lunas ? 1 : 0)
+                 .arg(idPendaftaran);
     const quint64 insertedId = tx.execBatch(batch);
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
     saved.nomor = number.take(saved.id);

@@ -621,6 +621,17 @@ void everyTableKeyed(StepRun &run)
     });
 }
 
+// Every payment, cancellation and handover changes its registration's
+// row. They lock that row, so that on one server they run one after the
+// other; a cluster's servers do not see each other's locks, and two units
+// of work at two offices are refused at commit only when they changed a
+// row in common. A payment whose registration stays unpaid changed none
+// the cancellation changes, and both were stored.
+void addRegistrationVersion(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("pendaftaran", "versi", "INT(11) NOT NULL DEFAULT 0", "batal"); });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -654,6 +665,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 15), indexPartnerRegistrations},
         {QDate(2027, 1, 20), everyTableInnoDb},
         {QDate(2027, 1, 21), everyTableKeyed},
+        {QDate(2027, 1, 22), addRegistrationVersion},
     };
     return list;
 }

@@ -687,6 +687,7 @@ CREATE TABLE `pendaftaran` (
   `idvisa` INT(11) DEFAULT NULL,
   `statusberangkat` TINYINT(1) NOT NULL DEFAULT 0,
   `batal` TINYINT(1) NOT NULL DEFAULT 0,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   `tanpadp` TINYINT(1) NOT NULL DEFAULT 0,
   `idtipekamar` INT(11) DEFAULT NULL,
   `idpendaftaranonline` INT(11) DEFAULT NULL,

@@ -60,6 +60,7 @@ private slots:
     void rightsOfThePartnerMenu();
     void twoWorkstationsPayAtOnce();
     void twoInstallmentsAtOnceTakeTheirOwnSeq();
+    void everyPaymentChangesItsRegistrationRow();
     void loadsPaymentForTheForm();
 
 private:
@@ -457,6 +458,25 @@ void PaymentServiceTest::twoInstallmentsAtOnceTakeTheirOwnSeq()
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 2);
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar"), QStringLiteral("seq in (1, 2)")), 2);
     QCOMPARE(BalanceMismatches(), QString());
+}
+
+// On a cluster the other offices do not see the lock a payment takes on
+// its registration; only rows both changed make a cancellation saved
+// there at the same moment meet the payment at commit. A payment that
+// leaves the registration unpaid changed no column of its row before, so
+// both were stored and the cancellation's figures missed the payment.
+void PaymentServiceTest::everyPaymentChangesItsRegistrationRow()
+{
+    const qint64 id = NewRegistration();
+    const auto versi = [id] {
+        return KxDB->GetValue(QStringLiteral("select versi from pendaftaran where idpendaftaran = %1").arg(id), vkInteger).toInt();
+    };
+    QCOMPARE(versi(), 0);
+    pay(PaymentInto(id, 1, "100000"));
+    QCOMPARE(versi(), 1);
+    pay(PaymentInto(id, 1, "100000"));
+    QCOMPARE(versi(), 2);
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select lunas from pendaftaran where idpendaftaran = %1").arg(id), vkInteger).toInt(), 0);
 }
 
 void PaymentServiceTest::loadsPaymentForTheForm()

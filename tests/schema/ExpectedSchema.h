@@ -344,6 +344,7 @@ column statusvisa|TINYINT(1)|DEFAULT 0
 column idvisa|INT(11)|DEFAULT NULL
 column statusberangkat|TINYINT(1)|NOT NULL DEFAULT 0
 column batal|TINYINT(1)|NOT NULL DEFAULT 0
+column versi|INT(11)|NOT NULL DEFAULT 0
 column tanpadp|TINYINT(1)|NOT NULL DEFAULT 0
 column idtipekamar|INT(11)|DEFAULT NULL
 column idpendaftaranonline|INT(11)|DEFAULT NULL
