@@ -12,6 +12,7 @@
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
 #include "forms/FormRoutines.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/MoneyEdit.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormDataAgenDaftar.h"
@@ -192,10 +193,10 @@ void PartnerFormsTest::depositForm()
     auto form = std::make_unique<TfrmTransDepositMitra>();
     form->start();
     // The preset currency's rate is shown (and stored) from the start.
-    QCOMPARE(form->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
-    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("1,00"));
+    QCOMPARE(form->mataUang->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
+    QCOMPARE(form->mataUang->edtKurs->text(), QStringLiteral("1,00"));
     form->setKodeUang(QStringLiteral("USD"));
-    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("15.000,00"));
+    QCOMPARE(form->mataUang->edtKurs->text(), QStringLiteral("15.000,00"));
     form->setAgen(30, QStringLiteral("Al Hidayah"));
     form->karyawan->set(1, QStringLiteral("Rina Marlina"));
     form->edtNominal->setValue(Decimal(100));
