@@ -9,10 +9,11 @@
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
 
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
-#include "forms/FormRoutines.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormDataAgenDaftar.h"
@@ -28,7 +29,6 @@
 #include "partners/FormTransFeeMarketing.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "reports/TKxReport.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CompanySettings.h"
@@ -167,12 +167,9 @@ void PartnerFormsTest::listsPrint()
     std::unique_ptr<TfrmData> form(lists.at(name)());
     form->openList();
     QVERIFY(form->_Cetak->isVisible());
-    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), templateName);
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
-    QCOMPARE(doc.pageCount(), 1);
+    const ReportDocument doc = PrintedList(form->report(), templateName);
+    if (QTest::currentTestFailed())
+        return;
     // With JELAVA_REPORT_OUT set the PDFs stay there for looking at.
     QTemporaryDir out;
     const QString keep = qEnvironmentVariable("JELAVA_REPORT_OUT");
