@@ -14,6 +14,7 @@
 #include "PartnerFixture.h"
 #include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormDataAgenDaftar.h"
@@ -21,6 +22,7 @@
 #include "partners/FormDataBooking.h"
 #include "partners/FormDataDepositMitra.h"
 #include "partners/FormDataFeeMarketing.h"
+#include "partners/FormDetailAngsuranBooking.h"
 #include "partners/FormSettingFee.h"
 #include "partners/FormTransAgenDaftar.h"
 #include "partners/FormTransAngsuranBooking.h"
@@ -37,14 +39,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// Whether lower stands wholly below upper in their window, as the form's
+// layout puts them.
+bool below(const QWidget *upper, const QWidget *lower)
+{
+    const QWidget *window = upper->window();
+    return lower->mapTo(window, QPoint(0, 0)).y() >= upper->mapTo(window, QPoint(0, upper->height())).y();
+}
 
 void screenshot(QWidget *widget, const QString &name)
 {
@@ -282,6 +294,16 @@ void PartnerFormsTest::bookingPaymentForm()
     for (QWidget *w : std::initializer_list<QWidget *>{form->edtBayar, form->cbxKeRekening, form->rbKonversi, form->rbTitipan,
                                                        form->edtNoAC})
         QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
+
+    // The booking's payment details list that payment, under the title.
+    TfrmDetailAngsuranBooking detail(1);
+    detail.show();
+    screenshot(&detail, QStringLiteral("detailangsuranbooking"));
+    QCOMPARE(detail.grdBayar->model()->rowCount(), 1);
+    QVERIFY(below(detail.pnlTitle, detail.lblBooking));
+    QVERIFY(below(detail.lblBooking, detail.grdBayar));
+    QVERIFY(below(detail.grdBayar, detail.grdBiaya));
+    QVERIFY(below(detail.grdBiaya, detail.btnReprint));
 }
 
 void PartnerFormsTest::entryFormsOpen()
@@ -297,6 +319,9 @@ void PartnerFormsTest::entryFormsOpen()
     auto setting = std::make_unique<TfrmSettingFee>();
     setting->show();
     QCOMPARE(setting->fees->lineCount(), CountRows(QStringLiteral("jnspaket")) * 2);
+    // The grid under the title, the buttons under the grid.
+    QVERIFY(below(setting->pnlTitle, setting->grdFee));
+    QVERIFY(below(setting->grdFee, setting->btnOK));
     screenshot(setting.get(), QStringLiteral("settingfee"));
 }
 
