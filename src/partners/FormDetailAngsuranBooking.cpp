@@ -79,7 +79,9 @@ TfrmDetailAngsuranBooking::TfrmDetailAngsuranBooking(qint64 idBooking, QWidget *
     m_biaya->setLines(totals.rows);
     const TAllocation figures = AllocatePayment(totals);
 
-    auto *layout = new QVBoxLayout(this);
+    // Under the title panel: the form itself already has the base's layout.
+    auto *layout = new QVBoxLayout;
+    bodyLayout()->addLayout(layout, 1);
     lblBooking = new QLabel(QStringLiteral("Booking %1, %2 — %3 (%4), %5")
                                 .arg(idBooking)
                                 .arg(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), booking.tanggal), booking.namaPaket,

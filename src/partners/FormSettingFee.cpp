@@ -39,7 +39,9 @@ TfrmSettingFee::TfrmSettingFee(QWidget *parent)
           },
           TLineFormat::Money, QStringLiteral("settingfee.nominal"), nullptr, QStringLiteral(",0.##")}},
         this);
-    auto *layout = new QVBoxLayout(this);
+    // Under the title panel: the form itself already has the base's layout.
+    auto *layout = new QVBoxLayout;
+    bodyLayout()->addLayout(layout, 1);
     layout->addWidget(new QLabel(QStringLiteral("Pengaturan fee berdasarkan jenis paket dan jenis mitra"), this));
     grdFee = new TLineGrid(this);
     grdFee->setObjectName(QStringLiteral("grdFee"));

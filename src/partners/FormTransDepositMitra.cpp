@@ -1,6 +1,7 @@
 #include "partners/FormTransDepositMitra.h"
 
 #include "access/MenuIndex.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -9,16 +10,13 @@
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
-#include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -49,21 +47,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     edtNominal->setObjectName(QStringLiteral("edtNominal"));
     edtNominal->setDecimals(2);
     SetFieldWidget(edtNominal, QStringLiteral("masuk"));
-    auto *currencyRow = new QWidget(group);
-    auto *currencyLayout = new QHBoxLayout(currencyRow);
-    currencyLayout->setContentsMargins(0, 0, 0, 0);
-    cmbKodeUang = new QComboBox(currencyRow);
-    cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
-    cmbKodeUang->setMinimumWidth(180);
-    SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
-    edtKursBayar = new QLineEdit(currencyRow);
-    edtKursBayar->setObjectName(QStringLiteral("edtKursBayar"));
-    edtKursBayar->setReadOnly(true);
-    edtKursBayar->setFocusPolicy(Qt::NoFocus);
-    edtKursBayar->setAlignment(Qt::AlignRight);
-    currencyLayout->addWidget(cmbKodeUang);
-    currencyLayout->addWidget(new QLabel(QStringLiteral("Kurs"), currencyRow));
-    currencyLayout->addWidget(edtKursBayar, 1);
+    mataUang = new TCurrencyRatePanel(group, QStringLiteral("edtKursBayar"));
     mmoKeterangan = new QPlainTextEdit(group);
     mmoKeterangan->setObjectName(QStringLiteral("mmoKeterangan"));
     mmoKeterangan->setFixedHeight(60);
@@ -89,7 +73,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
     form->addRow(QStringLiteral("Agen"), agen.row);
     form->addRow(QStringLiteral("Nominal"), edtNominal);
-    form->addRow(QStringLiteral("Kode Uang"), currencyRow);
+    form->addRow(QStringLiteral("Kode Uang"), mataUang);
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
     form->addRow(QString(), arah);
@@ -101,7 +85,6 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
             return picked.assigned();
         },
         [this](const TDataAgen &picked) { setAgen(picked.idagen, picked.nama); });
-    connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
     // A quote typed into the remark is dropped.
     connect(mmoKeterangan, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = mmoKeterangan->toPlainText();
@@ -111,9 +94,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     RunGuarded(this, [this] {
         if (!KxDB || !KxDB->FDBCon->isOpen())
             return;
-        m_currencies = LoadMataUang(*KxDB->FDBCon);
-        for (const TMataUang &currency : m_currencies)
-            cmbKodeUang->addItem(QStringLiteral("%1 - %2").arg(currency.kodeUang, currency.namaUang), currency.kodeUang);
+        mataUang->setCurrencies(LoadMataUang(*KxDB->FDBCon));
         // The preset currency's rate is there from the start.
         setKodeUang(QStringLiteral("IDR"));
         penyimpan->reload();
@@ -128,18 +109,7 @@ void TfrmTransDepositMitra::setAgen(const QVariant &id, const QString &nama)
 
 void TfrmTransDepositMitra::setKodeUang(const QString &kodeUang)
 {
-    cmbKodeUang->setCurrentIndex(cmbKodeUang->findData(kodeUang));
-    showKurs();
-}
-
-void TfrmTransDepositMitra::showKurs()
-{
-    const QString code = cmbKodeUang->currentData().toString();
-    m_kurs = Decimal();
-    for (const TMataUang &currency : m_currencies)
-        if (currency.kodeUang == code)
-            m_kurs = currency.kursJual;
-    edtKursBayar->setText(code.isEmpty() ? QString() : FormatWithPattern(QStringLiteral(",0.00"), m_kurs));
+    mataUang->setKodeUang(kodeUang);
 }
 
 void TfrmTransDepositMitra::_OnClearForm()
@@ -194,8 +164,8 @@ TDepositMitraInput TfrmTransDepositMitra::input() const
     in.tanggal = tanggal->dateTime();
     in.idKaryawan = karyawan->id();
     in.idAgen = m_idAgen;
-    in.kodeUang = cmbKodeUang->currentData().toString();
-    in.kurs = m_kurs;
+    in.kodeUang = mataUang->kodeUang();
+    in.kurs = mataUang->kurs();
     (rbKeluar->isChecked() ? in.keluar : in.masuk) = edtNominal->value();
     in.keterangan = mmoKeterangan->toPlainText();
     in.idPenyimpan = penyimpan->id();

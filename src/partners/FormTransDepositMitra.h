@@ -8,10 +8,10 @@
 #include <functional>
 
 class MoneyEdit;
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class TCurrencyRatePanel;
 class TDocumentDateWidget;
 class TKaryawanPicker;
 class TPenyimpanPicker;
@@ -31,8 +31,7 @@ public:
     TKaryawanPicker *karyawan;
     TSearchField agen;
     MoneyEdit *edtNominal;
-    QComboBox *cmbKodeUang;
-    QLineEdit *edtKursBayar;
+    TCurrencyRatePanel *mataUang;     // its rate box is `edtKursBayar`
     QPlainTextEdit *mmoKeterangan;
     TPenyimpanPicker *penyimpan;
     QRadioButton *rbMasuk;
@@ -54,14 +53,10 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
-    void showKurs();
-
     QVariant m_idAgen;
     QVariant m_presetAgen;
     QString m_presetNamaAgen;
     QString m_nomorUsulan;
-    Decimal m_kurs;
-    std::vector<TMataUang> m_currencies;
 };
 
 // Opens the deposit form: a new deposit (insert right of menu 50) or a

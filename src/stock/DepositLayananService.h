@@ -1,5 +1,6 @@
 #pragma once
 
+#include "units/CurrencyRate.h"
 #include "units/Decimal.h"
 #include "units/FieldDescriptor.h"
 
@@ -47,13 +48,9 @@ std::vector<TPenyimpanAcuan> LoadPenyimpanAcuan(TKxConnection &connection);
 // acuan").
 void CheckPenyimpanAcuan(TKxConnection &connection, qint64 idPenyimpan);
 
-// A currency of `matauang` with its selling rate.
-struct TMataUang
-{
-    QString kodeUang;
-    QString namaUang;
-    Decimal kursJual;
-};
+// A currency of `matauang` with its selling rate (what the currency row of
+// a payment form offers).
+using TMataUang = TCurrencyRate;
 std::vector<TMataUang> LoadMataUang(TKxConnection &connection);
 // The selling rate of a currency; raises EValidation "Kode Uang <x> tidak
 // dikenal" for a code `matauang` does not have.

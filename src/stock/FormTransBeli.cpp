@@ -1,6 +1,7 @@
 #include "stock/FormTransBeli.h"
 
 #include "access/MenuIndex.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -14,10 +15,8 @@
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -58,21 +57,7 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     edtBiaya->setDecimals(2);
     SetFieldWidget(edtBiaya, QStringLiteral("hargabeli"));
 
-    auto *currencyRow = new QWidget(group);
-    auto *currencyLayout = new QHBoxLayout(currencyRow);
-    currencyLayout->setContentsMargins(0, 0, 0, 0);
-    cmbKodeUang = new QComboBox(currencyRow);
-    cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
-    cmbKodeUang->setMinimumWidth(180);
-    SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
-    edtKurs = new QLineEdit(currencyRow);
-    edtKurs->setObjectName(QStringLiteral("edtKurs"));
-    edtKurs->setReadOnly(true);
-    edtKurs->setFocusPolicy(Qt::NoFocus);
-    edtKurs->setAlignment(Qt::AlignRight);
-    currencyLayout->addWidget(cmbKodeUang);
-    currencyLayout->addWidget(new QLabel(QStringLiteral("Kurs"), currencyRow));
-    currencyLayout->addWidget(edtKurs, 1);
+    mataUang = new TCurrencyRatePanel(group);
     lblTotal = new QLabel(group);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     QFont bold = lblTotal->font();
@@ -85,7 +70,7 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     form->addRow(QStringLiteral("Layanan"), layanan.row);
     form->addRow(QStringLiteral("Jumlah"), spnJumlah);
     form->addRow(QStringLiteral("Biaya Satuan"), edtBiaya);
-    form->addRow(QStringLiteral("Kode Uang"), currencyRow);
+    form->addRow(QStringLiteral("Kode Uang"), mataUang);
     form->addRow(QStringLiteral("Total"), lblTotal);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
 
@@ -96,45 +81,31 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
             return picked.assigned();
         },
         [this](const TDataLayanan &picked) { setLayanan(picked.idlayanan, picked.namalayanan); });
-    connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
+    connect(mataUang, &TCurrencyRatePanel::kursShown, this, [this] { showTotal(); });
     connect(spnJumlah, &QSpinBox::valueChanged, this, [this] { showTotal(); });
     connect(edtBiaya, &MoneyEdit::valueChanged, this, [this] { showTotal(); });
     RunGuarded(this, [this] {
         if (!KxDB || !KxDB->FDBCon->isOpen())
             return;
-        m_currencies = LoadMataUang(*KxDB->FDBCon);
-        for (const TMataUang &currency : m_currencies)
-            cmbKodeUang->addItem(QStringLiteral("%1 - %2").arg(currency.kodeUang, currency.namaUang),
-                                 currency.kodeUang);
+        mataUang->setCurrencies(LoadMataUang(*KxDB->FDBCon));
         penyimpan->reload();
     });
 }
 
 void TfrmTransBeli::setKodeUang(const QString &kodeUang)
 {
-    cmbKodeUang->setCurrentIndex(cmbKodeUang->findData(kodeUang));
-    showKurs();
-}
-
-void TfrmTransBeli::showKurs()
-{
-    const QString code = cmbKodeUang->currentData().toString();
-    m_kurs = Decimal();
-    for (const TMataUang &currency : m_currencies)
-        if (currency.kodeUang == code)
-            m_kurs = currency.kursJual;
-    edtKurs->setText(code.isEmpty() ? QString() : FormatWithPattern(QStringLiteral(",0.00"), m_kurs));
-    showTotal();
+    mataUang->setKodeUang(kodeUang);
 }
 
 void TfrmTransBeli::showTotal()
 {
     const Decimal total = edtBiaya->value() * Decimal(spnJumlah->value());
-    const QString code = cmbKodeUang->currentData().toString();
+    const QString code = mataUang->kodeUang();
+    const Decimal kurs = mataUang->kurs();
     QString text = QStringLiteral("%1 %2").arg(code, FormatWithPattern(QStringLiteral(",0.00"), total));
-    if (code != ReferenceCurrency && !m_kurs.isZero())
+    if (code != ReferenceCurrency && !kurs.isZero())
         text += QStringLiteral("  (%1 %2)").arg(ReferenceCurrency,
-                                                FormatWithPattern(QStringLiteral(",0.00"), total * m_kurs));
+                                                FormatWithPattern(QStringLiteral(",0.00"), total * kurs));
     lblTotal->setText(text.trimmed());
 }
 
@@ -189,7 +160,7 @@ TLayananBeliInput TfrmTransBeli::input() const
     in.idLayanan = m_idLayanan;
     in.jumlah = spnJumlah->value();
     in.hargaBeli = edtBiaya->value();
-    in.kodeUang = cmbKodeUang->currentData().toString();
+    in.kodeUang = mataUang->kodeUang();
     in.idPenyimpan = penyimpan->id();
     return in;
 }

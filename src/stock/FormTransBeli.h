@@ -8,10 +8,10 @@
 #include <functional>
 
 class MoneyEdit;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class TCurrencyRatePanel;
 class TDocumentDateWidget;
 class TPenyimpanPicker;
 
@@ -28,8 +28,7 @@ public:
     TSearchField layanan;
     QSpinBox *spnJumlah;
     MoneyEdit *edtBiaya;
-    QComboBox *cmbKodeUang;
-    QLineEdit *edtKurs;
+    TCurrencyRatePanel *mataUang;
     QLabel *lblTotal;
     TPenyimpanPicker *penyimpan;
 
@@ -44,13 +43,10 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
-    void showKurs();
     void showTotal();
 
     QVariant m_idLayanan;
     QString m_proposed;
-    Decimal m_kurs;
-    std::vector<TMataUang> m_currencies;
 };
 
 // Opens the purchase form: a new purchase (insert right of menu 59) or a

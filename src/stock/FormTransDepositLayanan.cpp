@@ -1,6 +1,7 @@
 #include "stock/FormTransDepositLayanan.h"
 
 #include "access/MenuIndex.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -8,15 +9,11 @@
 #include "stock/FormDataLayanan.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
-#include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -50,21 +47,7 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     layanan.edit->setFocusPolicy(Qt::StrongFocus);
     SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
 
-    auto *currencyRow = new QWidget(group);
-    auto *currencyLayout = new QHBoxLayout(currencyRow);
-    currencyLayout->setContentsMargins(0, 0, 0, 0);
-    cmbKodeUang = new QComboBox(currencyRow);
-    cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
-    cmbKodeUang->setMinimumWidth(180);
-    SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
-    edtKurs = new QLineEdit(currencyRow);
-    edtKurs->setObjectName(QStringLiteral("edtKurs"));
-    edtKurs->setReadOnly(true);
-    edtKurs->setFocusPolicy(Qt::NoFocus);
-    edtKurs->setAlignment(Qt::AlignRight);
-    currencyLayout->addWidget(cmbKodeUang);
-    currencyLayout->addWidget(new QLabel(QStringLiteral("Kurs"), currencyRow));
-    currencyLayout->addWidget(edtKurs, 1);
+    mataUang = new TCurrencyRatePanel(group);
 
     edtNominal = new MoneyEdit(group);
     edtNominal->setObjectName(QStringLiteral("edtNominal"));
@@ -81,7 +64,7 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     form->addRow(QStringLiteral("Tanggal"), tanggal);
     form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
     form->addRow(QStringLiteral("Layanan"), layanan.row);
-    form->addRow(QStringLiteral("Kode Uang"), currencyRow);
+    form->addRow(QStringLiteral("Kode Uang"), mataUang);
     form->addRow(QStringLiteral("Nominal"), edtNominal);
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
@@ -93,7 +76,6 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
             return picked.assigned();
         },
         [this](const TDataLayanan &picked) { setLayanan(picked.idlayanan, picked.namalayanan); });
-    connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { showKurs(); });
     // The rate of the preset currency is there from the start: an entry is
     // never saved with the rate 0.
     RunGuarded(this, [this] {
@@ -104,30 +86,22 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
 
 void TfrmTransDepositLayanan::loadCurrencies()
 {
-    m_currencies.clear();
-    cmbKodeUang->clear();
-    if (!KxDB || !KxDB->FDBCon->isOpen())
+    if (!KxDB || !KxDB->FDBCon->isOpen()) {
+        mataUang->setCurrencies({});
         return;
-    m_currencies = LoadMataUang(*KxDB->FDBCon);
-    for (const TMataUang &currency : m_currencies)
-        cmbKodeUang->addItem(QStringLiteral("%1 - %2").arg(currency.kodeUang, currency.namaUang), currency.kodeUang);
+    }
+    mataUang->setCurrencies(LoadMataUang(*KxDB->FDBCon));
     setKodeUang(ReferenceCurrency);
 }
 
 void TfrmTransDepositLayanan::setKodeUang(const QString &kodeUang)
 {
-    cmbKodeUang->setCurrentIndex(cmbKodeUang->findData(kodeUang));
-    showKurs();
+    mataUang->setKodeUang(kodeUang);
 }
 
-void TfrmTransDepositLayanan::showKurs()
+Decimal TfrmTransDepositLayanan::kurs() const
 {
-    const QString code = cmbKodeUang->currentData().toString();
-    m_kurs = Decimal();
-    for (const TMataUang &currency : m_currencies)
-        if (currency.kodeUang == code)
-            m_kurs = currency.kursJual;
-    edtKurs->setText(code.isEmpty() ? QString() : FormatWithPattern(QStringLiteral(",0.00"), m_kurs));
+    return mataUang->kurs();
 }
 
 void TfrmTransDepositLayanan::_OnClearForm()
@@ -138,9 +112,8 @@ void TfrmTransDepositLayanan::_OnClearForm()
     setLayanan(QVariant(), QString());
     edtNominal->setValue(Decimal());
     mmoKeterangan->clear();
-    if (cmbKodeUang->currentIndex() < 0)
+    if (mataUang->kodeUang().isEmpty())
         setKodeUang(ReferenceCurrency);
-    showKurs();
     setEntryStarted(false);
 }
 
@@ -156,8 +129,8 @@ TDepositLayananInput TfrmTransDepositLayanan::input() const
     in.tanggal = tanggal->dateTime();
     in.idKaryawan = karyawan->id();
     in.idLayanan = m_idLayanan;
-    in.kodeUang = cmbKodeUang->currentData().toString();
-    in.kurs = m_kurs;
+    in.kodeUang = mataUang->kodeUang();
+    in.kurs = mataUang->kurs();
     in.nominal = edtNominal->value();
     in.keterangan = mmoKeterangan->toPlainText();
     in.idPenyimpan = penyimpan->id();

@@ -7,9 +7,8 @@
 #include <functional>
 
 class MoneyEdit;
-class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
+class TCurrencyRatePanel;
 class TDocumentDateWidget;
 class TKaryawanPicker;
 class TPenyimpanPicker;
@@ -27,8 +26,7 @@ public:
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
     TSearchField layanan;
-    QComboBox *cmbKodeUang;
-    QLineEdit *edtKurs;
+    TCurrencyRatePanel *mataUang;
     MoneyEdit *edtNominal;
     QPlainTextEdit *mmoKeterangan;
     TPenyimpanPicker *penyimpan;
@@ -37,7 +35,7 @@ public:
     QVariant idLayanan() const { return m_idLayanan; }
     // Chooses the currency and shows its selling rate.
     void setKodeUang(const QString &kodeUang);
-    Decimal kurs() const { return m_kurs; }
+    Decimal kurs() const;
     TDepositLayananInput input() const;
 
 protected:
@@ -47,11 +45,8 @@ protected:
 
 private:
     void loadCurrencies();
-    void showKurs();
 
     QVariant m_idLayanan;
-    Decimal m_kurs;
-    std::vector<TMataUang> m_currencies;
 };
 
 // Opens the deposit form for a new entry (insert right of menu 61; an entry

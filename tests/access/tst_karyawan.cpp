@@ -3,6 +3,7 @@
 // CariKaryawan with a search text or "NewData".
 
 #include "AccessFixture.h"
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "access/CariKaryawan.h"
 #include "access/FormDataKaryawan.h"
@@ -10,7 +11,6 @@
 #include "forms/Glyphs.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
 #include "units/KxDB.h"
@@ -311,13 +311,9 @@ void KaryawanTest::listPrintsThroughTemplate()
     form.openList();
     QVERIFY(form._Cetak->isVisible());
     QVERIFY(form._Cetak->isEnabled());
-    auto *adapter = qobject_cast<ReportListAdapter *>(form.report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), QString("DataKaryawan.fr3"));
-
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY(!adapter->report()->UsesDefaultLayout());
-    QCOMPARE(doc.pageCount(), 1);
+    const ReportDocument doc = PrintedList(form.report(), QStringLiteral("DataKaryawan.fr3"));
+    if (QTest::currentTestFailed())
+        return;
     const QString text = doc.pages.front().texts().join('\n');
     for (const char *expected : {"DATA KARYAWAN", "PT Jelava Wisata", "Siti Kasir", "Jl. Asia Afrika 8", "022-111",
                                  "Bandung, 17-05-1990", "Rudi 'Lama' (non aktif)", "Jumlah karyawan: 3 orang",
@@ -328,10 +324,10 @@ void KaryawanTest::listPrintsThroughTemplate()
 
     // "Cetak" opens the preview inside the list form.
     form.trigger(form._Cetak);
-    QVERIFY(adapter->isOpen());
+    QVERIFY(form.report()->isOpen());
     QCOMPARE(form.stkData->currentIndex(), 1);
     QTest::keyClick(&form, Qt::Key_Escape);            // closes the preview, not the form
-    QVERIFY(!adapter->isOpen());
+    QVERIFY(!form.report()->isOpen());
     QVERIFY(form.isVisible());
 }
 

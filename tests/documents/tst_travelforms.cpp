@@ -10,6 +10,7 @@
 // bottom right; every list printing from its own template.
 
 #include "DocumentFixture.h"
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "documents/DocumentScreens.h"
 #include "documents/FormCariPermohonan.h"
@@ -29,7 +30,6 @@
 #include "forms/ScreenRegistry.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
 
@@ -734,12 +734,10 @@ void TravelFormsTest::listsPrintFromTheirTemplates()
         form->trigger(form->_Cetak);
     }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
-    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), templateName);
     QVERIFY(form->report()->isOpen());
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
+    const ReportDocument doc = PrintedList(form->report(), templateName);
+    if (QTest::currentTestFailed())
+        return;
     const QString text = pdfText(doc, QFileInfo(templateName).completeBaseName(), m_out.path());
     expected << QStringLiteral("PT Jelava Wisata Utama") << QStringLiteral("Periode 01 Maret 2025 s/d 31 Maret 2025");
     for (const QString &e : expected)

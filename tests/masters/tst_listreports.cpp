@@ -4,6 +4,7 @@
 // preview.
 
 #include "MasterFixture.h"
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
@@ -165,12 +166,9 @@ void ListReportsTest::printsTheList()
     QCOMPARE(form->qryDaftar->recordCount(), c.rows);
     QVERIFY(form->_Cetak->isVisible());
     QVERIFY(form->_Cetak->isEnabled());
-    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), c.templateName);
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
-    QCOMPARE(doc.pageCount(), 1);
+    const ReportDocument doc = PrintedList(form->report(), c.templateName);
+    if (QTest::currentTestFailed())
+        return;
 
     // With JELAVA_REPORT_OUT set the PDFs stay there for looking at.
     const QString keep = qEnvironmentVariable("JELAVA_REPORT_OUT");

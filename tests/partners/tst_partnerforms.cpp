@@ -9,9 +9,12 @@
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
 
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
+#include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormDataAgenDaftar.h"
@@ -19,6 +22,7 @@
 #include "partners/FormDataBooking.h"
 #include "partners/FormDataDepositMitra.h"
 #include "partners/FormDataFeeMarketing.h"
+#include "partners/FormDetailAngsuranBooking.h"
 #include "partners/FormSettingFee.h"
 #include "partners/FormTransAgenDaftar.h"
 #include "partners/FormTransAngsuranBooking.h"
@@ -27,7 +31,6 @@
 #include "partners/FormTransFeeMarketing.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "reports/TKxReport.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CompanySettings.h"
@@ -36,14 +39,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// Whether lower stands wholly below upper in their window, as the form's
+// layout puts them.
+bool below(const QWidget *upper, const QWidget *lower)
+{
+    const QWidget *window = upper->window();
+    return lower->mapTo(window, QPoint(0, 0)).y() >= upper->mapTo(window, QPoint(0, upper->height())).y();
+}
 
 void screenshot(QWidget *widget, const QString &name)
 {
@@ -166,12 +179,9 @@ void PartnerFormsTest::listsPrint()
     std::unique_ptr<TfrmData> form(lists.at(name)());
     form->openList();
     QVERIFY(form->_Cetak->isVisible());
-    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), templateName);
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
-    QCOMPARE(doc.pageCount(), 1);
+    const ReportDocument doc = PrintedList(form->report(), templateName);
+    if (QTest::currentTestFailed())
+        return;
     // With JELAVA_REPORT_OUT set the PDFs stay there for looking at.
     QTemporaryDir out;
     const QString keep = qEnvironmentVariable("JELAVA_REPORT_OUT");
@@ -192,10 +202,10 @@ void PartnerFormsTest::depositForm()
     auto form = std::make_unique<TfrmTransDepositMitra>();
     form->start();
     // The preset currency's rate is shown (and stored) from the start.
-    QCOMPARE(form->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
-    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("1,00"));
+    QCOMPARE(form->mataUang->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
+    QCOMPARE(form->mataUang->edtKurs->text(), QStringLiteral("1,00"));
     form->setKodeUang(QStringLiteral("USD"));
-    QCOMPARE(form->edtKursBayar->text(), QStringLiteral("15.000,00"));
+    QCOMPARE(form->mataUang->edtKurs->text(), QStringLiteral("15.000,00"));
     form->setAgen(30, QStringLiteral("Al Hidayah"));
     form->karyawan->set(1, QStringLiteral("Rina Marlina"));
     form->edtNominal->setValue(Decimal(100));
@@ -284,6 +294,16 @@ void PartnerFormsTest::bookingPaymentForm()
     for (QWidget *w : std::initializer_list<QWidget *>{form->edtBayar, form->cbxKeRekening, form->rbKonversi, form->rbTitipan,
                                                        form->edtNoAC})
         QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
+
+    // The booking's payment details list that payment, under the title.
+    TfrmDetailAngsuranBooking detail(1);
+    detail.show();
+    screenshot(&detail, QStringLiteral("detailangsuranbooking"));
+    QCOMPARE(detail.grdBayar->model()->rowCount(), 1);
+    QVERIFY(below(detail.pnlTitle, detail.lblBooking));
+    QVERIFY(below(detail.lblBooking, detail.grdBayar));
+    QVERIFY(below(detail.grdBayar, detail.grdBiaya));
+    QVERIFY(below(detail.grdBiaya, detail.btnReprint));
 }
 
 void PartnerFormsTest::entryFormsOpen()
@@ -299,6 +319,9 @@ void PartnerFormsTest::entryFormsOpen()
     auto setting = std::make_unique<TfrmSettingFee>();
     setting->show();
     QCOMPARE(setting->fees->lineCount(), CountRows(QStringLiteral("jnspaket")) * 2);
+    // The grid under the title, the buttons under the grid.
+    QVERIFY(below(setting->pnlTitle, setting->grdFee));
+    QVERIFY(below(setting->grdFee, setting->btnOK));
     screenshot(setting.get(), QStringLiteral("settingfee"));
 }
 

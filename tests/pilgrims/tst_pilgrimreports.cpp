@@ -5,6 +5,7 @@
 // print and layout buttons of the register (a pending change saved first,
 // nothing without a row).
 
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "PilgrimFixture.h"
 #include "forms/FormRoutines.h"
@@ -18,7 +19,6 @@
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
 #include "reports/ReportPreview.h"
-#include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
@@ -144,12 +144,9 @@ void PilgrimReportsTest::listPrintsFromItsTemplate()
     form->openList();
     QCOMPARE(form->qryDaftar->recordCount(), rows);
     QVERIFY(form->_Cetak->isVisible() && form->_Cetak->isEnabled());
-    auto *adapter = qobject_cast<ReportListAdapter *>(form->report());
-    QVERIFY(adapter);
-    QCOMPARE(QFileInfo(adapter->templateFile()).fileName(), templateName);
-    const ReportDocument doc = adapter->report()->BuildDocument();
-    QVERIFY2(!adapter->report()->UsesDefaultLayout(), "the template was not found or not read");
-    QCOMPARE(doc.pageCount(), 1);
+    const ReportDocument doc = PrintedList(form->report(), templateName);
+    if (QTest::currentTestFailed())
+        return;
     const QString text = pdfText(doc, outFile(name));
     expected << QStringLiteral("PT Jelava Wisata Utama") << QStringLiteral("Jumlah: %1 data").arg(rows)
              << QStringLiteral("Halaman 1 dari 1") << QStringLiteral("Penguji");

@@ -7,6 +7,7 @@
 
 #include "StockFixture.h"
 #include "access/MenuIndex.h"
+#include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
@@ -131,9 +132,9 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
     form.start();
     form.show();
     // The preset currency carries its rate from the start.
-    QCOMPARE(form.cmbKodeUang->currentData().toString(), QString("IDR"));
+    QCOMPARE(form.mataUang->cmbKodeUang->currentData().toString(), QString("IDR"));
     QCOMPARE(form.kurs(), Decimal(1));
-    QCOMPARE(form.edtKurs->text(), QString("1,00"));
+    QCOMPARE(form.mataUang->edtKurs->text(), QString("1,00"));
     form.setKodeUang(QStringLiteral("USD"));
     QCOMPARE(form.kurs(), Decimal(15000));
     form.setKodeUang(QStringLiteral("IDR"));
@@ -173,7 +174,7 @@ void LayananFormsTest::purchaseFormNumbersAndSaves()
     QCOMPARE(m_messages->lastText(), QString("Biaya Satuan harus diisi"));
     form.edtBiaya->setValue(Decimal::fromText("120.5"));
     form.setKodeUang(QStringLiteral("SAR"));
-    QCOMPARE(form.edtKurs->text(), QString("4.000,00"));
+    QCOMPARE(form.mataUang->edtKurs->text(), QString("4.000,00"));
     QVERIFY(form.lblTotal->text().contains(QStringLiteral("SAR 361,50")));
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QString("Dibaya via harus diisi"));
