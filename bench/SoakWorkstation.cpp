@@ -421,7 +421,7 @@ int Workstation::run()
                 m_counts.failureTexts << ExceptionText(e);
             }
         }
-        QThread::msleep(m_random.bounded(20));
+        QThread::msleep(m_random.bounded(std::max(1, m_w.pauseMs)));
     }
     m_counts.conflicts = ConflictsMet();
     print();

@@ -48,6 +48,7 @@ struct TSoakWorker
     QStringList servers;
     QString database;
     int seconds = 60;
+    int pauseMs = 20;           // the longest random pause after each save
 };
 
 // Runs the saves for the given time and prints its counts; 0 when it ran.

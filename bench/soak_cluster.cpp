@@ -5,14 +5,17 @@
 // the money, the numbers, the stock and the journals add up.
 //
 //   soak_cluster --single HOST:PORT --cluster H1:P1,H2:P2,H3:P3 [--seconds 60]
-//                [--workers 8] [--kill-node 2 --cluster-script scripts/cluster.sh]
+//                [--workers 8] [--pause-ms 20] [--kill-node 2 --cluster-script scripts/cluster.sh]
 //
 // Runs the soak on the single server, then on the cluster (the ratio of
 // their operations per second is the figure), then, with --kill-node, on
 // the cluster again with that node killed (SIGKILL) at a third of the run
 // and rejoined at two thirds. The account comes from JELAVA_TEST_USER and
-// JELAVA_TEST_PASSWORD. Prints "name: value unit" lines; exits 1 when a
-// check failed.
+// JELAVA_TEST_PASSWORD. Each workstation pauses at random up to --pause-ms
+// after each save: 20 (the default) is a stress far beyond a counter's
+// pace, where the workstations meet on the newest registrations all the
+// time; a few hundred is still a busy counter. Prints "name: value unit"
+// lines; exits 1 when a check failed.
 //
 // A save that fails is told apart from a refusal the business rules make
 // ("Transaksi sudah diposting", "Sudah ada pembatalan": counted as refused)
@@ -83,7 +86,7 @@ TCpuTicks cpuTicks()
 
 // Starts the workers, kills and rejoins a node when asked, waits for them,
 // adds up their counts and runs the checks.
-TPhaseResult runPhase(const TPhase &phase, const QString &database, int workers, int seconds,
+TPhaseResult runPhase(const TPhase &phase, const QString &database, int workers, int seconds, int pauseMs,
                       const QString &clusterScript)
 {
     TSoakSetup setup;
@@ -101,7 +104,8 @@ TPhaseResult runPhase(const TPhase &phase, const QString &database, int workers,
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(self, {QStringLiteral("--worker"), QString::number(w + 1), QStringLiteral("--servers"),
                         phase.servers.join(QLatin1Char(',')), QStringLiteral("--database"), database,
-                        QStringLiteral("--seconds"), QString::number(seconds)});
+                        QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--pause-ms"),
+                        QString::number(pauseMs)});
         processes.push_back(std::move(p));
     }
     bool killed = false, rejoined = phase.killNode == 0;
@@ -186,6 +190,7 @@ int main(int argc, char **argv)
         worker.servers = option(args, QStringLiteral("--servers")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         worker.database = option(args, QStringLiteral("--database"));
         worker.seconds = option(args, QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
+        worker.pauseMs = option(args, QStringLiteral("--pause-ms"), QStringLiteral("20")).toInt();
         return RunSoakWorker(worker);
     }
 
@@ -194,19 +199,20 @@ int main(int argc, char **argv)
     const int seconds = option(args, QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
     const int workers = option(args, QStringLiteral("--workers"), QStringLiteral("8")).toInt();
     const int killNode = option(args, QStringLiteral("--kill-node"), QStringLiteral("0")).toInt();
+    const int pauseMs = option(args, QStringLiteral("--pause-ms"), QStringLiteral("20")).toInt();
     const QString script = option(args, QStringLiteral("--cluster-script"));
     if (single.isEmpty() || cluster.size() < 2) {
         std::fprintf(stderr, "Pemakaian: soak_cluster --single HOST:PORT --cluster H1:P1,H2:P2,H3:P3 [--seconds 60] "
-                             "[--workers 8] [--kill-node N --cluster-script scripts/cluster.sh]\n");
+                             "[--workers 8] [--pause-ms 20] [--kill-node N --cluster-script scripts/cluster.sh]\n");
         return 2;
     }
     ActAsAdministrator();   // the checks read through services that ask for rights
     const QString database = QStringLiteral("jelava_soak");
     int failures = 0;
-    const TPhaseResult one = runPhase({QStringLiteral("soak_single"), {single}, 0}, database, workers, seconds, script);
+    const TPhaseResult one = runPhase({QStringLiteral("soak_single"), {single}, 0}, database, workers, seconds, pauseMs, script);
     printPhase(QStringLiteral("soak_single"), one);
     failures += int(one.counts.failures) + one.checks.failures();
-    const TPhaseResult many = runPhase({QStringLiteral("soak_cluster"), cluster, 0}, database, workers, seconds, script);
+    const TPhaseResult many = runPhase({QStringLiteral("soak_cluster"), cluster, 0}, database, workers, seconds, pauseMs, script);
     printPhase(QStringLiteral("soak_cluster"), many);
     failures += int(many.counts.failures) + many.checks.failures();
     const double singleRate = double(one.counts.ok) / std::max(1.0, one.seconds);
@@ -214,7 +220,7 @@ int main(int argc, char **argv)
     Figure("soak_cluster_vs_single_ratio", clusterRate / std::max(0.001, singleRate), "x");
     if (killNode > 0 && !script.isEmpty()) {
         const TPhaseResult kill =
-            runPhase({QStringLiteral("soak_cluster_kill"), cluster, killNode}, database, workers, seconds, script);
+            runPhase({QStringLiteral("soak_cluster_kill"), cluster, killNode}, database, workers, seconds, pauseMs, script);
         printPhase(QStringLiteral("soak_cluster_kill"), kill);
         failures += int(kill.counts.failures) + kill.checks.failures();
     }

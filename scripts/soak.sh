@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The concurrency soak (bench/soak_cluster.cpp): eight workstations for
-# JELAVA_SOAK_SECONDS (60) seconds on a throw-away single server, then on a
+# JELAVA_SOAK_SECONDS (60) seconds, pausing up to JELAVA_SOAK_PAUSE_MS (20)
+# after each save, on a throw-away single server, then on a
 # throw-away three-node Galera cluster, then on the cluster with node 2
 # killed at a third of the run and rejoined at two thirds. Prints
 # "name: value unit" lines. Exit status 3: no cluster could start here.
@@ -8,6 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 seconds=${JELAVA_SOAK_SECONDS:-60}
+pause=${JELAVA_SOAK_PAUSE_MS:-20}   # the longest pause after a save (ms)
 "$here/scripts/setup.sh" soak_cluster >/dev/null
 
 eval "$("$here/scripts/testserver.sh" start)"
@@ -24,5 +26,5 @@ if ! cluster_env=$(JELAVA_CLUSTER_NO_SCHEMA=1 JELAVA_CLUSTER_PASSWORD="$JELAVA_T
   exit 3
 fi
 servers=$(eval "$cluster_env"; echo "$JELAVA_CLUSTER_SERVERS")
-"$build/bin/soak_cluster" --single "$single" --cluster "$servers" --seconds "$seconds" --workers 8 \
+"$build/bin/soak_cluster" --single "$single" --cluster "$servers" --seconds "$seconds" --workers 8 --pause-ms "$pause" \
   --kill-node 2 --cluster-script "$here/scripts/cluster.sh"
