@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <cstdio>
@@ -373,6 +374,11 @@ int Workstation::run()
             ++m_counts.refused;
             ++m_counts.refusals[QLatin1String(operation) + QStringLiteral(": ") + reason];
         };
+        const quint64 conflictsBefore = ConflictsMet();
+        const auto countConflicts = qScopeGuard([&] {
+            if (ConflictsMet() > conflictsBefore)
+                m_counts.conflictsOf[QLatin1String(operation)] += ConflictsMet() - conflictsBefore;
+        });
         try {
             Outcome outcome;
             if (dice < 30) {
@@ -441,6 +447,8 @@ void Workstation::print()
     for (auto it = m_counts.refusals.cbegin(); it != m_counts.refusals.cend(); ++it)
         std::printf("refusal %llu %s\n", (unsigned long long)it.value(),
                     qPrintable(QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    for (auto it = m_counts.conflictsOf.cbegin(); it != m_counts.conflictsOf.cend(); ++it)
+        std::printf("conflictof %llu %s\n", (unsigned long long)it.value(), qPrintable(it.key()));
     for (const QString &f : m_counts.failureTexts)
         std::printf("failure %s\n", qPrintable(QString(f).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     std::fflush(stdout);
@@ -460,6 +468,8 @@ void TSoakCounts::add(const TSoakCounts &other)
     failureTexts += other.failureTexts;
     for (auto it = other.refusals.cbegin(); it != other.refusals.cend(); ++it)
         refusals[it.key()] += it.value();
+    for (auto it = other.conflictsOf.cbegin(); it != other.conflictsOf.cend(); ++it)
+        conflictsOf[it.key()] += it.value();
 }
 
 TSoakCounts ParseSoakCounts(const QByteArray &output)
@@ -489,7 +499,10 @@ TSoakCounts ParseSoakCounts(const QByteArray &output)
             c.lostMarks << value;
         else if (key == QLatin1String("failure"))
             c.failureTexts << value;
-        else if (key == QLatin1String("refusal")) {
+        else if (key == QLatin1String("conflictof")) {
+            const int gap = value.indexOf(QLatin1Char(' '));
+            c.conflictsOf[value.mid(gap + 1)] += value.left(gap).toULongLong();
+        } else if (key == QLatin1String("refusal")) {
             const int gap = value.indexOf(QLatin1Char(' '));
             c.refusals[value.mid(gap + 1)] += value.left(gap).toULongLong();
         }

@@ -24,6 +24,7 @@ struct TSoakCounts
     QStringList lostMarks;      // "table mark" of every save reported failed with its server
     QStringList failureTexts;
     QMap<QString, quint64> refusals;   // "operation: reason" and how often
+    QMap<QString, quint64> conflictsOf; // operation and the 1213 answers its saves met
 
     void add(const TSoakCounts &other);
 };

@@ -174,6 +174,9 @@ void printPhase(const QString &name, const TPhaseResult &r)
     for (const auto &refusal : refusals.mid(0, 8))
         std::fprintf(stderr, "%s: ditolak %llu x %s\n", qPrintable(name), (unsigned long long)refusal.first,
                      qPrintable(refusal.second));
+    // Which saves met the conflicts.
+    for (auto it = r.counts.conflictsOf.cbegin(); it != r.counts.conflictsOf.cend(); ++it)
+        std::fprintf(stderr, "%s: konflik %llu x %s\n", qPrintable(name), (unsigned long long)it.value(), qPrintable(it.key()));
     for (const QString &line : r.counts.failureTexts.mid(0, 20))
         std::fprintf(stderr, "%s: kegagalan %s\n", qPrintable(name), qPrintable(line));
 }

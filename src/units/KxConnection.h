@@ -190,10 +190,13 @@ private:
 template <class F>
 auto TKxConnection::inTransaction(F &&fn) -> decltype(fn(*this))
 {
-    // On a cluster, offices writing the same counter row meet more often
-    // than workstations of one server; with the growing pause between
-    // tries, eight keep a busy save from giving up.
-    constexpr int deadlockAttempts = 8;
+    // On a cluster, offices writing the same row (a counter, an item's
+    // stock, a registration two counters work on) meet more often than
+    // workstations of one server: where one server makes a save wait, a
+    // cluster aborts it. With the growing pause between tries, twelve
+    // keep a busy save from giving up (eight still did, now and then,
+    // under the soak's stress).
+    constexpr int deadlockAttempts = 12;
     constexpr int lockWaitAttempts = 2;
     for (int attempt = 1;; ++attempt) {
         try {
