@@ -374,6 +374,11 @@ QString TKxDB::DataErrorMessage(const EDatabaseError &error)
     case 1205:
         return QStringLiteral("Data sedang dipakai oleh pengguna di komputer lain, data belum tersimpan.\n"
                               "Silakan tunggu sebentar lalu ulangi.");
+    case 1213:
+        // A save that met another workstation's (on a cluster: another
+        // office's) save of the same rows every time it ran again.
+        return QStringLiteral("Data yang sama sedang disimpan di komputer lain, data belum tersimpan.\n"
+                              "Silakan tunggu sebentar lalu simpan lagi.");
     case 1317:
     case 1927:
     case 2006:

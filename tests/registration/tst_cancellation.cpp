@@ -392,23 +392,9 @@ void CancellationTest::twoWorkstationsCancelAtOnce()
     a.nomor = a.nomorUsulan = ProposeDocumentNumber(*one, dkPembatalan);
     TPembatalanInput b = CancellationOf(id, "500000");
     b.nomor = b.nomorUsulan = ProposeDocumentNumber(*two, dkPembatalan);
-    blocker->startTransaction();
-    blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
     SaveThread first([&] { SavePembatalan(*one, a); });
     SaveThread second([&] { SavePembatalan(*two, b); });
-    first.start();
-    second.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (KxDB->GetValue("select count(*) from information_schema.processlist where info like 'select p.batal, p.statusberangkat%'",
-                          vkInteger)
-                   .toInt()
-               < 2
-           && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    blocker->rollback();
-    QVERIFY(first.wait(10000));
-    QVERIFY(second.wait(10000));
+    QVERIFY(RaceAtRegistration(*blocker, id, QStringLiteral("select p.batal, p.statusberangkat"), first, second));
     const QStringList errors{first.error, second.error};
     QCOMPARE(errors.count(QString()), 1);
     QVERIFY2(errors.contains(AlreadyCancelledMessage()), qPrintable(errors.join(QLatin1Char('|'))));

@@ -394,23 +394,9 @@ void PaymentServiceTest::twoWorkstationsPayAtOnce()
     b.nomorUsulan = b.nomor = ProposeDocumentNumber(*two, dkPembayaranAngsuran);
     // Held at the registration's row, both saves wait, then run one after
     // the other.
-    blocker->startTransaction();
-    blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
     SaveThread first([&] { SavePembayaran(*one, a); });
     SaveThread second([&] { SavePembayaran(*two, b); });
-    first.start();
-    second.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (KxDB->GetValue("select count(*) from information_schema.processlist where info like 'select idagen, idpeserta%'",
-                          vkInteger)
-                   .toInt()
-               < 2
-           && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    blocker->rollback();
-    QVERIFY(first.wait(10000));
-    QVERIFY(second.wait(10000));
+    QVERIFY(RaceAtRegistration(*blocker, id, QStringLiteral("select idagen, idpeserta"), first, second));
     const QStringList errors = QStringList{first.error, second.error};
     QCOMPARE(errors.count(QString()), 1);
     QVERIFY2(errors.contains(StaleDataMessage()), qPrintable(errors.join(QLatin1Char('|'))));
@@ -436,23 +422,9 @@ void PaymentServiceTest::twoInstallmentsAtOnceTakeTheirOwnSeq()
     TPembayaranInput b = PaymentInto(id, 1, "2000000");
     a.shown.reset();
     b.shown.reset();
-    blocker->startTransaction();
-    blocker->exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(id));
     SaveThread first([&] { SavePembayaran(*one, a); });
     SaveThread second([&] { SavePembayaran(*two, b); });
-    first.start();
-    second.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (KxDB->GetValue("select count(*) from information_schema.processlist where info like 'select idagen, idpeserta%'",
-                          vkInteger)
-                   .toInt()
-               < 2
-           && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    blocker->rollback();
-    QVERIFY(first.wait(10000));
-    QVERIFY(second.wait(10000));
+    QVERIFY(RaceAtRegistration(*blocker, id, QStringLiteral("select idagen, idpeserta"), first, second));
     QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
     QVERIFY2(second.error.isEmpty(), qPrintable(second.error));
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 2);

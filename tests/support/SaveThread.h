@@ -1,7 +1,10 @@
 #pragma once
 
+#include "units/KxConnection.h"
+#include "units/KxDB.h"
 #include "units/KxErrors.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QThread>
 
@@ -33,3 +36,28 @@ protected:
 private:
     std::function<void()> m_save;
 };
+
+// Two workstations saving on one registration at the same moment: the
+// blocker holds the registration's row while both saves start, and lets
+// go once both wait for it (their statement beginning with `waitingAt`
+// shows in the server's process list), so that they run one right after
+// the other. False when a save did not finish.
+inline bool RaceAtRegistration(TKxConnection &blocker, qint64 idPendaftaran, const QString &waitingAt, SaveThread &first,
+                               SaveThread &second)
+{
+    blocker.startTransaction();
+    blocker.exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(idPendaftaran));
+    first.start();
+    second.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (KxDB->GetValue(QStringLiteral("select count(*) from information_schema.processlist where info like '%1%'")
+                              .arg(waitingAt),
+                          vkInteger)
+                   .toInt()
+               < 2
+           && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    blocker.rollback();
+    return first.wait(10000) && second.wait(10000);
+}

@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "units/KxDataset.h"
 #include "units/ConflictCount.h"
+#include "units/KxDB.h"
 #include "units/StatementTrace.h"
 
 #include <QtTest>
@@ -97,6 +98,9 @@ void ConflictUnitTest::statementsAfterAConflictAreNotSent()
         QFAIL("a statement after 1213 was sent");
     } catch (const EDatabaseError &e) {
         QCOMPARE(e.code(), 1213);
+        // What the user reads when the save gave up: no server English.
+        QCOMPARE(TKxDB::DataErrorMessage(e), QStringLiteral("Data yang sama sedang disimpan di komputer lain, data belum "
+                                                            "tersimpan.\nSilakan tunggu sebentar lalu simpan lagi."));
     }
     QCOMPARE(RoundTripsSent(), trips);
     victim->rollback();
