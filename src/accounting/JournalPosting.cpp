@@ -1,7 +1,5 @@
 #include "accounting/JournalPosting.h"
 
-#include <optional>
-
 #include "access/MenuIndex.h"
 #include "accounting/AccountSettings.h"
 #include "accounting/JournalRoutines.h"

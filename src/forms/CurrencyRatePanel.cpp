@@ -30,7 +30,6 @@ TCurrencyRatePanel::TCurrencyRatePanel(QWidget *parent, const QString &rateName)
 
 void TCurrencyRatePanel::setCurrencies(const std::vector<TCurrencyRate> &currencies)
 {
-    m_currencies.clear();
     cmbKodeUang->clear();
     // The list is in place before the first item is chosen, so that its
     // rate is found.

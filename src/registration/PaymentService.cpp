@@ -1,7 +1,5 @@
 #include "registration/PaymentService.h"
 
-#include "units/MasterKeys.h"
-
 #include "access/MenuIndex.h"
 #include "accounting/JournalRemoval.h"
 #include "registration/RegistrationBalance.h"

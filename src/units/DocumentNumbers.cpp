@@ -145,13 +145,24 @@ QString numberExpression(const QString &counter, const QString &prefix)
 
 } // namespace
 
+namespace {
+
+// The user typed a number of their own instead of keeping the proposal
+// (an empty number keeps it too).
+bool typedByHand(const QString &nomor, const QString &proposed)
+{
+    const QString typed = nomor.trimmed();
+    return !typed.isEmpty() && typed != proposed.trimmed();
+}
+
+} // namespace
+
 QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, const QString &proposed,
                            const TDocumentNumberTarget &target, const QVariant &ownId)
 {
-    const QString typed = nomor.trimmed();
-    if (!typed.isEmpty() && typed != proposed.trimmed()) {
-        CheckDocumentNumberFree(tx, typed, target, ownId);
-        return typed;
+    if (typedByHand(nomor, proposed)) {
+        CheckDocumentNumberFree(tx, nomor.trimmed(), target, ownId);
+        return nomor.trimmed();
     }
     // Two round trips: the update that advances the counter and locks its
     // row until the commit (two saves take their numbers one after the
@@ -195,8 +206,7 @@ TLateDocumentNumber::TLateDocumentNumber(TKxConnection &tx, int kind, const QStr
     , m_kind(kind)
     , m_target(target)
 {
-    const QString typed = nomor.trimmed();
-    if (!ownId.isNull() || (!typed.isEmpty() && typed != proposed.trimmed())) {
+    if (!ownId.isNull() || typedByHand(nomor, proposed)) {
         m_toStore = TakeDocumentNumber(tx, kind, nomor, proposed, target, ownId);
         return;
     }

@@ -7,6 +7,7 @@
 // workflow, each through the service as the screens call it.
 
 #include "../pilgrims/PilgrimFixture.h"
+#include "Refusal.h"
 #include "documents/TravelDocumentService.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -65,17 +66,6 @@ inline void KindRows()
         QTest::newRow(qPrintable(kind->lowerName)) << kind;
 }
 
-// The message a call refuses with (empty when it went through).
-template <class F>
-QString Refusal(F &&call)
-{
-    try {
-        call();
-    } catch (const EValidation &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // ---- the workflow, step by step, with valid input
 

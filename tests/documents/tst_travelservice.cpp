@@ -245,7 +245,7 @@ void TravelServiceTest::applicationRefusals()
         in.idPendaftaran = 11;
     else if (change == QLatin1String("panjang"))
         in.nomor = QStringLiteral("1234567890123456");
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, in); }), message);
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, in); }), message);
     QCOMPARE(Count(kind->applicationTable), 0);
     // Nothing was consumed either: the next proposal is still the first.
     QCOMPARE(ProposeDocumentNumber(Db(), kind->applicationNumberKind), in.nomorUsulan);
@@ -259,14 +259,14 @@ void TravelServiceTest::typedNumberOfAnotherIsRefused()
     Apply(*kind, in);
     TPermohonanInput again = Permohonan(2);
     again.nomor = QStringLiteral(" X-17 ");
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, again); }), QStringLiteral("Nomor permohonan sudah ada"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, again); }), QStringLiteral("Nomor permohonan sudah ada"));
     QCOMPARE(Count(kind->applicationTable), 1);
     // Its own number is no clash when it is saved again.
     const qint64 id = KxDB->GetValue(QStringLiteral("select %1 from %2").arg(kind->keyColumn, kind->applicationTable),
                                      vkLargeInt).toLongLong();
     TPermohonanInput stored = LoadPermohonan(Db(), *kind, id).input;
     stored.dp = Decimal(0);
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, stored); }), QString());
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, stored); }), QString());
     QCOMPARE(Value(QStringLiteral("select cast(dp as double) from %1").arg(kind->applicationTable)), QStringLiteral("0"));
 }
 
@@ -291,10 +291,10 @@ void TravelServiceTest::twoWorkstationsWithOneProposal()
     Apply(*kind, typed);
     TPermohonanInput c = Permohonan(2);
     c.nomor = c.nomorUsulan = typed.nomor;
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, c); }), QStringLiteral("Nomor permohonan sudah ada"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, c); }), QStringLiteral("Nomor permohonan sudah ada"));
     c.nomor = c.nomorUsulan = ProposeDocumentNumber(Db(), kind->applicationNumberKind);
     QVERIFY(c.nomor != typed.nomor);
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, c); }), QString());
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, c); }), QString());
 }
 
 void TravelServiceTest::applicationCorrectedOnlyWhileWaiting()
@@ -314,10 +314,10 @@ void TravelServiceTest::applicationCorrectedOnlyWhileWaiting()
     QVERIFY(!view.input.idPendaftaran.isNull());
 
     Process(*kind, id);
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, edit); }),
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, edit); }),
              QStringLiteral("Data tidak dapat diubah karena sudah digunakan dalam proses"));
     m_db->exec(QStringLiteral("update %1 set batal = 1").arg(kind->applicationTable));
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Permohonan sudah dibatalkan"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Permohonan sudah dibatalkan"));
 }
 
 void TravelServiceTest::applicationDeletedOnlyWhileWaiting()
@@ -326,14 +326,14 @@ void TravelServiceTest::applicationDeletedOnlyWhileWaiting()
     const qint64 waiting = Apply(*kind);
     const qint64 handedIn = Apply(*kind, Permohonan(2));
     Process(*kind, handedIn);
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), *kind, handedIn); }),
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), *kind, handedIn); }),
              QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
     const qint64 cancelled = Apply(*kind, Permohonan(3));
     m_db->exec(QStringLiteral("update %1 set batal = 1 where %2 = %3").arg(kind->applicationTable, kind->keyColumn).arg(cancelled));
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), *kind, cancelled); }), QStringLiteral("Permohonan sudah dibatalkan"));
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), *kind, cancelled); }), QStringLiteral("Permohonan sudah dibatalkan"));
     DeletePermohonan(Db(), *kind, waiting);
     QCOMPARE(Count(kind->applicationTable), 2);
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), *kind, waiting); }), GoneMessage());
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), *kind, waiting); }), GoneMessage());
 }
 
 void TravelServiceTest::postedApplicationIsKept()
@@ -343,8 +343,8 @@ void TravelServiceTest::postedApplicationIsKept()
     m_db->exec(QStringLiteral("update %1 set posted = 1, nojurnal = 'JU-1'").arg(kind->applicationTable));
     TPermohonanInput edit = LoadPermohonan(Db(), *kind, id).input;
     edit.dp = Decimal(0);
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Data pembayaran sudah diposting"));
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), *kind, id); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), *kind, id); }), QStringLiteral("Data pembayaran sudah diposting"));
     QCOMPARE(Value(QStringLiteral("select cast(dp as double) from %1").arg(kind->applicationTable)), QStringLiteral("300000"));
 }
 
@@ -354,10 +354,10 @@ void TravelServiceTest::correctionNeedsLevelOne()
     const qint64 id = Apply(*kind);
     CurrentUser.levelId = 2;
     TPermohonanInput edit = LoadPermohonan(Db(), *kind, id).input;
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), *kind, id); }), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), *kind, edit); }), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), *kind, id); }), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     // A new application needs only the insert right.
-    QCOMPARE(Refusal([&] { Apply(*kind, Permohonan(2)); }), QString());
+    QCOMPARE(RefusalOf([&] { Apply(*kind, Permohonan(2)); }), QString());
 }
 
 // ---------------------------------------------------------------- processing
@@ -377,7 +377,7 @@ void TravelServiceTest::processingMovesTheState()
              QStringLiteral("0::-"));
     // Handed in once: a second workstation that still saw it waiting is
     // told to reload.
-    QCOMPARE(Refusal([&] { Process(*kind, id); }), StaleDataMessage());
+    QCOMPARE(RefusalOf([&] { Process(*kind, id); }), StaleDataMessage());
     QCOMPARE(Count(kind->processingTable), 1);
 }
 
@@ -387,15 +387,15 @@ void TravelServiceTest::processingRefusals()
     const qint64 id = Apply(kind);
     TUrusInput in = Urus(id);
     in.idKaryawan = QVariant();
-    QCOMPARE(Refusal([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Karyawan harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Karyawan harus diisi"));
     in = Urus(id);
     in.idPermohonan = QVariant();
-    QCOMPARE(Refusal([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Nomor Permohonan harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Nomor Permohonan harus diisi"));
     in = Urus(id);
     in.keteranganMasuk = QStringLiteral("   ");
-    QCOMPARE(Refusal([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Keterangan harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveUrus(Db(), kind, in); }), QStringLiteral("Keterangan harus diisi"));
     m_db->exec("update permohonanvisa set batal = 1");
-    QCOMPARE(Refusal([&] { SaveUrus(Db(), kind, Urus(id)); }), QStringLiteral("Permohonan sudah dibatalkan"));
+    QCOMPARE(RefusalOf([&] { SaveUrus(Db(), kind, Urus(id)); }), QStringLiteral("Permohonan sudah dibatalkan"));
     QCOMPARE(Count(QStringLiteral("urusvisa")), 0);
     QCOMPARE(State(kind, id), int(asBelumDiproses));
 }
@@ -426,9 +426,9 @@ void TravelServiceTest::processingCorrectedAndDeleted()
 
     // With its result it is neither corrected nor deleted.
     Result(*kind, Hasil(id));
-    QCOMPARE(Refusal([&] { SaveUrus(Db(), *kind, fix); }),
+    QCOMPARE(RefusalOf([&] { SaveUrus(Db(), *kind, fix); }),
              QStringLiteral("Data tidak dapat diubah karena sudah digunakan dalam proses"));
-    QCOMPARE(Refusal([&] { DeleteUrus(Db(), *kind, id); }),
+    QCOMPARE(RefusalOf([&] { DeleteUrus(Db(), *kind, id); }),
              QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
     QCOMPARE(Count(kind->processingTable), 1);
 }
@@ -530,7 +530,7 @@ void TravelServiceTest::resultRefusals()
         in.dokumen.tglBerlaku = in.dokumen.tanggal.addDays(-1);
     else if (change == QLatin1String("berlaku0"))
         in.dokumen.tglBerlaku = in.dokumen.tanggal;
-    QCOMPARE(Refusal([&] { Result(*kind, in); }), message);
+    QCOMPARE(RefusalOf([&] { Result(*kind, in); }), message);
     if (message.isEmpty())
         return;
     QCOMPARE(State(*kind, id), int(asSedangDiproses));
@@ -547,12 +547,12 @@ void TravelServiceTest::receiptNumberIsUnique()
     Result(*kind, Hasil(first, QStringLiteral("NT-9")));
     THasilInput other = Hasil(second, QStringLiteral("NT-9"));
     other.dokumen.nama = QStringLiteral("SITI AMINAH");
-    QCOMPARE(Refusal([&] { Result(*kind, other); }), QStringLiteral("Nomor nota sudah ada"));
+    QCOMPARE(RefusalOf([&] { Result(*kind, other); }), QStringLiteral("Nomor nota sudah ada"));
     QCOMPARE(State(*kind, second), int(asSedangDiproses));
     // The same result saved again under its own number is accepted.
     THasilInput again = LoadHasil(Db(), *kind, first).input;
     again.keteranganKeluar = QStringLiteral("Diperbaiki");
-    QCOMPARE(Refusal([&] { Result(*kind, again); }), QString());
+    QCOMPARE(RefusalOf([&] { Result(*kind, again); }), QString());
     // Rows without a result all keep an empty number.
     QCOMPARE(Count(kind->processingTable, QStringLiteral("nomornota = ''")), 1);
 }
@@ -646,7 +646,7 @@ void TravelServiceTest::clearedResultStepsBack()
     QVERIFY(again.idDokumen > 0);
     // A second clear of a cleared result is refused, not repeated.
     ClearHasil(Db(), *kind, id);
-    QCOMPARE(Refusal([&] { ClearHasil(Db(), *kind, id); }), StaleDataMessage());
+    QCOMPARE(RefusalOf([&] { ClearHasil(Db(), *kind, id); }), StaleDataMessage());
 }
 
 void TravelServiceTest::postedResultIsKept()
@@ -656,8 +656,8 @@ void TravelServiceTest::postedResultIsKept()
     m_db->exec(QStringLiteral("update %1 set posted = 1, nojurnal = 'JU-2'").arg(kind->processingTable));
     THasilInput fix = LoadHasil(Db(), *kind, id).input;
     fix.biaya = Decimal(1);
-    QCOMPARE(Refusal([&] { Result(*kind, fix); }), QStringLiteral("Data pembayaran sudah diposting"));
-    QCOMPARE(Refusal([&] { ClearHasil(Db(), *kind, id); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(RefusalOf([&] { Result(*kind, fix); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(RefusalOf([&] { ClearHasil(Db(), *kind, id); }), QStringLiteral("Data pembayaran sudah diposting"));
     QCOMPARE(Value(QStringLiteral("select concat(jadi, ':', cast(biaya as double)) from %1").arg(kind->processingTable)),
              QStringLiteral("1:450000"));
 }
@@ -745,23 +745,23 @@ void TravelServiceTest::handoverRefusals()
     const qint64 id = ReadyApplication(*kind);
     TSerahTerimaInput in = SerahTerima(id);
     in.diterimaOleh = QStringLiteral(" ");
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, in); }), kind->receiverCaption + QStringLiteral(" harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, in); }), kind->receiverCaption + QStringLiteral(" harus diisi"));
     in = SerahTerima(id, "0");
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, in); }), kind->handoverCostCaption + QStringLiteral(" harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, in); }), kind->handoverCostCaption + QStringLiteral(" harus diisi"));
     in = SerahTerima(id, "-10");
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, in); }),
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, in); }),
              kind->handoverCostCaption + QStringLiteral(" tidak boleh kurang dari 0"));
     in = SerahTerima(id);
     in.idPenyimpan = QVariant();
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, in); }), QStringLiteral("Rekening penyimpan harus diisi"));
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, in); }), QStringLiteral("Rekening penyimpan harus diisi"));
     in.idPenyimpan = 2;
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, in); }), QStringLiteral("Rekening penyimpan harus dalam mata uang acuan"));
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, in); }), QStringLiteral("Rekening penyimpan harus dalam mata uang acuan"));
     // Only a document that came back is handed over.
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, SerahTerima(waiting)); }), StaleDataMessage());
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, SerahTerima(waiting)); }), StaleDataMessage());
     QCOMPARE(Count(kind->handoverTable), 0);
     // Handed over once: a second workstation is told to reload.
     SaveSerahTerima(Db(), *kind, SerahTerima(id));
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, SerahTerima(id)); }), StaleDataMessage());
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, SerahTerima(id)); }), StaleDataMessage());
     QCOMPARE(Count(kind->handoverTable), 1);
 }
 
@@ -780,7 +780,7 @@ void TravelServiceTest::handoverResavedUntilPosted()
     QCOMPARE(Value(QStringLiteral("select cast(bayar as double) from %1").arg(kind->applicationTable)), QStringLiteral("200000"));
     m_db->exec(QStringLiteral("update %1 set posted = 1").arg(kind->handoverTable));
     fix.biaya = Decimal(900000);
-    QCOMPARE(Refusal([&] { SaveSerahTerima(Db(), *kind, fix); }), QStringLiteral("Data pembayaran sudah diposting"));
+    QCOMPARE(RefusalOf([&] { SaveSerahTerima(Db(), *kind, fix); }), QStringLiteral("Data pembayaran sudah diposting"));
     QCOMPARE(Value(QStringLiteral("select cast(biaya as double) from %1").arg(kind->handoverTable)), QStringLiteral("200000"));
 }
 
@@ -790,9 +790,9 @@ void TravelServiceTest::handedOverResultIsKept()
     const qint64 id = ReadyApplication(*kind);
     SaveSerahTerima(Db(), *kind, SerahTerima(id));
     THasilInput fix = LoadHasil(Db(), *kind, id).input;
-    QCOMPARE(Refusal([&] { Result(*kind, fix); }), kind->handedOver);
-    QCOMPARE(Refusal([&] { ClearHasil(Db(), *kind, id); }), kind->handedOver);
-    QCOMPARE(Refusal([&] { DeleteUrus(Db(), *kind, id); }), kind->handedOver);
+    QCOMPARE(RefusalOf([&] { Result(*kind, fix); }), kind->handedOver);
+    QCOMPARE(RefusalOf([&] { ClearHasil(Db(), *kind, id); }), kind->handedOver);
+    QCOMPARE(RefusalOf([&] { DeleteUrus(Db(), *kind, id); }), kind->handedOver);
 }
 
 // ---------------------------------------------------------------- rights and schema
@@ -805,12 +805,12 @@ void TravelServiceTest::rightsOfEachStage()
     // The insurance's own indexes: entry 56, processing 57, list 11.
     CurrentUser.rights.fill(0);
     CurrentUser.rights[std::size_t(kind.processingMenu)] = rmView | rmInsert;
-    QCOMPARE(Refusal([&] { Apply(kind, Permohonan(2)); }), noRight);
-    QCOMPARE(Refusal([&] { Process(kind, id); }), QString());
-    QCOMPARE(Refusal([&] { DeleteUrus(Db(), kind, id); }), noRight);
+    QCOMPARE(RefusalOf([&] { Apply(kind, Permohonan(2)); }), noRight);
+    QCOMPARE(RefusalOf([&] { Process(kind, id); }), QString());
+    QCOMPARE(RefusalOf([&] { DeleteUrus(Db(), kind, id); }), noRight);
     CurrentUser.rights[std::size_t(kind.entryMenu)] = rmView | rmInsert;
-    QCOMPARE(Refusal([&] { Apply(kind, Permohonan(2)); }), QString());
-    QCOMPARE(Refusal([&] { DeletePermohonan(Db(), kind, id); }), noRight);
+    QCOMPARE(RefusalOf([&] { Apply(kind, Permohonan(2)); }), QString());
+    QCOMPARE(RefusalOf([&] { DeletePermohonan(Db(), kind, id); }), noRight);
 }
 
 void TravelServiceTest::numbersAreUniqueInTheSchema()

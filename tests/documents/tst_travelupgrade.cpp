@@ -133,7 +133,7 @@ void TravelUpgradeTest::doubledNumbersAreNamedAndKept()
     // Meanwhile the saves still refuse a taken number.
     TPermohonanInput third = Permohonan(3);
     third.nomor = QStringLiteral("V-GANDA");
-    QCOMPARE(Refusal([&] { SavePermohonan(Db(), visa, third); }), QStringLiteral("Nomor permohonan sudah ada"));
+    QCOMPARE(RefusalOf([&] { SavePermohonan(Db(), visa, third); }), QStringLiteral("Nomor permohonan sudah ada"));
 
     // Renumbered, the next start adds the keys and moves on.
     m_db->exec(QStringLiteral("update permohonanvisa set nomor = 'V-GANDA-2' where idpermohonanvisa = %1").arg(second));

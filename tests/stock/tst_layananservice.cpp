@@ -7,6 +7,7 @@
 // rate, moving neither the stock nor the deposit, editable and deletable
 // only while unposted.
 
+#include "Refusal.h"
 #include "StockFixture.h"
 #include "access/MenuIndex.h"
 #include "stock/DepositLayananService.h"
@@ -54,16 +55,6 @@ TLayananBeliInput purchase()
     return in;
 }
 
-template <class F>
-QString refusal(F &&save)
-{
-    try {
-        save();
-    } catch (const EValidation &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -236,7 +227,7 @@ void LayananServiceTest::depositRefused()
     case 6: in.kodeUang = QStringLiteral("XYZ"); break;
     case 7: in.kodeUang = QStringLiteral(" "); break;
     }
-    QCOMPARE(refusal([&] { SaveDepositLayanan(*KxDB->FDBCon, in); }), message);
+    QCOMPARE(RefusalOf([&] { SaveDepositLayanan(*KxDB->FDBCon, in); }), message);
     QCOMPARE(CountRows("lananandeposit"), 0);
     QCOMPARE(RowsText("select sum(nominaldeposit) from layanan"), QString("250000"));
 }
@@ -285,7 +276,7 @@ void LayananServiceTest::purchaseRefused()
     case 6: in.idPenyimpan = 3; break;
     case 7: in.nomor = QStringLiteral("BL00000001"); break;
     }
-    QCOMPARE(refusal([&] { SaveLayananBeli(*KxDB->FDBCon, in, QStringLiteral("BL00000002")); }), message);
+    QCOMPARE(RefusalOf([&] { SaveLayananBeli(*KxDB->FDBCon, in, QStringLiteral("BL00000002")); }), message);
     QCOMPARE(CountRows("layananbeli"), 1);
     QCOMPARE(ProposeDocumentNumber(*KxDB->FDBCon, dkLayananBeli), QString("BL00000002"));
 }
@@ -327,8 +318,8 @@ void LayananServiceTest::purchaseEditedAndDeletedUnposted()
     QCOMPARE(SaveLayananBeli(*KxDB->FDBCon, edit).nomor, saved.nomor);
 
     m_db->exec("update layananbeli set posted = 1, nojurnal = 'JU-0001'");
-    QCOMPARE(refusal([&] { SaveLayananBeli(*KxDB->FDBCon, edit); }), PostedMessage());
-    QCOMPARE(refusal([&] { DeleteLayananBeli(*KxDB->FDBCon, saved.id); }), PostedMessage());
+    QCOMPARE(RefusalOf([&] { SaveLayananBeli(*KxDB->FDBCon, edit); }), PostedMessage());
+    QCOMPARE(RefusalOf([&] { DeleteLayananBeli(*KxDB->FDBCon, saved.id); }), PostedMessage());
     QCOMPARE(CountRows("layananbeli", "jumlah = 6"), 1);
     m_db->exec("update layananbeli set posted = 0, nojurnal = null");
     DeleteLayananBeli(*KxDB->FDBCon, saved.id);

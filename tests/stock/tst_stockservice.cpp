@@ -7,6 +7,7 @@
 // receipt, the receipt's and the stock take's refusals, and two
 // workstations handing out the last item at once.
 
+#include "Refusal.h"
 #include "StockFixture.h"
 #include "access/MenuIndex.h"
 #include "stock/InputStokService.h"
@@ -84,16 +85,6 @@ void applyChanges(const QString &changes)
     KxDB->FDBCon->inTransaction([&](TKxConnection &tx) { ApplyStockChanges(tx, stock); });
 }
 
-template <class F>
-QString refusal(F &&save)
-{
-    try {
-        save();
-    } catch (const EValidation &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -172,7 +163,7 @@ void StockServiceTest::movements()
     QFETCH(QString, after);
     QFETCH(QString, message);
     setStocks(*m_db, before);
-    QCOMPARE(refusal([&] { applyChanges(changes); }), message);
+    QCOMPARE(RefusalOf([&] { applyChanges(changes); }), message);
     QCOMPARE(stocks(), after);
 }
 
@@ -291,7 +282,7 @@ void StockServiceTest::stockTakeRefused()
         break;
     case 4: in.lines[0].keterangan = QString(31, QLatin1Char('x')); break;
     }
-    QCOMPARE(refusal([&] { SaveStockOpname(*KxDB->FDBCon, in); }), message);
+    QCOMPARE(RefusalOf([&] { SaveStockOpname(*KxDB->FDBCon, in); }), message);
     QCOMPARE(CountRows("stockopn"), 0);
     QCOMPARE(stocks(), QString("1:10 2:4"));
 }
@@ -334,7 +325,7 @@ void StockServiceTest::openingBalanceOfferedOnce()
         counted << QStringLiteral("%1=%2").arg(line.nama, line.qtyStok.toString());
     QCOMPARE(counted, QStringList({"Kain Ihram=10", "Koper=5"}));
     // A second opening of the same item is refused.
-    QCOMPARE(refusal([] { SaveStockOpname(*KxDB->FDBCon, stockTake(true, {countLine(2, "0", "3")})); }),
+    QCOMPARE(RefusalOf([] { SaveStockOpname(*KxDB->FDBCon, stockTake(true, {countLine(2, "0", "3")})); }),
              QString("Saldo awal Kain Ihram sudah pernah dilakukan"));
     QCOMPARE(StockText(2), QString("10"));
 }
@@ -346,7 +337,7 @@ void StockServiceTest::openingMeanwhileIsRefused()
     QCOMPARE(int(grid.size()), 5);
     auto other = m_db->openSecondConnection();
     SaveStockOpname(*other, stockTake(true, {countLine(3, "0", "6")}));
-    QCOMPARE(refusal([] {
+    QCOMPARE(RefusalOf([] {
                  SaveStockOpname(*KxDB->FDBCon, stockTake(true, {countLine(1, "0", "2"), countLine(3, "0", "4")}));
              }),
              QString("Saldo awal Mukena sudah pernah dilakukan"));
@@ -365,7 +356,7 @@ void StockServiceTest::staleStockTakeIsRefused()
     TStockOpnLine counted = grid.front();
     counted.qtyReal = Decimal(7);
     counted.keterangan = QStringLiteral("rusak");
-    QCOMPARE(refusal([&] { SaveStockOpname(*KxDB->FDBCon, stockTake(false, {counted})); }),
+    QCOMPARE(RefusalOf([&] { SaveStockOpname(*KxDB->FDBCon, stockTake(false, {counted})); }),
              QString("Stok Koper sudah berubah menjadi 15 sejak daftar diisi; isi ulang daftar dengan tombol "
                      "Penyesuaian"));
     QCOMPARE(stocks(), QString("1:15"));
