@@ -9,6 +9,7 @@
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
 
+#include "Screenshot.h"
 #include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
@@ -58,14 +59,6 @@ bool below(const QWidget *upper, const QWidget *lower)
     return lower->mapTo(window, QPoint(0, 0)).y() >= upper->mapTo(window, QPoint(0, upper->height())).y();
 }
 
-void screenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("JELAVA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    widget->resize(widget->size().boundedTo(QSize(1366, 720)));
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -137,7 +130,7 @@ void PartnerFormsTest::listsOpen()
         form->resize(1366, 700);
         form->show();
         QVERIFY2(form->qryDaftar->isOpen(), qPrintable(name));
-        screenshot(form.get(), name);
+        SaveScreenshot(form.get(), name);
     }
 }
 
@@ -211,7 +204,7 @@ void PartnerFormsTest::depositForm()
     form->edtNominal->setValue(Decimal(100));
     form->penyimpan->setId(1);
     form->show();
-    screenshot(form.get(), QStringLiteral("transdepositmitra"));
+    SaveScreenshot(form.get(), QStringLiteral("transdepositmitra"));
     QVERIFY2(form->save(), qPrintable(messages.lastText()));
     QCOMPARE(Rows("select nominaldeposit from agen where idagen = 30"), QStringLiteral("1500000"));
     QVERIFY(messages.contains(QStringLiteral("Deposit mitra berhasil disimpan")));
@@ -227,7 +220,7 @@ void PartnerFormsTest::partnerRegistrationMode()
     form->rbDitotal->setChecked(true);
     QVERIFY(!form->chkTanpaUangMuka->isEnabled());
     QCOMPARE(form->rincianPiutang(), int(rpPerPaket));
-    screenshot(form.get(), QStringLiteral("transagendaftar"));
+    SaveScreenshot(form.get(), QStringLiteral("transagendaftar"));
     // A stored per-package registration opens in its mode.
     const TSavedPendaftaran saved = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket());
     auto edit = std::make_unique<TfrmTransAgenDaftar>();
@@ -279,10 +272,10 @@ void PartnerFormsTest::bookingPaymentForm()
     form->chkNota->setChecked(false);
     SetEditKey(form->karyawan.edit, 1, QStringLiteral("Rina Marlina"));
     form->show();
-    screenshot(form.get(), QStringLiteral("transangsuranbooking"));
+    SaveScreenshot(form.get(), QStringLiteral("transangsuranbooking"));
     QVERIFY(form->save());
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 666 0"));
-    screenshot(form.get(), QStringLiteral("transangsuranbooking-saved"));
+    SaveScreenshot(form.get(), QStringLiteral("transangsuranbooking-saved"));
     // Ready for the next payment of the same booking: its history, what is
     // left, a new number, and the employee the user chose.
     QCOMPARE(form->grdRiwayat->model()->rowCount(), 1);
@@ -298,7 +291,7 @@ void PartnerFormsTest::bookingPaymentForm()
     // The booking's payment details list that payment, under the title.
     TfrmDetailAngsuranBooking detail(1);
     detail.show();
-    screenshot(&detail, QStringLiteral("detailangsuranbooking"));
+    SaveScreenshot(&detail, QStringLiteral("detailangsuranbooking"));
     QCOMPARE(detail.grdBayar->model()->rowCount(), 1);
     QVERIFY(below(detail.pnlTitle, detail.lblBooking));
     QVERIFY(below(detail.lblBooking, detail.grdBayar));
@@ -311,18 +304,18 @@ void PartnerFormsTest::entryFormsOpen()
     auto booking = std::make_unique<TfrmTransBooking>();
     booking->start();
     booking->show();
-    screenshot(booking.get(), QStringLiteral("transbooking"));
+    SaveScreenshot(booking.get(), QStringLiteral("transbooking"));
     auto fee = std::make_unique<TfrmTransFeeMarketing>();
     fee->start();
     fee->show();
-    screenshot(fee.get(), QStringLiteral("transfeemarketing"));
+    SaveScreenshot(fee.get(), QStringLiteral("transfeemarketing"));
     auto setting = std::make_unique<TfrmSettingFee>();
     setting->show();
     QCOMPARE(setting->fees->lineCount(), CountRows(QStringLiteral("jnspaket")) * 2);
     // The grid under the title, the buttons under the grid.
     QVERIFY(below(setting->pnlTitle, setting->grdFee));
     QVERIFY(below(setting->grdFee, setting->btnOK));
-    screenshot(setting.get(), QStringLiteral("settingfee"));
+    SaveScreenshot(setting.get(), QStringLiteral("settingfee"));
 }
 
 QTEST_MAIN(PartnerFormsTest)

@@ -11,6 +11,7 @@
 // a PNG (to look at them as a user would).
 
 #include "MessageRecorder.h"
+#include "Screenshot.h"
 #include "RegistrationFixture.h"
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
@@ -36,14 +37,6 @@
 
 namespace {
 
-void screenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("JELAVA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 // Closes every report preview that opens (counting them) and lets a
 // callback act on the payment form once it shows, each from the event
 // loop of whatever modal window is running.
@@ -68,7 +61,7 @@ private:
             return;
         if (modal->findChild<ReportPreview *>()) {
             ++previews;
-            screenshot(modal, QStringLiteral("preview%1").arg(previews));
+            SaveScreenshot(modal, QStringLiteral("preview%1").arg(previews));
             modal->close();
             return;
         }
@@ -178,18 +171,18 @@ void RegistrationFormsTest::registersAndTakesTheDownPayment()
     form->waris->dtpTglLahir->setDate(QDate(2001, 2, 3));
     form->waris->btnPost->click();
     QCOMPARE(int(form->waris->lines().size()), 1);
-    screenshot(form.get(), QStringLiteral("pendaftaran"));
+    SaveScreenshot(form.get(), QStringLiteral("pendaftaran"));
     const QStringList tabs{QString(), QStringLiteral("paspor"), QStringLiteral("biaya"), QStringLiteral("fasilitas"),
                            QStringLiteral("waris"), QStringLiteral("ketentuan")};
     for (int tab = 1; tab < tabs.size(); ++tab) {
         form->pgcPendaftaran->setCurrentIndex(tab);
-        screenshot(form.get(), QStringLiteral("pendaftaran_") + tabs[tab]);
+        SaveScreenshot(form.get(), QStringLiteral("pendaftaran_") + tabs[tab]);
     }
     form->pgcPendaftaran->setCurrentIndex(0);
 
     // The down payment: USD 500 into the USD safe.
     ModalDriver driver([](TfrmTransAngsuran *payment) {
-        screenshot(payment, QStringLiteral("angsuran"));
+        SaveScreenshot(payment, QStringLiteral("angsuran"));
         payment->cmbPenyimpan->setCurrentIndex(payment->cmbPenyimpan->findText(QStringLiteral("Brankas USD"), Qt::MatchStartsWith));
         payment->edtPembayaran->setValue(Decimal(500));
         payment->proses();
@@ -240,7 +233,7 @@ void RegistrationFormsTest::paymentFormFollowsAmountAndChoice()
     form->cmbJenisBayar->setCurrentIndex(1);
     QVERIFY(form->edtNoAc->isEnabled());
     QVERIFY(form->cmbPenyimpan->currentText().startsWith(QStringLiteral("BCA")));
-    screenshot(form.get(), QStringLiteral("angsuran_transfer"));
+    SaveScreenshot(form.get(), QStringLiteral("angsuran_transfer"));
     QVERIFY(!form->save());
     QCOMPARE(messages.lastText(), QStringLiteral("Nama Bank harus diisi"));
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 0);
@@ -286,7 +279,7 @@ void RegistrationFormsTest::readOnlyView()
     QCOMPARE(view->edtNama->text(), QStringLiteral("AHMAD FAUZI"));
     QCOMPARE(view->totalBiaya->lineCount(), 2);
     QVERIFY(view->grdBiaya->isReadOnly());
-    screenshot(view, QStringLiteral("pendaftaran_lihat"));
+    SaveScreenshot(view, QStringLiteral("pendaftaran_lihat"));
     view->close();
 }
 
@@ -304,7 +297,7 @@ void RegistrationFormsTest::receivablesListDeletesLatestPayment()
     QCOMPARE(form->currentPendaftaran(), QVariant(id));
     QCOMPARE(form->grdAngsuran->model()->rowCount(), 2);
     QCOMPARE(form->edtKekurangan->value(), Decimal(29750000));
-    screenshot(form.get(), QStringLiteral("piutang"));
+    SaveScreenshot(form.get(), QStringLiteral("piutang"));
     // "Ubah Angsuran Peserta": the payment form on the selected payment.
     QString nomor;
     WhenModalDialog<TfrmTransAngsuran>(QStringLiteral("TfrmTransAngsuran"), [&](TfrmTransAngsuran *f) {
@@ -336,7 +329,7 @@ void RegistrationFormsTest::installmentDetail()
     WhenModalDialog<TfrmDetailAngsuran>(QStringLiteral("TfrmDetailAngsuran"), [&](TfrmDetailAngsuran *d) {
         kekurangan = d->edtKekurangan->text();
         payments = d->grdAngsuran->model()->rowCount();
-        screenshot(d, QStringLiteral("detailangsuran"));
+        SaveScreenshot(d, QStringLiteral("detailangsuran"));
         QCOMPARE(d->searchCondition(), QStringLiteral(" and p.statusberangkat=0 and p.batal=0"));
         d->reject();
     });

@@ -5,6 +5,7 @@
 // numbering its purchase and showing a posted one read-only, and the
 // purchase list filtered by period and service.
 
+#include "Screenshot.h"
 #include "StockFixture.h"
 #include "access/MenuIndex.h"
 #include "forms/CurrencyRatePanel.h"
@@ -137,6 +138,7 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
     QCOMPARE(form.mataUang->edtKurs->text(), QString("1,00"));
     form.setKodeUang(QStringLiteral("USD"));
     QCOMPARE(form.kurs(), Decimal(15000));
+    SaveScreenshot(&form, QStringLiteral("transdepositlayanan"));
     form.setKodeUang(QStringLiteral("IDR"));
     QCOMPARE(form.penyimpan->cmbPenyimpan->count(), 2);   // the IDR holders only
     WhenModal("TfrmDataLayanan", [](TfrmData *dialog) { PickRow(dialog, QStringLiteral("namalayanan"), "Visa Umroh"); });
@@ -170,6 +172,7 @@ void LayananFormsTest::purchaseFormNumbersAndSaves()
     QCOMPARE(m_messages->lastText(), QString("Layanan harus diisi"));
     form.setLayanan(2, QStringLiteral("Kamar Makkah"));
     form.spnJumlah->setValue(3);
+    SaveScreenshot(&form, QStringLiteral("transbeli"));
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QString("Biaya Satuan harus diisi"));
     form.edtBiaya->setValue(Decimal::fromText("120.5"));
