@@ -10,11 +10,11 @@
 // again makes no duplicate; "Berhenti" keeps what was posted.
 
 #include "AccountingFixture.h"
+#include "RowLockWait.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "units/KxErrors.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 #include <thread>
 
@@ -382,6 +382,7 @@ void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
     auto blocker = g_db->openSecondConnection(TestDatabase::Server::Same);
     blocker->startTransaction();
     blocker->exec("select posted from pendaftarbayar where idpendaftarbayar = 1001 for update");
+    const qint64 posterId = Value(MainDb(), QStringLiteral("select connection_id()")).toLongLong();
     QString error;
     std::thread poster([&error] {
         try {
@@ -391,12 +392,7 @@ void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
         }
     });
     auto watcher = g_db->openSecondConnection(TestDatabase::Server::Same);
-    QElapsedTimer clock;
-    clock.start();
-    while (Value(*watcher, QStringLiteral("select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"))
-               .toInt() == 0
-           && clock.elapsed() < 10000)
-        QThread::msleep(20);
+    const bool waited = WaitForRowLock(*watcher, posterId, 10000);
     // The posting waits for the down payment; the counter row is free.
     auto probe = m_dbs->openAccounting();
     probe->exec("SET SESSION innodb_lock_wait_timeout = 1");
@@ -408,6 +404,7 @@ void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
     }
     blocker->rollback();
     poster.join();
+    QVERIFY(waited);
     QVERIFY2(probeError.isEmpty(), qPrintable(probeError));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(Value(*watcher, QStringLiteral("select count(*) from pendaftarbayar where posted = 1")).toInt(), 1);

@@ -94,30 +94,15 @@ inline QString Rows(const QString &sql)
     return lines.join(QLatin1Char(' '));
 }
 
+#include "RowLockWait.h"
 #include "units/KxErrors.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 #include <thread>
 
 // Waits (up to 20 s) until the connection's transaction waits for a row
 // lock; false when it never did.
-inline bool WaitForLockWait(qint64 connectionId)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-        QThread::msleep(20);
-        if (KxDB->GetValue(QStringLiteral("select count(*) from information_schema.innodb_trx where "
-                                          "trx_mysql_thread_id = %1 and trx_state = 'LOCK WAIT'")
-                               .arg(connectionId),
-                           vkInteger)
-                .toInt() > 0)
-            return true;
-    }
-    return false;
-}
+inline bool WaitForLockWait(qint64 connectionId) { return WaitForRowLock(*KxDB->FDBCon, connectionId); }
 
 inline qint64 ConnectionId(TKxConnection &connection)
 {

@@ -253,12 +253,13 @@ void JadwalServiceTest::quotaCheckedAgainInsideTheSave()
             message = ExceptionText(e);
         }
     });
-    QVERIFY(WaitForLockWait(workerId));
+    const bool waited = WaitForLockWait(workerId);
     other->exec(QStringLiteral("insert into pendaftaran (idpendaftaran, nomor, tanggal, idpeserta, idkaryawan, iduser, "
                                "idpakettravel, blnthnberangkat, kodeuangpaket) values (13, 'D13', now(), 13, 1, 1, %1, "
                                "'2025-03-01', 'USD')").arg(PaketUmroh));
     other->commit();
     save.join();
+    QVERIFY(waited);
     QCOMPARE(message, QString("Peserta melebihi quota, jumlah Quota  harus diisi"));
     QCOMPARE(CountRows("jadwalhotel"), 0);
     QCOMPARE(CountRows("pendaftaran", "statusjadwal = 1"), 0);
