@@ -126,7 +126,8 @@ public:
 private:
     bool connectFirstReady();
     bool reconnect();
-    void lose(const QString &table, const QString &mark);
+    void lose(const QString &table, const QString &mark, const QString &reason);
+    void giveUp(const QString &table, const QString &mark);
     Outcome registerPilgrim(const QString &mark);
     Outcome pay(const QString &mark, bool cash);
     Outcome cancel(const QString &mark);
@@ -194,8 +195,16 @@ bool Workstation::reconnect()
     return m_connected;
 }
 
-void Workstation::lose(const QString &table, const QString &mark)
+void Workstation::giveUp(const QString &table, const QString &mark)
 {
+    ++m_counts.gaveUp;
+    if (!table.isEmpty())
+        m_counts.gaveUpMarks << table + QLatin1Char(' ') + mark;
+}
+
+void Workstation::lose(const QString &table, const QString &mark, const QString &reason)
+{
+    m_counts.lostTexts << reason;
     // The next statement reconnects, to the first server of the list that
     // is ready.
     bool stored = false;
@@ -410,7 +419,12 @@ int Workstation::run()
             refuse(e.message());
         } catch (const EDatabaseError &e) {
             if (lostWithServer(e.code()) || main().lostConnection() || !main().isOpen()) {
-                lose(table, tableMark);
+                lose(table, tableMark, QStringLiteral("%1 %2").arg(e.code()).arg(e.message()));
+            } else if (e.code() == 1213) {
+                // The connection ran the save again after each conflict
+                // and then gave up: the user reads that another computer
+                // is saving the same data.
+                giveUp(table, tableMark);
             } else {
                 ++m_counts.failures;
                 m_counts.failureTexts << QStringLiteral("%1 %2").arg(e.code()).arg(e.message());
@@ -421,7 +435,7 @@ int Workstation::run()
         } catch (const std::exception &e) {
             // Posting wraps the accounting connection's loss in its message.
             if (main().lostConnection() || accounting().lostConnection() || !main().isOpen()) {
-                lose(table, tableMark);
+                lose(table, tableMark, ExceptionText(e));
             } else {
                 ++m_counts.failures;
                 m_counts.failureTexts << ExceptionText(e);
@@ -436,14 +450,18 @@ int Workstation::run()
 
 void Workstation::print()
 {
-    std::printf("ok %llu\nrefused %llu\nlost %llu\nfailures %llu\nconflicts %llu\n",
+    std::printf("ok %llu\nrefused %llu\nlost %llu\ngaveup %llu\nfailures %llu\nconflicts %llu\n",
                 (unsigned long long)m_counts.ok, (unsigned long long)m_counts.refused,
-                (unsigned long long)m_counts.lost, (unsigned long long)m_counts.failures,
-                (unsigned long long)m_counts.conflicts);
+                (unsigned long long)m_counts.lost, (unsigned long long)m_counts.gaveUp,
+                (unsigned long long)m_counts.failures, (unsigned long long)m_counts.conflicts);
     for (const QString &m : m_counts.savedMarks)
         std::printf("saved %s\n", qPrintable(m));
     for (const QString &m : m_counts.lostMarks)
         std::printf("lostmark %s\n", qPrintable(m));
+    for (const QString &m : m_counts.gaveUpMarks)
+        std::printf("gaveupmark %s\n", qPrintable(m));
+    for (const QString &t : m_counts.lostTexts)
+        std::printf("losttext %s\n", qPrintable(QString(t).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     for (auto it = m_counts.refusals.cbegin(); it != m_counts.refusals.cend(); ++it)
         std::printf("refusal %llu %s\n", (unsigned long long)it.value(),
                     qPrintable(QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
@@ -461,10 +479,13 @@ void TSoakCounts::add(const TSoakCounts &other)
     ok += other.ok;
     refused += other.refused;
     lost += other.lost;
+    gaveUp += other.gaveUp;
     failures += other.failures;
     conflicts += other.conflicts;
     savedMarks += other.savedMarks;
     lostMarks += other.lostMarks;
+    gaveUpMarks += other.gaveUpMarks;
+    lostTexts += other.lostTexts;
     failureTexts += other.failureTexts;
     for (auto it = other.refusals.cbegin(); it != other.refusals.cend(); ++it)
         refusals[it.key()] += it.value();
@@ -489,6 +510,12 @@ TSoakCounts ParseSoakCounts(const QByteArray &output)
             c.refused = value.toULongLong();
         else if (key == QLatin1String("lost"))
             c.lost = value.toULongLong();
+        else if (key == QLatin1String("gaveup"))
+            c.gaveUp = value.toULongLong();
+        else if (key == QLatin1String("gaveupmark"))
+            c.gaveUpMarks << value;
+        else if (key == QLatin1String("losttext"))
+            c.lostTexts << value;
         else if (key == QLatin1String("failures"))
             c.failures = value.toULongLong();
         else if (key == QLatin1String("conflicts"))
@@ -563,14 +590,20 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
             result.messages << QStringLiteral("nomor ganda di %1: %2").arg(QLatin1String(n.first), twice.join(QLatin1Char(',')));
     }
     // Paid and held per currency equal the payment lines (plus a transfer's).
+    // Summed once per registration and currency, then joined: a subquery
+    // per row let the optimizer, whose statistics lag right after the run,
+    // read every payment line of the currency for each row (minutes on the
+    // stress's tens of thousands of rows).
     const QStringList unbalanced = column(db, QStringLiteral(
         "select concat(b.idpendaftaran, ' ', b.kodeuang) from pendaftarbiaya b "
-        "where b.bayar <> (select ifnull(sum(d.bayarkan), 0) from pendaftarbayar y join pendaftarbayardtl d "
-        "on d.idpendaftarbayar = y.idpendaftarbayar where y.idpendaftaran = b.idpendaftaran and d.kodeuang = b.kodeuang) "
-        "or b.titipan <> (select ifnull(sum(d.titipkan), 0) from pendaftarbayar y join pendaftarbayardtl d "
-        "on d.idpendaftarbayar = y.idpendaftarbayar where y.idpendaftaran = b.idpendaftaran and d.kodeuang = b.kodeuang) "
-        "+ (select ifnull(sum(o.bayar + o.titipan), 0) from pembatalan c join pendaftarbiaya o "
-        "on o.idpendaftaran = c.idpendaftaran where c.idpendaftaranbaru = b.idpendaftaran and o.kodeuang = b.kodeuang)"));
+        "left join (select y.idpendaftaran, d.kodeuang, sum(d.bayarkan) bayar, sum(d.titipkan) titipan "
+        "from pendaftarbayar y join pendaftarbayardtl d on d.idpendaftarbayar = y.idpendaftarbayar "
+        "group by y.idpendaftaran, d.kodeuang) p on p.idpendaftaran = b.idpendaftaran and p.kodeuang = b.kodeuang "
+        "left join (select c.idpendaftaranbaru, o.kodeuang, sum(o.bayar + o.titipan) pindah "
+        "from pembatalan c join pendaftarbiaya o on o.idpendaftaran = c.idpendaftaran "
+        "where c.idpendaftaranbaru is not null group by c.idpendaftaranbaru, o.kodeuang) t "
+        "on t.idpendaftaranbaru = b.idpendaftaran and t.kodeuang = b.kodeuang "
+        "where b.bayar <> ifnull(p.bayar, 0) or b.titipan <> ifnull(p.titipan, 0) + ifnull(t.pindah, 0)"));
     for (const QString &u : unbalanced)
         result.messages << QStringLiteral("saldo tidak sama dengan pembayaran: %1").arg(u);
     // Stock equals its movements: the card's opening balance before the run
@@ -596,9 +629,9 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
             result.messages << QStringLiteral("%1 diposting tanpa jurnal: %2").arg(QLatin1String(table), o);
     }
     const QStringList unmarked = column(db, QStringLiteral(
-        "select j.nojurnal from %1.ak_jurnal j where not exists (select 1 from pendaftaran p where p.nojurnal = j.nojurnal "
-        "and p.posted = 1) and not exists (select 1 from pendaftarbayar y where y.nojurnal = j.nojurnal and y.posted = 1) "
-        "and not exists (select 1 from pembatalan c where c.nojurnal = j.nojurnal and c.posted = 1)")
+        "select j.nojurnal from %1.ak_jurnal j left join (select nojurnal from pendaftaran where posted = 1 "
+        "union select nojurnal from pendaftarbayar where posted = 1 union select nojurnal from pembatalan "
+        "where posted = 1) m on m.nojurnal = j.nojurnal where m.nojurnal is null")
                                                 .arg(ak));
     for (const QString &j : unmarked)
         result.messages << QStringLiteral("jurnal tanpa data yang diposting: %1").arg(j);
@@ -619,7 +652,7 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
             if (!stored.value(parts.value(0)).contains(parts.value(1)))
                 result.messages << QStringLiteral("tersimpan menurut workstation, tidak ada di database: %1").arg(m);
         }
-        for (const QString &m : w.lostMarks) {
+        for (const QString &m : w.lostMarks + w.gaveUpMarks) {
             const QStringList parts = m.split(QLatin1Char(' '));
             if (stored.value(parts.value(0)).contains(parts.value(1)))
                 result.messages << QStringLiteral("gagal menurut workstation, ada di database: %1").arg(m);

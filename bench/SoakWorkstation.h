@@ -12,16 +12,21 @@
 // What a workstation did. "ok" saves were stored, "refused" ones were
 // turned down by a business rule (nothing stored), "lost" ones failed with
 // their server (nothing stored, the workstation moved on to another),
-// "failures" are everything else (a wrong result, an unexpected error).
+// "gave up" ones met a conflict on every try the connection makes (the
+// user is told to save again; nothing stored), "failures" are everything
+// else (a wrong result, an unexpected error).
 struct TSoakCounts
 {
     quint64 ok = 0;
     quint64 refused = 0;
     quint64 lost = 0;
+    quint64 gaveUp = 0;
     quint64 failures = 0;
     quint64 conflicts = 0;      // 1213 answers the connection met (each re-ran its save)
     QStringList savedMarks;     // "table mark" of every save reported stored
     QStringList lostMarks;      // "table mark" of every save reported failed with its server
+    QStringList gaveUpMarks;    // "table mark" of every save that gave up after its conflicts
+    QStringList lostTexts;      // why the saves were lost
     QStringList failureTexts;
     QMap<QString, quint64> refusals;   // "operation: reason" and how often
     QMap<QString, quint64> conflictsOf; // operation and the 1213 answers its saves met

@@ -157,8 +157,10 @@ void printPhase(const QString &name, const TPhaseResult &r)
     Figure(n("ops").constData(), ops, "ops");
     Figure(n("refused").constData(), double(r.counts.refused), "ops");
     Figure(n("lost_with_node").constData(), double(r.counts.lost), "ops");
+    Figure(n("gave_up_after_conflicts").constData(), double(r.counts.gaveUp), "ops");
     Figure(n("conflicts_1213_per_op").constData(),
-           double(r.counts.conflicts) / std::max(1.0, double(r.counts.ok + r.counts.refused + r.counts.lost)),
+           double(r.counts.conflicts) /
+               std::max(1.0, double(r.counts.ok + r.counts.refused + r.counts.lost + r.counts.gaveUp)),
            "retries/op");
     Figure(n("failures").constData(), double(r.counts.failures + r.checks.failures()), "failures");
     if (r.cpuBusy >= 0)
@@ -177,6 +179,8 @@ void printPhase(const QString &name, const TPhaseResult &r)
     // Which saves met the conflicts.
     for (auto it = r.counts.conflictsOf.cbegin(); it != r.counts.conflictsOf.cend(); ++it)
         std::fprintf(stderr, "%s: konflik %llu x %s\n", qPrintable(name), (unsigned long long)it.value(), qPrintable(it.key()));
+    for (const QString &line : r.counts.lostTexts.mid(0, 10))
+        std::fprintf(stderr, "%s: hilang %s\n", qPrintable(name), qPrintable(line));
     for (const QString &line : r.counts.failureTexts.mid(0, 20))
         std::fprintf(stderr, "%s: kegagalan %s\n", qPrintable(name), qPrintable(line));
 }
