@@ -508,15 +508,9 @@ TSavedPembayaran SavePembayaran(TKxConnection &connection, const TPembayaranInpu
     // reach its node only later). The second then meets the first on
     // (idpendaftaran, seq); run again, it reads the first payment and takes
     // the next installment, or is refused as a second down payment.
-    constexpr int attempts = 4;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); });
-        } catch (const EDatabaseError &e) {
-            if (DuplicateKeyName(e) != QLatin1String("idpendaftaran_seq") || attempt >= attempts)
-                throw;
-        }
-    }
+    return RunAgainOnDuplicate(
+        [&] { return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in); }); },
+        [](const EDatabaseError &e) { return DuplicateKeyName(e) == QLatin1String("idpendaftaran_seq"); });
 }
 
 TPembayaranInput LoadPembayaran(TKxConnection &connection, qint64 id)

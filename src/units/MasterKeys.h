@@ -24,21 +24,30 @@ QString DuplicateKeyName(const EDatabaseError &error);
 // the only duplicate that a fresh attempt can cure.
 bool IsDuplicatePrimaryKey(const EDatabaseError &error);
 
+// Runs attempt() again (a few times) while it fails on a duplicate that a
+// fresh attempt can cure (curable(error): a key the attempt reads anew,
+// such as the highest plus one), and returns what it returns.
+template <class F, class C>
+auto RunAgainOnDuplicate(F &&attempt, C &&curable) -> decltype(attempt())
+{
+    constexpr int attempts = 5;
+    for (int tried = 1;; ++tried) {
+        try {
+            return attempt();
+        } catch (const EDatabaseError &e) {
+            if (!curable(e) || tried >= attempts)
+                throw;
+        }
+    }
+}
+
 // Runs fn(tx) in one transaction, again (a few times) when it failed on a
 // duplicate primary key, and returns what it returns. Deadlocks are
 // re-run by the transaction itself.
 template <class F>
 auto InTransactionWithNewKey(TKxConnection &connection, F &&fn) -> decltype(fn(connection))
 {
-    constexpr int attempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return connection.inTransaction(fn);
-        } catch (const EDatabaseError &e) {
-            if (!IsDuplicatePrimaryKey(e) || attempt >= attempts)
-                throw;
-        }
-    }
+    return RunAgainOnDuplicate([&] { return connection.inTransaction(fn); }, IsDuplicatePrimaryKey);
 }
 
 // Inserts one row under a new key taken inside the transaction; the
