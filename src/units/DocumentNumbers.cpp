@@ -132,10 +132,6 @@ bool numberTaken(TKxConnection &tx, const QString &nomor, const TDocumentNumberT
     return !tx.select(sql + QStringLiteral(" limit 1 for update"))->isEmpty();
 }
 
-} // namespace
-
-namespace {
-
 // The counter's number in SQL, as formatNumber writes it: the prefix and
 // at least eight digits.
 QString numberExpression(const QString &counter, const QString &prefix)
@@ -143,9 +139,19 @@ QString numberExpression(const QString &counter, const QString &prefix)
     return QStringLiteral("concat(ifnull(%2, ''), if(%1 < 10000000, lpad(%1, 8, '0'), %1))").arg(counter, prefix);
 }
 
-} // namespace
-
-namespace {
+// The statement that advances the kind's counter (a missing row starts at
+// 1) and locks its row until the commit; with `returnsValue` the new value
+// comes back as the statement's insert id (LAST_INSERT_ID(expr)).
+QString advanceCounter(int kind, const QString &prefix, bool returnsValue)
+{
+    const auto value = [returnsValue](const QString &expr) {
+        return returnsValue ? QStringLiteral("last_insert_id(%1)").arg(expr) : expr;
+    };
+    return QStringLiteral("insert into nota (nomor, id, prefix) values (%1, %2, %3) on duplicate key update nomor = %4")
+        .arg(value(QStringLiteral("1")))
+        .arg(kind)
+        .arg(QuoteStr(prefix), value(QStringLiteral("nomor + 1")));
+}
 
 // The user typed a number of their own instead of keeping the proposal
 // (an empty number keeps it too).
@@ -153,6 +159,14 @@ bool typedByHand(const QString &nomor, const QString &proposed)
 {
     const QString typed = nomor.trimmed();
     return !typed.isEmpty() && typed != proposed.trimmed();
+}
+
+// Unique to one save among all workstations and servers, within the
+// narrowest number column (15), and never a number a counter or a user
+// would give.
+QString placeholderNumber()
+{
+    return QLatin1Char('~') + QString::number(QRandomGenerator::system()->generate64() >> 8, 16).rightJustified(14, QLatin1Char('0'));
 }
 
 } // namespace
@@ -169,10 +183,7 @@ QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, co
     // other; on a cluster the second commit fails and the save re-runs),
     // then the counter read back with the document that may hold its
     // number already, locked like numberTaken does.
-    const QString prefix = DocumentKindPrefix(kind);
-    tx.exec(QStringLiteral("insert into nota (nomor, id, prefix) values (1, %1, %2) on duplicate key update nomor = nomor + 1")
-                .arg(kind)
-                .arg(QuoteStr(prefix)));
+    tx.exec(advanceCounter(kind, DocumentKindPrefix(kind), false));
     QString clash = QStringLiteral("d.%1 = %2").arg(QuoteIdent(target.column), numberExpression(QStringLiteral("n.nomor"),
                                                                                                   QStringLiteral("n.prefix")));
     if (!ownId.isNull() && !target.keyColumn.isEmpty())
@@ -187,18 +198,6 @@ QString TakeDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, co
         throw EDocumentNumberTaken(target.clashMessage, kind, counter);
     return taken;
 }
-
-namespace {
-
-// Unique to one save among all workstations and servers, within the
-// narrowest number column (15), and never a number a counter or a user
-// would give.
-QString placeholderNumber()
-{
-    return QLatin1Char('~') + QString::number(QRandomGenerator::system()->generate64() >> 8, 16).rightJustified(14, QLatin1Char('0'));
-}
-
-} // namespace
 
 TLateDocumentNumber::TLateDocumentNumber(TKxConnection &tx, int kind, const QString &nomor, const QString &proposed,
                                          const TDocumentNumberTarget &target, const QVariant &ownId)
@@ -224,10 +223,7 @@ QString TLateDocumentNumber::take(const QVariant &id)
         return m_toStore;
     // One round trip advances the counter, locks its row and tells the
     // new value (LAST_INSERT_ID(expr) comes back as the insert id).
-    m_tx.exec(QStringLiteral("insert into nota (nomor, id, prefix) values (last_insert_id(1), %1, %2) "
-                             "on duplicate key update nomor = last_insert_id(nomor + 1)")
-                  .arg(m_kind)
-                  .arg(QuoteStr(m_prefix)));
+    m_tx.exec(advanceCounter(m_kind, m_prefix, true));
     const qint64 counter = qint64(m_tx.lastInsertId());
     const QString number = formatNumber(m_prefix, counter);
     try {
