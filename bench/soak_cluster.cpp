@@ -18,10 +18,12 @@
 // lines; exits 1 when a check failed.
 //
 // A save that fails is told apart from a refusal the business rules make
-// ("Transaksi sudah diposting", "Sudah ada pembatalan": counted as refused)
-// and from a save lost with its server (counted as lost): each save carries
+// ("Transaksi sudah diposting", "Sudah ada pembatalan": counted as refused),
+// from a save lost with its server (counted as lost) and from a save that
+// gave up after meeting a conflict on each of its tries: each save carries
 // a mark of its worker and operation, and after the run every mark of a
-// lost save must be absent from the database and every saved one present.
+// lost or given-up save must be absent from the database and every saved
+// one present.
 
 #include "BenchSupport.h"
 #include "SoakWorkstation.h"

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QThread>
 
-// Whether a transaction of the server waits for a row lock: that of the
-// link with the given thread id, or any when the id is 0.
+// Whether the transaction of the link with the given thread id waits for a
+// row lock.
 //
 // Read from the engine's status, not from information_schema.innodb_trx:
 // the server refreshes that table only when nobody has read it for 100 ms,
@@ -24,7 +24,7 @@ inline bool WaitsForRowLock(TKxConnection &watcher, qint64 threadId)
         if (!transaction.contains(QStringLiteral("\nLOCK WAIT ")))
             continue;
         const QRegularExpressionMatch thread = threadLine.match(transaction);
-        if (threadId == 0 || (thread.hasMatch() && thread.captured(1).toLongLong() == threadId))
+        if (thread.hasMatch() && thread.captured(1).toLongLong() == threadId)
             return true;
     }
     return false;
