@@ -27,11 +27,11 @@
 namespace {
 
 constexpr QSize PictureBoxSize(150, 140);
-constexpr int DetailWidth = 540;
+constexpr int EmployeeDetailWidth = 540;
 
 // The pictures stay out of the list: every refresh would carry them all,
 // and the search would look for the typed text inside their bytes.
-const char *ListSql = "select idkaryawan, kode, nama, alamat, telp, tptlahir, tgllahir, jnskelamin, goldarah, "
+const char *EmployeeListSql = "select idkaryawan, kode, nama, alamat, telp, tptlahir, tgllahir, jnskelamin, goldarah, "
                       "agama, statusnikah, pekerjaan, nonaktif\nfrom karyawan";
 
 QLineEdit *lineEdit(QWidget *parent, int maxLength)
@@ -57,7 +57,7 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget *parent)
     setObjectName(QStringLiteral("frmDataKaryawan"));
     setWindowTitle(QStringLiteral("Data Karyawan"));
     SetTitle(QStringLiteral("Data Karyawan"), ActionIcon(QStringLiteral("_Karyawan")));
-    SetSQL(QString::fromLatin1(ListSql));
+    SetSQL(QString::fromLatin1(EmployeeListSql));
     SetColumns({{QStringLiteral("kode"), QStringLiteral("Kode"), 120}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miKaryawan);
     // As a picker the list needs room beside the detail panel.
@@ -150,7 +150,7 @@ void TfrmDataKaryawan::buildFields()
     columnsLayout->addWidget(form, 1);
     columnsLayout->addWidget(pictures);
     dtlLayout->addRow(columns);
-    pnlDetail->setFixedWidth(DetailWidth);
+    pnlDetail->setFixedWidth(EmployeeDetailWidth);
     imgFoto = m_photo.view;
     imgTtd = m_signature.view;
 

@@ -24,7 +24,7 @@ namespace {
 
 // The stored password hash stays on the server: it has no place in the
 // grid's rows or in the text the search looks through.
-const char *ListSql = "select u.iduser, u.uname, u.nama, u.iduserlevel, u.idkaryawan, k.nama namakaryawan \n"
+const char *UserListSql = "select u.iduser, u.uname, u.nama, u.iduserlevel, u.idkaryawan, k.nama namakaryawan \n"
                       "from user u \n"
                       "left join karyawan k on k.idkaryawan=u.idkaryawan";
 
@@ -44,7 +44,7 @@ TfrmDataUser::TfrmDataUser(QWidget *parent)
     setWindowTitle(QStringLiteral("Data User"));
     SetTitle(QStringLiteral("Data User"), ActionIcon(QStringLiteral("_User")));
     setMinimumWidth(766);
-    SetSQL(QString::fromLatin1(ListSql));
+    SetSQL(QString::fromLatin1(UserListSql));
     SetColumns({{QStringLiteral("uname"), QStringLiteral("Username"), 160}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miUser);
     buildFields();

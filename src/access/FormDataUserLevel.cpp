@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int DetailWidth = 630;
+constexpr int LevelDetailWidth = 630;
 
 const QString ViewCaption = QStringLiteral("Lihat + Cetak");
 const QString FullCaption = QStringLiteral("Tambah, Edit, Hapus");
@@ -60,7 +60,7 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
                .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel"))));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miUserLevel);
-    pnlDetail->setFixedWidth(DetailWidth);
+    pnlDetail->setFixedWidth(LevelDetailWidth);
 
     edtNama = new QLineEdit(pnlDtl);
     edtNama->setMaxLength(40);

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Column { ColNama, ColKodeUang, ColKodeAkun, ColNamaAkun };
+enum SettingColumn { SettingColNama, SettingColKodeUang, SettingColKodeAkun, SettingColNamaAkun };
 
 std::vector<TLineColumn<TJournalSettingRow>> columns(bool withName)
 {
@@ -81,7 +81,7 @@ TLineGrid *TfrmJurnalSetting::addPage(const QString &caption, TLineModel<TJourna
     grid->setLines(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setColumnWidths(withName ? QList<int>{0, 80, 120, 0} : QList<int>{0, 80, 120});
-    grid->setPickerColumn(ColKodeAkun, [this, grid](const QModelIndex &index, const QString &) { pick(grid, index.row()); });
+    grid->setPickerColumn(SettingColKodeAkun, [this, grid](const QModelIndex &index, const QString &) { pick(grid, index.row()); });
     grid->installEventFilter(this);
     layout->addWidget(grid);
     pgcSetting->addTab(page, caption);

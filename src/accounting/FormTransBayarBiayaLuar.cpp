@@ -32,7 +32,7 @@
 
 namespace {
 
-enum Column { ColNo, ColNama, ColPaket, ColUang, ColKurs, ColNominal, ColBayarkan };
+enum PilgrimColumn { PilgrimColNo, PilgrimColNama, PilgrimColPaket, PilgrimColUang, PilgrimColKurs, PilgrimColNominal, PilgrimColBayarkan };
 
 // Heights of the form with and without the participants.
 constexpr int HeightWithPeserta = 592;
@@ -156,7 +156,7 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     grdPeserta->setObjectName(QStringLiteral("grdPeserta"));
     grdPeserta->setLines(peserta);
     grdPeserta->setColumnWidths({40, 0, 180, 80, 80, 120, 70});
-    grdPeserta->setColumnHidden(ColKurs, true);
+    grdPeserta->setColumnHidden(PilgrimColKurs, true);
     pesertaLayout->addWidget(grdPeserta, 1);
     layout->addWidget(grpPeserta, 1);
 
@@ -305,7 +305,7 @@ void TfrmTransBayarBiayaLuar::loadPeserta(qint64 idPaket)
     peserta->setModified(true);
     setEntryStarted(true);
     if (peserta->lineCount() > 0) {
-        grdPeserta->setCurrentIndex(peserta->index(0, ColNominal));
+        grdPeserta->setCurrentIndex(peserta->index(0, PilgrimColNominal));
         grdPeserta->setFocus();
     }
 }

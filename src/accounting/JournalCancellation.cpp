@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString CashMissing = QStringLiteral("Akun kas penyimpan belum disetting");
 
 // The cancellation with its participant, package and cash holder.
 std::unique_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
@@ -114,7 +113,7 @@ void addTransferredMoney(TPlanContext &ctx, TJournalEntry &entry, const TKxDatas
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
     const auto row = loadCancellation(ctx, key);
-    const QString cash = RequireCashAccount(*row, CashMissing);
+    const QString cash = RequireCashAccount(*row, CashAccountMissingMessage());
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskPendaftarBatal, key, *row, nomor);
     entry.description = QStringLiteral("Pembatalan peserta atas nama %1 paket %2")

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString CashMissing = QStringLiteral("Akun kas penyimpan belum disetting");
-
 // The currency of the rate-difference line; a row that lacks it books in
 // the reference currency, which its rate of 1 stands for anyway.
 QString differenceCurrency(TPlanContext &ctx, const TKxDataset &row)
@@ -73,7 +71,7 @@ void planRegistrationPayment(TPlanContext &ctx, const TJournalRowKey &key, TPost
                             "where pb.idpendaftarbayar=%1 and d.idagen is %2")
                  .arg(key.id)
                  .arg(viaPartner ? QStringLiteral("not null") : QStringLiteral("null")));
-    const QString cash = RequireCashAccount(*row, CashMissing);
+    const QString cash = RequireCashAccount(*row, CashAccountMissingMessage());
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry =
         NewJournalEntry(viaPartner ? jskAgenBayarPerPeserta : jskPendaftarBayar, key, *row, nomor);
@@ -118,7 +116,7 @@ void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostin
                             "left join pakettravel pt on pt.idpakettravel=k.idpakettravel "
                             "left join penyimpan s on s.idpenyimpan=bb.idpenyimpan where bb.idbookingbayar=%1")
                  .arg(key.id));
-    const QString cash = RequireCashAccount(*row, CashMissing);
+    const QString cash = RequireCashAccount(*row, CashAccountMissingMessage());
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskAgenBayarPerPaket, key, *row, nomor);
     entry.description = QStringLiteral("%1 agen %2 untuk %3 (%4)")

@@ -56,6 +56,11 @@ TJournalEntry NewJournalEntry(int kind, const TJournalRowKey &key, const TKxData
     return entry;
 }
 
+QString CashAccountMissingMessage()
+{
+    return QStringLiteral("Akun kas penyimpan belum disetting");
+}
+
 QString RequireCashAccount(const TKxDataset &row, const QString &message, const QString &column)
 {
     const QString account = row.text(column).trimmed();

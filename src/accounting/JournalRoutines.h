@@ -74,6 +74,8 @@ std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
 TJournalEntry NewJournalEntry(int kind, const TJournalRowKey &key, const TKxDataset &row, const QString &nomor,
                               const QString &dateColumn = QStringLiteral("tanggal"));
 
+// "Akun kas penyimpan belum disetting"
+QString CashAccountMissingMessage();
 // A cash holder's account, or the refusal with the message given.
 QString RequireCashAccount(const TKxDataset &row, const QString &message,
                            const QString &column = QStringLiteral("kodeakunkas"));

@@ -24,6 +24,7 @@
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
 #include "units/RunProgram.h"
+#include "units/StartupTrace.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -96,7 +97,10 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &TfrmMenuUtama::refreshStatus);
     qApp->installEventFilter(this);
     DatabaseDialog = [this] { return ShowDatabaseSettings(this, ActionIcon(QStringLiteral("_SettingDB"))); };
-    LoginDialog = [this] { return ShowLogin(this, ActionIcon(QStringLiteral("_Login"))); };
+    LoginDialog = [this] {
+        traceLoginShown();
+        return ShowLogin(this, ActionIcon(QStringLiteral("_Login")));
+    };
     Quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 }
 
@@ -322,6 +326,7 @@ void TfrmMenuUtama::startUp()
         setGeometry(screen->availableGeometry());
     showMaximized();
     repaint();
+    StartupTrace::mark("main window shown");
     SetSplashStatus(QStringLiteral("Koneksi ke database..."));
     if (!connectLoop()) {
         CloseSplash();
@@ -329,19 +334,36 @@ void TfrmMenuUtama::startUp()
         Quit();
         return;
     }
+    StartupTrace::mark("connected");
     refreshStatus();
     SetSplashStatus(QStringLiteral("Periksa pembaruan data..."));
     RunGuarded(this, [] { Schema::runStartupUpgrade(*KxDB->FDBCon, KxDB->errorLogFile()); });
+    StartupTrace::mark("schema checked");
     SetSplashStatus(QStringLiteral("Buka data pengaturan..."));
     RunGuarded(this, [] {
         LoadSettings();
         for (const auto &hook : StartupSettingsHooks())
             hook();
     });
+    StartupTrace::mark("settings loaded");
     SetSplashStatus(QString());
     CloseSplash();
     if (!CurrentUser.loggedIn())
         runAction(QStringLiteral("_Login"));
+}
+
+// The first login window of the run, once it is on screen, ends the
+// start-up trace (and the program, when the trace asks for it).
+void TfrmMenuUtama::traceLoginShown()
+{
+    if (!StartupTrace::enabled() || m_loginTraced)
+        return;
+    m_loginTraced = true;
+    QTimer::singleShot(0, this, [] {
+        StartupTrace::mark("login window shown");
+        if (StartupTrace::exitAtLogin())
+            QCoreApplication::exit(0);
+    });
 }
 
 void TfrmMenuUtama::refreshStatus()

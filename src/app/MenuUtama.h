@@ -56,6 +56,7 @@ private:
     bool builtIn(const QString &name) const;
     bool runBuiltIn(const QString &name);
     bool connectLoop();
+    void traceLoginShown();
 
     QMdiArea *m_mdi;
     TRibbon *m_ribbon;
@@ -66,6 +67,7 @@ private:
     bool m_autoStart = true;
     bool m_loggedIn = false;
     bool m_closeConfirmed = false;
+    bool m_loginTraced = false;
 };
 
 // The main window of the running program (nullptr in tests without one).

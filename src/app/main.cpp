@@ -18,6 +18,7 @@
 #include "units/BackupExtraction.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
+#include "units/StartupTrace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -61,12 +62,14 @@ QString firstPathArgument(int argc, char **argv, QString *settingsFile)
 
 int main(int argc, char **argv)
 {
+    StartupTrace::begin();
     QString settingsFile;
     const QString argument = firstPathArgument(argc, argv, &settingsFile);
     if (IsBackupArchivePath(argument))
         return extractionMode(argc, argv, argument);
 
     JelavaApplication app(argc, argv);
+    StartupTrace::mark("application");
     QApplication::setApplicationName(QStringLiteral("jelava"));
     QApplication::setApplicationDisplayName(ApplicationTitle);
     // Indonesian month and day names in every date box.
@@ -84,10 +87,12 @@ int main(int argc, char **argv)
     RegisterRegistrationDocuments();
     RegisterPartnerHooks();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
+    StartupTrace::mark("registered");
 
     // The main window first, then the database module: the window's
     // creation touches no database; connecting happens once it is shown.
     TfrmMenuUtama mainWindow;
+    StartupTrace::mark("main window built");
     KxDB = new TKxDB(&app);
     if (!settingsFile.isEmpty())
         KxDB->setSettingsFile(QFileInfo(settingsFile).absoluteFilePath());

@@ -115,7 +115,7 @@ int manifestSave(const CliContext &context)
     return ExitOk;
 }
 
-CliCommand command(const QString &name, const QString &usage, std::function<int(const CliContext &)> run,
+CliCommand departureCommand(const QString &name, const QString &usage, std::function<int(const CliContext &)> run,
                    QStringList valueOptions)
 {
     CliCommand c;
@@ -141,10 +141,10 @@ std::vector<CliCommand> DepartureCommands()
                 return SavedAnswer(QStringLiteral("idpakettravel"), in.idPaket);
             },
             [](TKxConnection &connection, const QVariant &id) { return LoadJadwal(connection, id.toLongLong()); }),
-        command(QStringLiteral("departure save"),
+        departureCommand(QStringLiteral("departure save"),
                 QStringLiteral("departure save --json FILE    pemberangkatan satu paket, atau per tanggal (tanggal_berangkat)"),
                 departureSave, jsonAs),
-        command(QStringLiteral("rooming build"),
+        departureCommand(QStringLiteral("rooming build"),
                 QStringLiteral("rooming build IDPAKETTRAVEL   rooming list tersimpan, atau usulannya (tidak menulis)"),
                 roomingBuild, {QStringLiteral("as")}),
         JsonSaveCommand<TRoomingInput>(
@@ -167,7 +167,7 @@ std::vector<CliCommand> DepartureCommands()
             [](TKxConnection &connection, const QVariant &id) {
                 return LoadJenisManifest(connection, id.toLongLong());
             }),
-        command(QStringLiteral("manifest save"),
+        departureCommand(QStringLiteral("manifest save"),
                 QStringLiteral("manifest save --json FILE [--pdf FILE]  simpan manifest (manifestdtl), cetak ke PDF"),
                 manifestSave, jsonAs + QStringList{QStringLiteral("pdf")}),
     };

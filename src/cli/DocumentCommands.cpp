@@ -22,7 +22,7 @@ const TTravelDocumentKind &kindArgument(const CliContext &context)
     throw EProgramError(QStringLiteral("Jenis dokumen \"%1\" tidak dikenal; pilih passport, visa atau insurance").arg(word));
 }
 
-qint64 idArgument(const CliContext &context, const TTravelDocumentKind &kind)
+qint64 documentIdArgument(const CliContext &context, const TTravelDocumentKind &kind)
 {
     bool ok = false;
     const qint64 id = context.words.value(3).toLongLong(&ok);
@@ -119,7 +119,7 @@ CliCommand clearResult()
     command.valueOptions = {QStringLiteral("as")};
     command.run = [](const CliContext &context) {
         const TTravelDocumentKind &kind = kindArgument(context);
-        const qint64 id = idArgument(context, kind);
+        const qint64 id = documentIdArgument(context, kind);
         TKxConnection &connection = ServiceConnection(context);
         ClearHasil(connection, kind, id);
         PrintJson(SavedAnswer(kind.keyColumn, id));
@@ -137,7 +137,7 @@ CliCommand deleteDocument()
     command.switches = {QStringLiteral("processing")};
     command.run = [](const CliContext &context) {
         const TTravelDocumentKind &kind = kindArgument(context);
-        const qint64 id = idArgument(context, kind);
+        const qint64 id = documentIdArgument(context, kind);
         TKxConnection &connection = ServiceConnection(context);
         if (context.has(QStringLiteral("processing")))
             DeleteUrus(connection, kind, id);

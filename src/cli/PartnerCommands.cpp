@@ -16,7 +16,7 @@
 
 namespace {
 
-qint64 idArgument(const CliContext &c, const QString &usage)
+qint64 partnerIdArgument(const CliContext &c, const QString &usage)
 {
     bool ok = false;
     const qint64 id = c.words.size() == 3 ? c.words[2].toLongLong(&ok) : 0;
@@ -42,7 +42,7 @@ TJson withoutAnswers(const TJson &object, const QStringList &answers, QHash<QStr
     return rest;
 }
 
-CliCommand command(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
+CliCommand partnerCommand(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
 {
     CliCommand c{QString::fromLatin1(name), QString::fromLatin1(usage), run};
     c.valueOptions = options;
@@ -79,7 +79,7 @@ int savePartnerKind(const CliContext &c)
 int deleteById(const CliContext &c, const QString &usage, const QString &keyColumn,
                void (*remove)(TKxConnection &, qint64))
 {
-    const qint64 id = idArgument(c, usage);
+    const qint64 id = partnerIdArgument(c, usage);
     remove(ServiceConnection(c), id);
     PrintJson(SavedAnswer(keyColumn, id));
     return ExitOk;
@@ -120,7 +120,7 @@ int saveDeposit(const CliContext &c)
 
 int deleteDeposit(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("partner-deposit delete ID"));
+    const qint64 id = partnerIdArgument(c, QStringLiteral("partner-deposit delete ID"));
     TKxConnection &connection = ServiceConnection(c);
     DeleteDepositMitra(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("iddeposit"), id));
@@ -186,7 +186,7 @@ int saveBookingPayment(const CliContext &c)
 
 int deleteLatestBookingPayment(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("booking-payment delete-latest IDBOOKING"));
+    const qint64 id = partnerIdArgument(c, QStringLiteral("booking-payment delete-latest IDBOOKING"));
     TKxConnection &connection = ServiceConnection(c);
     c.configureAccounting();
     const QString nomor = DeleteLatestBookingBayar(connection, KxDB->FAkCon, id);
@@ -239,7 +239,7 @@ int saveFeePayout(const CliContext &c)
 
 int deleteFeePayout(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("fee-payout delete ID"));
+    const qint64 id = partnerIdArgument(c, QStringLiteral("fee-payout delete ID"));
     TKxConnection &connection = ServiceConnection(c);
     DeleteFeeMarketing(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("id"), id));
@@ -253,21 +253,21 @@ std::vector<CliCommand> PartnerCommands()
     const QStringList json{QStringLiteral("json"), QStringLiteral("as")};
     const QStringList as{QStringLiteral("as")};
     return {
-        command("partner-kind save", "partner-kind save --json FILE  simpan jenis mitra (jnsagen)", savePartnerKind, json),
-        command("partner-kind delete", "partner-kind delete ID        hapus jenis mitra", deletePartnerKind, as),
-        command("partner save", "partner save --json FILE      simpan mitra (agen)", savePartner, json),
-        command("partner delete", "partner delete ID             hapus mitra", deletePartner, as),
-        command("booking delete", "booking delete ID             hapus booking (tanpa pembayaran dan pendaftaran)", deleteBooking, as),
-        command("partner-deposit save", "partner-deposit save --json FILE  simpan deposit mitra (agendeposit)", saveDeposit, json),
-        command("partner-deposit delete", "partner-deposit delete ID     hapus deposit mitra", deleteDeposit, as),
-        command("booking save", "booking save --json FILE      simpan booking (ubah_booking, ubah_pendaftaran)", saveBooking, json),
-        command("booking-payment save", "booking-payment save --json FILE  simpan pembayaran per paket (bookingbayar, dianggap_titipan)",
+        partnerCommand("partner-kind save", "partner-kind save --json FILE  simpan jenis mitra (jnsagen)", savePartnerKind, json),
+        partnerCommand("partner-kind delete", "partner-kind delete ID        hapus jenis mitra", deletePartnerKind, as),
+        partnerCommand("partner save", "partner save --json FILE      simpan mitra (agen)", savePartner, json),
+        partnerCommand("partner delete", "partner delete ID             hapus mitra", deletePartner, as),
+        partnerCommand("booking delete", "booking delete ID             hapus booking (tanpa pembayaran dan pendaftaran)", deleteBooking, as),
+        partnerCommand("partner-deposit save", "partner-deposit save --json FILE  simpan deposit mitra (agendeposit)", saveDeposit, json),
+        partnerCommand("partner-deposit delete", "partner-deposit delete ID     hapus deposit mitra", deleteDeposit, as),
+        partnerCommand("booking save", "booking save --json FILE      simpan booking (ubah_booking, ubah_pendaftaran)", saveBooking, json),
+        partnerCommand("booking-payment save", "booking-payment save --json FILE  simpan pembayaran per paket (bookingbayar, dianggap_titipan)",
                 saveBookingPayment, json),
-        command("booking-payment delete-latest", "booking-payment delete-latest IDBOOKING  hapus pembayaran per paket terakhir",
+        partnerCommand("booking-payment delete-latest", "booking-payment delete-latest IDBOOKING  hapus pembayaran per paket terakhir",
                 deleteLatestBookingPayment, as),
-        command("fee-setting save", "fee-setting save --json FILE  simpan setting fee mitra (settingfee)", saveFeeSetting, json),
-        command("fee-payout save", "fee-payout save --json FILE   simpan fee marketing (feemarketing, feemarketingdtl)", saveFeePayout,
+        partnerCommand("fee-setting save", "fee-setting save --json FILE  simpan setting fee mitra (settingfee)", saveFeeSetting, json),
+        partnerCommand("fee-payout save", "fee-payout save --json FILE   simpan fee marketing (feemarketing, feemarketingdtl)", saveFeePayout,
                 json),
-        command("fee-payout delete", "fee-payout delete ID          hapus fee marketing", deleteFeePayout, as),
+        partnerCommand("fee-payout delete", "fee-payout delete ID          hapus fee marketing", deleteFeePayout, as),
     };
 }

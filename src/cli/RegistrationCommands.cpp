@@ -24,7 +24,7 @@
 
 namespace {
 
-qint64 idArgument(const CliContext &c, const QString &usage)
+qint64 registrationIdArgument(const CliContext &c, const QString &usage)
 {
     bool ok = false;
     const qint64 id = c.words.size() == 3 ? c.words[2].toLongLong(&ok) : 0;
@@ -163,7 +163,7 @@ int saveRegistration(const CliContext &c)
 
 int deleteRegistration(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("registration delete IDPENDAFTARAN"));
+    const qint64 id = registrationIdArgument(c, QStringLiteral("registration delete IDPENDAFTARAN"));
     TKxConnection &connection = ServiceConnection(c);
     if (LoadPendaftaranState(connection, id).idAgen.isNull())
         DeletePendaftaran(connection, id);
@@ -200,7 +200,7 @@ int savePayment(const CliContext &c)
 
 int deleteLatestPayment(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("payment delete-latest IDPENDAFTARAN"));
+    const qint64 id = registrationIdArgument(c, QStringLiteral("payment delete-latest IDPENDAFTARAN"));
     TKxConnection &connection = ServiceConnection(c);
     c.configureAccounting();
     const QString nomor = DeleteLatestPembayaran(connection, KxDB->FAkCon, id);
@@ -213,7 +213,7 @@ int deleteLatestPayment(const CliContext &c)
 
 int paymentBalance(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("payment balance IDPENDAFTARAN [--currency KODE]"));
+    const qint64 id = registrationIdArgument(c, QStringLiteral("payment balance IDPENDAFTARAN [--currency KODE]"));
     TKxConnection &connection = ServiceConnection(c);
     const TRegistrationBalance balance = LoadRegistrationBalance(connection, id);
     if (balance.rows.empty() && LoadPendaftaranState(connection, id).found == false)
@@ -283,7 +283,7 @@ int saveCancellation(const CliContext &c)
 
 int undoCancellation(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("cancellation undo IDPENDAFTARAN"));
+    const qint64 id = registrationIdArgument(c, QStringLiteral("cancellation undo IDPENDAFTARAN"));
     TKxConnection &connection = ServiceConnection(c);
     UndoPembatalan(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("idpendaftaran"), id));
@@ -357,7 +357,7 @@ int saveDocuments(const CliContext &c)
     return ExitOk;
 }
 
-int linkDocument(const CliContext &c, const TTravelDocumentKind &kind)
+int linkDocument(const CliContext &c, const TLinkedDocumentKind &kind)
 {
     const TJson object = ReadJsonInput(c);
     TKxConnection &connection = ServiceConnection(c);
@@ -390,14 +390,14 @@ int linkVisa(const CliContext &c)
 
 int deleteLetter(const CliContext &c)
 {
-    const qint64 id = idArgument(c, QStringLiteral("letter delete IDSURATREKOM"));
+    const qint64 id = registrationIdArgument(c, QStringLiteral("letter delete IDSURATREKOM"));
     TKxConnection &connection = ServiceConnection(c);
     DeleteSuratRekom(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("idsuratrekom"), id));
     return ExitOk;
 }
 
-CliCommand command(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
+CliCommand registrationCommand(const char *name, const char *usage, int (*run)(const CliContext &), QStringList options)
 {
     CliCommand c{QString::fromLatin1(name), QString::fromLatin1(usage), run};
     c.valueOptions = options;
@@ -411,28 +411,28 @@ std::vector<CliCommand> RegistrationCommands()
     const QStringList json{QStringLiteral("json"), QStringLiteral("as")};
     const QStringList as{QStringLiteral("as")};
     return {
-        command("registration save",
+        registrationCommand("registration save",
                 "registration save --json FILE simpan pendaftaran (pendaftarwaris, pendaftarbiayalain, pendaftarfasilitas, paspor)",
                 saveRegistration, json),
-        command("registration delete", "registration delete ID       hapus pendaftaran (barang kembali ke stok)",
+        registrationCommand("registration delete", "registration delete ID       hapus pendaftaran (barang kembali ke stok)",
                 deleteRegistration, as),
-        command("payment save", "payment save --json FILE      simpan pembayaran uang muka/angsuran (pendaftarbayar)", savePayment,
+        registrationCommand("payment save", "payment save --json FILE      simpan pembayaran uang muka/angsuran (pendaftarbayar)", savePayment,
                 json),
-        command("payment delete-latest", "payment delete-latest ID      hapus pembayaran terakhir pendaftaran ID", deleteLatestPayment,
+        registrationCommand("payment delete-latest", "payment delete-latest ID      hapus pembayaran terakhir pendaftaran ID", deleteLatestPayment,
                 as),
-        command("payment balance", "payment balance ID [--currency KODE]  saldo piutang dan usulan pembayaran", paymentBalance,
+        registrationCommand("payment balance", "payment balance ID [--currency KODE]  saldo piutang dan usulan pembayaran", paymentBalance,
                 {QStringLiteral("as"), QStringLiteral("currency")}),
-        command("cancellation save", "cancellation save --json FILE  simpan pembatalan pendaftaran (ubah: true menyimpan ulang)",
+        registrationCommand("cancellation save", "cancellation save --json FILE  simpan pembatalan pendaftaran (ubah: true menyimpan ulang)",
                 saveCancellation, json),
-        command("cancellation undo", "cancellation undo ID          urungkan pembatalan pendaftaran ID", undoCancellation, as),
-        command("transfer save", "transfer save --json FILE     pindah paket (idpakettravel_baru, buat_booking)", saveTransfer, json),
-        command("handover save", "handover save --json FILE     simpan pemberian fasilitas (pemberianfasilitasdtl)", saveHandover,
+        registrationCommand("cancellation undo", "cancellation undo ID          urungkan pembatalan pendaftaran ID", undoCancellation, as),
+        registrationCommand("transfer save", "transfer save --json FILE     pindah paket (idpakettravel_baru, buat_booking)", saveTransfer, json),
+        registrationCommand("handover save", "handover save --json FILE     simpan pemberian fasilitas (pemberianfasilitasdtl)", saveHandover,
                 json),
-        command("documents save", "documents save --json FILE    simpan dokumen persyaratan (pendaftardokumen, img_file)",
+        registrationCommand("documents save", "documents save --json FILE    simpan dokumen persyaratan (pendaftardokumen, img_file)",
                 saveDocuments, json),
-        command("registration link-passport", "registration link-passport --json FILE  paspor pendaftaran (idpendaftaran, idpaspor)",
+        registrationCommand("registration link-passport", "registration link-passport --json FILE  paspor pendaftaran (idpendaftaran, idpaspor)",
                 linkPassport, json),
-        command("registration link-visa", "registration link-visa --json FILE  visa pendaftaran (idpendaftaran, idvisa)", linkVisa,
+        registrationCommand("registration link-visa", "registration link-visa --json FILE  visa pendaftaran (idpendaftaran, idvisa)", linkVisa,
                 json),
         JsonSaveCommand<TSuratRekomInput>(
             QStringLiteral("letter save"), QStringLiteral("letter save --json FILE       simpan surat rekomendasi (pendaftarrekom)"),
@@ -444,6 +444,6 @@ std::vector<CliCommand> RegistrationCommands()
                 return SavedAnswer(QStringLiteral("idsuratrekom"), saved.id, saved.nomor);
             },
             [](TKxConnection &connection, const QVariant &id) { return LoadSuratRekom(connection, id.toLongLong()).input; }),
-        command("letter delete", "letter delete ID              hapus surat rekomendasi", deleteLetter, as),
+        registrationCommand("letter delete", "letter delete ID              hapus surat rekomendasi", deleteLetter, as),
     };
 }

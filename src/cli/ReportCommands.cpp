@@ -98,7 +98,7 @@ int listReports()
     return ExitOk;
 }
 
-QDate dateOption(const CliContext &c, const QString &name, const QDate &fallback)
+QDate reportDateOption(const CliContext &c, const QString &name, const QDate &fallback)
 {
     if (!c.options.contains(name))
         return fallback;
@@ -136,9 +136,9 @@ TLapInput inputOf(const CliContext &c)
     // As the form starts: the current month and the server's date.
     const QDateTime now = KxDB->ServerTime();
     TLapInput in;
-    in.dari = dateOption(c, QStringLiteral("from"), StartOfMonth(now).date());
-    in.sampai = dateOption(c, QStringLiteral("to"), EndOfMonth(now).date());
-    in.tanggal = dateOption(c, QStringLiteral("tanggal"), now.date());
+    in.dari = reportDateOption(c, QStringLiteral("from"), StartOfMonth(now).date());
+    in.sampai = reportDateOption(c, QStringLiteral("to"), EndOfMonth(now).date());
+    in.tanggal = reportDateOption(c, QStringLiteral("tanggal"), now.date());
     in.kota = filterOption(c, QStringLiteral("kota"));
     in.paket = filterOption(c, QStringLiteral("paket"));
     in.peserta = filterOption(c, QStringLiteral("peserta"));

@@ -17,7 +17,7 @@
 namespace {
 
 // --from / --to as dates (the JSON date rules: "YYYY-MM-DD").
-QDate dateOption(const CliContext &context, const QString &name)
+QDate stockDateOption(const CliContext &context, const QString &name)
 {
     const QString text = context.option(name);
     if (text.isEmpty())
@@ -73,8 +73,8 @@ CliCommand cardCommand()
     command.valueOptions = {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("item"),
                             QStringLiteral("as")};
     command.run = [](const CliContext &context) {
-        const QDate from = dateOption(context, QStringLiteral("from"));
-        const QDate to = dateOption(context, QStringLiteral("to"));
+        const QDate from = stockDateOption(context, QStringLiteral("from"));
+        const QDate to = stockDateOption(context, QStringLiteral("to"));
         qint64 item = 0;
         if (context.has(QStringLiteral("item")))
             item = JsonValue::toInteger(TJson::string(context.option(QStringLiteral("item"))), QStringLiteral("item"));

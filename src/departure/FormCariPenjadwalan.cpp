@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString CariPenjadwalanListQuery = QStringLiteral(
     "select j.idpakettravel, j.nama namapaket, j.deskripsi keterangan , j.airlines , j.berangkat, j.quota, "
     "j.jadwalberangkat, j.jadwalpulang , j.pesawatberangkat, j.pesawatpulang , "
     "(select count(idpendaftaran) from pendaftaran where idpakettravel=j.idpakettravel and batal=0)terisi "
     "from pakettravel j where true ");
 
-QLineEdit *display(QWidget *parent, const char *name)
+QLineEdit *scheduleDisplay(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -38,20 +38,20 @@ TfrmCariPenjadwalan::TfrmCariPenjadwalan(const QString &condition, QWidget *pare
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Cari Data Penjadwalan"), ActionIcon(QStringLiteral("_Pemberangkatan")));
-    SetSQL(ListQuery + condition + QStringLiteral(" order by j.jadwalberangkat, j.nama"));
+    SetSQL(CariPenjadwalanListQuery + condition + QStringLiteral(" order by j.jadwalberangkat, j.nama"));
     SetColumns({{QStringLiteral("namapaket"), QStringLiteral("Paket Perjalanan")},
                 {QStringLiteral("jadwalberangkat"), QStringLiteral("Jadwal berangkat"), 150}});
     SetMenuIndex(miPemberangkatan);
     // A pick list: nothing is added, changed or deleted here.
     for (QAction *a : {_Insert, _Edit, _Delete})
         a->setVisible(false);
-    edtQuota = display(pnlDtl, "edtQuota");
-    edtTerisi = display(pnlDtl, "edtTerisi");
-    edtKeterangan = display(pnlDtl, "edtKeterangan");
-    edtBerangkat = display(pnlDtl, "edtBerangkat");
-    edtPulang = display(pnlDtl, "edtPulang");
-    edtPesawatBerangkat = display(pnlDtl, "edtPesawatBerangkat");
-    edtPesawatPulang = display(pnlDtl, "edtPesawatPulang");
+    edtQuota = scheduleDisplay(pnlDtl, "edtQuota");
+    edtTerisi = scheduleDisplay(pnlDtl, "edtTerisi");
+    edtKeterangan = scheduleDisplay(pnlDtl, "edtKeterangan");
+    edtBerangkat = scheduleDisplay(pnlDtl, "edtBerangkat");
+    edtPulang = scheduleDisplay(pnlDtl, "edtPulang");
+    edtPesawatBerangkat = scheduleDisplay(pnlDtl, "edtPesawatBerangkat");
+    edtPesawatPulang = scheduleDisplay(pnlDtl, "edtPesawatPulang");
     dtlLayout->addRow(QStringLiteral("Quota"), edtQuota);
     dtlLayout->addRow(QStringLiteral("Terisi"), edtTerisi);
     dtlLayout->addRow(QStringLiteral("Keterangan"), edtKeterangan);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataManifestListQuery = QStringLiteral(
     "select p.*, k.nama karyawan, pt.nama namapaket, j.nama jenismanifest from manifest p "
     "left join karyawan k on k.idkaryawan = p.idkaryawan left join pakettravel pt on pt.idpakettravel = p.idpakettravel "
     "left join jenismanifest j on j.idjenismanifest = p.idjenismanifest where true ");
@@ -32,7 +32,7 @@ TfrmDataManifest::TfrmDataManifest(QWidget *parent)
     : TfrmDataTrans(parent)
 {
     SetTitle(QStringLiteral("Data Pembuatan Manifest"), ActionIcon(QStringLiteral("_DataManifest")));
-    SetSQL(ListQuery);
+    SetSQL(DataManifestListQuery);
     SetColumns({{QStringLiteral("tanggal"), QStringLiteral("Tanggal"), 100},
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan")},
                 {QStringLiteral("namapaket"), QStringLiteral("Paket perjalanan")},

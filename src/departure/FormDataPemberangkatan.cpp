@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataPemberangkatanListQuery = QStringLiteral(
     "SELECT j.*, pt.`nama` namapaket, pd.idpendaftaran, pd.tanggal, pd.nomor, pd.blnthnberangkat , pd.idpeserta, "
     "ps.nama namapeserta , pd.idpakettravel, pd.lunas, pd.batal, pd.posted , pd.statusberangkat, pd.statusjadwal , "
     "pd.statuspaspor, pd.statuscekmedis, pd.statusfasilitas , pd.idagen,  a.`nama` namaagen FROM jadwal j "
@@ -39,7 +39,7 @@ TfrmDataPemberangkatan::TfrmDataPemberangkatan(QWidget *parent)
     : TfrmDataTrans(parent)
 {
     SetTitle(QStringLiteral("Data Pemberangkatan"), ActionIcon(QStringLiteral("_DataPemberangkatan")));
-    SetSQL(ListQuery);
+    SetSQL(DataPemberangkatanListQuery);
     SetColumns({{QStringLiteral("nomor"), QStringLiteral("Nomor"), 130},
                 {QStringLiteral("namapaket"), QStringLiteral("Paket Perjalanan")},
                 {QStringLiteral("namapeserta"), QStringLiteral("Peserta")},

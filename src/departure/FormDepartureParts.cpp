@@ -1,5 +1,6 @@
 #include "departure/FormDepartureParts.h"
 
+#include "departure/JadwalService.h"
 #include "departure/ManifestPrint.h"
 #include "forms/DataGrid.h"
 #include "forms/FormDataTrans.h"
@@ -140,4 +141,15 @@ QPushButton *AddOptionButton(TfrmDataTrans *form, QAction *action)
     QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
     form->pnlOptButton->layout()->addWidget(b);
     return b;
+}
+
+std::function<bool(TJadwalPeserta &, const QVariant &)> SeatSetter(QString TJadwalPeserta::*member)
+{
+    return [member](TJadwalPeserta &line, const QVariant &value) {
+        const QString text = value.toString().trimmed();
+        if (text.size() > 10)
+            return false;
+        line.*member = text;
+        return true;
+    };
 }

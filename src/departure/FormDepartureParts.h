@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -18,6 +19,7 @@ class TKxDataset;
 class TKxGrid;
 class TLineGrid;
 class TLineModelBase;
+struct TJadwalPeserta;
 
 // Pieces the schedule, departure, rooming and manifest screens share.
 
@@ -57,3 +59,8 @@ class TfrmDataTrans;
 // A button in the option panel of a transaction list that follows its
 // action (caption, icon, enabled, visible).
 QPushButton *AddOptionButton(TfrmDataTrans *form, QAction *action);
+
+// The setter of a seat-number cell of a schedule's or departure's
+// pilgrims: a number typed longer than its column (10) is refused in the
+// cell.
+std::function<bool(TJadwalPeserta &, const QVariant &)> SeatSetter(QString TJadwalPeserta::*member);

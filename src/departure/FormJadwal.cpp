@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString JadwalListQuery = QStringLiteral(
     "select j.idpakettravel, j.nama namapaket, j.quota, j.jadwalberangkat, j.jadwalpulang, j.pesawatberangkat, "
     "j.pesawatpulang, j.berangkat, (select count(idpendaftaran) from pendaftaran where idpakettravel = j.idpakettravel "
     "and batal = 0) terisi from pakettravel j where (j.jadwalberangkat is not null)");
@@ -52,7 +52,7 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     : TfrmDataTrans(parent)
 {
     SetTitle(QStringLiteral("Data Jadwal Perjalanan"), ActionIcon(QStringLiteral("_Jadwal")));
-    SetSQL(ListQuery);
+    SetSQL(JadwalListQuery);
     SetColumns({{QStringLiteral("namapaket"), QStringLiteral("Paket Perjalanan")},
                 {QStringLiteral("jadwalberangkat"), QStringLiteral("Berangkat"), 110},
                 {QStringLiteral("jadwalpulang"), QStringLiteral("Pulang"), 110},

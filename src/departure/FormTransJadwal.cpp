@@ -36,18 +36,6 @@ namespace {
 enum HotelColumn { ColTanggal, ColHotel, ColKota, ColKeterangan };
 enum PesertaColumn { ColNama, ColKursiBerangkat, ColKursiPulang };
 
-// A seat number typed longer than its column is refused in the cell.
-std::function<bool(TJadwalPeserta &, const QVariant &)> seatSetter(QString TJadwalPeserta::*member)
-{
-    return [member](TJadwalPeserta &line, const QVariant &value) {
-        const QString text = value.toString().trimmed();
-        if (text.size() > 10)
-            return false;
-        line.*member = text;
-        return true;
-    };
-}
-
 QWidget *dateTimeRow(QWidget *parent, QDateEdit *date, QTimeEdit *time, QPushButton *now)
 {
     auto *row = new QWidget(parent);
@@ -90,9 +78,9 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
         {
             {QStringLiteral("Nama"), [](const TJadwalPeserta &l) { return QVariant(l.nama); }},
             {QStringLiteral("No.Kursi Berangkat"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiBerangkat); },
-             seatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text, QStringLiteral("pendaftaran.nokursiberangkat")},
+             SeatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text, QStringLiteral("pendaftaran.nokursiberangkat")},
             {QStringLiteral("No.Kursi Pulang"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiPulang); },
-             seatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text, QStringLiteral("pendaftaran.nokursipulang")},
+             SeatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text, QStringLiteral("pendaftaran.nokursipulang")},
         },
         this);
     peserta->setLinesEditable(false);

@@ -29,17 +29,6 @@
 
 namespace {
 
-std::function<bool(TJadwalPeserta &, const QVariant &)> seatSetter(QString TJadwalPeserta::*member)
-{
-    return [member](TJadwalPeserta &line, const QVariant &value) {
-        const QString text = value.toString().trimmed();
-        if (text.size() > 10)
-            return false;
-        line.*member = text;
-        return true;
-    };
-}
-
 QVariant dateTimeCell(const QDateTime &value)
 {
     return value.isValid() ? QVariant(value) : QVariant();
@@ -92,9 +81,9 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
             {QStringLiteral("Nama"), [](const TJadwalPeserta &l) { return QVariant(l.nama); }},
             {QStringLiteral("Alamat"), [](const TJadwalPeserta &l) { return QVariant(l.alamat); }},
             {QStringLiteral("No.Kursi Berangkat"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiBerangkat); },
-             seatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text, QStringLiteral("pendaftaran.nokursiberangkat")},
+             SeatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text, QStringLiteral("pendaftaran.nokursiberangkat")},
             {QStringLiteral("No.Kursi Pulang"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiPulang); },
-             seatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text, QStringLiteral("pendaftaran.nokursipulang")},
+             SeatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text, QStringLiteral("pendaftaran.nokursipulang")},
         },
         this);
     peserta->setLinesEditable(false);

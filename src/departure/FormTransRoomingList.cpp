@@ -32,9 +32,9 @@
 
 namespace {
 
-enum RoomingColumn { ColNama, ColHotel, ColTipe, ColNomor, ColKeterangan };
+enum RoomingColumn { RoomColNama, RoomColHotel, RoomColTipe, RoomColNomor, RoomColKeterangan };
 
-QLineEdit *display(QWidget *parent, const char *name)
+QLineEdit *roomingDisplay(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -117,10 +117,10 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     grpPaket = new QGroupBox(QStringLiteral("Paket perjalanan"), pnlTrans);
     auto *header = new QGridLayout(grpPaket);
     paket = MakeSearchField(grpPaket, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    edtBerangkat = display(grpPaket, "edtBerangkat");
-    edtPulang = display(grpPaket, "edtPulang");
-    edtPesawatBerangkat = display(grpPaket, "edtPesawatBerangkat");
-    edtPesawatPulang = display(grpPaket, "edtPesawatPulang");
+    edtBerangkat = roomingDisplay(grpPaket, "edtBerangkat");
+    edtPulang = roomingDisplay(grpPaket, "edtPulang");
+    edtPesawatBerangkat = roomingDisplay(grpPaket, "edtPesawatBerangkat");
+    edtPesawatPulang = roomingDisplay(grpPaket, "edtPesawatPulang");
     btnProses = new QPushButton(Glyph(glProcess), QStringLiteral("Proses"), grpPaket);
     btnProses->setObjectName(QStringLiteral("btnProses"));
     btnReset = new QPushButton(Glyph(glRefresh), QStringLiteral("Ulang"), grpPaket);
@@ -157,8 +157,8 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     roomingBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Rooming List ")));
     grdRooming = MakeLineGrid(pnlTrans, QStringLiteral("grdRooming"), rooming);
     grdRooming->setColumnWidths({180, 170, 90, 75, 0});
-    grdRooming->setComboColumn(ColHotel, [this] { return hotelChoices(); });
-    grdRooming->setComboColumn(ColTipe, [this] {
+    grdRooming->setComboColumn(RoomColHotel, [this] { return hotelChoices(); });
+    grdRooming->setComboColumn(RoomColTipe, [this] {
         std::vector<TComboDelegate::Item> items;
         for (auto it = m_tipeKamar.cbegin(); it != m_tipeKamar.cend(); ++it)
             items.emplace_back(it.value(), QVariant(it.key()));

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int MaxQuota = 32767;     // SMALLINT
-constexpr int FlightWidth = 20;     // pesawatberangkat, pesawatpulang
+constexpr int ScheduleFlightWidth = 20;     // pesawatberangkat, pesawatpulang
 
 } // namespace
 
@@ -70,8 +70,8 @@ const TFieldSet<TJadwalInput> &JadwalFields()
             {QStringLiteral("jadwalberangkat"), &TJadwalInput::jadwalBerangkat, QStringLiteral("Jadwal Berangkat")},
             {QStringLiteral("jadwalpulang"), &TJadwalInput::jadwalPulang, QStringLiteral("Jadwal Pulang")},
             {QStringLiteral("pesawatberangkat"), &TJadwalInput::pesawatBerangkat, QStringLiteral("Pesawat Berangkat"),
-             FlightWidth},
-            {QStringLiteral("pesawatpulang"), &TJadwalInput::pesawatPulang, QStringLiteral("Pesawat Pulang"), FlightWidth},
+             ScheduleFlightWidth},
+            {QStringLiteral("pesawatpulang"), &TJadwalInput::pesawatPulang, QStringLiteral("Pesawat Pulang"), ScheduleFlightWidth},
         },
         {DetailOf(&TJadwalInput::hotel, &JadwalHotelFields), DetailOf(&TJadwalInput::peserta, &JadwalPesertaFields)}};
     return set;
@@ -198,8 +198,8 @@ std::vector<TJadwalHotel> FilledNights(const std::vector<TJadwalHotel> &nights)
 TJadwalInput NormalizedJadwal(const TJadwalInput &input)
 {
     TJadwalInput in = input;
-    in.pesawatBerangkat = FitColumn(in.pesawatBerangkat, FlightWidth);
-    in.pesawatPulang = FitColumn(in.pesawatPulang, FlightWidth);
+    in.pesawatBerangkat = FitColumn(in.pesawatBerangkat, ScheduleFlightWidth);
+    in.pesawatPulang = FitColumn(in.pesawatPulang, ScheduleFlightWidth);
     in.hotel = FilledNights(in.hotel);
     for (TJadwalHotel &night : in.hotel)
         night.keterangan = night.keterangan.trimmed();

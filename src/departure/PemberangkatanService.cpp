@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int FlightWidth = 20;
+constexpr int DepartureFlightWidth = 20;
 
 // The airlines of the packages' legs: what their `jadwal` rows record.
 struct TFlights
@@ -87,8 +87,8 @@ TJadwalRow rowOfPaket(const TLockedPaket &p, const TFlights &flights)
     row.quota = p.quota;
     row.berangkat = p.jadwalBerangkat.isValid() ? p.jadwalBerangkat : QDateTime(p.blnThnBerangkat, QTime(0, 0));
     row.pulang = p.jadwalPulang;
-    row.pesawatBerangkat = FitColumn(p.pesawatBerangkat.isEmpty() ? flights.berangkat : p.pesawatBerangkat, FlightWidth);
-    row.pesawatPulang = FitColumn(p.pesawatPulang.isEmpty() ? flights.pulang : p.pesawatPulang, FlightWidth);
+    row.pesawatBerangkat = FitColumn(p.pesawatBerangkat.isEmpty() ? flights.berangkat : p.pesawatBerangkat, DepartureFlightWidth);
+    row.pesawatPulang = FitColumn(p.pesawatPulang.isEmpty() ? flights.pulang : p.pesawatPulang, DepartureFlightWidth);
     return row;
 }
 
@@ -96,8 +96,8 @@ TPemberangkatanInput normalized(const TPemberangkatanInput &input)
 {
     TPemberangkatanInput in = input;
     in.keterangan = in.keterangan.trimmed();
-    in.pesawatBerangkat = FitColumn(in.pesawatBerangkat, FlightWidth);
-    in.pesawatPulang = FitColumn(in.pesawatPulang, FlightWidth);
+    in.pesawatBerangkat = FitColumn(in.pesawatBerangkat, DepartureFlightWidth);
+    in.pesawatPulang = FitColumn(in.pesawatPulang, DepartureFlightWidth);
     in.hotel = FilledNights(in.hotel);
     for (TJadwalPeserta &p : in.peserta) {
         p.noKursiBerangkat = p.noKursiBerangkat.trimmed();
@@ -122,9 +122,9 @@ const TFieldSet<TPemberangkatanInput> &PemberangkatanFields()
             {QStringLiteral("jadwalberangkat"), &TPemberangkatanInput::jadwalBerangkat, QStringLiteral("Jadwal Berangkat")},
             {QStringLiteral("jadwalpulang"), &TPemberangkatanInput::jadwalPulang, QStringLiteral("Jadwal Pulang")},
             {QStringLiteral("pesawatberangkat"), &TPemberangkatanInput::pesawatBerangkat,
-             QStringLiteral("Pesawat Berangkat"), FlightWidth},
+             QStringLiteral("Pesawat Berangkat"), DepartureFlightWidth},
             {QStringLiteral("pesawatpulang"), &TPemberangkatanInput::pesawatPulang, QStringLiteral("Pesawat Pulang"),
-             FlightWidth},
+             DepartureFlightWidth},
         },
         {DetailOf(&TPemberangkatanInput::hotel, &JadwalHotelFields),
          DetailOf(&TPemberangkatanInput::peserta, &JadwalPesertaFields)}};

@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 namespace {
-const QString NoRightMessage = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+const QString ApplicationNoRightMessage = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
 }
 
 TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget *parent)
@@ -85,7 +85,7 @@ void TfrmDataPermohonan::requireAdministratorLevel()
 {
     // Stored applications and handovers are corrected by level 1 only.
     if (CurrentUser.levelId != AdministratorLevel)
-        ShowMsg(NoRightMessage, true);
+        ShowMsg(ApplicationNoRightMessage, true);
 }
 
 void TfrmDataPermohonan::updateActions()

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString NoRightMessage = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+const QString ProcessingNoRightMessage = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
 const QString NotChangeable = QStringLiteral("Data tidak dapat diubah.\r\nLihat detail data?");
 }
 
@@ -224,7 +224,7 @@ void TfrmDataUrus::_LihatExecute()
 void TfrmDataUrus::lihatHasil()
 {
     if (!canView())
-        ShowError(NoRightMessage, true);
+        ShowError(ProcessingNoRightMessage, true);
     if (!currentId().isNull() && currentJadi())
         ShowHasilView(kind(), this, currentId());
 }
@@ -232,7 +232,7 @@ void TfrmDataUrus::lihatHasil()
 void TfrmDataUrus::editHasil()
 {
     if (!canEdit())
-        ShowError(NoRightMessage, true);
+        ShowError(ProcessingNoRightMessage, true);
     const QVariant id = currentId();
     if (id.isNull() || !currentJadi())
         return;
@@ -250,7 +250,7 @@ void TfrmDataUrus::deleteHasil()
     if (currentDiambil())
         ShowMsg(kind().handedOver, true);
     if (!canDelete())
-        ShowError(NoRightMessage, true);
+        ShowError(ProcessingNoRightMessage, true);
     if (!Confirm(QStringLiteral("Yakin ingin menghapus data?")))
         Abort();
     ClearHasil(*KxDB->FDBCon, kind(), id.toLongLong());
@@ -282,7 +282,7 @@ void TfrmDataUrus::_CetakExecute()
 void TfrmDataUrus::cetakHasil()
 {
     if (!canPrint())
-        ShowError(NoRightMessage, true);
+        ShowError(ProcessingNoRightMessage, true);
     if (currentId().isNull() || !currentJadi())
         return;
     printList(kind().resultListTemplate, kind().resultListAlias);

@@ -215,17 +215,17 @@ TfrmTransHasilAsuransi::TfrmTransHasilAsuransi(QWidget *parent)
 }
 
 namespace {
-using Forms = TKindForms<TfrmTransHasilPaspor, TfrmTransHasilVisa, TfrmTransHasilAsuransi>;
+using HasilForms = TKindForms<TfrmTransHasilPaspor, TfrmTransHasilVisa, TfrmTransHasilAsuransi>;
 }
 
 int ShowTransHasil(const TTravelDocumentKind &kind, const QVariant &id, const std::function<void()> &afterSaved)
 {
-    return Forms::showEntry(kind, kind.processingMenu, id, afterSaved);
+    return HasilForms::showEntry(kind, kind.processingMenu, id, afterSaved);
 }
 
 void ShowHasilView(const TTravelDocumentKind &kind, QWidget *owner, const QVariant &id, bool create)
 {
-    Forms::showViewer(kind, owner, id, create);
+    HasilForms::showViewer(kind, owner, id, create);
 }
 
 int ShowTransHasilPaspor(const QVariant &id, const std::function<void()> &afterSaved)

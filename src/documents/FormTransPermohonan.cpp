@@ -192,17 +192,17 @@ TfrmTransPermohonanAsuransi::TfrmTransPermohonanAsuransi(QWidget *parent)
 }
 
 namespace {
-using Forms = TKindForms<TfrmTransPermohonanPaspor, TfrmTransPermohonanVisa, TfrmTransPermohonanAsuransi>;
+using PermohonanForms = TKindForms<TfrmTransPermohonanPaspor, TfrmTransPermohonanVisa, TfrmTransPermohonanAsuransi>;
 }
 
 int ShowTransPermohonan(const TTravelDocumentKind &kind, const QVariant &id, const std::function<void()> &afterSaved)
 {
-    return Forms::showEntry(kind, kind.entryMenu, id, afterSaved);
+    return PermohonanForms::showEntry(kind, kind.entryMenu, id, afterSaved);
 }
 
 void ShowPermohonanView(const TTravelDocumentKind &kind, QWidget *owner, const QVariant &id, bool create)
 {
-    Forms::showViewer(kind, owner, id, create);
+    PermohonanForms::showViewer(kind, owner, id, create);
 }
 
 int ShowTransPermohonanPaspor(const QVariant &id, const std::function<void()> &afterSaved)

@@ -200,17 +200,17 @@ TfrmTransSerahTerimaAsuransi::TfrmTransSerahTerimaAsuransi(QWidget *parent)
 }
 
 namespace {
-using Forms = TKindForms<TfrmTransSerahTerimaPaspor, TfrmTransSerahTerimaVisa, TfrmTransSerahTerimaAsuransi>;
+using SerahTerimaForms = TKindForms<TfrmTransSerahTerimaPaspor, TfrmTransSerahTerimaVisa, TfrmTransSerahTerimaAsuransi>;
 }
 
 int ShowTransSerahTerima(const TTravelDocumentKind &kind, const QVariant &id, const std::function<void()> &afterSaved)
 {
-    return Forms::showEntry(kind, kind.entryMenu, id, afterSaved);
+    return SerahTerimaForms::showEntry(kind, kind.entryMenu, id, afterSaved);
 }
 
 void ShowSerahTerimaView(const TTravelDocumentKind &kind, QWidget *owner, const QVariant &id, bool create)
 {
-    Forms::showViewer(kind, owner, id, create);
+    SerahTerimaForms::showViewer(kind, owner, id, create);
 }
 
 int ShowTransSerahTerimaPaspor(const QVariant &id, const std::function<void()> &afterSaved)

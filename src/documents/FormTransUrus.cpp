@@ -100,17 +100,17 @@ TfrmTransUrusAsuransi::TfrmTransUrusAsuransi(QWidget *parent)
 }
 
 namespace {
-using Forms = TKindForms<TfrmTransUrusPaspor, TfrmTransUrusVisa, TfrmTransUrusAsuransi>;
+using UrusForms = TKindForms<TfrmTransUrusPaspor, TfrmTransUrusVisa, TfrmTransUrusAsuransi>;
 }
 
 int ShowTransUrus(const TTravelDocumentKind &kind, const QVariant &id, const std::function<void()> &afterSaved)
 {
-    return Forms::showEntry(kind, kind.processingMenu, id, afterSaved);
+    return UrusForms::showEntry(kind, kind.processingMenu, id, afterSaved);
 }
 
 void ShowUrusView(const TTravelDocumentKind &kind, QWidget *owner, const QVariant &id, bool create)
 {
-    Forms::showViewer(kind, owner, id, create);
+    UrusForms::showViewer(kind, owner, id, create);
 }
 
 int ShowTransUrusPaspor(const QVariant &id, const std::function<void()> &afterSaved)

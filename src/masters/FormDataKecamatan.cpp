@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataKecamatanListQuery = QStringLiteral(
     "select kc.idkota, kc.idkecamatan, kc.nama as nama, k.nama as kota, k.idpropinsi, p.nama as propinsi "
     "from kecamatan kc left join kotakab k on kc.idkota = k.idkota "
     "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
@@ -36,7 +36,7 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Data Kecamatan"), ActionIcon(QStringLiteral("_Kecamatan")));
-    SetSQL(ListQuery);
+    SetSQL(DataKecamatanListQuery);
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Kecamatan")},
                 {QStringLiteral("kota"), QStringLiteral("Kota/ Kabupaten")},
                 {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataKelurahanListQuery = QStringLiteral(
     "select kl.idkecamatan, kl.idkelurahan, kl.nama as nama, kc.nama as kecamatan, kc.idkota, k.nama as kota, "
     "k.idpropinsi, p.nama as propinsi from kelurahan kl "
     "left join kecamatan kc on kl.idkecamatan = kc.idkecamatan "
@@ -35,7 +35,7 @@ QString idText(const TKxDataset &row, const QString &column)
 }
 
 // An id as text in a variant, null when the row has none.
-QVariant idAsText(const TKxDataset &row, const QString &column)
+QVariant villageIdAsText(const TKxDataset &row, const QString &column)
 {
     return row.isNull(column) ? QVariant() : QVariant(row.text(column));
 }
@@ -56,7 +56,7 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Data Kelurahan"), ActionIcon(QStringLiteral("_Kelurahan")));
-    SetSQL(ListQuery);
+    SetSQL(DataKelurahanListQuery);
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Kelurahan")},
                 {QStringLiteral("kecamatan"), QStringLiteral("Kecamatan")},
                 {QStringLiteral("kota"), QStringLiteral("Kota/ Kabuoaten")},
@@ -149,10 +149,10 @@ bool CariKelurahan(const QString &keyword, TDataKelurahan &result)
     if (!row)
         return false;
     // The ids travel as text, the way the participant form keeps them.
-    result.idKelurahan = idAsText(*row, QStringLiteral("idkelurahan"));
-    result.idPropinsi = idAsText(*row, QStringLiteral("idpropinsi"));
-    result.idKota = idAsText(*row, QStringLiteral("idkota"));
-    result.idKecamatan = idAsText(*row, QStringLiteral("idkecamatan"));
+    result.idKelurahan = villageIdAsText(*row, QStringLiteral("idkelurahan"));
+    result.idPropinsi = villageIdAsText(*row, QStringLiteral("idpropinsi"));
+    result.idKota = villageIdAsText(*row, QStringLiteral("idkota"));
+    result.idKecamatan = villageIdAsText(*row, QStringLiteral("idkecamatan"));
     result.namaKelurahan = row->text(QStringLiteral("nama"));
     result.namaPropinsi = row->text(QStringLiteral("propinsi"));
     result.namaKota = row->text(QStringLiteral("kota"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataKotaListQuery = QStringLiteral(
     "select idkota, k.idpropinsi, k.nama as nama, p.nama as propinsi from kota k "
     "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
 
@@ -23,14 +23,14 @@ const QString ListQuery = QStringLiteral(
 
 QString TfrmDataKota::ProvinceQuery()
 {
-    return ListQuery + QStringLiteral(" and k.idpropinsi = ");
+    return DataKotaListQuery + QStringLiteral(" and k.idpropinsi = ");
 }
 
 TfrmDataKota::TfrmDataKota(QWidget *parent)
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Data Kota"), ActionIcon(QStringLiteral("_Kota")));
-    SetSQL(ListQuery);
+    SetSQL(DataKotaListQuery);
     SetColumns({{QStringLiteral("propinsi"), QStringLiteral("Propinsi")},
                 {QStringLiteral("nama"), QStringLiteral("Nama Kota")}});
     SetMenuIndex(miKota);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataPenyimpanListQuery = QStringLiteral(
     "select p.*, k.nama as karyawan, b.nama as bank, "
     "case p.jenis when 1 then 'Brankas' when 2 then 'Bank' when 3 then 'Karyawan' else '' end as namajenis "
     "from penyimpan p left join karyawan k on k.idkaryawan = p.idkaryawan "
@@ -33,7 +33,7 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Data Penyimpan Uang"), ActionIcon(QStringLiteral("_Penyimpan")));
-    SetSQL(ListQuery);
+    SetSQL(DataPenyimpanListQuery);
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama/Keterangan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Mata Uang"), 90}});
     SetMenuIndex(miPenyimpanUang);

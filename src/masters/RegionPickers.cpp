@@ -34,7 +34,7 @@ QString provinceOrUnassignedQuery(qint64 idPropinsi)
         .arg(idPropinsi);
 }
 
-QVariant idAsText(const TKxDataset &row, const QString &column)
+QVariant pickerIdAsText(const TKxDataset &row, const QString &column)
 {
     return row.isNull(column) ? QVariant() : QVariant(row.text(column));
 }
@@ -88,10 +88,10 @@ bool CariKelurahanDiKecamatan(const QVariant &idKecamatan, TDataKelurahan &resul
         runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, miKelurahan);
     if (!row)
         return false;
-    result.idKelurahan = idAsText(*row, QStringLiteral("idkelurahan"));
-    result.idPropinsi = idAsText(*row, QStringLiteral("idpropinsi"));
-    result.idKota = idAsText(*row, QStringLiteral("idkota"));
-    result.idKecamatan = idAsText(*row, QStringLiteral("idkecamatan"));
+    result.idKelurahan = pickerIdAsText(*row, QStringLiteral("idkelurahan"));
+    result.idPropinsi = pickerIdAsText(*row, QStringLiteral("idpropinsi"));
+    result.idKota = pickerIdAsText(*row, QStringLiteral("idkota"));
+    result.idKecamatan = pickerIdAsText(*row, QStringLiteral("idkecamatan"));
     result.namaKelurahan = row->text(QStringLiteral("nama"));
     result.namaPropinsi = row->text(QStringLiteral("propinsi"));
     result.namaKota = row->text(QStringLiteral("kota"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &depositNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("agendeposit"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor deposit sudah ada"), QStringLiteral("iddeposit")};
@@ -122,10 +122,10 @@ TSavedDepositMitra SaveDepositMitra(TKxConnection &connection, const TDepositMit
         Positive(kurs, QStringLiteral("Kurs"), QStringLiteral("kurs"));
 
         TSavedDepositMitra saved;
-        saved.nomor = in.id.isNull() ? TakeDocumentNumber(tx, dkDepositMitra, in.nomor, in.nomorUsulan, numberTarget())
+        saved.nomor = in.id.isNull() ? TakeDocumentNumber(tx, dkDepositMitra, in.nomor, in.nomorUsulan, depositNumberTarget())
                                      : (in.nomor.isEmpty() ? stored.nomor : in.nomor);
         if (!in.id.isNull() && saved.nomor != stored.nomor)
-            CheckDocumentNumberFree(tx, saved.nomor, numberTarget(), in.id);
+            CheckDocumentNumberFree(tx, saved.nomor, depositNumberTarget(), in.id);
         TKxSQL row;
         row.TableName = QStringLiteral("agendeposit");
         SetColumns(row, in, DepositMitraFields());

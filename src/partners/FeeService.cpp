@@ -15,7 +15,7 @@
 
 namespace {
 
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &feeNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("feemarketing"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor fee marketing sudah ada"), QStringLiteral("id")};
@@ -305,10 +305,10 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
         Check(held.isEmpty(), QStringLiteral("Pendaftaran %1 sudah masuk fee marketing lain").arg(held.join(QStringLiteral(", "))),
               QStringLiteral("feemarketingdtl"));
 
-        saved.nomor = in.id.isNull() ? TakeDocumentNumber(tx, dkFeeMarketing, in.nomor, in.nomorUsulan, numberTarget())
+        saved.nomor = in.id.isNull() ? TakeDocumentNumber(tx, dkFeeMarketing, in.nomor, in.nomorUsulan, feeNumberTarget())
                                      : (in.nomor.isEmpty() ? nomorLama : in.nomor);
         if (!in.id.isNull() && saved.nomor != nomorLama)
-            CheckDocumentNumberFree(tx, saved.nomor, numberTarget(), in.id);
+            CheckDocumentNumberFree(tx, saved.nomor, feeNumberTarget(), in.id);
         for (const TFeeLine &line : in.lines)
             saved.total += line.subtotal();
         TKxSQL head;

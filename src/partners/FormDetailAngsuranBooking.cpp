@@ -24,7 +24,7 @@
 
 namespace {
 
-QTableView *grid(QWidget *parent, const char *name, QAbstractItemModel *model)
+QTableView *detailGrid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(QLatin1String(name));
@@ -36,7 +36,7 @@ QTableView *grid(QWidget *parent, const char *name, QAbstractItemModel *model)
     return view;
 }
 
-MoneyEdit *figure(QWidget *parent, const char *name, const Decimal &value)
+MoneyEdit *detailFigure(QWidget *parent, const char *name, const Decimal &value)
 {
     auto *edit = new MoneyEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -89,17 +89,17 @@ TfrmDetailAngsuranBooking::TfrmDetailAngsuranBooking(qint64 idBooking, QWidget *
                             this);
     lblBooking->setObjectName(QStringLiteral("lblBooking"));
     layout->addWidget(lblBooking);
-    grdBayar = grid(this, "grdBayar", m_bayar);
-    grdBiaya = grid(this, "grdBiaya", m_biaya);
+    grdBayar = detailGrid(this, "grdBayar", m_bayar);
+    grdBiaya = detailGrid(this, "grdBiaya", m_biaya);
     layout->addWidget(grdBayar, 2);
     layout->addWidget(grdBiaya, 1);
     auto *bottom = new QHBoxLayout;
     auto *form = new QFormLayout;
     const QString acuan = ReferenceCurrency(*KxDB->FDBCon);
-    edtTotalBiaya = figure(this, "edtTotalBiaya", figures.totalBiaya);
-    edtSudahBayar = figure(this, "edtSudahBayar", figures.sudahBayar);
-    edtTotalTitipan = figure(this, "edtTotalTitipan", figures.totalTitipan);
-    edtKekurangan = figure(this, "edtKekurangan", figures.saldoPiutang);
+    edtTotalBiaya = detailFigure(this, "edtTotalBiaya", figures.totalBiaya);
+    edtSudahBayar = detailFigure(this, "edtSudahBayar", figures.sudahBayar);
+    edtTotalTitipan = detailFigure(this, "edtTotalTitipan", figures.totalTitipan);
+    edtKekurangan = detailFigure(this, "edtKekurangan", figures.saldoPiutang);
     form->addRow(QStringLiteral("Total Biaya (%1)").arg(acuan), edtTotalBiaya);
     form->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
     form->addRow(QStringLiteral("Total Titipan"), edtTotalTitipan);

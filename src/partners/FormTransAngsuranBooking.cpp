@@ -45,7 +45,7 @@ QLineEdit *display(QWidget *parent, const char *name)
     return edit;
 }
 
-MoneyEdit *figure(QWidget *parent, const char *name)
+MoneyEdit *paymentFigure(QWidget *parent, const char *name)
 {
     auto *edit = new MoneyEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -55,7 +55,7 @@ MoneyEdit *figure(QWidget *parent, const char *name)
     return edit;
 }
 
-QTableView *grid(QWidget *parent, const char *name, QAbstractItemModel *model)
+QTableView *paymentGrid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(QLatin1String(name));
@@ -140,14 +140,14 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     bookingLayout->addLayout(bookingForm, 3);
     auto *riwayatBox = new QGroupBox(QStringLiteral("Riwayat pembayaran"), bookingBox);
     auto *riwayatLayout = new QVBoxLayout(riwayatBox);
-    grdRiwayat = grid(riwayatBox, "grdRiwayat", m_riwayat);
+    grdRiwayat = paymentGrid(riwayatBox, "grdRiwayat", m_riwayat);
     riwayatLayout->addWidget(grdRiwayat);
     bookingLayout->addWidget(riwayatBox, 2);
     outer->addWidget(bookingBox);
 
     auto *biayaBox = new QGroupBox(QStringLiteral("Biaya perjalanan && Total pembayaran "), pnlTrans);
     auto *biayaLayout = new QVBoxLayout(biayaBox);
-    grdBiaya = grid(biayaBox, "grdBiaya", m_biaya);
+    grdBiaya = paymentGrid(biayaBox, "grdBiaya", m_biaya);
     grdBiaya->setMaximumHeight(120);
     grdBiaya->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     biayaLayout->addWidget(grdBiaya);
@@ -168,7 +168,7 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     cbxKeRekening->setMinimumContentsLength(18);
     SetFieldWidget(cbxKeRekening, QStringLiteral("idpenyimpan"));
     txtKodeUangBayar = display(bayarBox, "txtKodeUangBayar");
-    edtKursBayar = figure(bayarBox, "edtKursBayar");
+    edtKursBayar = paymentFigure(bayarBox, "edtKursBayar");
     cbxJnsBayar = new QComboBox(bayarBox);
     cbxJnsBayar->setObjectName(QStringLiteral("cbxJnsBayar"));
     cbxJnsBayar->addItems(JenisBayarBookingList());
@@ -206,12 +206,12 @@ TfrmTransAngsuranBooking::TfrmTransAngsuranBooking(QWidget *parent)
     auto *piutangForm = new QFormLayout(piutangBox);
     lblKonversi = new QLabel(piutangBox);
     lblKonversi->setObjectName(QStringLiteral("lblKonversi"));
-    edtBiaya = figure(piutangBox, "edtBiaya");
-    edtDibayar = figure(piutangBox, "edtDibayar");
-    edtTitipan = figure(piutangBox, "edtTitipan");
-    edtNilaiBayar = figure(piutangBox, "edtNilaiBayar");
-    edtSaldoPiutang = figure(piutangBox, "edtSaldoPiutang");
-    edtSelisihKurs = figure(piutangBox, "edtSelisihKurs");
+    edtBiaya = paymentFigure(piutangBox, "edtBiaya");
+    edtDibayar = paymentFigure(piutangBox, "edtDibayar");
+    edtTitipan = paymentFigure(piutangBox, "edtTitipan");
+    edtNilaiBayar = paymentFigure(piutangBox, "edtNilaiBayar");
+    edtSaldoPiutang = paymentFigure(piutangBox, "edtSaldoPiutang");
+    edtSelisihKurs = paymentFigure(piutangBox, "edtSelisihKurs");
     piutangForm->addRow(QStringLiteral("Dikonversi ke "), lblKonversi);
     piutangForm->addRow(QStringLiteral("Total Biaya"), edtBiaya);
     piutangForm->addRow(QStringLiteral("Sudah dibayar"), edtDibayar);

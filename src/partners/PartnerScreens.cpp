@@ -11,7 +11,6 @@
 #include "partners/FormTransAgenDaftar.h"
 #include "partners/FormTransAngsuranBooking.h"
 #include "registration/FormTransAngsuran.h"
-#include "reports/lap/LapPickers.h"
 
 void RegisterPartnerScreens()
 {
@@ -26,12 +25,4 @@ void RegisterPartnerScreens()
     RegisterScreen(QStringLiteral("_MitraBayarPerPeserta"),
                    [] { ShowTransAngsuran(QVariant(), QVariant(), false, {}, nullptr, true); });
     RegisterScreen(QStringLiteral("_FeeMarketing"), ShowDataFeeMarketing);
-    SetMitraPicker([](QVariant &id, QString &text) {
-        const TDataAgen picked = CariAgen(QString(), QString());
-        if (!picked.assigned())
-            return false;
-        id = picked.idagen;
-        text = picked.nama;
-        return true;
-    });
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString ListQuery = QStringLiteral(
+const QString DataPaketPerjalananListQuery = QStringLiteral(
     "select p.*, m.kursbeli, m.kursjual, j.nama as jnspaket, t.nama as tipekamar, t.jmlbed "
     "from pakettravel p left join matauang m on m.kodeuang = p.kodeuang "
     "left join jnspaket j on j.idjnspaket = p.idjnspaket "
@@ -70,7 +70,7 @@ TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
     , maskapai(new TPaketMaskapaiModel(this))
 {
     SetTitle(QStringLiteral("Data Paket Perjalanan"), ActionIcon(QStringLiteral("_PaketPerjalanan")));
-    SetSQL(ListQuery);
+    SetSQL(DataPaketPerjalananListQuery);
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama paket perjalanan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang")},
                 {QStringLiteral("harga"), QStringLiteral("Harga")}});

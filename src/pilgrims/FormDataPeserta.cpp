@@ -53,7 +53,7 @@ constexpr int KindDataPribadi = 21;
 // Every pilgrim column but the photo, which is read for the current row
 // only (a page of photos would be megabytes, and the search box would look
 // through their bytes), and the names of the joined rows.
-const QString ListQuery = QStringLiteral(
+const QString DataPesertaListQuery = QStringLiteral(
     "select p.idpeserta, p.noktp, p.nama, p.namaayah, p.namaibu, p.alamat, p.telp, p.hp, p.tgllahir, "
     "p.jnskelamin, p.goldarah, p.agama, p.statusnikah, p.pekerjaan, p.nonaktif, p.idkota, p.idkotalahir, "
     "p.idpesertaonline, p.jenismember, p.input_date, p.last_update, p.idtempatkerja, p.idpekerjaan, p.nip, "
@@ -111,8 +111,8 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     : TfrmDataDtl(parent)
 {
     SetTitle(QStringLiteral("Data Jamaah/Peserta"), ActionIcon(QStringLiteral("_Peserta")));
-    m_listSql = ListQuery;
-    SetSQL(ListQuery);
+    m_listSql = DataPesertaListQuery;
+    SetSQL(DataPesertaListQuery);
     SetColumns({{QStringLiteral("noktp"), QStringLiteral("No Identitas")}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miPeserta);
     SetReport(ReportDir() + QStringLiteral("DataPeserta.fr3"), QStringLiteral("Peserta"));

@@ -16,12 +16,10 @@
 
 namespace {
 
-const QString NotFound = QStringLiteral("Data tidak ditemukan");
-
 // The money columns of `pembatalan` are DECIMAL(17,2).
 const Decimal MaxAmount = DecimalColumnLimit(17, 2);
 
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &cancellationNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("pembatalan"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor pembatalan sudah ada"), QStringLiteral("idpendaftaran")};
@@ -170,7 +168,7 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
         saved.nomor = InsertCancellation(tx, reg, in, oleh, lines, saved.figures, QVariant());
         return saved;
     }
-    Check(stored.found, NotFound, QStringLiteral("idpendaftaran"));
+    Check(stored.found, NotFoundMessage(), QStringLiteral("idpendaftaran"));
     Check(!stored.posted, QStringLiteral("Pembatalan sudah diposting ke akuntansi, tidak dapat diubah"));
     Check(stored.idPendaftaranBaru.isNull(), QStringLiteral("Pembatalan pindah paket tidak dapat diubah"));
     const QString oleh = checkWhoAndWhere(tx, reg, in);
@@ -179,7 +177,7 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
     const std::vector<TBalanceRow> lines = atFrozenRates(cancellationBalance(tx, id, reg.idBooking, true).rows);
     saved.figures = CancellationFigures(lines, in.biayaPembatalan);
     CheckShown(in, saved.figures);
-    saved.nomor = TakeDocumentNumber(tx, dkPembatalan, in.nomor, in.nomorUsulan, numberTarget(), id);
+    saved.nomor = TakeDocumentNumber(tx, dkPembatalan, in.nomor, in.nomorUsulan, cancellationNumberTarget(), id);
     TKxSQL sql;
     sql.TableName = QStringLiteral("pembatalan");
     setCommonColumns(sql, in, saved.nomor, oleh, saved.figures);
@@ -264,7 +262,7 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
                        "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel where pd.idpendaftaran = %1")
             .arg(id));
     if (reg->isEmpty())
-        throw EValidation(NotFound);
+        throw EValidation(NotFoundMessage());
     data.input.idPendaftaran = id;
     data.nomorPendaftaran = reg->textAt(0, 0);
     data.tanggalPendaftaran = reg->valueAt(0, 1).toDateTime();
@@ -331,7 +329,7 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
     connection.inTransaction([id](TKxConnection &tx) {
         const CancellationDetail::TLockedRegistration reg = CancellationDetail::LockRegistration(tx, id);
         const TStoredCancellation stored = lockStored(tx, id);
-        Check(stored.found, NotFound);
+        Check(stored.found, NotFoundMessage());
         Check(!stored.posted, PostedUndoMessage());
         Check(stored.idPendaftaranBaru.isNull(), TransferUndoMessage());
         // The registration counts again: the pilgrim may not hold another
@@ -383,7 +381,7 @@ TLockedRegistration LockRegistration(TKxConnection &tx, qint64 id)
                                               "p.idagen, p.idbooking, p.pembimbing, p.blnthnberangkat "
                                               "from pendaftaran p where p.idpendaftaran = %1 for update")
                                    .arg(id));
-    Check(!row->isEmpty(), NotFound, QStringLiteral("idpendaftaran"));
+    Check(!row->isEmpty(), NotFoundMessage(), QStringLiteral("idpendaftaran"));
     TLockedRegistration reg;
     reg.id = id;
     reg.batal = row->valueAt(0, 0).toInt() != 0;
@@ -415,7 +413,7 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                            const std::vector<TBalanceRow> &lines, const TPembatalanFigures &figures,
                            const QVariant &idPendaftaranBaru)
 {
-    TLateDocumentNumber number(tx, dkPembatalan, in.nomor, in.nomorUsulan, numberTarget());
+    TLateDocumentNumber number(tx, dkPembatalan, in.nomor, in.nomorUsulan, cancellationNumberTarget());
     TKxSQL sql;
     sql.TableName = QStringLiteral("pembatalan");
     sql.Set(QStringLiteral("idpendaftaran"), QString::number(reg.id));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString LinesTable = QStringLiteral("pendaftardokumen");
+const QString DocumentLinesTable = QStringLiteral("pendaftardokumen");
 
 bool isJpeg(const QByteArray &bytes)
 {
@@ -43,7 +43,7 @@ int saveInTransaction(TKxConnection &tx, const TInputDokumenInput &in)
             ticked << QString::number(line.idSyarat.toLongLong());
         }
     const auto known = tx.select(QStringLiteral("select count(*) from syarat where idsyarat in (%1)").arg(ticked.join(QLatin1Char(','))));
-    Check(known->valueAt(0, 0).toInt() == ticked.size(), QStringLiteral("Persyaratan dokumen tidak ditemukan"), LinesTable);
+    Check(known->valueAt(0, 0).toInt() == ticked.size(), QStringLiteral("Persyaratan dokumen tidak ditemukan"), DocumentLinesTable);
 
     // Untouched pictures stay on the server: the rows of the requirements
     // still ticked are renumbered in place (by way of negative numbers, so
@@ -82,7 +82,7 @@ int saveInTransaction(TKxConnection &tx, const TInputDokumenInput &in)
 const TFieldSet<TDokumenLine> &PendaftarDokumenFields()
 {
     static const TFieldSet<TDokumenLine> set{
-        LinesTable,
+        DocumentLinesTable,
         {
             {QStringLiteral("idsyarat"), &TDokumenLine::idSyarat, QStringLiteral("Nama Dokumen"), 0, ffRequired},
             {QStringLiteral("diserahkan"), &TDokumenLine::diserahkan, QStringLiteral("Diserahkan")},
@@ -131,9 +131,9 @@ void CheckDokumenImage(const QByteArray &bytes, const QString &nama)
         return;
     Check(bytes.size() <= MaxDokumenImageBytes,
           QStringLiteral("Gambar dokumen %1 terlalu besar: paling besar %2 MB").arg(nama).arg(MaxDokumenImageBytes / (1024 * 1024)),
-          FieldDetail::qualified(LinesTable, QStringLiteral("img")));
+          FieldDetail::qualified(DocumentLinesTable, QStringLiteral("img")));
     Check(isJpeg(bytes) && !DecodePicture(bytes).isNull(),
-          QStringLiteral("Gambar dokumen %1 harus berupa gambar JPEG").arg(nama), FieldDetail::qualified(LinesTable, QStringLiteral("img")));
+          QStringLiteral("Gambar dokumen %1 harus berupa gambar JPEG").arg(nama), FieldDetail::qualified(DocumentLinesTable, QStringLiteral("img")));
 }
 
 void ValidateInputDokumen(const TInputDokumenInput &in)
@@ -147,12 +147,12 @@ void ValidateInputDokumen(const TInputDokumenInput &in)
             continue;
         Check(!seen.contains(line.idSyarat.toLongLong()),
               QStringLiteral("Dokumen %1 sudah ada di baris lain (baris %2)").arg(line.nama).arg(number),
-              FieldDetail::qualified(LinesTable, QStringLiteral("idsyarat")));
+              FieldDetail::qualified(DocumentLinesTable, QStringLiteral("idsyarat")));
         seen.insert(line.idSyarat.toLongLong());
         if (line.gantiGambar)
             CheckDokumenImage(line.img, line.nama.isEmpty() ? QStringLiteral("baris %1").arg(number) : line.nama);
     }
-    Check(!seen.isEmpty(), QStringLiteral("Data persyaratan dokumen belum diisi"), LinesTable);
+    Check(!seen.isEmpty(), QStringLiteral("Data persyaratan dokumen belum diisi"), DocumentLinesTable);
 }
 
 int SaveInputDokumen(TKxConnection &connection, const TInputDokumenInput &input)

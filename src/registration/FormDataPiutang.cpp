@@ -28,7 +28,7 @@
 
 namespace {
 
-MoneyEdit *figureEdit(QWidget *parent, const QString &name)
+MoneyEdit *receivableFigure(QWidget *parent, const QString &name)
 {
     auto *edit = new MoneyEdit(parent);
     edit->setObjectName(name);
@@ -109,10 +109,10 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     detailLayout->addWidget(angsuran, 2);
     auto *saldo = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), detail);
     auto *saldoLayout = new QFormLayout(saldo);
-    edtTotalBiaya = figureEdit(saldo, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = figureEdit(saldo, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = figureEdit(saldo, QStringLiteral("edtTotalTitipan"));
-    edtKekurangan = figureEdit(saldo, QStringLiteral("edtKekurangan"));
+    edtTotalBiaya = receivableFigure(saldo, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = receivableFigure(saldo, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = receivableFigure(saldo, QStringLiteral("edtTotalTitipan"));
+    edtKekurangan = receivableFigure(saldo, QStringLiteral("edtKekurangan"));
     saldoLayout->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     saldoLayout->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
     saldoLayout->addRow(QStringLiteral("Total Titipan"), edtTotalTitipan);

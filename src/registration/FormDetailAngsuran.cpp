@@ -28,7 +28,7 @@
 
 namespace {
 
-MoneyEdit *figureEdit(QWidget *parent, const QString &name)
+MoneyEdit *installmentFigure(QWidget *parent, const QString &name)
 {
     auto *edit = new MoneyEdit(parent);
     edit->setObjectName(name);
@@ -128,10 +128,10 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(QWidget *parent)
     top->addWidget(data, 3);
     auto *figures = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), body());
     auto *figureForm = new QFormLayout(figures);
-    edtTotalBiaya = figureEdit(figures, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = figureEdit(figures, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = figureEdit(figures, QStringLiteral("edtTotalTitipan"));
-    edtKekurangan = figureEdit(figures, QStringLiteral("edtKekurangan"));
+    edtTotalBiaya = installmentFigure(figures, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = installmentFigure(figures, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = installmentFigure(figures, QStringLiteral("edtTotalTitipan"));
+    edtKekurangan = installmentFigure(figures, QStringLiteral("edtKekurangan"));
     figureForm->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     figureForm->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
     figureForm->addRow(QStringLiteral("Total Titipan"), edtTotalTitipan);

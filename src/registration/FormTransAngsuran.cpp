@@ -39,7 +39,7 @@
 
 namespace {
 
-MoneyEdit *figureEdit(QWidget *parent, const QString &name, int decimals = 2)
+MoneyEdit *paymentFigureEdit(QWidget *parent, const QString &name, int decimals = 2)
 {
     auto *edit = new MoneyEdit(parent);
     edit->setObjectName(name);
@@ -117,7 +117,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(bool mitra, QWidget *parent)
     // The exchange difference and printing live beside the buttons.
     auto *buttons = static_cast<QHBoxLayout *>(pnlButton->layout());
     auto *lblSelisih = new QLabel(QStringLiteral("Selisih pembayaran karena kurs"), pnlButton);
-    edtSelisih = figureEdit(pnlButton, QStringLiteral("edtSelisih"));
+    edtSelisih = paymentFigureEdit(pnlButton, QStringLiteral("edtSelisih"));
     edtSelisih->setFixedWidth(140);
     chkCetak = new QCheckBox(QStringLiteral("Cetak"), pnlButton);
     chkCetak->setObjectName(QStringLiteral("chkCetak"));
@@ -230,7 +230,7 @@ QWidget *TfrmTransAngsuran::buildPayment()
     lblUang->setMinimumWidth(30);
     amountLayout->addWidget(lblUang);
     amountLayout->addWidget(edtPembayaran, 1);
-    edtKurs = figureEdit(group, QStringLiteral("edtKurs"), 4);
+    edtKurs = paymentFigureEdit(group, QStringLiteral("edtKurs"), 4);
     auto *holderRow = new QWidget(group);
     auto *holderLayout = new QHBoxLayout(holderRow);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -294,11 +294,11 @@ QWidget *TfrmTransAngsuran::buildFigures()
     auto *form = new QFormLayout(group);
     lblAcuan = new QLabel(group);
     lblAcuan->setObjectName(QStringLiteral("lblAcuan"));
-    edtTotalBiaya = figureEdit(group, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = figureEdit(group, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = figureEdit(group, QStringLiteral("edtTotalTitipan"));
-    edtSaldo = figureEdit(group, QStringLiteral("edtSaldo"));
-    edtBayarSekarang = figureEdit(group, QStringLiteral("edtBayarSekarang"));
+    edtTotalBiaya = paymentFigureEdit(group, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = paymentFigureEdit(group, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = paymentFigureEdit(group, QStringLiteral("edtTotalTitipan"));
+    edtSaldo = paymentFigureEdit(group, QStringLiteral("edtSaldo"));
+    edtBayarSekarang = paymentFigureEdit(group, QStringLiteral("edtBayarSekarang"));
     form->addRow(QStringLiteral("Dikonversi ke "), lblAcuan);
     form->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     form->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool isPaspor(const TTravelDocumentKind &kind)
+bool isPaspor(const TLinkedDocumentKind &kind)
 {
     return kind.table == QLatin1String("paspor");
 }
@@ -41,7 +41,7 @@ TTravelDocument fromPicked(const TDataRiwayatDokumen &picked)
 
 } // namespace
 
-TfrmTransUpdateDokumen::TfrmTransUpdateDokumen(const TTravelDocumentKind &kind, QWidget *parent)
+TfrmTransUpdateDokumen::TfrmTransUpdateDokumen(const TLinkedDocumentKind &kind, QWidget *parent)
     : TfrmTransaksi(parent)
     , m_kind(kind)
 {

@@ -20,9 +20,9 @@ class TfrmTransUpdateDokumen : public TfrmTransaksi
 {
     Q_OBJECT
 public:
-    TfrmTransUpdateDokumen(const TTravelDocumentKind &kind, QWidget *parent = nullptr);
+    TfrmTransUpdateDokumen(const TLinkedDocumentKind &kind, QWidget *parent = nullptr);
 
-    const TTravelDocumentKind &kind() const { return m_kind; }
+    const TLinkedDocumentKind &kind() const { return m_kind; }
 
     TPendaftaranPesertaWidget *grpDaftar;
     TSearchField pendaftaran;
@@ -54,7 +54,7 @@ private:
     void reset();
     void enableButtons();
 
-    const TTravelDocumentKind &m_kind;
+    const TLinkedDocumentKind &m_kind;
     TTravelDocument m_document;
     QVariant m_idPeserta;
 };

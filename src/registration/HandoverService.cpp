@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString LinesTable = QStringLiteral("pemberianfasilitasdtl");
+const QString HandoverLinesTable = QStringLiteral("pemberianfasilitasdtl");
 
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &handoverNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("pemberianfasilitas"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor bukti pemberian fasilitas sudah ada"),
@@ -34,7 +34,7 @@ QString lineMessage(const QString &message, int number)
 
 QString lineField(const QString &column)
 {
-    return FieldDetail::qualified(LinesTable, column);
+    return FieldDetail::qualified(HandoverLinesTable, column);
 }
 
 std::vector<TPemberianFasilitasLine> readLines(TKxConnection &connection, qint64 id, bool lock)
@@ -112,7 +112,7 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     const std::vector<TPlannedLine> planned = planLines(in, stored);
 
     TSavedPemberianFasilitas saved;
-    TLateDocumentNumber number(tx, dkPemberianFasilitas, in.nomor, in.nomorUsulan, numberTarget());
+    TLateDocumentNumber number(tx, dkPemberianFasilitas, in.nomor, in.nomorUsulan, handoverNumberTarget());
     TKxSQL header;
     header.TableName = QStringLiteral("pemberianfasilitas");
     header.Set(QStringLiteral("idpendaftaran"), QString::number(idPendaftaran));
@@ -127,7 +127,7 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     saved.id = qint64(tx.lastInsertId());
 
     TKxSQL lines;
-    lines.TableName = LinesTable;
+    lines.TableName = HandoverLinesTable;
     lines.Fields = {QStringLiteral("idpemberianfasilitas"), QStringLiteral("idx"), QStringLiteral("idpendaftaran"),
                     QStringLiteral("idbarang"), QStringLiteral("qtydiberikan")};
     QStringList batch;
@@ -171,7 +171,7 @@ TPemberianFasilitasInput normalized(const TPemberianFasilitasInput &input)
 const TFieldSet<TPemberianFasilitasLine> &PemberianFasilitasDtlFields()
 {
     static const TFieldSet<TPemberianFasilitasLine> set{
-        LinesTable,
+        HandoverLinesTable,
         {
             {QStringLiteral("idbarang"), &TPemberianFasilitasLine::idBarang, QStringLiteral("Nama Barang"), 0, ffRequired},
             {QStringLiteral("qtydiberikan"), &TPemberianFasilitasLine::qtyDiberikan, QStringLiteral("Qty Diberikan")},
@@ -219,7 +219,7 @@ void ValidatePemberianFasilitas(const TPemberianFasilitasInput &in)
         goods.insert(key);
         any = any || line.qtyDiberikan > Decimal();
     }
-    Check(any, QStringLiteral("Data pemberian fasilitas belum diisi"), LinesTable);
+    Check(any, QStringLiteral("Data pemberian fasilitas belum diisi"), HandoverLinesTable);
 }
 
 TSavedPemberianFasilitas SavePemberianFasilitas(TKxConnection &connection, const TPemberianFasilitasInput &input)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &letterNumberTarget()
 {
     // Every other letter, whatever its institution.
     static const TDocumentNumberTarget target{QStringLiteral("pendaftarrekom"), QStringLiteral("nomor_rekom"),
@@ -41,7 +41,7 @@ TSavedSuratRekom saveInTransaction(TKxConnection &tx, const TSuratRekomInput &in
     Check(!instansi->isEmpty(), QStringLiteral("Instansi tidak ditemukan"), QStringLiteral("idinstansi"));
 
     TSavedSuratRekom saved;
-    saved.nomor = TakeDocumentNumber(tx, dkSuratRekom, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    saved.nomor = TakeDocumentNumber(tx, dkSuratRekom, in.nomor, in.nomorUsulan, letterNumberTarget(), in.id);
     TKxSQL values;
     SetColumns(values, in, SuratRekomFields());
     values.Set(QStringLiteral("nomor_rekom"), QuoteStr(saved.nomor));

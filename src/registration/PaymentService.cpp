@@ -17,9 +17,7 @@
 
 namespace {
 
-const QString NotFound = QStringLiteral("Data tidak ditemukan");
-
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &paymentNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("pendaftarbayar"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor pembayaran sudah ada"), QStringLiteral("idpendaftarbayar")};
@@ -64,7 +62,7 @@ bool sameRows(const std::vector<TAllocationRow> &a, const std::vector<TAllocatio
 
 // The registration row, locked: every payment change of one registration
 // waits for the one before it and then reads what that one wrote.
-struct TLockedRegistration
+struct TPaymentRegistration
 {
     QVariant idAgen;
     qint64 idPeserta = 0;
@@ -74,7 +72,7 @@ struct TLockedRegistration
     int seqTerakhir = 0;           // the highest seq, 0 without payments
 };
 
-TLockedRegistration lockRegistration(TKxConnection &tx, qint64 idPendaftaran)
+TPaymentRegistration lockPaidRegistration(TKxConnection &tx, qint64 idPendaftaran)
 {
     const auto row = tx.select(QStringLiteral("select p.idagen, p.idpeserta, p.batal, p.pembimbing, "
                                               "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran "
@@ -82,8 +80,8 @@ TLockedRegistration lockRegistration(TKxConnection &tx, qint64 idPendaftaran)
                                               "(select ifnull(max(y.seq), 0) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran) "
                                               "from pendaftaran p where p.idpendaftaran = %1 for update")
                                    .arg(idPendaftaran));
-    Check(!row->isEmpty(), NotFound, QStringLiteral("idpendaftaran"));
-    TLockedRegistration reg;
+    Check(!row->isEmpty(), NotFoundMessage(), QStringLiteral("idpendaftaran"));
+    TPaymentRegistration reg;
     reg.idAgen = row->isNullAt(0, 0) ? QVariant() : QVariant(row->valueAt(0, 0).toLongLong());
     reg.idPeserta = row->valueAt(0, 1).toLongLong();
     reg.batal = row->valueAt(0, 2).toInt() != 0;
@@ -140,7 +138,7 @@ TPaymentRates readPaymentRates(TKxConnection &connection, const QVariant &idPeny
 // locks a currency or a holder.
 struct TPaymentBasis
 {
-    TLockedRegistration reg;
+    TPaymentRegistration reg;
     TRegistrationBalance balance;
     std::optional<TPaymentCurrency> holder;
     QString kodeUangAcuan;
@@ -174,9 +172,9 @@ TPaymentBasis lockPaymentBasis(TKxConnection &tx, qint64 idPendaftaran, const QV
             .arg(idPendaftaran)
             .arg(holder(QStringLiteral("s.kodeuang")), holder(QStringLiteral("s.jenis")), holder(QStringLiteral("s.nama")),
                  holder(QStringLiteral("ifnull(nullif(m.kursjual, 0), 1)")), storedRate, rate.arg(QStringLiteral("b.kodeuang"))));
-    Check(!rows->isEmpty(), NotFound, QStringLiteral("idpendaftaran"));
+    Check(!rows->isEmpty(), NotFoundMessage(), QStringLiteral("idpendaftaran"));
     TPaymentBasis basis;
-    TLockedRegistration &reg = basis.reg;
+    TPaymentRegistration &reg = basis.reg;
     reg.idAgen = rows->isNullAt(0, 0) ? QVariant() : QVariant(rows->valueAt(0, 0).toLongLong());
     reg.idPeserta = rows->valueAt(0, 1).toLongLong();
     reg.batal = rows->valueAt(0, 2).toInt() != 0;
@@ -302,7 +300,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     const qint64 idPendaftaran = in.idPendaftaran.toLongLong();
     const bool stored = !in.id.isNull();
     const TPaymentBasis basis = lockPaymentBasis(tx, idPendaftaran, in.idPenyimpan, in.id);
-    const TLockedRegistration &reg = basis.reg;
+    const TPaymentRegistration &reg = basis.reg;
     RequireRight(menuOf(reg.idAgen), stored ? rmEdit : rmInsert);
     Check(!reg.batal, QStringLiteral("Pendaftaran sudah dibatalkan"));
     int seq = 0;
@@ -336,7 +334,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TPembayaranInput &in
     CheckPaymentAmount(allocationInput, allocation);
 
     TSavedPembayaran saved;
-    TLateDocumentNumber number(tx, dkPembayaranAngsuran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    TLateDocumentNumber number(tx, dkPembayaranAngsuran, in.nomor, in.nomorUsulan, paymentNumberTarget(), in.id);
     saved.seq = seq;
     saved.selisihKurs = allocation.selisihKurs;
     saved.lunas = allocation.melunasi;
@@ -517,7 +515,7 @@ TPembayaranInput LoadPembayaran(TKxConnection &connection, qint64 id)
 {
     const auto row = connection.select(QStringLiteral("select * from pendaftarbayar where idpendaftarbayar = %1").arg(id));
     if (row->isEmpty())
-        throw EValidation(NotFound);
+        throw EValidation(NotFoundMessage());
     TPembayaranInput in;
     ReadFields(in, PembayaranFields(), [&](const QString &c) { return row->hasField(c); },
                [&](const QString &c) { return row->value(c); });
@@ -575,7 +573,7 @@ TPembayaranData LoadPembayaranData(TKxConnection &connection, const QVariant &id
                        "left join peserta j on j.idpeserta = p.idpeserta left join pakettravel t on t.idpakettravel = p.idpakettravel "
                        "left join agen a on a.idagen = p.idagen where p.idpendaftaran = %1")
             .arg(id.toLongLong()));
-    Check(!row->isEmpty(), NotFound);
+    Check(!row->isEmpty(), NotFoundMessage());
     data.nomorPendaftaran = row->textAt(0, 0);
     data.tanggalPendaftaran = row->valueAt(0, 1).toDateTime();
     data.namaPeserta = row->textAt(0, 2);
@@ -597,7 +595,7 @@ QString DeleteLatestPembayaran(TKxConnection &connection, TKxConnection *account
         QString nojurnal;
     };
     const Deleted deleted = connection.inTransaction([&](TKxConnection &tx) {
-        const TLockedRegistration reg = lockRegistration(tx, idPendaftaran);
+        const TPaymentRegistration reg = lockPaidRegistration(tx, idPendaftaran);
         RequireRight(menuOf(reg.idAgen), rmDelete);
         Check(!reg.batal, QStringLiteral("Pendaftaran sudah dibatalkan"));
         const auto latest = tx.select(QStringLiteral("select idpendaftarbayar, nomor, ifnull(nojurnal, '') from pendaftarbayar "

@@ -1,7 +1,7 @@
 #include "registration/RegistrationDocuments.h"
 
 #include "reports/DocumentSql.h"
-#include "reports/InvoiceTables.h"
+#include "registration/InvoiceTables.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-qint64 idOf(const QVariant &key)
+qint64 documentKeyId(const QVariant &key)
 {
     return key.toLongLong();
 }
@@ -218,29 +218,29 @@ QString ReceiptFacilitiesSql(qint64 payment)
 
 void RegisterRegistrationDocuments()
 {
-    RegisterDocumentDataset(3, QStringLiteral("BiayaLain"), [](const QVariant &key) { return ReceiptCostsSql(idOf(key)); });
-    RegisterDocumentDataset(3, QStringLiteral("Perlengkapan"), [](const QVariant &key) { return ReceiptFacilitiesSql(idOf(key)); });
-    RegisterDocumentSql(5, [](const QVariant &key) { return CancellationDocumentSql(idOf(key)); });
-    RegisterDocumentSql(12, [](const QVariant &key) { return FacilityHandoverDocumentSql(idOf(key)); });
-    RegisterDocumentSql(15, [](const QVariant &key) { return FacilityReceiptDocumentSql(idOf(key)); });
-    RegisterDocumentSql(16, [](const QVariant &key) { return HandedDocumentsSql(idOf(key)); });
+    RegisterDocumentDataset(3, QStringLiteral("BiayaLain"), [](const QVariant &key) { return ReceiptCostsSql(documentKeyId(key)); });
+    RegisterDocumentDataset(3, QStringLiteral("Perlengkapan"), [](const QVariant &key) { return ReceiptFacilitiesSql(documentKeyId(key)); });
+    RegisterDocumentSql(5, [](const QVariant &key) { return CancellationDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(12, [](const QVariant &key) { return FacilityHandoverDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(15, [](const QVariant &key) { return FacilityReceiptDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(16, [](const QVariant &key) { return HandedDocumentsSql(documentKeyId(key)); });
     // The invoice: its main statement rebuilds the payments table of the
     // connection, the first of its datasets the four invoice tables.
-    RegisterDocumentSql(24, [](const QVariant &key) { return InvoiceTables::buildPaymentTable(idOf(key)); });
+    RegisterDocumentSql(24, [](const QVariant &key) { return InvoiceTables::buildPaymentTable(documentKeyId(key)); });
     RegisterDocumentDataset(24, QStringLiteral("BiayaLain"), [](const QVariant &key) {
-        InvoiceTables::build(idOf(key));
+        InvoiceTables::build(documentKeyId(key));
         return InvoiceTables::costsSql();
     });
     RegisterDocumentDataset(24, QStringLiteral("Potongan"), [](const QVariant &) { return InvoiceTables::discountsSql(); });
     RegisterDocumentDataset(24, QStringLiteral("Angsuran"), [](const QVariant &) { return InvoiceTables::paymentsSql(); });
     RegisterDocumentDataset(24, QStringLiteral("Kewajiban"), [](const QVariant &) { return InvoiceTables::obligationSql(); });
-    RegisterDocumentSql(29, [](const QVariant &key) { return LetterDocumentSql(idOf(key), false, letterNumber()); });
-    RegisterDocumentSql(30, [](const QVariant &key) { return LetterDocumentSql(idOf(key), true, letterNumber()); });
+    RegisterDocumentSql(29, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), false, letterNumber()); });
+    RegisterDocumentSql(30, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), true, letterNumber()); });
     RegisterDocumentSql(31, [](const QVariant &key) {
         QDate from, to;
         printPeriod(&from, &to);
         return SiskopatuhDocumentSql(key.toString(), from, to);
     });
-    RegisterDocumentSql(35, [](const QVariant &key) { return RecommendationDocumentSql(idOf(key)); });
-    RegisterDocumentSql(36, [](const QVariant &key) { return InstallmentDocumentSql(idOf(key)); });
+    RegisterDocumentSql(35, [](const QVariant &key) { return RecommendationDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(36, [](const QVariant &key) { return InstallmentDocumentSql(documentKeyId(key)); });
 }

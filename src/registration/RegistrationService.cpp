@@ -18,9 +18,7 @@
 
 namespace {
 
-const QString NotFound = QStringLiteral("Data tidak ditemukan");
-
-const TDocumentNumberTarget &numberTarget()
+const TDocumentNumberTarget &registrationNumberTarget()
 {
     static const TDocumentNumberTarget target{QStringLiteral("pendaftaran"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor bukti sudah ada"), QStringLiteral("idpendaftaran")};
@@ -488,7 +486,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
         idPaspor = resolvePaspor(tx, in.idPeserta.toLongLong(), in.paspor.front());
 
     TSavedPendaftaran saved;
-    TLateDocumentNumber number(tx, dkPendaftaran, in.nomor, in.nomorUsulan, numberTarget(), in.id);
+    TLateDocumentNumber number(tx, dkPendaftaran, in.nomor, in.nomorUsulan, registrationNumberTarget(), in.id);
     const TKxSQL row = registrationValues(in, number.toStore(), lunas, fasilitas.lengkap, idTempatKerja, idPaspor);
     // The registration, then its lines under its key (for a new
     // one the id its insert produced on this connection, never one guessed
@@ -653,7 +651,7 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
                        "left join agen a on a.idagen = p.idagen where p.idpendaftaran = %1")
             .arg(id));
     if (row->isEmpty())
-        throw EValidation(NotFound);
+        throw EValidation(NotFoundMessage());
     TPendaftaranData data;
     TPendaftaranInput &in = data.input;
     ReadFields(in, PendaftaranFields(), [&](const QString &c) { return row->hasField(c); },
@@ -766,7 +764,7 @@ qint64 onlinePilgrim(TKxConnection &connection, qint64 idPesertaOnline)
         if (!found->isEmpty())
             return found->valueAt(0, 0).toLongLong();
         const auto online = tx.select(QStringLiteral("select ifnull(noktp, '') from pesertaonline where idpeserta = %1").arg(idPesertaOnline));
-        Check(!online->isEmpty(), NotFound);
+        Check(!online->isEmpty(), NotFoundMessage());
         try {
             tx.exec(QStringLiteral("insert into peserta (idpesertaonline, noktp, nama, namaayah, namaibu, alamat, telp, hp, tgllahir, "
                                    "jnskelamin, goldarah, agama, statusnikah, pekerjaan, nonaktif) "
@@ -781,7 +779,7 @@ qint64 onlinePilgrim(TKxConnection &connection, qint64 idPesertaOnline)
                 throw;
         }
         found = tx.select(QStringLiteral("select idpeserta from peserta where noktp = %1").arg(QuoteStr(online->textAt(0, 0))));
-        Check(!found->isEmpty(), NotFound);
+        Check(!found->isEmpty(), NotFoundMessage());
         return found->valueAt(0, 0).toLongLong();
     });
 }
@@ -805,7 +803,7 @@ TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
                        "join pakettravel t on t.idpakettravel = o.idpakettravel left join jnspaket jp on jp.idjnspaket = t.idjnspaket "
                        "left join matauang m on m.kodeuang = t.kodeuang where o.idpendaftaran = %1")
             .arg(idOnline));
-    Check(!row->isEmpty(), NotFound);
+    Check(!row->isEmpty(), NotFoundMessage());
     TPendaftaranData &data = result.data;
     TPendaftaranInput &in = data.input;
     in.idPendaftaranOnline = idOnline;
@@ -828,7 +826,7 @@ TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
                                                              : onlinePilgrim(connection, row->valueAt(0, 0).toLongLong());
     const auto pilgrim = connection.select(
         QStringLiteral("select idpeserta, noktp, nama, alamat, telp, hp, jnskelamin from peserta where idpeserta = %1").arg(idPeserta));
-    Check(!pilgrim->isEmpty(), NotFound);
+    Check(!pilgrim->isEmpty(), NotFoundMessage());
     in.idPeserta = idPeserta;
     data.noKtp = pilgrim->textAt(0, 1);
     data.namaPeserta = pilgrim->textAt(0, 2);

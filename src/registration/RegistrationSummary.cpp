@@ -6,7 +6,7 @@
 
 namespace {
 
-QVariant idOf(const TKxDataset &row, const QString &column)
+QVariant summaryIdOf(const TKxDataset &row, const QString &column)
 {
     return row.isNull(column) ? QVariant() : QVariant(row.asInteger(column));
 }
@@ -34,18 +34,18 @@ TPendaftaranRingkas LoadPendaftaranRingkas(TKxConnection &connection, qint64 id)
     r.id = id;
     r.nomor = row->text(QStringLiteral("nomor"));
     r.tanggal = row->asDateTime(QStringLiteral("tanggal"));
-    r.idPeserta = idOf(*row, QStringLiteral("idpeserta"));
+    r.idPeserta = summaryIdOf(*row, QStringLiteral("idpeserta"));
     r.noKtp = row->text(QStringLiteral("noktp"));
     r.namaPeserta = row->text(QStringLiteral("namapeserta"));
     r.alamatPeserta = row->text(QStringLiteral("alamat"));
     r.telp = row->text(QStringLiteral("telp"));
     r.hp = row->text(QStringLiteral("hp"));
-    r.idPaketTravel = idOf(*row, QStringLiteral("idpakettravel"));
+    r.idPaketTravel = summaryIdOf(*row, QStringLiteral("idpakettravel"));
     r.namaPaket = row->text(QStringLiteral("namapaket"));
     r.blnThnBerangkat = row->asDateTime(QStringLiteral("blnthnberangkat")).date();
     r.kodeUangPaket = row->text(QStringLiteral("kodeuangpaket"));
     r.biayaPaket = row->asDecimal(QStringLiteral("biayapaket"));
-    r.idAgen = idOf(*row, QStringLiteral("idagen"));
+    r.idAgen = summaryIdOf(*row, QStringLiteral("idagen"));
     r.namaAgen = row->text(QStringLiteral("namaagen"));
     r.batal = flag(*row, QStringLiteral("batal"));
     r.lunas = flag(*row, QStringLiteral("lunas"));
@@ -54,7 +54,7 @@ TPendaftaranRingkas LoadPendaftaranRingkas(TKxConnection &connection, qint64 id)
     r.statusFasilitas = flag(*row, QStringLiteral("statusfasilitas"));
     r.statusPaspor = flag(*row, QStringLiteral("statuspaspor"));
     r.statusVisa = flag(*row, QStringLiteral("statusvisa"));
-    r.idPaspor = idOf(*row, QStringLiteral("idpaspor"));
-    r.idVisa = idOf(*row, QStringLiteral("idvisa"));
+    r.idPaspor = summaryIdOf(*row, QStringLiteral("idpaspor"));
+    r.idVisa = summaryIdOf(*row, QStringLiteral("idvisa"));
     return r;
 }

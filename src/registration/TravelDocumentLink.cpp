@@ -24,7 +24,7 @@ TTravelDocument documentFrom(const TKxDataset &row)
     return doc;
 }
 
-QString documentSelect(const TTravelDocumentKind &kind)
+QString documentSelect(const TLinkedDocumentKind &kind)
 {
     return QStringLiteral("select d.%1, d.nomor, d.nama, d.tanggal, d.tglberlaku, k.nama from %2 d "
                           "left join kota k on k.idkota = d.idkota ")
@@ -33,9 +33,9 @@ QString documentSelect(const TTravelDocumentKind &kind)
 
 } // namespace
 
-const TTravelDocumentKind &PasporKind()
+const TLinkedDocumentKind &PasporKind()
 {
-    static const TTravelDocumentKind kind{miUpdatePaspor,
+    static const TLinkedDocumentKind kind{miUpdatePaspor,
                                           QStringLiteral("paspor"),
                                           QStringLiteral("idpaspor"),
                                           QStringLiteral("statuspaspor"),
@@ -47,9 +47,9 @@ const TTravelDocumentKind &PasporKind()
     return kind;
 }
 
-const TTravelDocumentKind &VisaKind()
+const TLinkedDocumentKind &VisaKind()
 {
-    static const TTravelDocumentKind kind{miUpdateVisa,
+    static const TLinkedDocumentKind kind{miUpdateVisa,
                                           QStringLiteral("visa"),
                                           QStringLiteral("idvisa"),
                                           QStringLiteral("statusvisa"),
@@ -61,14 +61,14 @@ const TTravelDocumentKind &VisaKind()
     return kind;
 }
 
-TTravelDocument LoadTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &id)
+TTravelDocument LoadTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &id)
 {
     if (id.isNull())
         return {};
     return documentFrom(*connection.select(documentSelect(kind) + QStringLiteral("where d.%1 = %2").arg(kind.idColumn).arg(id.toLongLong())));
 }
 
-TTravelDocument LatestTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &idPeserta)
+TTravelDocument LatestTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &idPeserta)
 {
     if (idPeserta.isNull())
         return {};
@@ -78,7 +78,7 @@ TTravelDocument LatestTravelDocument(TKxConnection &connection, const TTravelDoc
                                                  .arg(kind.idColumn)));
 }
 
-void LinkTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &idPendaftaran,
+void LinkTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &idPendaftaran,
                         const QVariant &idDocument)
 {
     RequireRight(kind.menuIndex, rmInsert);

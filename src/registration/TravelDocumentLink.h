@@ -10,7 +10,7 @@ class TKxConnection;
 // ("Update Data Visa") to a registration: the registration then names it
 // and its passport or visa data counts as complete. One family, told by
 // its kind.
-struct TTravelDocumentKind
+struct TLinkedDocumentKind
 {
     int menuIndex;             // 5 passports, 6 visas
     QString table;             // "paspor", "visa"
@@ -22,8 +22,8 @@ struct TTravelDocumentKind
     QString notOwnMessage;     // the record belongs to another pilgrim
     QString searchCondition;   // the registration picker's condition
 };
-const TTravelDocumentKind &PasporKind();
-const TTravelDocumentKind &VisaKind();
+const TLinkedDocumentKind &PasporKind();
+const TLinkedDocumentKind &VisaKind();
 
 // A passport or visa as the form's group shows it.
 struct TTravelDocument
@@ -39,12 +39,12 @@ struct TTravelDocument
 };
 
 // The record by id, or the pilgrim's latest by date (none: not assigned).
-TTravelDocument LoadTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &id);
-TTravelDocument LatestTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &idPeserta);
+TTravelDocument LoadTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &id);
+TTravelDocument LatestTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &idPeserta);
 
 // Links the record to the registration in one transaction on the locked
 // registration: "Data pendaftaran" and the kind's caption are required;
 // a record of another pilgrim is refused. Needs the insert right of the
 // kind's menu (the edit right when the registration has a link already).
-void LinkTravelDocument(TKxConnection &connection, const TTravelDocumentKind &kind, const QVariant &idPendaftaran,
+void LinkTravelDocument(TKxConnection &connection, const TLinkedDocumentKind &kind, const QVariant &idPendaftaran,
                         const QVariant &idDocument);

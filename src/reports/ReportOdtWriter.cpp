@@ -19,9 +19,9 @@ const QString Fo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-
 const QString Svg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QString XLink = QStringLiteral("http://www.w3.org/1999/xlink");
 
-QString mm(double v)
+QString odtMillimetres(double v)
 {
-    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+    return QString::number(v, 'f', 2) + QStringLiteral("odtMillimetres");
 }
 
 QString escape(const QString &text)
@@ -82,8 +82,8 @@ QByteArray ReportOdtWriter::styles() const
     xml.writeStartElement(Style, QStringLiteral("page-layout"));
     xml.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("PL1"));
     xml.writeStartElement(Style, QStringLiteral("page-layout-properties"));
-    xml.writeAttribute(Fo, QStringLiteral("page-width"), mm(size.width()));
-    xml.writeAttribute(Fo, QStringLiteral("page-height"), mm(size.height()));
+    xml.writeAttribute(Fo, QStringLiteral("page-width"), odtMillimetres(size.width()));
+    xml.writeAttribute(Fo, QStringLiteral("page-height"), odtMillimetres(size.height()));
     xml.writeAttribute(Style, QStringLiteral("print-orientation"),
                        size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     for (const char *side : {"margin-left", "margin-right", "margin-top", "margin-bottom"})
@@ -130,9 +130,9 @@ QString ReportOdtWriter::frameStyle(const ReportItem &item)
     QString props = QStringLiteral("style:wrap=\"run-through\" style:run-through=\"foreground\" fo:padding=\"%1\" "
                                    "style:vertical-pos=\"from-top\" style:horizontal-pos=\"from-left\" "
                                    "style:vertical-rel=\"page\" style:horizontal-rel=\"page\"")
-                        .arg(mm(item.kind == ReportItemKind::Text ? s.padding : 0));
+                        .arg(odtMillimetres(item.kind == ReportItemKind::Text ? s.padding : 0));
     props += s.fill.isValid() ? QStringLiteral(" fo:background-color=\"%1\"").arg(s.fill.name()) : QStringLiteral(" fo:background-color=\"transparent\"");
-    const QString border = QStringLiteral("%1 solid %2").arg(mm(s.borderWidth), s.borderColor.name());
+    const QString border = QStringLiteral("%1 solid %2").arg(odtMillimetres(s.borderWidth), s.borderColor.name());
     const std::pair<int, const char *> sides[] = {{ReportTextStyle::Left, "fo:border-left"}, {ReportTextStyle::Top, "fo:border-top"},
                                                   {ReportTextStyle::Right, "fo:border-right"}, {ReportTextStyle::Bottom, "fo:border-bottom"}};
     for (const auto &[flag, attr] : sides) {
@@ -144,7 +144,7 @@ QString ReportOdtWriter::frameStyle(const ReportItem &item)
                  .arg(v == Qt::AlignVCenter ? QStringLiteral("middle") : v == Qt::AlignBottom ? QStringLiteral("bottom") : QStringLiteral("top"));
     props += QStringLiteral(" draw:stroke=\"%1\" svg:stroke-width=\"%2\" svg:stroke-color=\"%3\" draw:fill=\"%4\"%5")
                  .arg(item.lineWidth > 0 && item.kind != ReportItemKind::Text ? QStringLiteral("solid") : QStringLiteral("none"),
-                      mm(item.lineWidth), item.lineColor.name(),
+                      odtMillimetres(item.lineWidth), item.lineColor.name(),
                       s.fill.isValid() ? QStringLiteral("solid") : QStringLiteral("none"),
                       s.fill.isValid() ? QStringLiteral(" draw:fill-color=\"%1\"").arg(s.fill.name()) : QString());
     auto it = m_frameStyles.constFind(props);
@@ -178,19 +178,19 @@ void ReportOdtWriter::writeItem(QXmlStreamWriter &xml, const ReportItem &item, i
     if (item.kind == ReportItemKind::Line) {
         xml.writeStartElement(Draw, QStringLiteral("line"));
         anchor(frameStyle(item));
-        xml.writeAttribute(Svg, QStringLiteral("x1"), mm(item.rect.left()));
-        xml.writeAttribute(Svg, QStringLiteral("y1"), mm(item.rect.top()));
-        xml.writeAttribute(Svg, QStringLiteral("x2"), mm(item.rect.right()));
-        xml.writeAttribute(Svg, QStringLiteral("y2"), mm(item.rect.bottom()));
+        xml.writeAttribute(Svg, QStringLiteral("x1"), odtMillimetres(item.rect.left()));
+        xml.writeAttribute(Svg, QStringLiteral("y1"), odtMillimetres(item.rect.top()));
+        xml.writeAttribute(Svg, QStringLiteral("x2"), odtMillimetres(item.rect.right()));
+        xml.writeAttribute(Svg, QStringLiteral("y2"), odtMillimetres(item.rect.bottom()));
         xml.writeEndElement();
         return;
     }
     xml.writeStartElement(Draw, item.kind == ReportItemKind::Rectangle ? QStringLiteral("rect") : QStringLiteral("frame"));
     anchor(frameStyle(item));
-    xml.writeAttribute(Svg, QStringLiteral("x"), mm(item.rect.left()));
-    xml.writeAttribute(Svg, QStringLiteral("y"), mm(item.rect.top()));
-    xml.writeAttribute(Svg, QStringLiteral("width"), mm(item.rect.width()));
-    xml.writeAttribute(Svg, QStringLiteral("height"), mm(item.rect.height()));
+    xml.writeAttribute(Svg, QStringLiteral("x"), odtMillimetres(item.rect.left()));
+    xml.writeAttribute(Svg, QStringLiteral("y"), odtMillimetres(item.rect.top()));
+    xml.writeAttribute(Svg, QStringLiteral("width"), odtMillimetres(item.rect.width()));
+    xml.writeAttribute(Svg, QStringLiteral("height"), odtMillimetres(item.rect.height()));
     if (item.kind == ReportItemKind::Text || item.kind == ReportItemKind::CheckBox) {
         xml.writeStartElement(Draw, QStringLiteral("text-box"));
         const QString style = textStyle(item);

@@ -24,7 +24,7 @@ bool objectKind(QStringView name, ReportObjectKind *kind)
     return false;
 }
 
-bool isTrue(const QString &value)
+bool isAttributeTrue(const QString &value)
 {
     return value == QLatin1String("true") || value == QLatin1String("1");
 }
@@ -149,9 +149,9 @@ ReportBand ReportTemplateReader::readBand(ReportBandKind kind)
     const ReportAttributes attrs = attributes();
     band.height = number(attrs, QStringLiteral("height"), 0);
     band.printIf = ReportAttribute(attrs, QStringLiteral("print-if"));
-    band.repeat = isTrue(ReportAttribute(attrs, QStringLiteral("repeat"),
+    band.repeat = isAttributeTrue(ReportAttribute(attrs, QStringLiteral("repeat"),
                                          kind == ReportBandKind::DataHeader ? QStringLiteral("true") : QString()));
-    band.newPageAfter = isTrue(ReportAttribute(attrs, QStringLiteral("new-page-after")));
+    band.newPageAfter = isAttributeTrue(ReportAttribute(attrs, QStringLiteral("new-page-after")));
     while (m_xml.readNextStartElement()) {
         ReportObjectKind objectKindValue;
         if (!objectKind(m_xml.name(), &objectKindValue))

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString mm(double value)
+QString templateMillimetres(double value)
 {
     return QString::number(value, 'g', 6);
 }
@@ -72,20 +72,20 @@ void ReportTemplateWriter::writePage(const ReportPageSetup &page)
         m_xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
     QSizeF known;
     if (!ReportPageSetup::paperSize(page.sizeName, &known) || (known != page.size && known.transposed() != page.size)) {
-        m_xml.writeAttribute(QStringLiteral("width"), mm(page.size.width()));
-        m_xml.writeAttribute(QStringLiteral("height"), mm(page.size.height()));
+        m_xml.writeAttribute(QStringLiteral("width"), templateMillimetres(page.size.width()));
+        m_xml.writeAttribute(QStringLiteral("height"), templateMillimetres(page.size.height()));
     }
-    m_xml.writeAttribute(QStringLiteral("margin-left"), mm(page.margins.left()));
-    m_xml.writeAttribute(QStringLiteral("margin-top"), mm(page.margins.top()));
-    m_xml.writeAttribute(QStringLiteral("margin-right"), mm(page.margins.right()));
-    m_xml.writeAttribute(QStringLiteral("margin-bottom"), mm(page.margins.bottom()));
+    m_xml.writeAttribute(QStringLiteral("margin-left"), templateMillimetres(page.margins.left()));
+    m_xml.writeAttribute(QStringLiteral("margin-top"), templateMillimetres(page.margins.top()));
+    m_xml.writeAttribute(QStringLiteral("margin-right"), templateMillimetres(page.margins.right()));
+    m_xml.writeAttribute(QStringLiteral("margin-bottom"), templateMillimetres(page.margins.bottom()));
     m_xml.writeEndElement();
 }
 
 void ReportTemplateWriter::writeBand(const QString &element, const ReportBand &band)
 {
     m_xml.writeStartElement(element);
-    m_xml.writeAttribute(QStringLiteral("height"), mm(band.height));
+    m_xml.writeAttribute(QStringLiteral("height"), templateMillimetres(band.height));
     if (!band.printIf.isEmpty())
         m_xml.writeAttribute(QStringLiteral("print-if"), band.printIf);
     if (band.kind == ReportBandKind::DataHeader && !band.repeat)
@@ -123,10 +123,10 @@ void ReportTemplateWriter::writeData(const ReportDataBand &data)
 void ReportTemplateWriter::writeObject(const ReportObject &object)
 {
     m_xml.writeStartElement(objectElement(object.kind));
-    m_xml.writeAttribute(QStringLiteral("x"), mm(object.rect.x()));
-    m_xml.writeAttribute(QStringLiteral("y"), mm(object.rect.y()));
-    m_xml.writeAttribute(QStringLiteral("w"), mm(object.rect.width()));
-    m_xml.writeAttribute(QStringLiteral("h"), mm(object.rect.height()));
+    m_xml.writeAttribute(QStringLiteral("x"), templateMillimetres(object.rect.x()));
+    m_xml.writeAttribute(QStringLiteral("y"), templateMillimetres(object.rect.y()));
+    m_xml.writeAttribute(QStringLiteral("w"), templateMillimetres(object.rect.width()));
+    m_xml.writeAttribute(QStringLiteral("h"), templateMillimetres(object.rect.height()));
     if (!object.styleName.isEmpty())
         m_xml.writeAttribute(QStringLiteral("style"), object.styleName);
     for (const auto &[key, value] : object.attributes)

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool isTrue(const QString &text)
+bool isStyleFlagSet(const QString &text)
 {
     const QString t = text.trimmed().toLower();
     return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("ya");
@@ -89,9 +89,9 @@ void ReportTextStyle::apply(const ReportAttributes &attributes)
     for (const auto &[key, value] : attributes) {
         if (key == QLatin1String("font")) fontFamily = value;
         else if (key == QLatin1String("size")) fontSize = value.toDouble();
-        else if (key == QLatin1String("bold")) bold = isTrue(value);
-        else if (key == QLatin1String("italic")) italic = isTrue(value);
-        else if (key == QLatin1String("underline")) underline = isTrue(value);
+        else if (key == QLatin1String("bold")) bold = isStyleFlagSet(value);
+        else if (key == QLatin1String("italic")) italic = isStyleFlagSet(value);
+        else if (key == QLatin1String("underline")) underline = isStyleFlagSet(value);
         else if (key == QLatin1String("color")) color = QColor(value);
         else if (key == QLatin1String("fill")) fill = value == QLatin1String("none") ? QColor() : QColor(value);
         else if (key == QLatin1String("align")) align = (align & Qt::AlignVertical_Mask) | horizontal(value);

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ReferenceCurrency = QStringLiteral("IDR");
+const QString PurchaseReferenceCurrency = QStringLiteral("IDR");
 }
 
 TfrmTransBeli::TfrmTransBeli(QWidget *parent)
@@ -103,8 +103,8 @@ void TfrmTransBeli::showTotal()
     const QString code = mataUang->kodeUang();
     const Decimal kurs = mataUang->kurs();
     QString text = QStringLiteral("%1 %2").arg(code, FormatWithPattern(QStringLiteral(",0.00"), total));
-    if (code != ReferenceCurrency && !kurs.isZero())
-        text += QStringLiteral("  (%1 %2)").arg(ReferenceCurrency,
+    if (code != PurchaseReferenceCurrency && !kurs.isZero())
+        text += QStringLiteral("  (%1 %2)").arg(PurchaseReferenceCurrency,
                                                 FormatWithPattern(QStringLiteral(",0.00"), total * kurs));
     lblTotal->setText(text.trimmed());
 }
@@ -118,7 +118,7 @@ void TfrmTransBeli::_OnClearForm()
     setLayanan(QVariant(), QString());
     spnJumlah->setValue(1);
     edtBiaya->setValue(Decimal());
-    setKodeUang(ReferenceCurrency);
+    setKodeUang(PurchaseReferenceCurrency);
     penyimpan->setId(QVariant());
     setEntryStarted(false);
 }

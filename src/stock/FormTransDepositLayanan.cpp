@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ReferenceCurrency = QStringLiteral("IDR");
+const QString DepositReferenceCurrency = QStringLiteral("IDR");
 }
 
 QString DepositLayananCondition()
@@ -91,7 +91,7 @@ void TfrmTransDepositLayanan::loadCurrencies()
         return;
     }
     mataUang->setCurrencies(LoadMataUang(*KxDB->FDBCon));
-    setKodeUang(ReferenceCurrency);
+    setKodeUang(DepositReferenceCurrency);
 }
 
 void TfrmTransDepositLayanan::setKodeUang(const QString &kodeUang)
@@ -113,7 +113,7 @@ void TfrmTransDepositLayanan::_OnClearForm()
     edtNominal->setValue(Decimal());
     mmoKeterangan->clear();
     if (mataUang->kodeUang().isEmpty())
-        setKodeUang(ReferenceCurrency);
+        setKodeUang(DepositReferenceCurrency);
     setEntryStarted(false);
 }
 

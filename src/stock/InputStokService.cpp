@@ -13,7 +13,7 @@
 
 namespace {
 
-const Decimal MaxQty = DecimalColumnLimit(19, 4);
+const Decimal MaxStockInputQty = DecimalColumnLimit(19, 4);
 
 } // namespace
 
@@ -66,7 +66,7 @@ void ValidateInputStok(const TInputStokInput &in)
         CheckLine(++number, [&] {
             const QString qty = QStringLiteral("inputstokdtl.qty");
             Check(line.qty > Decimal(), QStringLiteral("Jumlah harus diisi"), qty);
-            AtMost(line.qty, MaxQty, QStringLiteral("Jumlah"), qty);
+            AtMost(line.qty, MaxStockInputQty, QStringLiteral("Jumlah"), qty);
             const auto [first, added] = seen.emplace(line.idBarang, number);
             Check(added, DuplicateItemMessage(line.nama, first->second), QStringLiteral("inputstokdtl.idbarang"));
         });

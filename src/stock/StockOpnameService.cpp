@@ -14,7 +14,7 @@
 
 namespace {
 
-const Decimal MaxQty = DecimalColumnLimit(19, 4);
+const Decimal MaxCountedQty = DecimalColumnLimit(19, 4);
 
 std::vector<TStockOpnLine> readLines(TKxConnection &connection, const QString &sql)
 {
@@ -122,7 +122,7 @@ void ValidateStockOpname(const TStockOpnInput &in)
         CheckLine(++number, [&] {
             const QString real = QStringLiteral("stockopndtl.qty_real");
             NotNegative(line.qtyReal, QStringLiteral("Qty Real"), real);
-            AtMost(line.qtyReal, MaxQty, QStringLiteral("Qty Real"), real);
+            AtMost(line.qtyReal, MaxCountedQty, QStringLiteral("Qty Real"), real);
             if (!in.saldoAwal && !line.selisih().isZero())
                 Required(line.keterangan, QStringLiteral("Keterangan"), QStringLiteral("stockopndtl.keterangan"));
             MaxLength(line.keterangan, 30, QStringLiteral("Keterangan"), QStringLiteral("stockopndtl.keterangan"));

@@ -73,6 +73,11 @@ void Abort()
     throw EAbort();
 }
 
+QString NotFoundMessage()
+{
+    return QStringLiteral("Data tidak ditemukan");
+}
+
 QString GoneMessage()
 {
     return QStringLiteral("Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain");

@@ -32,6 +32,8 @@ bool Confirm(const QString &text);
 [[noreturn]] void Abort();
 
 // The texts several services share.
+// "Data tidak ditemukan"
+QString NotFoundMessage();
 // "Data tidak ditemukan lagi: mungkin sudah dihapus oleh pengguna lain"
 QString GoneMessage();
 // "Data sudah diubah oleh pengguna lain, silakan muat ulang"

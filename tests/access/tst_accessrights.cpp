@@ -21,12 +21,12 @@
 #include "access/UserService.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -283,5 +283,5 @@ void AccessRightsTest::cancelledPasswordChangeLogsOut()
     QVERIFY(Login(*KxDB->FDBCon, "admin", "").mustChangePassword);
 }
 
-QTEST_MAIN(AccessRightsTest)
+JELAVA_TEST_MAIN(AccessRightsTest)
 #include "tst_accessrights.moc"

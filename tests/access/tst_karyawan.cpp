@@ -14,6 +14,7 @@
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -412,5 +412,5 @@ void KaryawanTest::cariKaryawanNewData()
     }
 }
 
-QTEST_MAIN(KaryawanTest)
+JELAVA_TEST_MAIN(KaryawanTest)
 #include "tst_karyawan.moc"

@@ -12,10 +12,10 @@
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 #include "units/TextRoutines.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
 
 class LoginTest : public QObject
 {
@@ -269,5 +269,5 @@ void LoginTest::catalogueAndSetText()
     QCOMPARE(int(outcome.user.rights[0]), 17);
 }
 
-QTEST_MAIN(LoginTest)
+JELAVA_TEST_MAIN(LoginTest)
 #include "tst_login.moc"

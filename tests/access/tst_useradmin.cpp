@@ -16,6 +16,7 @@
 #include "forms/Glyphs.h"
 #include "forms/ScreenRegistry.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -489,5 +489,5 @@ void UserAdminTest::screensRegistered()
     QVERIFY(!levels);
 }
 
-QTEST_MAIN(UserAdminTest)
+JELAVA_TEST_MAIN(UserAdminTest)
 #include "tst_useradmin.moc"

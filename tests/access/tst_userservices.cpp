@@ -13,12 +13,12 @@
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -523,5 +523,5 @@ void UserServicesTest::employeeDelete()
     QCOMPARE(count("select count(*) from karyawan"), 1);
 }
 
-QTEST_MAIN(UserServicesTest)
+JELAVA_TEST_MAIN(UserServicesTest)
 #include "tst_userservices.moc"

@@ -6,9 +6,9 @@
 
 #include "AccountingFixture.h"
 #include "units/Json.h"
+#include "TestMain.h"
 
 #include <QProcess>
-#include <QtTest>
 
 namespace {
 
@@ -198,5 +198,5 @@ void AccountingCliTest::expenseSaveAndDelete()
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarperjamaah")), 0);
 }
 
-QTEST_GUILESS_MAIN(AccountingCliTest)
+JELAVA_TEST_GUILESS_MAIN(AccountingCliTest)
 #include "tst_accountingcli.moc"

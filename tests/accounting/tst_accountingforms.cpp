@@ -35,6 +35,7 @@
 #include "units/CurrentUser.h"
 #include "units/IniFile.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QtTest>
 
 namespace {
 
@@ -586,5 +586,5 @@ void AccountingFormsTest::accountingDatabaseDialog()
     ReopenAccounting();
 }
 
-QTEST_MAIN(AccountingFormsTest)
+JELAVA_TEST_MAIN(AccountingFormsTest)
 #include "tst_accountingforms.moc"

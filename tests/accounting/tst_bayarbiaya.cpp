@@ -13,9 +13,9 @@
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QThread>
-#include <QtTest>
 #include <thread>
 
 namespace {
@@ -280,5 +280,5 @@ void BayarBiayaTest::rateAndCurrencyFromTheCashHolder()
     QCOMPARE(JournalImbalance(posted.nojurnal), Decimal());
 }
 
-QTEST_GUILESS_MAIN(BayarBiayaTest)
+JELAVA_TEST_GUILESS_MAIN(BayarBiayaTest)
 #include "tst_bayarbiaya.moc"

@@ -10,8 +10,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "accounting/JournalWriter.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -514,5 +513,5 @@ void JournalKindsTest::allZeroPostingWritesNoLines()
     QCOMPARE(JournalLines(posted.nojurnal), QStringList());
 }
 
-QTEST_GUILESS_MAIN(JournalKindsTest)
+JELAVA_TEST_GUILESS_MAIN(JournalKindsTest)
 #include "tst_journalkinds.moc"

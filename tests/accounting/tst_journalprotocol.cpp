@@ -14,8 +14,8 @@
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
-#include <QtTest>
 #include <thread>
 
 namespace {
@@ -412,5 +412,5 @@ void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
     QCOMPARE(Journals(), 2);
 }
 
-QTEST_GUILESS_MAIN(JournalProtocolTest)
+JELAVA_TEST_GUILESS_MAIN(JournalProtocolTest)
 #include "tst_journalprotocol.moc"

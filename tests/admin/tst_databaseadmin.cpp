@@ -20,6 +20,7 @@
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -302,5 +302,5 @@ void DatabaseAdminTest::sslSettingSaved()
     QCOMPARE(saved.Tls.caFile, ca);
 }
 
-QTEST_MAIN(DatabaseAdminTest)
+JELAVA_TEST_MAIN(DatabaseAdminTest)
 #include "tst_databaseadmin.moc"

@@ -12,6 +12,7 @@
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/Pictures.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 
 class SettingsTest : public QObject
 {
@@ -319,5 +319,5 @@ void SettingsTest::organisationRegisterAndPicker()
     QVERIFY(picked.id.isNull());
 }
 
-QTEST_MAIN(SettingsTest)
+JELAVA_TEST_MAIN(SettingsTest)
 #include "tst_settings.moc"

@@ -4,13 +4,13 @@
 
 #include "app/FormBantuan.h"
 #include "app/JelavaApplication.h"
+#include "TestMain.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBrowser>
-#include <QtTest>
 
 class GuideTest : public QObject
 {
@@ -74,5 +74,5 @@ void GuideTest::qtDialogsSpeakIndonesian()
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Batal"));
 }
 
-QTEST_MAIN(GuideTest)
+JELAVA_TEST_MAIN(GuideTest)
 #include "tst_guide.moc"

@@ -14,6 +14,7 @@
 #include "units/CompanySettings.h"
 #include "units/IniFile.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTabBar>
-#include <QtTest>
 
 class MainWindowTest : public QObject
 {
@@ -313,5 +313,5 @@ void MainWindowTest::manyTabsScrollAndPagesOpenWithAltDigits()
     QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
 }
 
-QTEST_MAIN(MainWindowTest)
+JELAVA_TEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"

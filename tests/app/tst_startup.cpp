@@ -6,10 +6,10 @@
 #include "units/Archive.h"
 #include "units/IniFile.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 class StartupTest : public QObject
 {
@@ -157,5 +157,5 @@ void StartupTest::ctlBackupRestoreAndErrors()
     QCOMPARE(r.exitCode, 2);
 }
 
-QTEST_GUILESS_MAIN(StartupTest)
+JELAVA_TEST_GUILESS_MAIN(StartupTest)
 #include "tst_startup.moc"

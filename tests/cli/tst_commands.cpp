@@ -9,11 +9,11 @@
 #include "TestDatabase.h"
 #include "units/Json.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QtTest>
 
 namespace {
 
@@ -344,5 +344,5 @@ void CommandsTest::actingUserWithoutTheRightIsRefused()
     QCOMPARE(count("select count(*) from biayalain"), 1);
 }
 
-QTEST_GUILESS_MAIN(CommandsTest)
+JELAVA_TEST_GUILESS_MAIN(CommandsTest)
 #include "tst_commands.moc"

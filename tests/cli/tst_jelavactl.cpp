@@ -13,10 +13,10 @@
 #include "SchemaFixture.h"
 #include "access/LoginService.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -208,5 +208,5 @@ void JelavactlTest::siskopatuhByPeriod()
     QVERIFY(run.exitCode != 2);
 }
 
-QTEST_GUILESS_MAIN(JelavactlTest)
+JELAVA_TEST_GUILESS_MAIN(JelavactlTest)
 #include "tst_jelavactl.moc"

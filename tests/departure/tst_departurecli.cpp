@@ -6,13 +6,13 @@
 // missing remarks follow the rule, printed to PDF after the commit.
 
 #include "DepartureFixture.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -206,5 +206,5 @@ void DepartureCliTest::manifestKindAndManifestWithPdf()
     QCOMPARE(CountRows("manifest"), 1);
 }
 
-QTEST_MAIN(DepartureCliTest)
+JELAVA_TEST_MAIN(DepartureCliTest)
 #include "tst_departurecli.moc"

@@ -32,6 +32,7 @@
 #include "units/CompanySettings.h"
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,6 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -569,5 +569,5 @@ void DepartureFormsTest::picturesOfTheScreens()
     }
 }
 
-QTEST_MAIN(DepartureFormsTest)
+JELAVA_TEST_MAIN(DepartureFormsTest)
 #include "tst_departureforms.moc"

@@ -10,8 +10,8 @@
 #include "access/MenuIndex.h"
 #include "departure/JadwalService.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
-#include <QtTest>
 #include <thread>
 
 namespace {
@@ -312,5 +312,5 @@ void JadwalServiceTest::needsTheScheduleRight()
     QCOMPARE(refusal(validJadwal()), QString());
 }
 
-QTEST_MAIN(JadwalServiceTest)
+JELAVA_TEST_MAIN(JadwalServiceTest)
 #include "tst_jadwalservice.moc"

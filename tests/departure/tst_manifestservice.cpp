@@ -20,9 +20,9 @@
 #include "reports/ReportExport.h"
 #include "units/CompanySettings.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 #include <thread>
 
 namespace {
@@ -533,5 +533,5 @@ void ManifestServiceTest::documentLeavesOutCancelled()
     QCOMPARE(LoadManifestLines(*KxDB->FDBCon, {id}).size(), std::size_t(2));
 }
 
-QTEST_MAIN(ManifestServiceTest)
+JELAVA_TEST_MAIN(ManifestServiceTest)
 #include "tst_manifestservice.moc"

@@ -9,8 +9,7 @@
 #include "access/MenuIndex.h"
 #include "departure/PemberangkatanService.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -243,5 +242,5 @@ void PemberangkatanServiceTest::needsTheDepartureRight()
     QCOMPARE(CountRows("jadwal"), 0);
 }
 
-QTEST_MAIN(PemberangkatanServiceTest)
+JELAVA_TEST_MAIN(PemberangkatanServiceTest)
 #include "tst_pemberangkatanservice.moc"

@@ -14,8 +14,7 @@
 #include "departure/RoomingService.h"
 #include "reports/PrintDocument.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -327,5 +326,5 @@ void RoomingServiceTest::documentLeavesOutCancelled()
         QVERIFY(rows->textAt(r, rows->requireField(QStringLiteral("namapeserta"))) != QLatin1String("BATAL"));
 }
 
-QTEST_MAIN(RoomingServiceTest)
+JELAVA_TEST_MAIN(RoomingServiceTest)
 #include "tst_roomingservice.moc"

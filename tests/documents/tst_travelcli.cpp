@@ -6,12 +6,12 @@
 // rights; a stored stage's omitted keys keep their values.
 
 #include "DocumentFixture.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -205,5 +205,5 @@ void TravelCliTest::unknownKindAndKeys()
     QVERIFY2(r.err.contains(QStringLiteral("\"provider\"")), qPrintable(r.err));
 }
 
-QTEST_MAIN(TravelCliTest)
+JELAVA_TEST_MAIN(TravelCliTest)
 #include "tst_travelcli.moc"

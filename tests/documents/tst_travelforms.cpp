@@ -32,6 +32,7 @@
 #include "reports/ReportListAdapter.h"
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -746,5 +746,5 @@ void TravelFormsTest::listsPrintFromTheirTemplates()
         QVERIFY2(!text.contains(QStringLiteral("SITI AMINAH")), "a processing without result was printed");
 }
 
-QTEST_MAIN(TravelFormsTest)
+JELAVA_TEST_MAIN(TravelFormsTest)
 #include "tst_travelforms.moc"

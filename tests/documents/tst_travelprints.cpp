@@ -9,8 +9,7 @@
 #include "DocumentFixture.h"
 #include "documents/TravelDocumentPrints.h"
 #include "reports/DocumentSql.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class TravelPrintsTest : public QObject
 {
@@ -137,5 +136,5 @@ void TravelPrintsTest::passportListCoversItsLastDay()
     QCOMPARE(Value(QStringLiteral("select istatus from (%1) nota").arg(sql)), QStringLiteral("1"));
 }
 
-QTEST_GUILESS_MAIN(TravelPrintsTest)
+JELAVA_TEST_GUILESS_MAIN(TravelPrintsTest)
 #include "tst_travelprints.moc"

@@ -15,8 +15,8 @@
 #include "units/DocumentNumbers.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
-#include <QtTest>
 #include <atomic>
 #include <thread>
 
@@ -844,5 +844,5 @@ void TravelServiceTest::numbersAreUniqueInTheSchema()
     QVERIFY(refused);
 }
 
-QTEST_MAIN(TravelServiceTest)
+JELAVA_TEST_MAIN(TravelServiceTest)
 #include "tst_travelservice.moc"

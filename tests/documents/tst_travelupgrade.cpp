@@ -8,9 +8,9 @@
 
 #include "DocumentFixture.h"
 #include "schema/SchemaUpgrade.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -145,5 +145,5 @@ void TravelUpgradeTest::doubledNumbersAreNamedAndKept()
     QVERIFY(hasIndex(QStringLiteral("urusvisa"), QStringLiteral("nomornota")));
 }
 
-QTEST_MAIN(TravelUpgradeTest)
+JELAVA_TEST_MAIN(TravelUpgradeTest)
 #include "tst_travelupgrade.moc"

@@ -5,11 +5,11 @@
 
 #include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
 
 class CurrencyRatePanelTest : public QObject
 {
@@ -89,5 +89,5 @@ void CurrencyRatePanelTest::rateBoxIsOnlyShown()
     QVERIFY(FocusField(&panel, QStringLiteral("kodeuang")));
 }
 
-QTEST_MAIN(CurrencyRatePanelTest)
+JELAVA_TEST_MAIN(CurrencyRatePanelTest)
 #include "tst_currencyratepanel.moc"

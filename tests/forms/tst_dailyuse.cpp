@@ -18,6 +18,7 @@
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtTest>
 
 namespace {
 
@@ -343,5 +343,5 @@ void DailyUseTest::refusalsComeInIndonesian()
     form.cancelRow();
 }
 
-QTEST_MAIN(DailyUseTest)
+JELAVA_TEST_MAIN(DailyUseTest)
 #include "tst_dailyuse.moc"

@@ -5,6 +5,7 @@
 #include "forms/FormAbout.h"
 #include "forms/FormDialog.h"
 #include "forms/MdiHost.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtTest>
 
 class FormBaseTest : public QObject
 {
@@ -114,5 +114,5 @@ void FormBaseTest::aboutFadesOut()
     QCOMPARE(about.fadeSteps(), 51);
 }
 
-QTEST_MAIN(FormBaseTest)
+JELAVA_TEST_MAIN(FormBaseTest)
 #include "tst_formbase.moc"

@@ -15,6 +15,7 @@
 #include "units/CompanySettings.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -460,5 +460,5 @@ void FormDataTest::companyDatasetHasItsRowWithoutLogo()
     CompanySetting[cpNama].clear();
 }
 
-QTEST_MAIN(FormDataTest)
+JELAVA_TEST_MAIN(FormDataTest)
 #include "tst_formdata.moc"

@@ -11,13 +11,13 @@
 #include "forms/NumberDelegate.h"
 #include "forms/SearchField.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest>
 
 namespace {
 
@@ -485,5 +485,5 @@ void LineGridTest::bindPickShowsRefusal()
     QTRY_COMPARE(QApplication::focusWidget(), propinsi.edit);
 }
 
-QTEST_MAIN(LineGridTest)
+JELAVA_TEST_MAIN(LineGridTest)
 #include "tst_linegrid.moc"

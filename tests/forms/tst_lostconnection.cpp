@@ -11,11 +11,11 @@
 #include "forms/FormTransaksi.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -219,5 +219,5 @@ void LostConnectionTest::commitLostReloadsTheDocument()
     QCOMPARE(form.edtNama->text(), QString("Bandung"));
 }
 
-QTEST_MAIN(LostConnectionTest)
+JELAVA_TEST_MAIN(LostConnectionTest)
 #include "tst_lostconnection.moc"

@@ -14,10 +14,10 @@
 #include "units/KxDB.h"
 #include "units/MasterKeys.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QTableView>
-#include <QtTest>
 
 namespace {
 
@@ -282,5 +282,5 @@ void HotelTest::formCancelDropsRoomEdits()
     form->close();
 }
 
-QTEST_MAIN(HotelTest)
+JELAVA_TEST_MAIN(HotelTest)
 #include "tst_hotel.moc"

@@ -13,12 +13,12 @@
 #include "masters/KursModel.h"
 #include "masters/KursService.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QtTest>
 
 namespace {
 
@@ -327,5 +327,5 @@ void KursTest::openCurrencyTabKeepsTheNewRate()
     delete form;
 }
 
-QTEST_MAIN(KursTest)
+JELAVA_TEST_MAIN(KursTest)
 #include "tst_kurs.moc"

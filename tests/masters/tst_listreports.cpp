@@ -29,12 +29,12 @@
 #include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
 #include "units/ProgramEnv.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -259,5 +259,5 @@ void ListReportsTest::printUnderAFilterSaysSoInItsTitle()
     QVERIFY(text.contains(QStringLiteral("MANDIRI")));
 }
 
-QTEST_MAIN(ListReportsTest)
+JELAVA_TEST_MAIN(ListReportsTest)
 #include "tst_listreports.moc"

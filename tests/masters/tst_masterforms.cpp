@@ -28,6 +28,7 @@
 #include "forms/MoneyEdit.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -494,5 +494,5 @@ void MasterFormsTest::currencyRateRules()
     form->close();
 }
 
-QTEST_MAIN(MasterFormsTest)
+JELAVA_TEST_MAIN(MasterFormsTest)
 #include "tst_masterforms.moc"

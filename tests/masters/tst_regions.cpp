@@ -13,10 +13,10 @@
 #include "masters/RegionPickers.h"
 #include "masters/RegionService.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
 
 class RegionsTest : public QObject
 {
@@ -293,5 +293,5 @@ void RegionsTest::citiesOfAProvinceShowThoseWithoutOne()
     QVERIFY(picked.namaPropinsi.isEmpty());
 }
 
-QTEST_MAIN(RegionsTest)
+JELAVA_TEST_MAIN(RegionsTest)
 #include "tst_regions.moc"

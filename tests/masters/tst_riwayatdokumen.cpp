@@ -10,12 +10,12 @@
 #include "masters/FormDataPaspor.h"
 #include "masters/FormDataVisa.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
 
 class RiwayatDokumenTest : public QObject
 {
@@ -208,5 +208,5 @@ void RiwayatDokumenTest::sameDayTwiceIsRefused()
     form->close();
 }
 
-QTEST_MAIN(RiwayatDokumenTest)
+JELAVA_TEST_MAIN(RiwayatDokumenTest)
 #include "tst_riwayatdokumen.moc"

@@ -16,8 +16,7 @@
 #include "partners/PartnerHooks.h"
 #include "reports/DocumentSql.h"
 #include "units/DocumentNumbers.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -536,5 +535,5 @@ void BookingsTest::twoWorkstationsPayOneBooking()
     QCOMPARE(BookingMismatches(), QString());
 }
 
-QTEST_MAIN(BookingsTest)
+JELAVA_TEST_MAIN(BookingsTest)
 #include "tst_bookings.moc"

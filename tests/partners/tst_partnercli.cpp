@@ -5,9 +5,9 @@
 // nothing written.
 
 #include "PartnerFixture.h"
+#include "TestMain.h"
 
 #include <QProcess>
-#include <QtTest>
 
 namespace {
 
@@ -180,5 +180,5 @@ void PartnerCliTest::feesFromTheCommandLine()
     QCOMPARE(CountRows(QStringLiteral("feemarketing")), 0);
 }
 
-QTEST_MAIN(PartnerCliTest)
+JELAVA_TEST_MAIN(PartnerCliTest)
 #include "tst_partnercli.moc"

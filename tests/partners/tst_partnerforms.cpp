@@ -37,6 +37,7 @@
 #include "units/CompanySettings.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -318,5 +318,5 @@ void PartnerFormsTest::entryFormsOpen()
     SaveScreenshot(setting.get(), QStringLiteral("settingfee"));
 }
 
-QTEST_MAIN(PartnerFormsTest)
+JELAVA_TEST_MAIN(PartnerFormsTest)
 #include "tst_partnerforms.moc"

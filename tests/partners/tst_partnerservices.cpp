@@ -8,8 +8,7 @@
 // registration, posted lines kept.
 
 #include "PartnerFixture.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -303,5 +302,5 @@ void PartnerServicesTest::payoutWithPostedLines()
     QCOMPARE(Rows("select count(*) from pendaftaran where hitungfee = 1"), QStringLiteral("0"));
 }
 
-QTEST_MAIN(PartnerServicesTest)
+JELAVA_TEST_MAIN(PartnerServicesTest)
 #include "tst_partnerservices.moc"

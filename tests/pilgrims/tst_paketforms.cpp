@@ -26,6 +26,7 @@
 #include "pilgrims/PaketService.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -537,5 +537,5 @@ void PaketFormsTest::panelsFitTheScreen()
     form->cancelRow();
 }
 
-QTEST_MAIN(PaketFormsTest)
+JELAVA_TEST_MAIN(PaketFormsTest)
 #include "tst_paketforms.moc"

@@ -10,8 +10,7 @@
 #include "pilgrims/PaketService.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -363,5 +362,5 @@ void PaketServiceTest::facilitiesListEveryGood()
     QVERIFY(!LoadPaketNama(*KxDB->FDBCon, 55, nama, deskripsi));
 }
 
-QTEST_MAIN(PaketServiceTest)
+JELAVA_TEST_MAIN(PaketServiceTest)
 #include "tst_paketservice.moc"

@@ -15,6 +15,7 @@
 #include "pilgrims/PesertaPager.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -378,5 +378,5 @@ void PesertaFormTest::pickerCancelled()
     QVERIFY(!picked.assigned());
 }
 
-QTEST_MAIN(PesertaFormTest)
+JELAVA_TEST_MAIN(PesertaFormTest)
 #include "tst_pesertaform.moc"

@@ -12,12 +12,12 @@
 #include "pilgrims/PesertaPager.h"
 #include "pilgrims/PesertaPaging.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -271,5 +271,5 @@ void PesertaPagingTest::clearedSearchAndRefreshShowWhatTheBoxSays()
     QVERIFY(m_messages->messages.isEmpty());
 }
 
-QTEST_MAIN(PesertaPagingTest)
+JELAVA_TEST_MAIN(PesertaPagingTest)
 #include "tst_pesertapaging.moc"

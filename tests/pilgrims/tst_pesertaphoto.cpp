@@ -16,6 +16,7 @@
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/Pictures.h"
+#include "TestMain.h"
 
 #include <QCameraDevice>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -327,5 +327,5 @@ void PesertaPhotoTest::photoOnlyWhileEditing()
     QVERIFY(form->btnAmbilFoto->isEnabled() && form->btnCapture->isEnabled() && form->btnHapusFoto->isEnabled());
 }
 
-QTEST_MAIN(PesertaPhotoTest)
+JELAVA_TEST_MAIN(PesertaPhotoTest)
 #include "tst_pesertaphoto.moc"

@@ -8,8 +8,7 @@
 #include "pilgrims/PesertaService.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -219,5 +218,5 @@ void PesertaServiceTest::pilgrimInUseIsNotDeleted()
     QCOMPARE(count("idpeserta = 2"), 0);
 }
 
-QTEST_MAIN(PesertaServiceTest)
+JELAVA_TEST_MAIN(PesertaServiceTest)
 #include "tst_pesertaservice.moc"

@@ -22,12 +22,12 @@
 #include "units/CompanySettings.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -223,5 +223,5 @@ void PilgrimReportsTest::printButtonsOfTheRegister()
     QVERIFY(m_messages->messages.isEmpty());
 }
 
-QTEST_MAIN(PilgrimReportsTest)
+JELAVA_TEST_MAIN(PilgrimReportsTest)
 #include "tst_pilgrimreports.moc"

@@ -12,11 +12,11 @@
 #include "registration/CancellationService.h"
 #include "stock/DepositLayananService.h"
 #include "units/DocumentNumbers.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include "SaveThread.h"
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -402,5 +402,5 @@ void CancellationTest::twoWorkstationsCancelAtOnce()
     QCOMPARE(KxDB->GetValue(QStringLiteral("select nomor from nota where id = %1").arg(dkPembatalan), vkInteger).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(CancellationTest)
+JELAVA_TEST_GUILESS_MAIN(CancellationTest)
 #include "tst_cancellation.moc"

@@ -6,9 +6,9 @@
 #include "RegistrationFixture.h"
 #include "registration/CariPendaftaran.h"
 #include "registration/FormCariPendaftaran.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
-#include <QtTest>
 
 class CariPendaftaranTest : public QObject
 {
@@ -107,5 +107,5 @@ void CariPendaftaranTest::cancelledPickHasNoId()
     QVERIFY(!picked.assigned());
 }
 
-QTEST_MAIN(CariPendaftaranTest)
+JELAVA_TEST_MAIN(CariPendaftaranTest)
 #include "tst_caripendaftaran.moc"

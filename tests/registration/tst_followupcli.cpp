@@ -4,9 +4,9 @@
 // with exit status 1 and nothing written.
 
 #include "FollowUpFixture.h"
+#include "TestMain.h"
 
 #include <QProcess>
-#include <QtTest>
 
 namespace {
 
@@ -138,5 +138,5 @@ void FollowUpCliTest::lettersSavedAndDeleted()
     QCOMPARE(CountRows(QStringLiteral("pendaftarrekom")), 0);
 }
 
-QTEST_MAIN(FollowUpCliTest)
+JELAVA_TEST_MAIN(FollowUpCliTest)
 #include "tst_followupcli.moc"

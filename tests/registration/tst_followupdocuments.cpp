@@ -8,10 +8,10 @@
 #include "registration/RegistrationList.h"
 #include "registration/TravelDocumentLink.h"
 #include "units/DocumentNumbers.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QtTest>
 
 namespace {
 
@@ -280,5 +280,5 @@ void FollowUpDocumentsTest::batasPelunasanSetting()
     QCOMPARE(BatasPelunasanHari(setting), days);
 }
 
-QTEST_MAIN(FollowUpDocumentsTest)
+JELAVA_TEST_MAIN(FollowUpDocumentsTest)
 #include "tst_followupdocuments.moc"

@@ -22,12 +22,12 @@
 #include "stock/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/KxDataset.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
 
 class FollowUpFormsTest : public QObject
 {
@@ -372,5 +372,5 @@ void FollowUpFormsTest::picturesOfTheScreens()
     }
 }
 
-QTEST_MAIN(FollowUpFormsTest)
+JELAVA_TEST_MAIN(FollowUpFormsTest)
 #include "tst_followupforms.moc"

@@ -10,11 +10,11 @@
 #include "registration/HandoverService.h"
 #include "stock/StockMovement.h"
 #include "units/DocumentNumbers.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include "SaveThread.h"
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -280,5 +280,5 @@ void HandoverTest::twoWorkstationsGiveTheLastItem()
     QCOMPARE(CountRows(QStringLiteral("pendaftarfasilitas"), QStringLiteral("idbarang = 2 and qtydiberikan > 0")), 1);
 }
 
-QTEST_GUILESS_MAIN(HandoverTest)
+JELAVA_TEST_GUILESS_MAIN(HandoverTest)
 #include "tst_handover.moc"

@@ -7,8 +7,7 @@
 
 #include "registration/PaymentAllocation.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -220,5 +219,5 @@ void PaymentAllocationTest::utkBayarSumsTheReferenceAmount()
     QCOMPARE(row.utkBayar(), Decimal(1407000));
 }
 
-QTEST_APPLESS_MAIN(PaymentAllocationTest)
+JELAVA_TEST_APPLESS_MAIN(PaymentAllocationTest)
 #include "tst_paymentallocation.moc"

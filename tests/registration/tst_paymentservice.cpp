@@ -10,10 +10,10 @@
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include "SaveThread.h"
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -476,5 +476,5 @@ void PaymentServiceTest::loadsPaymentForTheForm()
     QCOMPARE(DownPaymentOf(*KxDB->FDBCon, id), QVariant(first.id));
 }
 
-QTEST_MAIN(PaymentServiceTest)
+JELAVA_TEST_MAIN(PaymentServiceTest)
 #include "tst_paymentservice.moc"

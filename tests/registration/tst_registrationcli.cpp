@@ -5,10 +5,10 @@
 // deleted.
 
 #include "RegistrationFixture.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -206,5 +206,5 @@ void RegistrationCliTest::printsGoodsAndPaymentReceipts()
 
 } // namespace
 
-QTEST_GUILESS_MAIN(RegistrationCliTest)
+JELAVA_TEST_GUILESS_MAIN(RegistrationCliTest)
 #include "tst_registrationcli.moc"

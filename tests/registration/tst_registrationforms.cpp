@@ -23,6 +23,7 @@
 #include "registration/PendaftarWarisWidget.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/ReportPreview.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QtTest>
 
 namespace {
 
@@ -338,5 +338,5 @@ void RegistrationFormsTest::installmentDetail()
     QCOMPARE(kekurangan, QStringLiteral("29.750.000,00"));
 }
 
-QTEST_MAIN(RegistrationFormsTest)
+JELAVA_TEST_MAIN(RegistrationFormsTest)
 #include "tst_registrationforms.moc"

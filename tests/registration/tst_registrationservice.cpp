@@ -10,10 +10,10 @@
 
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
+#include "TestMain.h"
 
 #include "SaveThread.h"
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -636,5 +636,5 @@ void RegistrationServiceTest::onlineRegistrationTakenOver()
              1);
 }
 
-QTEST_MAIN(RegistrationServiceTest)
+JELAVA_TEST_MAIN(RegistrationServiceTest)
 #include "tst_registrationservice.moc"

@@ -13,11 +13,11 @@
 #include "CancellationPosting.h"
 #include "registration/TransferService.h"
 #include "units/DocumentNumbers.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include "SaveThread.h"
 #include <QThread>
-#include <QtTest>
 
 namespace {
 
@@ -397,5 +397,5 @@ void TransferTest::killedConnection()
     QCOMPARE(snapshot(id), before);
 }
 
-QTEST_GUILESS_MAIN(TransferTest)
+JELAVA_TEST_GUILESS_MAIN(TransferTest)
 #include "tst_transfer.moc"

@@ -10,7 +10,7 @@
 #include "pilgrims/PilgrimDocuments.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/DocumentKinds.h"
-#include "reports/InvoiceTables.h"
+#include "registration/InvoiceTables.h"
 #include "reports/PrintCommand.h"
 #include "reports/PrintDocument.h"
 #include "reports/ReportDesigner.h"
@@ -21,12 +21,12 @@
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
 #include "units/SqlScript.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -407,5 +407,5 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-QTEST_MAIN(PrintDocumentTest)
+JELAVA_TEST_MAIN(PrintDocumentTest)
 #include "tst_PrintDocument.moc"

@@ -2,12 +2,12 @@
 #include "reports/ReportLayout.h"
 #include "reports/ReportMemoryTable.h"
 #include "reports/ReportTemplateReader.h"
+#include "TestMain.h"
 
 #include <QImage>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 // Exports of one small two-page list: what a user finds in each file.
 class ReportExportTest : public QObject
@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportExportTest)
+JELAVA_TEST_MAIN(ReportExportTest)
 #include "tst_ReportExport.moc"

@@ -3,8 +3,7 @@
 #include "reports/ReportTemplateReader.h"
 #include "reports/ReportVariables.h"
 #include "units/KxErrors.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -150,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportExpressionTest)
+JELAVA_TEST_MAIN(ReportExpressionTest)
 #include "tst_ReportExpression.moc"

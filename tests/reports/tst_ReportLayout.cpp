@@ -4,10 +4,10 @@
 #include "reports/ReportTemplateReader.h"
 #include "reports/ReportTemplateWriter.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QRectF>
 
-#include <QtTest>
 
 // The page model of small templates: what lands where, on which page.
 class ReportLayoutTest : public QObject
@@ -341,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportLayoutTest)
+JELAVA_TEST_MAIN(ReportLayoutTest)
 #include "tst_ReportLayout.moc"

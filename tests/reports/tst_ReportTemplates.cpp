@@ -1,4 +1,5 @@
 #include "ReportSampleData.h"
+#include "TestMain.h"
 
 #include "reports/ReportExport.h"
 #include "reports/TKxReport.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
 
 // Every template of the report folder that has sample data renders to a
 // PDF whose text holds what the sample promises. With JELAVA_REPORT_OUT
@@ -71,5 +71,5 @@ private:
     QJsonObject m_company;
 };
 
-QTEST_MAIN(ReportTemplatesTest)
+JELAVA_TEST_MAIN(ReportTemplatesTest)
 #include "tst_ReportTemplates.moc"

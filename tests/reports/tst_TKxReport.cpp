@@ -6,6 +6,7 @@
 #include "reports/TKxReport.h"
 #include "units/CurrentUser.h"
 #include "units/Messages.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -466,5 +466,5 @@ private:
     RecordingHandler m_messages;
 };
 
-QTEST_MAIN(TKxReportTest)
+JELAVA_TEST_MAIN(TKxReportTest)
 #include "tst_TKxReport.moc"

@@ -7,6 +7,7 @@
 // exit 1 and no file.
 
 #include "LapFixture.h"
+#include "TestMain.h"
 
 #include "reports/lap/LapCatalogue.h"
 
@@ -195,5 +196,5 @@ void LapCommandTest::actingUser()
     QVERIFY(text.contains(QStringLiteral("PT Jelava Wisata Madani")));
 }
 
-QTEST_MAIN(LapCommandTest)
+JELAVA_TEST_MAIN(LapCommandTest)
 #include "tst_lapcommand.moc"

@@ -15,6 +15,7 @@
 
 #include "LapFixture.h"
 #include "MessageRecorder.h"
+#include "TestMain.h"
 
 #include "access/MenuIndex.h"
 #include "forms/DateRangePanel.h"
@@ -510,5 +511,5 @@ void LapFormsTest::pictures()
     }
 }
 
-QTEST_MAIN(LapFormsTest)
+JELAVA_TEST_MAIN(LapFormsTest)
 #include "tst_lapforms.moc"

@@ -16,6 +16,7 @@
 //    dataset prepared on the database.
 
 #include "LapFixture.h"
+#include "TestMain.h"
 
 #include "access/MenuIndex.h"
 #include "reports/ReportDataSource.h"
@@ -573,5 +574,5 @@ void LapReportsTest::rendersEachReportFromTheDatabase()
     }
 }
 
-QTEST_MAIN(LapReportsTest)
+JELAVA_TEST_MAIN(LapReportsTest)
 #include "tst_lapreports.moc"

@@ -6,8 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/SqlLiterals.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class SchemaAccountingTest : public QObject
 {
@@ -141,5 +140,5 @@ void SchemaAccountingTest::databaseNameIsQuoted()
     QVERIFY_THROWS_EXCEPTION(EProgramError, Schema::createDatabase(*server, QStringLiteral("  ")));
 }
 
-QTEST_GUILESS_MAIN(SchemaAccountingTest)
+JELAVA_TEST_GUILESS_MAIN(SchemaAccountingTest)
 #include "tst_accounting.moc"

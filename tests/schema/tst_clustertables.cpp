@@ -9,9 +9,9 @@
 #include "schema/SchemaUpgrade.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 class ClusterTablesTest : public QObject
 {
@@ -177,5 +177,5 @@ void ClusterTablesTest::accountingTablesAreConverted()
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM ak_catatan")), QStringLiteral("2"));
 }
 
-QTEST_GUILESS_MAIN(ClusterTablesTest)
+JELAVA_TEST_GUILESS_MAIN(ClusterTablesTest)
 #include "tst_clustertables.moc"

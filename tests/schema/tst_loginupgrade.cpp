@@ -7,8 +7,7 @@
 #include "schema/SchemaSetup.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/KxDB.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class LoginUpgradeTest : public QObject
 {
@@ -84,5 +83,5 @@ void LoginUpgradeTest::startupMakesTheThrottleTable()
     QCOMPARE(result.storedAfter, Schema::startupUpgradeSteps().last());
 }
 
-QTEST_GUILESS_MAIN(LoginUpgradeTest)
+JELAVA_TEST_GUILESS_MAIN(LoginUpgradeTest)
 #include "tst_loginupgrade.moc"

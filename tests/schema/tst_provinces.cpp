@@ -6,9 +6,9 @@
 #include "schema/SchemaSetup.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/KxDataset.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -243,5 +243,5 @@ void CityProvinceTest::upgradeLinksOnlyToProvincesTheListHas()
              qint64(440 - 13));
 }
 
-QTEST_GUILESS_MAIN(CityProvinceTest)
+JELAVA_TEST_GUILESS_MAIN(CityProvinceTest)
 #include "tst_provinces.moc"

@@ -6,8 +6,7 @@
 #include "schema/SchemaSetup.h"
 #include "units/KxDB.h"
 #include "units/SqlScript.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -414,5 +413,5 @@ void SchemaRoutinesTest::documentHandoverWithManyRequirements()
     db().exec(QStringLiteral("DELETE FROM syarat WHERE idsyarat >= 10"));
 }
 
-QTEST_GUILESS_MAIN(SchemaRoutinesTest)
+JELAVA_TEST_GUILESS_MAIN(SchemaRoutinesTest)
 #include "tst_routines.moc"

@@ -7,9 +7,9 @@
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/SqlScript.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -279,5 +279,5 @@ void SchemaSeedTest::upgradeAfterEmptyingChangesNothing()
                                             "user.pwd varchar(255)"));
 }
 
-QTEST_GUILESS_MAIN(SchemaSeedTest)
+JELAVA_TEST_GUILESS_MAIN(SchemaSeedTest)
 #include "tst_seed.moc"

@@ -3,13 +3,13 @@
 // foreign keys with their delete and update rules.
 
 #include "SchemaExpectations.h"
+#include "TestMain.h"
 
 #include "schema/SchemaScripts.h"
 #include "schema/SchemaSetup.h"
 #include "TestDatabase.h"
 #include "units/KxErrors.h"
 
-#include <QtTest>
 
 Q_DECLARE_METATYPE(expect::Table)
 
@@ -196,5 +196,5 @@ void SchemaTablesTest::creationRefusesADatabaseWithTables()
     QVERIFY_THROWS_EXCEPTION(EProgramError, Schema::createMainObjects(db()));
 }
 
-QTEST_GUILESS_MAIN(SchemaTablesTest)
+JELAVA_TEST_GUILESS_MAIN(SchemaTablesTest)
 #include "tst_tables.moc"

@@ -9,9 +9,9 @@
 #include "units/IniFile.h"
 #include "units/KxDB.h"
 #include "units/SqlScript.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -406,5 +406,5 @@ void SchemaUpgradeTest::doubledManifestsKeepTheirRows()
              QStringLiteral("2"));
 }
 
-QTEST_GUILESS_MAIN(SchemaUpgradeTest)
+JELAVA_TEST_GUILESS_MAIN(SchemaUpgradeTest)
 #include "tst_upgrade.moc"

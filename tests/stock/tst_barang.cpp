@@ -12,6 +12,7 @@
 #include "forms/MdiHost.h"
 #include "forms/Picker.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,5 +228,5 @@ void BarangTest::pickerNewData()
     QCOMPARE(CountRows("barang", QStringLiteral("idbarang = %1 and nama = 'Payung'").arg(picked.idbarang.toInt())), 1);
 }
 
-QTEST_MAIN(BarangTest)
+JELAVA_TEST_MAIN(BarangTest)
 #include "tst_barang.moc"

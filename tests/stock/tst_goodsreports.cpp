@@ -11,6 +11,7 @@
 #include "reports/ReportExport.h"
 #include "reports/TKxReport.h"
 #include "stock/LapBarangData.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -216,5 +217,5 @@ void GoodsReportsTest::reportFromTheDatabase()
         QVERIFY(text.contains(QStringLiteral("01 Maret 2025 s/d 31 Maret 2025")));
 }
 
-QTEST_MAIN(GoodsReportsTest)
+JELAVA_TEST_MAIN(GoodsReportsTest)
 #include "tst_goodsreports.moc"

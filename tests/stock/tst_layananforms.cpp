@@ -18,6 +18,7 @@
 #include "stock/FormTransDepositLayanan.h"
 #include "stock/LayananBeliService.h"
 #include "stock/PenyimpanPicker.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,5 +241,5 @@ void LayananFormsTest::purchaseListFilters()
     QCOMPARE(CountRows("layananbeli"), 2);
 }
 
-QTEST_MAIN(LayananFormsTest)
+JELAVA_TEST_MAIN(LayananFormsTest)
 #include "tst_layananforms.moc"

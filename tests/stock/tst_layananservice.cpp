@@ -15,6 +15,7 @@
 #include "stock/LayananService.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 namespace {
 
@@ -342,5 +343,5 @@ void LayananServiceTest::purchaseRights()
     QVERIFY_THROWS_EXCEPTION(ENoRight, SaveDepositLayanan(*KxDB->FDBCon, deposit("5")));
 }
 
-QTEST_MAIN(LayananServiceTest)
+JELAVA_TEST_MAIN(LayananServiceTest)
 #include "tst_layananservice.moc"

@@ -9,6 +9,7 @@
 #include "StockFixture.h"
 #include "reports/ReportMemoryTable.h"
 #include "stock/StockCard.h"
+#include "TestMain.h"
 
 namespace {
 
@@ -166,5 +167,5 @@ void StockCardTest::reportTable()
     QCOMPARE(table->value(1, table->columnIndex("tanggal")).toDateTime(), QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
 }
 
-QTEST_MAIN(StockCardTest)
+JELAVA_TEST_MAIN(StockCardTest)
 #include "tst_stockcard.moc"

@@ -5,6 +5,7 @@
 // user, whose rights count.
 
 #include "StockFixture.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,5 +238,5 @@ void StockCommandsTest::actingUserNeedsTheRight()
     QCOMPARE(CountRows("inputstok"), 0);
 }
 
-QTEST_MAIN(StockCommandsTest)
+JELAVA_TEST_MAIN(StockCommandsTest)
 #include "tst_stockcommands.moc"

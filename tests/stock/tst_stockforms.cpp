@@ -15,6 +15,7 @@
 #include "stock/FormTransInputStok.h"
 #include "stock/FormTransStockOpn.h"
 #include "stock/KaryawanPicker.h"
+#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -300,5 +301,5 @@ void StockFormsTest::goodsListOpensReceipt()
     QCOMPARE(list->qryDaftar->asDecimal(QStringLiteral("qty")), Decimal(8));
 }
 
-QTEST_MAIN(StockFormsTest)
+JELAVA_TEST_MAIN(StockFormsTest)
 #include "tst_stockforms.moc"

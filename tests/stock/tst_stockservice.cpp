@@ -14,6 +14,7 @@
 #include "stock/StockMovement.h"
 #include "stock/StockOpnameService.h"
 #include "units/KxErrors.h"
+#include "TestMain.h"
 
 #include <atomic>
 #include <thread>
@@ -445,5 +446,5 @@ void StockServiceTest::lastItemHandedOutOnce()
     QVERIFY(Decimal::fromText(StockText(1).toUtf8().constData()) >= Decimal());
 }
 
-QTEST_MAIN(StockServiceTest)
+JELAVA_TEST_MAIN(StockServiceTest)
 #include "tst_stockservice.moc"

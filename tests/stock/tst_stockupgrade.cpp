@@ -4,6 +4,7 @@
 
 #include "StockFixture.h"
 #include "schema/SchemaUpgrade.h"
+#include "TestMain.h"
 
 namespace {
 
@@ -103,5 +104,5 @@ void StockUpgradeTest::doubledNumbersWaitForTheKey()
     QVERIFY(nomorUnique());
 }
 
-QTEST_MAIN(StockUpgradeTest)
+JELAVA_TEST_MAIN(StockUpgradeTest)
 #include "tst_stockupgrade.moc"

@@ -6,10 +6,10 @@
 #include "TestDatabase.h"
 #include "units/Archive.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -374,7 +374,7 @@ void BackupTest::databaseNameLikeAnOption()
     QVERIFY(!dump.contains(db.name().toUtf8()));
 }
 
-QTEST_GUILESS_MAIN(BackupTest)
+JELAVA_TEST_GUILESS_MAIN(BackupTest)
 // A branch's setting lists several servers and the first is down: the
 // dump goes to the server the connection works on, never to the list.
 void BackupTest::backupOfAConnectionWithSeveralServers()

@@ -11,8 +11,8 @@
 #include "units/ConflictCount.h"
 #include "units/KxDB.h"
 #include "units/StatementTrace.h"
+#include "TestMain.h"
 
-#include <QtTest>
 #include <thread>
 
 class ConflictUnitTest : public QObject
@@ -173,5 +173,5 @@ void ConflictUnitTest::transactionEndedByTheServerIsNotReportedSaved()
     QCOMPARE(count(QStringLiteral("select count(*) from catatan where isi = 'hilang'")), 0);
 }
 
-QTEST_GUILESS_MAIN(ConflictUnitTest)
+JELAVA_TEST_GUILESS_MAIN(ConflictUnitTest)
 #include "tst_conflictunit.moc"

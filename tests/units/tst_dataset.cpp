@@ -4,9 +4,9 @@
 
 #include "TestDatabase.h"
 #include "units/KxDB.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
-#include <QtTest>
 
 class DatasetTest : public QObject
 {
@@ -274,5 +274,5 @@ void DatasetTest::bookmarksSurviveSortAndFilter()
     QCOMPARE(ds->text("nama"), QString("Dewi Lestari"));
 }
 
-QTEST_GUILESS_MAIN(DatasetTest)
+JELAVA_TEST_GUILESS_MAIN(DatasetTest)
 #include "tst_dataset.moc"

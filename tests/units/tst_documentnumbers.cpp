@@ -11,9 +11,9 @@
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 #include "units/StatementTrace.h"
+#include "TestMain.h"
 
 #include <QSet>
-#include <QtTest>
 #include <thread>
 
 namespace {
@@ -276,5 +276,5 @@ void DocumentNumbersTest::takingANumberCostsTwoRoundTrips()
     });
 }
 
-QTEST_GUILESS_MAIN(DocumentNumbersTest)
+JELAVA_TEST_GUILESS_MAIN(DocumentNumbersTest)
 #include "tst_documentnumbers.moc"

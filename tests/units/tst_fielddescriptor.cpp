@@ -11,8 +11,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 namespace {
 
@@ -317,5 +316,5 @@ void FieldDescriptorTest::upsertById()
     }
 }
 
-QTEST_GUILESS_MAIN(FieldDescriptorTest)
+JELAVA_TEST_GUILESS_MAIN(FieldDescriptorTest)
 #include "tst_fielddescriptor.moc"

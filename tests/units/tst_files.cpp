@@ -2,9 +2,9 @@
 
 #include "units/Archive.h"
 #include "units/IniFile.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
 
 class FilesTest : public QObject
 {
@@ -170,5 +170,5 @@ void FilesTest::hostileArchives()
     QVERIFY(!QFileInfo::exists(dir.filePath("evil.sql")));
 }
 
-QTEST_GUILESS_MAIN(FilesTest)
+JELAVA_TEST_GUILESS_MAIN(FilesTest)
 #include "tst_files.moc"

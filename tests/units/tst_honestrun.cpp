@@ -2,10 +2,11 @@
 // only when JELAVA_TEST_SKIP_DATABASE=1 asks for that. Checked by running
 // a database test program of this build without the server's variables.
 
+#include "TestMain.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QtTest>
 
 class HonestRunTest : public QObject
 {
@@ -29,7 +30,8 @@ void HonestRunTest::withoutServer()
     QFETCH(QString, skip);
     QFETCH(bool, passes);
     QFETCH(QString, says);
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("units_tst_kxdb");
+    // The database test of this folder's program, run as ctest runs it.
+    const QString program = QCoreApplication::applicationFilePath();
     QVERIFY2(QFileInfo::exists(program), qPrintable(program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"JELAVA_TEST_HOST", "JELAVA_TEST_PORT", "JELAVA_TEST_USER", "JELAVA_TEST_PASSWORD",
@@ -40,7 +42,7 @@ void HonestRunTest::withoutServer()
     QProcess run;
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(program, {});
+    run.start(program, {QStringLiteral("tst_kxdb")});
     QVERIFY(run.waitForFinished(60000));
     const QString output = QString::fromUtf8(run.readAll());
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -48,5 +50,5 @@ void HonestRunTest::withoutServer()
     QVERIFY2(output.contains(says), qPrintable(output));
 }
 
-QTEST_GUILESS_MAIN(HonestRunTest)
+JELAVA_TEST_GUILESS_MAIN(HonestRunTest)
 #include "tst_honestrun.moc"

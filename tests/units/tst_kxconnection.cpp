@@ -17,12 +17,12 @@
 #include "TestDatabase.h"
 #include "units/KxDB.h"
 #include "units/StatementTrace.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtTest>
 
 class KxConnectionTest : public QObject
 {
@@ -481,5 +481,5 @@ void KxConnectionTest::backupOverTls()
     QVERIFY(dump.readAll().contains("(7)"));
 }
 
-QTEST_GUILESS_MAIN(KxConnectionTest)
+JELAVA_TEST_GUILESS_MAIN(KxConnectionTest)
 #include "tst_kxconnection.moc"

@@ -8,9 +8,9 @@
 #include "units/DuplicateKeys.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "TestMain.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
 
 class KxDBTest : public QObject
 {
@@ -314,5 +314,5 @@ void KxDBTest::groupConcatSessionValue()
     QVERIFY(session >= 1024);
 }
 
-QTEST_GUILESS_MAIN(KxDBTest)
+JELAVA_TEST_GUILESS_MAIN(KxDBTest)
 #include "tst_kxdb.moc"

@@ -1,7 +1,6 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class TKxSQLTest : public QObject
 {
@@ -152,5 +151,5 @@ void TKxSQLTest::preconditions()
     QVERIFY(sql.TableName.isEmpty() && sql.Fields.isEmpty() && !sql.QuoteValues && sql.InsertMode == 0);
 }
 
-QTEST_GUILESS_MAIN(TKxSQLTest)
+JELAVA_TEST_GUILESS_MAIN(TKxSQLTest)
 #include "tst_kxsql.moc"

@@ -3,8 +3,7 @@
 // the next number.
 
 #include "units/MasterKeys.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class MasterKeysTest : public QObject
 {
@@ -39,5 +38,5 @@ void MasterKeysTest::duplicateKey()
     QCOMPARE(IsDuplicatePrimaryKey(error), primary);
 }
 
-QTEST_GUILESS_MAIN(MasterKeysTest)
+JELAVA_TEST_GUILESS_MAIN(MasterKeysTest)
 #include "tst_masterkeys.moc"

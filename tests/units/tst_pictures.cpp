@@ -3,10 +3,10 @@
 // decoder, whether stored in the database or chosen as a file.
 
 #include "units/Pictures.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -88,5 +88,5 @@ void PicturesTest::limits()
         QCOMPARE(picture.size(), QSize(4, 4));
 }
 
-QTEST_GUILESS_MAIN(PicturesTest)
+JELAVA_TEST_GUILESS_MAIN(PicturesTest)
 #include "tst_pictures.moc"

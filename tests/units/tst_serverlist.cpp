@@ -8,8 +8,8 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/ServerList.h"
+#include "TestMain.h"
 
-#include <QtTest>
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -213,5 +213,5 @@ void ServerListTest::noServerReadyNamesThem()
     QVERIFY(!con->isOpen());
 }
 
-QTEST_GUILESS_MAIN(ServerListTest)
+JELAVA_TEST_GUILESS_MAIN(ServerListTest)
 #include "tst_serverlist.moc"

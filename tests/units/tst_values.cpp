@@ -7,8 +7,7 @@
 #include "units/Pictures.h"
 #include "units/SqlLiterals.h"
 #include "units/TextRoutines.h"
-
-#include <QtTest>
+#include "TestMain.h"
 
 class ValuesTest : public QObject
 {
@@ -189,5 +188,5 @@ void ValuesTest::md5()
     QCOMPARE(MD5Hex("admin"), QString("21232F297A57A5A743894A0E4A801FC3"));
 }
 
-QTEST_GUILESS_MAIN(ValuesTest)
+JELAVA_TEST_GUILESS_MAIN(ValuesTest)
 #include "tst_values.moc"

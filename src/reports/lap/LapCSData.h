@@ -54,7 +54,7 @@ TLapDataset penyerahanDokumenAgen(TKxConnection &, const TLapInput &in);
 
 // "Angsuran per Peserta": the connection's temporary table
 // angsuran_per_peserta rebuilt with the payments of the registrations of
-// the participant and package filters (see reports/AngsuranPerPeserta.h),
+// the participant and package filters (see registration/AngsuranPerPeserta.h),
 // read by participant name, registration, date and seq.
 TLapDataset angsuranPerPeserta(TKxConnection &connection, const TLapInput &in);
 

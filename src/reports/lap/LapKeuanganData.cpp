@@ -1,7 +1,7 @@
 #include "reports/lap/LapKeuanganData.h"
 
-#include "reports/AngsuranPerPeserta.h"
-#include "reports/InvoiceTables.h"
+#include "registration/AngsuranPerPeserta.h"
+#include "registration/InvoiceTables.h"
 #include "units/SqlLiterals.h"
 
 namespace {

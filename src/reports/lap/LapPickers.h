@@ -9,8 +9,7 @@
 bool PickKota(QVariant &id, QString &text);        // CariKota
 bool PickPaket(QVariant &id, QString &text);       // CariPaketPerjalanan
 bool PickPeserta(QVariant &id, QString &text);     // CariPeserta
-// The partner: by default a small list of the partners (code, name, kind)
-// with a search box; SetMitraPicker points it at the partners' own picker
-// once there is one (CariAgen).
+// The partner: the partners' own picker (CariAgen); SetMitraPicker puts
+// another in its place (a test's), nullptr restores it.
 bool PickMitra(QVariant &id, QString &text);
 void SetMitraPicker(std::function<bool(QVariant &id, QString &text)> picker);

@@ -1,7 +1,7 @@
-#include "reports/InvoiceTables.h"
+#include "registration/InvoiceTables.h"
 
 #include "registration/RegistrationBalance.h"
-#include "reports/AngsuranPerPeserta.h"
+#include "registration/AngsuranPerPeserta.h"
 #include "reports/ReportFormat.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"

@@ -1,4 +1,4 @@
-#include "reports/AngsuranPerPeserta.h"
+#include "registration/AngsuranPerPeserta.h"
 
 #include "units/SqlLiterals.h"
 

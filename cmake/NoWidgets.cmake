@@ -1,5 +1,6 @@
-# Fails when the program needs a Qt Widgets (or Print Support) library:
-# jelavactl is the services' door and links no screen.
+# Fails when a program or library needs a Qt Widgets (or Print Support)
+# library: the services libraries and jelavactl, the services' door, link
+# no screen. Run after linking with -DPROGRAM=<file>.
 find_program(READELF readelf REQUIRED)
 execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
@@ -7,5 +8,6 @@ if(NOT _rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "\\[libQt6(Widgets|PrintSupport|MultimediaWidgets)[^]]*\\]" _screens "${_dynamic}")
 if(_screens)
-  message(FATAL_ERROR "jelavactl needs ${_screens}: a screen reached the services' program")
+  get_filename_component(_name ${PROGRAM} NAME)
+  message(FATAL_ERROR "${_name} needs ${_screens}: a screen reached the services")
 endif()
