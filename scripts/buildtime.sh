@@ -35,7 +35,7 @@ echo "run_build_seconds: $(seconds "$start" "$end") s"
 # The test command's set-up over the run command's tree: the programs must
 # be up to date already.
 (cd "$work/run" && cmake -S . -B build -G Ninja -DJELAVA_WERROR=ON >/dev/null)
-rebuilt=$(ninja -C "$work/run/build" -n jelava jelavactl | grep -c '^\[' || true)
+rebuilt=$(ninja -C "$work/run/build" -n jelava jelavactl | grep -cE 'Building|Linking' || true)
 echo "run_then_test_rebuilt: $rebuilt steps"
 rm -rf "$work/run"
 
@@ -54,5 +54,5 @@ start=$(date +%s%N)
 ninja -C "$work/test/build" jelava jelavactl tests_registration >"$work/change.log" 2>&1
 end=$(date +%s%N)
 echo "one_line_change_seconds: $(seconds "$start" "$end") s"
-echo "one_line_change_steps: $(grep -c '^\[' "$work/change.log") steps"
+echo "one_line_change_steps: $(grep -cE 'Building|Linking' "$work/change.log") steps"
 [ $keep -eq 0 ] || echo "kept in $work" >&2

@@ -7,6 +7,7 @@
 #include "units/BackupExtraction.h"
 #include "units/IniFile.h"
 #include "units/KxDB.h"
+#include "units/ProgramEnv.h"
 
 #include <QFileInfo>
 
@@ -89,12 +90,13 @@ int restore(const CliContext &c)
 }
 
 // Writes the connection of both databases into a settings file (used by
-// the set-up script for the program's own server).
+// the set-up script for the program's own server); without --settings into
+// the file the program reads when started without one.
 int settingsWrite(const CliContext &c)
 {
-    const QString file = c.option("settings");
-    if (file.isEmpty() || c.words.size() != 2 || c.words[1] != QLatin1String("write")) {
-        err() << "Pemakaian: jelavactl settings write --settings FILE --host H --port P --user U --database DB "
+    const QString file = c.option("settings", DefaultSettingsFile());
+    if (c.words.size() != 2 || c.words[1] != QLatin1String("write")) {
+        err() << "Pemakaian: jelavactl settings write [--settings FILE] --host H --port P --user U --database DB "
                  "[--accounting-database DB2] [--ssl off|required|verify] [--ssl-ca FILE] [--own-server]  "
                  "(sandi di JELAVA_DB_PASSWORD)\n";
         return ExitUsage;
@@ -144,7 +146,7 @@ std::vector<CliCommand> CoreCommands()
                               restore};
     restoreCommand.valueOptions = {QStringLiteral("as"), QStringLiteral("backup-dir")};
     restoreCommand.destructive = true;
-    CliCommand settingsCommand{"settings", "settings write --settings FILE ...  tulis koneksi ke setting.ini",
+    CliCommand settingsCommand{"settings", "settings write [--settings FILE] ...  tulis koneksi ke setting.ini",
                                settingsWrite};
     settingsCommand.switches = {QStringLiteral("own-server")};
     settingsCommand.writesSettings = true;

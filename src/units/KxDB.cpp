@@ -58,7 +58,7 @@ TKxDB::~TKxDB()
 
 QString TKxDB::settingsFile() const
 {
-    return m_settingsFile.isEmpty() ? ProgramDir() + QStringLiteral("setting.ini") : m_settingsFile;
+    return m_settingsFile.isEmpty() ? DefaultSettingsFile() : m_settingsFile;
 }
 
 QString TKxDB::errorLogFile() const

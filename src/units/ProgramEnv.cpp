@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 const QString ApplicationTitle = QStringLiteral("Jelava Profesional Plus - Tour and Travel");
 const QString ProgramDescription =
@@ -18,16 +19,27 @@ QString withSeparator(const QString &dir)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
+QString installedFolder(const QString &name)
+{
+    return QDir::cleanPath(ProgramDir() + QStringLiteral("../share/jelava/") + name);
+}
+
 // A data folder beside the program wins; otherwise the installed layout.
 QString dataFolder(const QString &name)
 {
     const QString beside = ProgramDir() + name + QLatin1Char('/');
     if (QFileInfo(beside).isDir())
         return beside;
-    const QString installed = QDir::cleanPath(ProgramDir() + QStringLiteral("../share/jelava/") + name);
+    const QString installed = installedFolder(name);
     if (QFileInfo(installed).isDir())
         return withSeparator(installed);
     return beside;
+}
+
+bool runsFromInstalledTree()
+{
+    return !QFileInfo(ProgramDir() + QStringLiteral("report")).isDir()
+        && QFileInfo(installedFolder(QStringLiteral("report"))).isDir();
 }
 
 } // namespace
@@ -53,4 +65,14 @@ QString ReportDir()
 QString ImageDir()
 {
     return dataFolder(QStringLiteral("img"));
+}
+
+QString DefaultSettingsFile()
+{
+    if (!runsFromInstalledTree())
+        return ProgramDir() + QStringLiteral("setting.ini");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/jelava");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/setting.ini");
 }

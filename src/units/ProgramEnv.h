@@ -14,6 +14,12 @@ QString ProgramDir();
 // folder), or in share/jelava of an installed tree (bin/../share/jelava).
 QString ReportDir();
 QString ImageDir();
+// The settings file when none is named: setting.ini beside the program,
+// except in an installed tree (no report folder beside the program, one in
+// bin/../share/jelava), whose program folder is the system's: there each
+// user keeps it in ~/.local/share/jelava/setting.ini (the data folder the
+// run script uses too), the folder made when missing.
+QString DefaultSettingsFile();
 // Replaces the program folder (tests, and the command-line tool's
 // --program-dir); an empty text restores the executable's folder.
 void SetProgramDir(const QString &dir);

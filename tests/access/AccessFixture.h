@@ -8,11 +8,34 @@
 //   logins   1 admin (empty password, legacy digest), 2 kasir (KasirPassword, level 2, employee 1)
 
 #include "TestDatabase.h"
+#include "access/LoginService.h"
 #include "access/PasswordHash.h"
 #include "schema/SchemaSetup.h"
+#include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
 #include <memory>
+
+// The user that logging in with these credentials gives; the test program
+// stops when the login fails.
+inline TUser LoginAs(const QString &name, const QString &password)
+{
+    const LoginOutcome outcome = Login(*KxDB->FDBCon, name, password);
+    if (!outcome.ok)
+        qFatal("login failed");
+    return outcome.user;
+}
+
+// The first value of a statement, as text and as a number.
+inline QString QueryText(const QString &sql)
+{
+    return KxDB->GetValue(sql, vkText).toString();
+}
+
+inline int QueryCount(const QString &sql)
+{
+    return KxDB->GetValue(sql, vkInteger).toInt();
+}
 
 class AccessFixture
 {

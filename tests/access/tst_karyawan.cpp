@@ -30,11 +30,6 @@
 
 namespace {
 
-int count(const QString &sql)
-{
-    return KxDB->GetValue(sql, vkInteger).toInt();
-}
-
 QByteArray storedPicture(const QString &column, const QString &kode)
 {
     auto row = KxDB->FDBCon->select(QStringLiteral("select %1 from karyawan where kode=%2").arg(column, QuoteStr(kode)));
@@ -175,8 +170,8 @@ void KaryawanTest::photoFromFileThroughForm()
     QVERIFY(form.imgFoto->pixmap().isNull());
     form.btnPost->click();
     QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
-    QCOMPARE(count("select img is null from karyawan where kode='K03'"), 1);
-    QCOMPARE(count("select ttd is not null from karyawan where kode='K03'"), 1);
+    QCOMPARE(QueryCount("select img is null from karyawan where kode='K03'"), 1);
+    QCOMPARE(QueryCount("select ttd is not null from karyawan where kode='K03'"), 1);
 }
 
 void KaryawanTest::picturesFollowRowsAndCancel()
@@ -224,7 +219,7 @@ void KaryawanTest::badPictureFileKeepsRow()
     form.btnPost->click();
     QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(KxDB->GetValue("select nama from karyawan where kode='K02'", vkText).toString(), QString("Budi Santoso"));
-    QCOMPARE(count("select img is null from karyawan where kode='K02'"), 1);
+    QCOMPARE(QueryCount("select img is null from karyawan where kode='K02'"), 1);
 }
 
 void KaryawanTest::requiredFields_data()
@@ -257,7 +252,7 @@ void KaryawanTest::requiredFields()
     QCOMPARE(form.edtKode->text(), kode);
     QCOMPARE(form.edtAgama->text(), QString("Islam"));
     QVERIFY(!form.pictureBytes(EmployeePicture::Photo).isEmpty());
-    QCOMPARE(count("select count(*) from karyawan"), 2);
+    QCOMPARE(QueryCount("select count(*) from karyawan"), 2);
 }
 
 void KaryawanTest::newRowDefaults()
@@ -278,7 +273,7 @@ void KaryawanTest::newRowDefaults()
     form.chkNonAktif->setChecked(true);
     form.btnPost->click();
     QVERIFY(!form.qryDaftar->isEditing());
-    QCOMPARE(count("select nonaktif from karyawan where kode='K05'"), 1);
+    QCOMPARE(QueryCount("select nonaktif from karyawan where kode='K05'"), 1);
     QCOMPARE(KxDB->GetValue("select statusnikah from karyawan where kode='K05'", vkText).toString(), QString("Belum Nikah"));
 }
 
@@ -290,10 +285,10 @@ void KaryawanTest::deleteLinkedEmployee()
     QVERIFY(form.qryDaftar->locate("kode", "K01"));   // the cashier's login names her
     form.trigger(form._Delete);
     QCOMPARE(m_messages->lastText(), QString("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
-    QCOMPARE(count("select count(*) from karyawan"), 2);
+    QCOMPARE(QueryCount("select count(*) from karyawan"), 2);
     QVERIFY(form.qryDaftar->locate("kode", "K02"));
     form.trigger(form._Delete);
-    QCOMPARE(count("select count(*) from karyawan"), 1);
+    QCOMPARE(QueryCount("select count(*) from karyawan"), 1);
 }
 
 void KaryawanTest::listPrintsThroughTemplate()
@@ -405,10 +400,10 @@ void KaryawanTest::cariKaryawanNewData()
     if (inserting) {
         QCOMPARE(result.kode, QString("K07"));
         QCOMPARE(result.nama, QString("Rina Baru"));
-        QCOMPARE(result.id.toInt(), count("select idkaryawan from karyawan where kode='K07'"));
+        QCOMPARE(result.id.toInt(), QueryCount("select idkaryawan from karyawan where kode='K07'"));
     } else {
         QVERIFY(result.id.isNull());
-        QCOMPARE(count("select count(*) from karyawan"), 2);
+        QCOMPARE(QueryCount("select count(*) from karyawan"), 2);
     }
 }
 

@@ -29,24 +29,6 @@
 
 namespace {
 
-TUser loginAs(const QString &name, const QString &password)
-{
-    const LoginOutcome outcome = Login(*KxDB->FDBCon, name, password);
-    if (!outcome.ok)
-        qFatal("login failed");
-    return outcome.user;
-}
-
-QString text(const QString &sql)
-{
-    return KxDB->GetValue(sql, vkText).toString();
-}
-
-int count(const QString &sql)
-{
-    return KxDB->GetValue(sql, vkInteger).toInt();
-}
-
 void chooseLevel(TfrmDataUser &form, const QString &name)
 {
     const int index = form.cboLevel->findText(name);
@@ -122,7 +104,7 @@ void UserAdminTest::init()
 {
     m_fixture.reset();
     m_messages = std::make_unique<MessageRecorder>();
-    CurrentUser = loginAs("admin", "");
+    CurrentUser = LoginAs("admin", "");
 }
 
 void UserAdminTest::cleanup()
@@ -168,7 +150,7 @@ void UserAdminTest::newUserThroughForm()
     QVERIFY(outcome.ok);
     QCOMPARE(outcome.user.levelId, 3);
     QCOMPARE(outcome.user.displayName, QString("Operator Satu"));
-    QVERIFY(text("select pwd from `user` where uname='operator''1'").startsWith("$argon2id$"));
+    QVERIFY(QueryText("select pwd from `user` where uname='operator''1'").startsWith("$argon2id$"));
     // The list shows the new row and never holds a password hash.
     QVERIFY(form.qryDaftar->locate("uname", "operator'1"));
     QVERIFY(!form.qryDaftar->hasField("pwd"));
@@ -207,7 +189,7 @@ void UserAdminTest::ownRowKeepsLevelAndChangesPassword()
     QCOMPARE(CurrentUser.password, QString("baru'1"));
     QVERIFY(Login(*KxDB->FDBCon, "admin", "baru'1").ok);
     QVERIFY(!Login(*KxDB->FDBCon, "admin", "").ok);
-    QCOMPARE(count("select iduserlevel from `user` where iduser=1"), 1);
+    QCOMPARE(QueryCount("select iduserlevel from `user` where iduser=1"), 1);
 
     TfrmGantiPassword dialog;
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -233,13 +215,13 @@ void UserAdminTest::cannotDeleteSelf()
     QCOMPARE(m_messages->lastText(), QString("User sedang aktif jadi tidak bisa dihapus"));
     QCOMPARE(m_messages->messages.last().first, MessageKind::Warning);
     QVERIFY(m_messages->confirmations.isEmpty());   // refused before asking
-    QCOMPARE(count("select count(*) from `user`"), 2);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 2);
     QVERIFY(form.qryDaftar->locate("uname", "kasir"));
     QVERIFY(!form.isOwnRow());
     QVERIFY(form.cboLevel->findText("Kasir") >= 0);
     form.trigger(form._Delete);
     QCOMPARE(m_messages->confirmations.last(), QString("Yakin ingin menghapus data?"));
-    QCOMPARE(count("select count(*) from `user`"), 1);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 1);
     QCOMPARE(form.qryDaftar->recordCount(), 1);
 }
 
@@ -261,7 +243,7 @@ void UserAdminTest::duplicateNameKeepsInput()
     QVERIFY(form.qryDaftar->state() == TKxDataset::Insert);
     QCOMPARE(form.edtUsername->text(), QString("KASIR"));
     QCOMPARE(form.edtPassword->text(), QString("x"));
-    QCOMPARE(count("select count(*) from `user`"), 2);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 2);
 }
 
 void UserAdminTest::employeeFromSearch()
@@ -287,7 +269,7 @@ void UserAdminTest::employeeFromSearch()
     QCOMPARE(form.edtKaryawan->text(), QString("Budi"));
     form.btnPost->click();
     QVERIFY(!form.qryDaftar->isEditing());
-    QCOMPARE(count("select idkaryawan from `user` where iduser=2"), 2);
+    QCOMPARE(QueryCount("select idkaryawan from `user` where iduser=2"), 2);
     // The password was not touched.
     QVERIFY(Login(*KxDB->FDBCon, "kasir", AccessFixture::KasirPassword).ok);
 }
@@ -347,8 +329,8 @@ void UserAdminTest::levelFormWritesBothSets()
     form.fullBox(39)->setChecked(true);
     form.btnPost->click();
     QVERIFY(!form.qryDaftar->isEditing());
-    QCOMPARE(text("select hanyabaca from userlevel where iduserlevel=3"), QString("h04,h15,h40"));
-    QCOMPARE(text("select kewenangan from userlevel where iduserlevel=3"), QString("h04,h40"));
+    QCOMPARE(QueryText("select hanyabaca from userlevel where iduserlevel=3"), QString("h04,h15,h40"));
+    QCOMPARE(QueryText("select kewenangan from userlevel where iduserlevel=3"), QString("h04,h40"));
     // The row shows the bundles as saved.
     QVERIFY(form.qryDaftar->locate("nama", "Tamu"));
     QVERIFY(form.viewBox(3)->isChecked());
@@ -356,14 +338,14 @@ void UserAdminTest::levelFormWritesBothSets()
     QVERIFY(!form.viewBox(0)->isChecked());
     // A member of the level now logs in with these rights.
     m_fixture.db().exec("update `user` set iduserlevel=3 where iduser=2");
-    const TUser kasir = loginAs("kasir", AccessFixture::KasirPassword);
+    const TUser kasir = LoginAs("kasir", AccessFixture::KasirPassword);
     QVERIFY(HasRight(kasir.rights, 3, rmDelete));
     QVERIFY(HasRight(kasir.rights, 14, rmPrint));
     QVERIFY(!HasRight(kasir.rights, 14, rmInsert));
     QVERIFY(HasRight(kasir.rights, 39, rmEdit));
     QVERIFY(!HasRight(kasir.rights, 0, rmView));
     // The indexes past the sets are kept in their own table and read at login.
-    QCOMPARE(text("select group_concat(concat(idx, ':', hanyabaca, kewenangan) order by idx) from userlevelhak "
+    QCOMPARE(QueryText("select group_concat(concat(idx, ':', hanyabaca, kewenangan) order by idx) from userlevelhak "
                   "where iduserlevel=3"),
              QString("64:11,65:10"));
     QVERIFY(HasRight(kasir.rights, 64, rmInsert));
@@ -378,7 +360,7 @@ void UserAdminTest::levelFormWritesBothSets()
     form.fullBox(64)->setChecked(false);
     form.viewBox(64)->setChecked(false);
     form.btnPost->click();
-    QCOMPARE(text("select group_concat(idx) from userlevelhak where iduserlevel=3"), QString("65"));
+    QCOMPARE(QueryText("select group_concat(idx) from userlevelhak where iduserlevel=3"), QString("65"));
 }
 
 void UserAdminTest::newLevelWithSelectAll()
@@ -410,11 +392,11 @@ void UserAdminTest::newLevelWithSelectAll()
     QVERIFY(!form.viewBox(23)->isChecked());
     form.btnPost->click();
     QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
-    QCOMPARE(text("select hanyabaca from userlevel where nama='Keuangan ''A'''"),
+    QCOMPARE(QueryText("select hanyabaca from userlevel where nama='Keuangan ''A'''"),
              QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49"));
-    QCOMPARE(text("select kewenangan from userlevel where nama='Keuangan ''A'''"),
+    QCOMPARE(QueryText("select kewenangan from userlevel where nama='Keuangan ''A'''"),
              QString("h13,h14,h29,h30,h31,h32,h34,h48,h49"));
-    QCOMPARE(text("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
+    QCOMPARE(QueryText("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
                   "using (iduserlevel) where l.nama='Keuangan ''A'''"),
              QString("65:11"));
 }
@@ -431,7 +413,7 @@ void UserAdminTest::lockedLevels()
 {
     QFETCH(QString, user);
     QFETCH(QString, level);
-    CurrentUser = loginAs(user, user == "admin" ? QString() : AccessFixture::KasirPassword);
+    CurrentUser = LoginAs(user, user == "admin" ? QString() : AccessFixture::KasirPassword);
     CurrentUser.rights[1] = 31;   // may edit and delete levels
     TfrmDataUserLevel form;
     form.show();
@@ -446,7 +428,7 @@ void UserAdminTest::lockedLevels()
     QVERIFY(!form.qryDaftar->isEditing());
     QVERIFY(m_messages->messages.isEmpty());
     QVERIFY(m_messages->confirmations.isEmpty());
-    QCOMPARE(count("select count(*) from userlevel"), 3);
+    QCOMPARE(QueryCount("select count(*) from userlevel"), 3);
     // Another level is open to the same user.
     QVERIFY(form.qryDaftar->locate("nama", "Tamu"));
     QVERIFY(form._Edit->isEnabled());

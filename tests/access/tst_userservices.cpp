@@ -24,24 +24,6 @@ namespace {
 
 const QString KasirPassword = AccessFixture::KasirPassword;
 
-TUser loginAs(const QString &name, const QString &password)
-{
-    const LoginOutcome outcome = Login(*KxDB->FDBCon, name, password);
-    if (!outcome.ok)
-        qFatal("login failed");
-    return outcome.user;
-}
-
-QString text(const QString &sql)
-{
-    return KxDB->GetValue(sql, vkText).toString();
-}
-
-int count(const QString &sql)
-{
-    return KxDB->GetValue(sql, vkInteger).toInt();
-}
-
 TRights rightsWith(std::initializer_list<std::pair<int, quint8>> bytes)
 {
     TRights r{};
@@ -118,7 +100,7 @@ void UserServicesTest::init()
 {
     m_fixture.reset();
     ActAsAdministrator();
-    m_admin = loginAs("admin", "");
+    m_admin = LoginAs("admin", "");
     // The services check the acting user's rights: the administrator's.
     ActAsAdministrator();
 }
@@ -151,7 +133,7 @@ void UserServicesTest::newUserPassword()
     in.password = password;
     const int id = SaveUser(*KxDB->FDBCon, in, m_admin);
     QVERIFY(id > 2);
-    const QString stored = text(QStringLiteral("select pwd from `user` where iduser=%1").arg(id));
+    const QString stored = QueryText(QStringLiteral("select pwd from `user` where iduser=%1").arg(id));
     QVERIFY(stored.startsWith("$argon2id$"));
     if (!password.isEmpty())
         QVERIFY(!stored.contains(password));
@@ -178,7 +160,7 @@ void UserServicesTest::editKeepsOrChangesPassword()
 {
     QFETCH(bool, own);
     QFETCH(bool, change);
-    TUser kasir = loginAs("kasir", KasirPassword);
+    TUser kasir = LoginAs("kasir", KasirPassword);
     TUser &current = own ? kasir : m_admin;
     const TUser before = current;
     UserInput in;
@@ -209,7 +191,7 @@ void UserServicesTest::editKeepsOrChangesPassword()
 
 void UserServicesTest::rightsFollowLevelChange()
 {
-    TUser kasir = loginAs("kasir", KasirPassword);
+    TUser kasir = LoginAs("kasir", KasirPassword);
     QCOMPARE(int(kasir.rights[8]), 31);
     QCOMPARE(int(kasir.rights[3]), 17);
 
@@ -221,7 +203,7 @@ void UserServicesTest::rightsFollowLevelChange()
     in.levelId = 3;
     in.employeeId = 1;
     SaveUser(*KxDB->FDBCon, in, m_admin);
-    const TUser moved = loginAs("kasir", KasirPassword);
+    const TUser moved = LoginAs("kasir", KasirPassword);
     QCOMPARE(moved.levelId, 3);
     QCOMPARE(int(moved.rights[8]), 0);
     QCOMPARE(int(moved.rights[0]), 17);
@@ -235,7 +217,7 @@ void UserServicesTest::rightsFollowLevelChange()
     level.nama = "Tamu";
     level.rights = rightsWith({{0, 17}, {3, 31}, {8, rmView}});
     SaveUserLevel(*KxDB->FDBCon, level, m_admin);
-    const TUser widened = loginAs("kasir", KasirPassword);
+    const TUser widened = LoginAs("kasir", KasirPassword);
     QCOMPARE(int(widened.rights[3]), 31);
     QVERIFY(HasRight(widened.rights, 3, rmDelete));
     QCOMPARE(int(widened.rights[8]), 17);
@@ -244,7 +226,7 @@ void UserServicesTest::rightsFollowLevelChange()
 
 void UserServicesTest::ownLevelCannotChange()
 {
-    TUser kasir = loginAs("kasir", KasirPassword);
+    TUser kasir = LoginAs("kasir", KasirPassword);
     UserInput in;
     in.id = 2;
     in.uname = "kasir";
@@ -252,23 +234,23 @@ void UserServicesTest::ownLevelCannotChange()
     in.levelId = 1;
     in.employeeId = 1;
     QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, in, kasir); }), QString("Level akses sendiri tidak bisa diubah"));
-    QCOMPARE(count("select iduserlevel from `user` where iduser=2"), 2);
+    QCOMPARE(QueryCount("select iduserlevel from `user` where iduser=2"), 2);
     QCOMPARE(kasir.levelId, 2);
     // The administrator may change it.
     SaveUser(*KxDB->FDBCon, in, m_admin);
-    QCOMPARE(count("select iduserlevel from `user` where iduser=2"), 1);
+    QCOMPARE(QueryCount("select iduserlevel from `user` where iduser=2"), 1);
 }
 
 void UserServicesTest::cannotDeleteSelf()
 {
-    const TUser kasir = loginAs("kasir", KasirPassword);
+    const TUser kasir = LoginAs("kasir", KasirPassword);
     QCOMPARE(RefusalOf([&] { DeleteUser(*KxDB->FDBCon, 2, kasir); }),
              QString("User sedang aktif jadi tidak bisa dihapus"));
     QCOMPARE(RefusalOf([&] { DeleteUser(*KxDB->FDBCon, 1, m_admin); }),
              QString("User sedang aktif jadi tidak bisa dihapus"));
-    QCOMPARE(count("select count(*) from `user`"), 2);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 2);
     DeleteUser(*KxDB->FDBCon, 2, m_admin);
-    QCOMPARE(count("select count(*) from `user`"), 1);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 1);
 }
 
 void UserServicesTest::userInputChecked_data()
@@ -297,7 +279,7 @@ void UserServicesTest::userInputChecked()
     in.levelId = level;
     in.employeeId = employee;
     QCOMPARE(RefusalOf([&] { SaveUser(*KxDB->FDBCon, in, m_admin); }), message);
-    QCOMPARE(count("select count(*) from `user`"), 2);
+    QCOMPARE(QueryCount("select count(*) from `user`"), 2);
 }
 
 // ---------------------------------------------------------------- levels
@@ -324,13 +306,13 @@ void UserServicesTest::levelSets()
     in.nama = "Uji 'level'";
     in.rights = rights;
     const int id = SaveUserLevel(*KxDB->FDBCon, in, m_admin);
-    QCOMPARE(text(QStringLiteral("select hanyabaca from userlevel where iduserlevel=%1").arg(id)), hanyabaca);
-    QCOMPARE(text(QStringLiteral("select kewenangan from userlevel where iduserlevel=%1").arg(id)), kewenangan);
-    QCOMPARE(text(QStringLiteral("select nama from userlevel where iduserlevel=%1").arg(id)), QString("Uji 'level'"));
+    QCOMPARE(QueryText(QStringLiteral("select hanyabaca from userlevel where iduserlevel=%1").arg(id)), hanyabaca);
+    QCOMPARE(QueryText(QStringLiteral("select kewenangan from userlevel where iduserlevel=%1").arg(id)), kewenangan);
+    QCOMPARE(QueryText(QStringLiteral("select nama from userlevel where iduserlevel=%1").arg(id)), QString("Uji 'level'"));
     // Read back the way the login reads it.
     const TRights back = RightsFromSetTexts(
-        text(QStringLiteral("select hanyabaca+0 from userlevel where iduserlevel=%1").arg(id)),
-        text(QStringLiteral("select kewenangan+0 from userlevel where iduserlevel=%1").arg(id)));
+        QueryText(QStringLiteral("select hanyabaca+0 from userlevel where iduserlevel=%1").arg(id)),
+        QueryText(QStringLiteral("select kewenangan+0 from userlevel where iduserlevel=%1").arg(id)));
     // The indexes past the sets come from the level's own rows.
     const auto extra = KxDB->OpenReadOnlyQuery(QStringLiteral("select 0%1").arg(LevelExtraRightsColumns(QString::number(id))));
     TRights stored = back;
@@ -340,7 +322,7 @@ void UserServicesTest::levelSets()
 
 void UserServicesTest::lockedLevels()
 {
-    const TUser kasir = loginAs("kasir", KasirPassword);
+    const TUser kasir = LoginAs("kasir", KasirPassword);
     UserLevelInput in;
     in.id = 1;
     in.nama = "Administrator";
@@ -353,11 +335,11 @@ void UserServicesTest::lockedLevels()
     QVERIFY(LevelLocked(1, TUser()));
     QVERIFY(!LevelLocked(QVariant(), kasir));
     // The administrator's sets are still full.
-    QCOMPARE(text("select kewenangan+0 from userlevel where iduserlevel=1"), QString("-1"));
-    QCOMPARE(text("select hanyabaca from userlevel where iduserlevel=2"), QString("h04,h09"));
+    QCOMPARE(QueryText("select kewenangan+0 from userlevel where iduserlevel=1"), QString("-1"));
+    QCOMPARE(QueryText("select hanyabaca from userlevel where iduserlevel=2"), QString("h04,h09"));
     // The administrator edits the cashier's level.
     SaveUserLevel(*KxDB->FDBCon, in, m_admin);
-    QCOMPARE(text("select hanyabaca from userlevel where iduserlevel=2"), QString());
+    QCOMPARE(QueryText("select hanyabaca from userlevel where iduserlevel=2"), QString());
 }
 
 void UserServicesTest::levelInUseOrDuplicate()
@@ -377,7 +359,7 @@ void UserServicesTest::levelInUseOrDuplicate()
         QCOMPARE(e.code(), 1062);
     }
     DeleteUserLevel(*KxDB->FDBCon, 3, m_admin);
-    QCOMPARE(count("select count(*) from userlevel"), 2);
+    QCOMPARE(QueryCount("select count(*) from userlevel"), 2);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -459,9 +441,9 @@ void UserServicesTest::employeeWithPictures()
     QCOMPARE(stored.img, *in.img);
     QCOMPARE(QImage::fromData(stored.img).size(), QSize(400, 200));
     QVERIFY(stored.ttd.isEmpty());
-    QCOMPARE(text(QStringLiteral("select statusnikah from karyawan where idkaryawan=%1").arg(id)), QString("Belum Nikah"));
-    QCOMPARE(text(QStringLiteral("select alamat from karyawan where idkaryawan=%1").arg(id)), in.alamat);
-    QCOMPARE(text(QStringLiteral("select tgllahir from karyawan where idkaryawan=%1").arg(id)), QString("1990-05-17"));
+    QCOMPARE(QueryText(QStringLiteral("select statusnikah from karyawan where idkaryawan=%1").arg(id)), QString("Belum Nikah"));
+    QCOMPARE(QueryText(QStringLiteral("select alamat from karyawan where idkaryawan=%1").arg(id)), in.alamat);
+    QCOMPARE(QueryText(QStringLiteral("select tgllahir from karyawan where idkaryawan=%1").arg(id)), QString("1990-05-17"));
 
     // An edit without pictures keeps them; an empty picture removes one.
     in.id = id;
@@ -472,9 +454,9 @@ void UserServicesTest::employeeWithPictures()
     stored = ReadEmployeePictures(*KxDB->FDBCon, id);
     QCOMPARE(QImage::fromData(stored.img).size(), QSize(400, 200));
     QCOMPARE(QImage::fromData(stored.ttd).size(), QSize(300, 100));
-    QCOMPARE(count(QStringLiteral("select goldarah is null from karyawan where idkaryawan=%1").arg(id)), 1);
+    QCOMPARE(QueryCount(QStringLiteral("select goldarah is null from karyawan where idkaryawan=%1").arg(id)), 1);
     StoreEmployeePicture(*KxDB->FDBCon, id, EmployeePicture::Photo, QByteArray());
-    QCOMPARE(count(QStringLiteral("select img is null from karyawan where idkaryawan=%1").arg(id)), 1);
+    QCOMPARE(QueryCount(QStringLiteral("select img is null from karyawan where idkaryawan=%1").arg(id)), 1);
 
     // Bytes over the limit never reach the table.
     in.img = QByteArray(EmployeePictureMaxBytes + 1, 'x');
@@ -511,7 +493,7 @@ void UserServicesTest::employeeInputChecked()
     } else {
         QCOMPARE(RefusalOf([&] { SaveKaryawan(*KxDB->FDBCon, in); }), message);
     }
-    QCOMPARE(count("select count(*) from karyawan"), 2);
+    QCOMPARE(QueryCount("select count(*) from karyawan"), 2);
 }
 
 void UserServicesTest::employeeDelete()
@@ -520,7 +502,7 @@ void UserServicesTest::employeeDelete()
     QCOMPARE(RefusalOf([&] { DeleteKaryawan(*KxDB->FDBCon, 1); }),
              QString("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
     DeleteKaryawan(*KxDB->FDBCon, 2);
-    QCOMPARE(count("select count(*) from karyawan"), 1);
+    QCOMPARE(QueryCount("select count(*) from karyawan"), 1);
 }
 
 JELAVA_TEST_MAIN(UserServicesTest)

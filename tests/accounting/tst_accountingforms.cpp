@@ -53,14 +53,14 @@
 
 namespace {
 
-TestDatabase *g_db = nullptr;
-AccountingDatabases *g_dbs = nullptr;
+TestDatabase *g_formsDb = nullptr;
+AccountingDatabases *g_formsDbs = nullptr;
 
-void InsertPackageRegistrations()
+void InsertPackageRegistrationsForForms()
 {
     for (int i = 1; i <= 3; ++i)
-        InsertPendaftaran(*g_db, 20 + i, i % 2 == 1 ? 1 : 2, 1, "2500", "15000");
-    g_db->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
+        InsertPendaftaran(*g_formsDb, 20 + i, i % 2 == 1 ? 1 : 2, 1, "2500", "15000");
+    g_formsDb->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
                "(1, 'Handling Bandara', 'IDR', 250000, 1, '5201'), (2, 'Handling Visa', 'USD', 10, 1, '5202'), "
                "(3, 'Biaya Kantor', 'IDR', 0, 0, null)");
 }
@@ -85,7 +85,7 @@ void ReopenAccounting()
     ak.Port = TestDatabase::port();
     ak.User = TestDatabase::user();
     ak.Password = TestDatabase::password();
-    ak.Database = g_dbs->accountingName;
+    ak.Database = g_formsDbs->accountingName;
     ak.open();
 }
 
@@ -124,8 +124,8 @@ void AccountingFormsTest::initTestCase()
     REQUIRE_TEST_SERVER();
     InitIconTheme();
     m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("accountingforms"));
-    g_dbs = m_dbs.get();
-    g_db = m_dbs->main.get();
+    g_formsDbs = m_dbs.get();
+    g_formsDb = m_dbs->main.get();
     RegisterAccountingScreens();
 }
 
@@ -133,8 +133,8 @@ void AccountingFormsTest::init()
 {
     if (!AkDb().isOpen())
         ReopenAccounting();
-    ResetAccountingData(*g_db);
-    InsertPackageRegistrations();
+    ResetAccountingData(*g_formsDb);
+    InsertPackageRegistrationsForForms();
     CurrentUser.employeeId = 1;
     CurrentUser.employeeName = QStringLiteral("RINA KASIR");
     m_messages = new MessageRecorder;
@@ -160,7 +160,7 @@ void AccountingFormsTest::screensAreRegistered()
         QVERIFY2(ScreenRegistered(QString::fromLatin1(action)), action);
     // The start-up refreshes the account settings: a new currency gets its
     // receivable rows.
-    g_db->exec("insert into matauang (kodeuang, namauang, acuan, kursjual) values ('MYR', 'Ringgit', 0, 3500)");
+    g_formsDb->exec("insert into matauang (kodeuang, namauang, acuan, kursjual) values ('MYR', 'Ringgit', 0, 3500)");
     for (const auto &hook : StartupSettingsHooks())
         hook();
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from settingakun where kodeuang = 'MYR'")), 2);
@@ -292,7 +292,7 @@ void AccountingFormsTest::paymentListRefusesPostedPayments()
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarbiaya")), 1);
 
     // An unposted payment is deleted after the confirmation, with its split.
-    g_db->exec("update bayarbiaya set posted = 0");
+    g_formsDb->exec("update bayarbiaya set posted = 0");
     list->trigger(list->_Refresh);
     list->trigger(list->_Delete);
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarbiaya")), 0);
@@ -319,7 +319,7 @@ void AccountingFormsTest::expenseKindsAndPicker()
                                             "where nama = 'Asuransi Perjalanan'")),
              QStringLiteral("1/null"));
     // Renaming a kind leaves the account the journal settings gave it.
-    g_db->exec("update biayaluar set kodeakun = '5201' where nama = 'Asuransi Perjalanan'");
+    g_formsDb->exec("update biayaluar set kodeakun = '5201' where nama = 'Asuransi Perjalanan'");
     form->trigger(form->_Refresh);
     form->qryDaftar->locate(QStringLiteral("nama"), QStringLiteral("Asuransi Perjalanan"));
     form->trigger(form->_Edit);
@@ -340,11 +340,11 @@ void AccountingFormsTest::expenseKindsAndPicker()
 
 void AccountingFormsTest::pendingListSourcesAndChoices()
 {
-    InsertPembayaran(*g_db, 101, 21, 1, "IDR", "1", "1000000", 1);
-    InsertPembayaranDtl(*g_db, 101, "IDR", "1", "1000000");
-    InsertPembayaran(*g_db, 102, 22, 1, "IDR", "1", "2000000", 1);
-    InsertPembayaranDtl(*g_db, 102, "IDR", "1", "2000000");
-    g_db->exec("update pendaftarbayar set tanggal = '2025-01-15 10:00:00' where idpendaftarbayar = 102");
+    InsertPembayaran(*g_formsDb, 101, 21, 1, "IDR", "1", "1000000", 1);
+    InsertPembayaranDtl(*g_formsDb, 101, "IDR", "1", "1000000");
+    InsertPembayaran(*g_formsDb, 102, 22, 1, "IDR", "1", "2000000", 1);
+    InsertPembayaranDtl(*g_formsDb, 102, "IDR", "1", "2000000");
+    g_formsDb->exec("update pendaftarbayar set tanggal = '2025-01-15 10:00:00' where idpendaftarbayar = 102");
     auto form = std::make_unique<TfrmDataJurnalPending>();
     form->setRange(QDate(2026, 3, 1), QDate(2026, 3, 31));
     form->show();
@@ -379,8 +379,8 @@ void AccountingFormsTest::pendingListSourcesAndChoices()
 
 void AccountingFormsTest::pendingListPostsOneRow()
 {
-    InsertPembayaran(*g_db, 101, 21, 1, "IDR", "1", "1000000", 1);
-    InsertPembayaranDtl(*g_db, 101, "IDR", "1", "1000000");
+    InsertPembayaran(*g_formsDb, 101, 21, 1, "IDR", "1", "1000000", 1);
+    InsertPembayaranDtl(*g_formsDb, 101, "IDR", "1", "1000000");
     auto form = std::make_unique<TfrmDataJurnalPending>();
     form->setDisplayChoice(2);
     form->setSource(jskPendaftarBayar);
@@ -401,7 +401,7 @@ void AccountingFormsTest::pendingListPostsOneRow()
     RunGuarded(form.get(), [&] { form->postCurrent(); });
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data sudah diposting ke jurnal"));
     // A refused posting shows the routine's message and leaves the row.
-    InsertPembayaran(*g_db, 103, 23, 1, "IDR", "1", "1000000", 3);
+    InsertPembayaran(*g_formsDb, 103, 23, 1, "IDR", "1", "1000000", 3);
     form->setDisplayChoice(2);
     form->qryDaftar->locate(QStringLiteral("id"), 103);
     form->_Posting->trigger();
@@ -412,10 +412,10 @@ void AccountingFormsTest::pendingListPostsOneRow()
 void AccountingFormsTest::pendingListPostsAllAndStops()
 {
     for (int i = 1; i <= 3; ++i) {
-        InsertPembayaran(*g_db, 100 + i, 20 + i, 1, "IDR", "1", "1000000", 1);
-        InsertPembayaranDtl(*g_db, 100 + i, "IDR", "1", "1000000");
-        InsertPembayaran(*g_db, 110 + i, 20 + i, 2, "IDR", "1", "500000", 1);
-        InsertPembayaranDtl(*g_db, 110 + i, "IDR", "1", "500000");
+        InsertPembayaran(*g_formsDb, 100 + i, 20 + i, 1, "IDR", "1", "1000000", 1);
+        InsertPembayaranDtl(*g_formsDb, 100 + i, "IDR", "1", "1000000");
+        InsertPembayaran(*g_formsDb, 110 + i, 20 + i, 2, "IDR", "1", "500000", 1);
+        InsertPembayaranDtl(*g_formsDb, 110 + i, "IDR", "1", "500000");
     }
     auto form = std::make_unique<TfrmDataJurnalPending>();
     form->setDisplayChoice(2);
@@ -449,8 +449,8 @@ void AccountingFormsTest::journalSettingsRights()
     QVERIFY_THROWS_EXCEPTION(EAbort, ShowJurnalSetting());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     // Posting needs only the list's right.
-    InsertPembayaran(*g_db, 101, 21, 1, "IDR", "1", "1000000", 1);
-    InsertPembayaranDtl(*g_db, 101, "IDR", "1", "1000000");
+    InsertPembayaran(*g_formsDb, 101, 21, 1, "IDR", "1", "1000000", 1);
+    InsertPembayaranDtl(*g_formsDb, 101, "IDR", "1", "1000000");
     QCOMPARE(PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {101, 0}).nojurnal, QStringLiteral("JU00000001"));
     CurrentUser.rights[miJurnalPending] = 0;
     QVERIFY_THROWS_EXCEPTION(ENoRight, PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {101, 0}));
@@ -458,7 +458,7 @@ void AccountingFormsTest::journalSettingsRights()
 
 void AccountingFormsTest::journalSettingsSave()
 {
-    g_db->exec("update settingakun set kodeakun = null where idsetting = 13");
+    g_formsDb->exec("update settingakun set kodeakun = null where idsetting = 13");
     auto form = std::make_unique<TfrmJurnalSetting>();
     QCOMPARE(form->pgcSetting->count(), 3);
     QCOMPARE(form->pgcSetting->tabText(1), QStringLiteral("Akun Kas"));
@@ -484,7 +484,7 @@ void AccountingFormsTest::journalSettingsSave()
     form->grdAplikasi->setCurrentIndex(form->aplikasi->index(0, 2));
     QTest::keyClick(form->grdAplikasi, Qt::Key_Delete);
     // A cash holder another workstation deletes meanwhile stays deleted.
-    g_db->exec("delete from penyimpan where idpenyimpan = 4");
+    g_formsDb->exec("delete from penyimpan where idpenyimpan = 4");
     form->btnOK->click();
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data berhasil disimpan"));
     QCOMPARE(Value(MainDb(), QStringLiteral("select concat('[', kodeakun, ']') from settingakun where idsetting = 1")),
@@ -549,7 +549,7 @@ void AccountingFormsTest::accountingDatabaseDialog()
         QVERIFY2(dialog.mmoStatus->toPlainText().endsWith(QStringLiteral("Tidak dapat terkoneksi ke server")),
                  qPrintable(dialog.mmoStatus->toPlainText()));
         dialog.edtPort->setText(QString::number(TestDatabase::port()));
-        dialog.edtDatabase->setText(g_dbs->accountingName);
+        dialog.edtDatabase->setText(g_formsDbs->accountingName);
         QVERIFY(dialog.testConnection());
         QVERIFY(dialog.mmoStatus->toPlainText().endsWith(QStringLiteral("Mencoba terkoneksi dengan database.... Database terhubung.")));
         QVERIFY(dialog.btnOK->isEnabled());
@@ -576,12 +576,12 @@ void AccountingFormsTest::accountingDatabaseDialog()
     }
     IniFile ini(KxDB->settingsFile());
     QVERIFY(ini.load());
-    QCOMPARE(ini.text("databaseakuntansi", "databasename"), g_dbs->accountingName);
+    QCOMPARE(ini.text("databaseakuntansi", "databasename"), g_formsDbs->accountingName);
     QCOMPARE(ini.text("databaseakuntansi", "ssl"), QStringLiteral("required"));
     // The saved settings connect the accounting database.
     AkDb().close();
     QVERIFY(ConnectAccountingDatabase());
-    QCOMPARE(AkDb().Database, g_dbs->accountingName);
+    QCOMPARE(AkDb().Database, g_formsDbs->accountingName);
     KxDB->setSettingsFile(previous);
     ReopenAccounting();
 }

@@ -20,15 +20,15 @@
 
 namespace {
 
-TestDatabase *g_db = nullptr;
+TestDatabase *g_expenseDb = nullptr;
 
 // Package 1 with five registrations (ids 21..25, participants alternating),
 // expense kinds 1 (IDR, per participant) and 2 (USD).
-void InsertPackageRegistrations()
+void InsertPackageRegistrationsForExpenses()
 {
     for (int i = 1; i <= 5; ++i)
-        InsertPendaftaran(*g_db, 20 + i, i % 2 == 1 ? 1 : 2, 1, "2500", "15000");
-    g_db->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
+        InsertPendaftaran(*g_expenseDb, 20 + i, i % 2 == 1 ? 1 : 2, 1, "2500", "15000");
+    g_expenseDb->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
                "(1, 'Handling Bandara', 'IDR', 250000, 1, '5201'), (2, 'Handling Visa', 'USD', 10, 1, '5202')");
 }
 
@@ -96,13 +96,13 @@ void BayarBiayaTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("bayarbiaya"));
-    g_db = m_dbs->main.get();
+    g_expenseDb = m_dbs->main.get();
 }
 
 void BayarBiayaTest::init()
 {
-    ResetAccountingData(*g_db);
-    InsertPackageRegistrations();
+    ResetAccountingData(*g_expenseDb);
+    InsertPackageRegistrationsForExpenses();
 }
 
 void BayarBiayaTest::cleanupTestCase()
@@ -214,7 +214,7 @@ void BayarBiayaTest::registrationHeldByAnotherPayment()
 // key refuses this one, by name.
 void BayarBiayaTest::twoWorkstationsPayOneRegistration()
 {
-    auto other = g_db->openSecondConnection(TestDatabase::Server::Same);
+    auto other = g_expenseDb->openSecondConnection(TestDatabase::Server::Same);
     other->exec("start transaction");
     other->exec("insert into bayarbiaya (idbayarbiaya, idbiayaluar, tanggal, idkaryawan, iduser, idpenyimpan, kodeuang, "
                 "kurs, nominal, keterangan) values (90, 1, '2026-03-11', 1, 1, 1, 'IDR', 1, 250000, 'Workstation lain')");

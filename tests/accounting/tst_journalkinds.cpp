@@ -14,18 +14,18 @@
 
 namespace {
 
-TestDatabase *g_db = nullptr;
+TestDatabase *g_kindsDb = nullptr;
 
 void exec(const QString &sql)
 {
-    g_db->exec(sql);
+    g_kindsDb->exec(sql);
 }
 
 // ---- the fixtures of the cases, by name
 
 void directRegistration(int id, int idPaket)
 {
-    InsertPendaftaran(*g_db, id, 1, idPaket, "2500", "15000");
+    InsertPendaftaran(*g_kindsDb, id, 1, idPaket, "2500", "15000");
     exec(QStringLiteral("insert into pendaftarbiaya (idpendaftaran, kodeuang, biaya, kursawal) values (%1, 'USD', 2590, 15000)")
              .arg(id));
     exec("insert into biayalain (idbiayalain, nama, kodeuang, nominal) values (1, 'Perlengkapan', 'USD', 50) "
@@ -46,33 +46,33 @@ void buildFixture(const QString &name)
         directRegistration(12, 3);
     } else if (name == QLatin1String("registration with down payment")) {
         directRegistration(10, 1);
-        InsertPembayaran(*g_db, 102, 10, 0, "USD", "15000", "500", 2);
-        InsertPembayaranDtl(*g_db, 102, "USD", "15000", "500");
+        InsertPembayaran(*g_kindsDb, 102, 10, 0, "USD", "15000", "500", 2);
+        InsertPembayaranDtl(*g_kindsDb, 102, "USD", "15000", "500");
     } else if (name == QLatin1String("partner registration")) {
-        InsertPendaftaran(*g_db, 12, 2, 3, "1000", "15000", "30");
+        InsertPendaftaran(*g_kindsDb, 12, 2, 3, "1000", "15000", "30");
         exec("insert into pendaftarbiaya (idpendaftaran, kodeuang, biaya, kursawal) values (12, 'USD', 1000, 15000)");
-        InsertPembayaran(*g_db, 103, 12, 0, "USD", "15000", "300", 2);
-        InsertPembayaranDtl(*g_db, 103, "USD", "15000", "300");
+        InsertPembayaran(*g_kindsDb, 103, 12, 0, "USD", "15000", "300", 2);
+        InsertPembayaranDtl(*g_kindsDb, 103, "USD", "15000", "300");
     } else if (name == QLatin1String("installment usd")) {
-        InsertPendaftaran(*g_db, 10, 1, 1, "2500", "15000");
-        InsertPembayaran(*g_db, 100, 10, 1, "USD", "15000", "100", 2);
-        InsertPembayaranDtl(*g_db, 100, "USD", "15000", "100");
+        InsertPendaftaran(*g_kindsDb, 10, 1, 1, "2500", "15000");
+        InsertPembayaran(*g_kindsDb, 100, 10, 1, "USD", "15000", "100", 2);
+        InsertPembayaranDtl(*g_kindsDb, 100, "USD", "15000", "100");
     } else if (name == QLatin1String("installment idr with deposit")) {
-        InsertPendaftaran(*g_db, 10, 1, 1, "2500", "15000");
-        InsertPembayaran(*g_db, 101, 10, 2, "IDR", "1", "5000000", 1);
-        InsertPembayaranDtl(*g_db, 101, "IDR", "1", "4000000", "1000000");
+        InsertPendaftaran(*g_kindsDb, 10, 1, 1, "2500", "15000");
+        InsertPembayaran(*g_kindsDb, 101, 10, 2, "IDR", "1", "5000000", 1);
+        InsertPembayaranDtl(*g_kindsDb, 101, "IDR", "1", "4000000", "1000000");
     } else if (name == QLatin1String("installment short by rate")) {
-        InsertPendaftaran(*g_db, 10, 1, 1, "2500", "15000");
-        InsertPembayaran(*g_db, 100, 10, 1, "USD", "15000", "100", 2, "-20000", "IDR");
-        InsertPembayaranDtl(*g_db, 100, "USD", "15000", "100");
+        InsertPendaftaran(*g_kindsDb, 10, 1, 1, "2500", "15000");
+        InsertPembayaran(*g_kindsDb, 100, 10, 1, "USD", "15000", "100", 2, "-20000", "IDR");
+        InsertPembayaranDtl(*g_kindsDb, 100, "USD", "15000", "100");
     } else if (name == QLatin1String("installment over by rate")) {
-        InsertPendaftaran(*g_db, 10, 1, 1, "2500", "15000");
-        InsertPembayaran(*g_db, 100, 10, 1, "USD", "15000", "100", 2, "20000", "IDR");
-        InsertPembayaranDtl(*g_db, 100, "USD", "15000", "100");
+        InsertPendaftaran(*g_kindsDb, 10, 1, 1, "2500", "15000");
+        InsertPembayaran(*g_kindsDb, 100, 10, 1, "USD", "15000", "100", 2, "20000", "IDR");
+        InsertPembayaranDtl(*g_kindsDb, 100, "USD", "15000", "100");
     } else if (name == QLatin1String("partner installment")) {
-        InsertPendaftaran(*g_db, 12, 2, 3, "1000", "15000", "30");
-        InsertPembayaran(*g_db, 104, 12, 1, "USD", "15000", "200", 2);
-        InsertPembayaranDtl(*g_db, 104, "USD", "15000", "150", "50");
+        InsertPendaftaran(*g_kindsDb, 12, 2, 3, "1000", "15000", "30");
+        InsertPembayaran(*g_kindsDb, 104, 12, 1, "USD", "15000", "200", 2);
+        InsertPembayaranDtl(*g_kindsDb, 104, "USD", "15000", "150", "50");
     } else if (name.startsWith(QLatin1String("booking payment"))) {
         exec("insert into booking (idbooking, tanggal, idkaryawan, iduser, idagen, idpakettravel, kodeuang) "
              "values (5, '2026-02-01', 1, 1, 30, 1, 'USD')");
@@ -88,7 +88,7 @@ void buildFixture(const QString &name)
                     : QStringLiteral("insert into bookingbayardtl (idbookingbayar, kodeuang, kurs, bayarkan, titipkan) "
                                      "values (200, 'USD', 15000, 900, 100)"));
     } else if (name == QLatin1String("cancellation")) {
-        InsertPendaftaran(*g_db, 11, 1, 2, "2000", "15000");
+        InsertPendaftaran(*g_kindsDb, 11, 1, 2, "2000", "15000");
         exec("insert into pendaftarbiaya (idpendaftaran, kodeuang, biaya, bayar, titipan, kursbatal) values "
              "(11, 'USD', 2000, 1500, 0, 15500), (11, 'IDR', 0, 0, 500000, 1)");
         exec("insert into pembatalan (idpendaftaran, tanggal, nomor, hargapaket, sudahbayar, biayapembatalan, "
@@ -204,12 +204,12 @@ void JournalKindsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("journalkinds"));
-    g_db = m_dbs->main.get();
+    g_kindsDb = m_dbs->main.get();
 }
 
 void JournalKindsTest::init()
 {
-    ResetAccountingData(*g_db);
+    ResetAccountingData(*g_kindsDb);
 }
 
 void JournalKindsTest::cleanupTestCase()
@@ -506,7 +506,7 @@ void JournalKindsTest::kindsWithoutRoutine()
 // statement at all (the accounting database would refuse an empty one).
 void JournalKindsTest::allZeroPostingWritesNoLines()
 {
-    InsertPendaftaran(*g_db, 10, 1, 1, "0", "15000");
+    InsertPendaftaran(*g_kindsDb, 10, 1, 1, "0", "15000");
     const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftaran, {10, 0});
     QCOMPARE(JournalHeader(posted.nojurnal).section(QLatin1Char('|'), 0, 0),
              QStringLiteral("Pendaftaran peserta atas nama AHMAD FAUZI paket UMROH RAMADHAN"));

@@ -20,24 +20,24 @@
 
 namespace {
 
-TestDatabase *g_db = nullptr;
-AccountingDatabases *g_dbs = nullptr;
+TestDatabase *g_protocolDb = nullptr;
+AccountingDatabases *g_protocolDbs = nullptr;
 
 // n installments of 100 USD, rows 1001.., numbers A01001...
 void InsertPayments(int n)
 {
-    g_db->exec(QStringLiteral(
+    g_protocolDb->exec(QStringLiteral(
                    "insert into pendaftaran (idpendaftaran, tanggal, nomor, idpeserta, idkaryawan, iduser, "
                    "idpakettravel, blnthnberangkat, kodeuangpaket, kurspaket, biayapaket) select 1000 + seq, "
                    "'2026-03-02 09:00:00', concat('D', 1000 + seq), 1, 1, 1, 1, '2026-06-01', 'USD', 15000, 2500 "
                    "from seq_1_to_%1")
                    .arg(n));
-    g_db->exec(QStringLiteral(
+    g_protocolDb->exec(QStringLiteral(
                    "insert into pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nomor, tanggal, "
                    "idkaryawan, iduser, kodeuang, kurs, nominal, idpenyimpan) select 1000 + seq, 1000 + seq, 1, 1, "
                    "concat('A', 1000 + seq), '2026-03-05 10:00:00', 1, 1, 'USD', 15000, 100, 2 from seq_1_to_%1")
                    .arg(n));
-    g_db->exec(QStringLiteral("insert into pendaftarbayardtl (idpendaftarbayar, kodeuang, kurs, bayarkan, titipkan) "
+    g_protocolDb->exec(QStringLiteral("insert into pendaftarbayardtl (idpendaftarbayar, kodeuang, kurs, bayarkan, titipkan) "
                               "select 1000 + seq, 'USD', 15000, 100, 0 from seq_1_to_%1")
                    .arg(n));
 }
@@ -55,20 +55,20 @@ std::vector<TJournalSourceRow> Rows(int n)
 void Kill(TKxConnection &victim)
 {
     const QString id = victim.select(QStringLiteral("select connection_id()"))->text(0);
-    auto killer = g_db->openSecondConnection(TestDatabase::Server::Same);
+    auto killer = g_protocolDb->openSecondConnection(TestDatabase::Server::Same);
     killer->exec(QStringLiteral("KILL CONNECTION %1").arg(id));
 }
 
 // What a second workstation sees.
 int PostedRows()
 {
-    auto other = g_db->openSecondConnection();
+    auto other = g_protocolDb->openSecondConnection();
     return Value(*other, QStringLiteral("select count(*) from pendaftarbayar where posted = 1")).toInt();
 }
 
 int Journals()
 {
-    auto other = g_dbs->openAccounting();
+    auto other = g_protocolDbs->openAccounting();
     return Value(*other, QStringLiteral("select count(*) from ak_jurnal")).toInt();
 }
 
@@ -76,8 +76,8 @@ int Journals()
 // journal per row.
 void VerifyConsistent()
 {
-    auto main = g_db->openSecondConnection();
-    auto ak = g_dbs->openAccounting();
+    auto main = g_protocolDb->openSecondConnection();
+    auto ak = g_protocolDbs->openAccounting();
     const auto marks = main->select(
         QStringLiteral("select nojurnal, nomor from pendaftarbayar where posted = 1 order by nojurnal"));
     const auto journals = ak->select(QStringLiteral("select nojurnal, notrans from ak_jurnal order by nojurnal"));
@@ -124,8 +124,8 @@ void JournalProtocolTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_dbs = std::make_unique<AccountingDatabases>(QStringLiteral("journalprotocol"));
-    g_dbs = m_dbs.get();
-    g_db = m_dbs->main.get();
+    g_protocolDbs = m_dbs.get();
+    g_protocolDb = m_dbs->main.get();
 }
 
 void JournalProtocolTest::init()
@@ -134,7 +134,7 @@ void JournalProtocolTest::init()
         MainDb().open();
     if (!AkDb().isOpen() || AkDb().lostConnection())
         AkDb().open();
-    ResetAccountingData(*g_db);
+    ResetAccountingData(*g_protocolDb);
 }
 
 void JournalProtocolTest::cleanup()
@@ -228,7 +228,7 @@ void JournalProtocolTest::accountingCommitLandedKeepsThePosting()
 void JournalProtocolTest::twoWorkstationsPostOneRowOnce()
 {
     InsertPayments(1);
-    auto otherMain = g_db->openSecondConnection();
+    auto otherMain = g_protocolDb->openSecondConnection();
     auto otherAk = m_dbs->openAccounting();
     QString otherNumber;
     // The other workstation posts the row after this one planned it.
@@ -251,7 +251,7 @@ void JournalProtocolTest::twoWorkstationsPostOneRowOnce()
 void JournalProtocolTest::batchPassesRowsPostedMeanwhile()
 {
     InsertPayments(5);
-    auto otherMain = g_db->openSecondConnection();
+    auto otherMain = g_protocolDb->openSecondConnection();
     auto otherAk = m_dbs->openAccounting();
     JournalPostingHooks().beforeTransactions = [&] {
         JournalPostingHooks().beforeTransactions = nullptr;
@@ -269,7 +269,7 @@ void JournalProtocolTest::batchPassesRowsPostedMeanwhile()
 void JournalProtocolTest::chunksKeepWhatCommitted()
 {
     InsertPayments(1200);
-    g_db->exec("update pendaftarbayar set idpenyimpan = 3 where idpendaftarbayar = 1700");
+    g_protocolDb->exec("update pendaftarbayar set idpenyimpan = 3 where idpendaftarbayar = 1700");
     int commits = 0;
     JournalPostingHooks().beforeMainCommit = [&] { ++commits; };
     QString nomor;
@@ -287,7 +287,7 @@ void JournalProtocolTest::chunksKeepWhatCommitted()
     QCOMPARE(PostedRows(), 500);
     VerifyConsistent();
 
-    g_db->exec("update pendaftarbayar set idpenyimpan = 2 where idpendaftarbayar = 1700");
+    g_protocolDb->exec("update pendaftarbayar set idpenyimpan = 2 where idpendaftarbayar = 1700");
     commits = 0;
     const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
     QCOMPARE(result.posted, 700);
@@ -378,8 +378,8 @@ void JournalProtocolTest::berhentiKeepsWhatWasPosted()
 void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
 {
     InsertPayments(1);
-    g_db->exec("update pendaftarbayar set seq = 0 where idpendaftarbayar = 1001");
-    auto blocker = g_db->openSecondConnection(TestDatabase::Server::Same);
+    g_protocolDb->exec("update pendaftarbayar set seq = 0 where idpendaftarbayar = 1001");
+    auto blocker = g_protocolDb->openSecondConnection(TestDatabase::Server::Same);
     blocker->startTransaction();
     blocker->exec("select posted from pendaftarbayar where idpendaftarbayar = 1001 for update");
     const qint64 posterId = Value(MainDb(), QStringLiteral("select connection_id()")).toLongLong();
@@ -391,7 +391,7 @@ void JournalProtocolTest::mainRowsLockedBeforeAJournalNumber()
             error = ExceptionText(e);
         }
     });
-    auto watcher = g_db->openSecondConnection(TestDatabase::Server::Same);
+    auto watcher = g_protocolDb->openSecondConnection(TestDatabase::Server::Same);
     const bool waited = WaitForRowLock(*watcher, posterId, 10000);
     // The posting waits for the down payment; the counter row is free.
     auto probe = m_dbs->openAccounting();

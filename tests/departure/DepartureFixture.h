@@ -6,6 +6,7 @@
 // catalogue with the kinds "Visa" and "Tiket", and registrations made by
 // SQL (the registration screens are not needed for these tests).
 
+#include "CountRows.h"
 #include "../pilgrims/PilgrimFixture.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/KxDB.h"
@@ -73,11 +74,6 @@ inline void InsertNights(TestDatabase &db, int idPaket, const QList<QPair<QDate,
                     .arg(++idx)
                     .arg(date.toString(Qt::ISODate))
                     .arg(hotel));
-}
-
-inline int CountRows(const QString &table, const QString &condition = QStringLiteral("true"))
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
 }
 
 // The rows of a query, each as its columns joined by ":", joined by " ".

@@ -28,13 +28,13 @@
 namespace {
 
 // A master-data form over the test table.
-class TfrmDataKota : public TfrmDataDtl
+class TfrmDataKotaForm : public TfrmDataDtl
 {
 public:
     QLineEdit *edtNama;
     QLineEdit *edtKode;
     QLineEdit *edtSaldo;
-    TfrmDataKota()
+    TfrmDataKotaForm()
     {
         SetTitle(QStringLiteral("Data Kota"));
         SetSQL(QStringLiteral("select * from kota"));
@@ -56,7 +56,7 @@ public:
 };
 
 // Opens the company dataset the list reports print their header from.
-class TfrmDataKotaCompany : public TfrmDataKota
+class TfrmDataKotaCompany : public TfrmDataKotaForm
 {
 public:
     using TfrmData::companyDataset;
@@ -164,7 +164,7 @@ void FormDataTest::cleanup()
 
 void FormDataTest::searchRefreshesOnceAfterTyping()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.SetPickMode(true);
     form.show();
     form.openList();
@@ -183,7 +183,7 @@ void FormDataTest::searchRefreshesOnceAfterTyping()
 
 void FormDataTest::emptyingKeywordFiltersAtOnce()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     form.edtKeyword->setText("medan");
@@ -195,7 +195,7 @@ void FormDataTest::emptyingKeywordFiltersAtOnce()
 
 void FormDataTest::headerClickTogglesSort()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     const int namaColumn = 1;
@@ -210,7 +210,7 @@ void FormDataTest::headerClickTogglesSort()
 
 void FormDataTest::footerCountsAndFollowsColumns()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     QCOMPARE(form.ftrDaftar->simpleText(), QString("4 data"));
@@ -246,7 +246,7 @@ void FormDataTest::actionsByRights()
     QFETCH(bool, edit);
     QFETCH(bool, remove);
     grantAll(12, quint8(rights));
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     QCOMPARE(form._Insert->isEnabled(), insert);
@@ -263,7 +263,7 @@ void FormDataTest::actionsByRights()
 void FormDataTest::shortcutWithoutRightExplains()
 {
     grantAll(12, 17);
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     form.trigger(form._Insert);
@@ -274,7 +274,7 @@ void FormDataTest::shortcutWithoutRightExplains()
 
 void FormDataTest::pickMode()
 {
-    auto *form = new TfrmDataKota();
+    auto *form = new TfrmDataKotaForm();
     form->SetPickMode(true);
     QVERIFY(form->btnPilih->isVisibleTo(form));
     QVERIFY(!form->btnRefresh->isVisibleTo(form));
@@ -292,7 +292,7 @@ void FormDataTest::pickMode()
 
 void FormDataTest::editPostAndRequiredField()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -334,7 +334,7 @@ void FormDataTest::editPostAndRequiredField()
 void FormDataTest::displayShowsMoney()
 {
     // A read-only box bound to a decimal column shows its formatted value.
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     QVERIFY(form.qryDaftar->locate(QStringLiteral("kode"), QStringLiteral("JKT")));
@@ -346,7 +346,7 @@ void FormDataTest::displayShowsMoney()
 
 void FormDataTest::deleteAsksFirst()
 {
-    TfrmDataKota form;
+    TfrmDataKotaForm form;
     form.show();
     form.openList();
     m_messages->answer = false;

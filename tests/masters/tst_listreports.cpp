@@ -48,7 +48,7 @@ struct ListCase
     QStringList expected;   // texts the printed list shows
 };
 
-const QMap<QString, ListCase> &cases()
+const QMap<QString, ListCase> &listCases()
 {
     static const QMap<QString, ListCase> all{
         {"propinsi", {"DataPropinsi.fr3", [] { return new TfrmDataPropinsi; }, 3, {"DATA PROPINSI", "SUMATERA UTARA"}}},
@@ -152,14 +152,14 @@ void ListReportsTest::cleanup()
 void ListReportsTest::printsTheList_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : cases().keys())
+    for (const QString &name : listCases().keys())
         QTest::newRow(qPrintable(name)) << name;
 }
 
 void ListReportsTest::printsTheList()
 {
     QFETCH(QString, name);
-    const ListCase &c = cases()[name];
+    const ListCase &c = listCases()[name];
     std::unique_ptr<TfrmDataDtl> form(c.create());
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->openList();

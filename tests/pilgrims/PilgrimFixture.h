@@ -5,6 +5,7 @@
 // district whose ids have three digits, and a way to act on any modal
 // window that a call under test shows.
 
+#include "CountRows.h"
 #include "../masters/MasterFixture.h"
 
 #include <QDialog>

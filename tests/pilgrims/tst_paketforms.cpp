@@ -43,11 +43,6 @@
 
 namespace {
 
-int count(const QString &table, const QString &condition)
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
-}
-
 template <class Form>
 Form *openForm()
 {
@@ -240,13 +235,13 @@ void PaketFormsTest::newPackageThroughTheWindow()
 
     const int id = KxDB->GetValue("select idpakettravel from pakettravel where nama = 'UMROH SYAWAL 2025'", vkInteger).toInt();
     QVERIFY(id > 0);
-    QCOMPARE(count("pakettravel", QStringLiteral("idpakettravel = %1 and bulanke = 4 and lamawaktu = '12 Hr' and "
+    QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1 and bulanke = 4 and lamawaktu = '12 Hr' and "
                                                 "harga = 2450.75 and quota = 40 and idtipekamar = 3 and idjnspaket = 1 "
                                                 "and kodeuang = 'USD' and nonaktif = 0")
                                  .arg(id)),
              1);
-    QCOMPARE(count("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 2);
-    QCOMPARE(count("pakettravelmaskapai", QStringLiteral("idpakettravel = %1 and idmaskapai = 3 and status = 'pulang' "
+    QCOMPARE(CountRows("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 2);
+    QCOMPARE(CountRows("pakettravelmaskapai", QStringLiteral("idpakettravel = %1 and idmaskapai = 3 and status = 'pulang' "
                                                         "and transit = 1").arg(id)),
              1);
     // The saved row is current and shows its airlines.
@@ -270,7 +265,7 @@ void PaketFormsTest::returnBeforeDepartureKeepsTheRow()
     form->dtpPulang->setDate(QDate(2025, 3, 1));
     QCOMPARE(form->edtLamaWaktu->text(), QString("1 Hr"));
     QVERIFY(form->postRow());
-    QCOMPARE(count("pakettravel", "idpakettravel = 1 and date(jadwalpulang) = '2025-03-01' and lamawaktu = '1 Hr'"), 1);
+    QCOMPARE(CountRows("pakettravel", "idpakettravel = 1 and date(jadwalpulang) = '2025-03-01' and lamawaktu = '1 Hr'"), 1);
 }
 
 void PaketFormsTest::airlineRemovedInTheWindow()
@@ -286,14 +281,14 @@ void PaketFormsTest::airlineRemovedInTheWindow()
     form->grdMaskapai->setCurrentIndex(form->maskapai->index(0, 0));
     form->btnHapusMaskapai->click();
     QVERIFY(form->postRow());
-    QCOMPARE(count("pakettravelmaskapai", "idpakettravel = 1"), 1);
-    QCOMPARE(count("pakettravelmaskapai", "idpakettravel = 1 and idmaskapai = 2"), 1);
+    QCOMPARE(CountRows("pakettravelmaskapai", "idpakettravel = 1"), 1);
+    QCOMPARE(CountRows("pakettravelmaskapai", "idpakettravel = 1 and idmaskapai = 2"), 1);
     // Cancelling a change leaves the stored airlines.
     form->trigger(form->_Edit);
     addAirline(form->maskapai, 3, "berangkat", false);
     form->cancelRow();
     QCOMPARE(int(form->maskapai->lines().size()), 1);
-    QCOMPARE(count("pakettravelmaskapai", "idpakettravel = 1"), 1);
+    QCOMPARE(CountRows("pakettravelmaskapai", "idpakettravel = 1"), 1);
 }
 
 void PaketFormsTest::facilitiesFromTheList()
@@ -313,7 +308,7 @@ void PaketFormsTest::facilitiesFromTheList()
     });
     form->btnFasilitas->click();
     QCOMPARE(m_messages->lastText(), QString("Data berhasil disimpan"));
-    QCOMPARE(count("fasilitas", "idpakettravel = 1"), 2);
+    QCOMPARE(CountRows("fasilitas", "idpakettravel = 1"), 2);
     // The list was refreshed: the grid under it shows the goods by name.
     QCOMPARE(column(form->dbgFasilitas->dataset(), "nama"), (QStringList{"Buku Doa", "Tas Paspor"}));
 }
@@ -354,8 +349,8 @@ void PaketFormsTest::facilitiesFormOnItsOwn()
     QVERIFY(cleared);
     QVERIFY(m_messages->contains("Data masih kosong"));
     QVERIFY(m_messages->contains("Jumlah harus diisi"));
-    QCOMPARE(count("fasilitas", "idpakettravel = 1"), 1);
-    QCOMPARE(count("fasilitas", "idpakettravel = 1 and idx = 1 and qty = 1.5"), 1);
+    QCOMPARE(CountRows("fasilitas", "idpakettravel = 1"), 1);
+    QCOMPARE(CountRows("fasilitas", "idpakettravel = 1 and idx = 1 and qty = 1.5"), 1);
 }
 
 void PaketFormsTest::facilitiesNeedTheirRight()
@@ -422,7 +417,7 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     QCOMPARE(m_messages->lastText(), QString("Jenis paket perjalanan harus diisi"));
     QTest::keyClicks(form->edtNama, QStringLiteral("Tour Eropa"));
     QVERIFY(form->postRow());
-    QCOMPARE(count("jnspaket", "nama = 'Tour Eropa' and jenis = 'tour'"), 1);
+    QCOMPARE(CountRows("jnspaket", "nama = 'Tour Eropa' and jenis = 'tour'"), 1);
     // A kind of travel typed once is offered afterwards.
     QVERIFY(form->cmbJenis->findText("tour") >= 0);
     // And a choice from the list is stored like typing.
@@ -430,7 +425,7 @@ void PaketFormsTest::kindsOfferTheTravelKinds()
     form->trigger(form->_Edit);
     choose(form->cmbJenis, "Haji");
     QVERIFY(form->postRow());
-    QCOMPARE(count("jnspaket", "nama = 'Tour Turki' and jenis = 'Haji'"), 1);
+    QCOMPARE(CountRows("jnspaket", "nama = 'Tour Turki' and jenis = 'Haji'"), 1);
 
     TDataJnsPaket picked;
     WhenModal("TfrmDataJnsPaket", [](TfrmData *d) { PickRow(d, "nama", "Haji Plus"); });
@@ -461,7 +456,7 @@ void PaketFormsTest::costsAndDiscountsByTheRadioGroup()
     choose(form->cmbUang, "IDR");
     form->edtNominal->setValue(Decimal(500000));
     QVERIFY(form->postRow());
-    QCOMPARE(count("biayalain", "nama = 'Diskon Early Bird' and jenis = 1 and nonaktif = 0 and kodeuang = 'IDR' "
+    QCOMPARE(CountRows("biayalain", "nama = 'Diskon Early Bird' and jenis = 1 and nonaktif = 0 and kodeuang = 'IDR' "
                                 "and nominal = 500000"),
              1);
     QCOMPARE(form->qryDaftar->recordCount(), 2);
@@ -491,7 +486,7 @@ void PaketFormsTest::roomTypes()
     QTest::keyClicks(form->edtNama, QStringLiteral("Quint"));
     form->spnJmlBed->setValue(5);
     QVERIFY(form->postRow());
-    QCOMPARE(count("tipekamar", "nama = 'Quint' and jmlbed = 5"), 1);
+    QCOMPARE(CountRows("tipekamar", "nama = 'Quint' and jmlbed = 5"), 1);
     // A duplicate name is refused by the server, the row kept.
     form->trigger(form->_Insert);
     QTest::keyClicks(form->edtNama, QStringLiteral("Double"));
@@ -504,7 +499,7 @@ void PaketFormsTest::roomTypes()
     WhenModal("TfrmDataTipeKamar", [](TfrmData *d) { PickRow(d, "nama", "Quint"); });
     QVERIFY(CariTipeKamar(QString(), picked));
     QCOMPARE(picked.nama, QString("Quint"));
-    QCOMPARE(count("tipekamar", QStringLiteral("idtipekamar = %1").arg(picked.id.toInt())), 1);
+    QCOMPARE(CountRows("tipekamar", QStringLiteral("idtipekamar = %1").arg(picked.id.toInt())), 1);
 }
 
 void PaketFormsTest::panelsFitTheScreen_data()

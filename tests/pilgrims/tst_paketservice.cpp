@@ -31,11 +31,6 @@ TPaketInput validPaket()
     return in;
 }
 
-int count(const QString &table, const QString &condition)
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
-}
-
 QString refusal(const TPaketInput &in)
 {
     try {
@@ -188,8 +183,8 @@ void PaketServiceTest::refusesPackage()
     else if (change == "status")
         in.maskapai[0].status = QStringLiteral("kembali");
     QCOMPARE(refusal(in), message);
-    QCOMPARE(count("pakettravel", "true"), 0);
-    QCOMPARE(count("pakettravelmaskapai", "true"), 0);
+    QCOMPARE(CountRows("pakettravel", "true"), 0);
+    QCOMPARE(CountRows("pakettravelmaskapai", "true"), 0);
 }
 
 void PaketServiceTest::savesPackageWithItsAirlines()
@@ -213,7 +208,7 @@ void PaketServiceTest::savesPackageWithItsAirlines()
     in.blnThnBerangkat = QDate(2025, 11, 20);
     in.jadwalPulang = QDateTime(QDate(2025, 12, 1), QTime(0, 0));
     QCOMPARE(SavePaket(*KxDB->FDBCon, in), id);
-    QCOMPARE(count("pakettravel", QStringLiteral("idpakettravel = %1 and bulanke = 11").arg(id)), 1);
+    QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1 and bulanke = 11").arg(id)), 1);
     QCOMPARE(airlinesOf(id), QString("1:berangkat:0 2:pulang:1"));
 }
 
@@ -243,7 +238,7 @@ void PaketServiceTest::failedSaveKeepsTheAirlines()
     change.maskapai = {{3, QString(), QStringLiteral("berangkat"), false}, {99, QString(), QStringLiteral("pulang"), false}};
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, SavePaket(*KxDB->FDBCon, change));
     QCOMPARE(airlinesOf(id), QString("1:berangkat:0 2:pulang:1"));
-    QCOMPARE(count("pakettravel", QStringLiteral("idpakettravel = %1 and harga = 2750.50").arg(id)), 1);
+    QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1 and harga = 2750.50").arg(id)), 1);
     QVERIFY(!KxDB->FDBCon->inTransaction());
 
     // A new package whose airlines fail leaves no package behind.
@@ -251,12 +246,12 @@ void PaketServiceTest::failedSaveKeepsTheAirlines()
     fresh.nama = QStringLiteral("PAKET GAGAL");
     fresh.maskapai = {{99, QString(), QStringLiteral("berangkat"), false}};
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, SavePaket(*KxDB->FDBCon, fresh));
-    QCOMPARE(count("pakettravel", "nama = 'PAKET GAGAL'"), 0);
+    QCOMPARE(CountRows("pakettravel", "nama = 'PAKET GAGAL'"), 0);
     // A duplicate name is refused by the server and changes nothing.
     TPaketInput twin = validPaket();
     twin.maskapai.clear();
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, SavePaket(*KxDB->FDBCon, twin));
-    QCOMPARE(count("pakettravel", "true"), 1);
+    QCOMPARE(CountRows("pakettravel", "true"), 1);
 }
 
 void PaketServiceTest::removedAirlineIsRemoved()
@@ -266,7 +261,7 @@ void PaketServiceTest::removedAirlineIsRemoved()
     in.id = id;
     in.maskapai.erase(in.maskapai.begin());
     SavePaket(*KxDB->FDBCon, in);
-    QCOMPARE(count("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 1);
+    QCOMPARE(CountRows("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 1);
     QCOMPARE(airlinesOf(id), QString("2:pulang:1"));
     const std::vector<TPaketMaskapai> loaded = LoadPaketMaskapai(*KxDB->FDBCon, id);
     QCOMPARE(int(loaded.size()), 1);
@@ -279,7 +274,7 @@ void PaketServiceTest::packageInUseIsNotDeleted()
     const int used = SavePaket(*KxDB->FDBCon, validPaket());
     InsertPendaftaran(*m_db, 1, 1, used);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, DeletePaket(*KxDB->FDBCon, used));
-    QCOMPARE(count("pakettravel", QStringLiteral("idpakettravel = %1").arg(used)), 1);
+    QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1").arg(used)), 1);
     QCOMPARE(airlinesOf(used), QString("1:berangkat:0 2:pulang:1"));
 
     TPaketInput free = validPaket();
@@ -287,9 +282,9 @@ void PaketServiceTest::packageInUseIsNotDeleted()
     const int id = SavePaket(*KxDB->FDBCon, free);
     SaveFasilitas(*KxDB->FDBCon, id, {line(1, "1", true)});
     DeletePaket(*KxDB->FDBCon, id);
-    QCOMPARE(count("pakettravel", QStringLiteral("idpakettravel = %1").arg(id)), 0);
-    QCOMPARE(count("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 0);
-    QCOMPARE(count("fasilitas", QStringLiteral("idpakettravel = %1").arg(id)), 0);
+    QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1").arg(id)), 0);
+    QCOMPARE(CountRows("pakettravelmaskapai", QStringLiteral("idpakettravel = %1").arg(id)), 0);
+    QCOMPARE(CountRows("fasilitas", QStringLiteral("idpakettravel = %1").arg(id)), 0);
 }
 
 void PaketServiceTest::facilitiesAreLinesOneToN()

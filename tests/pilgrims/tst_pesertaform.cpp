@@ -26,11 +26,6 @@
 
 namespace {
 
-int count(const QString &table, const QString &condition)
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
-}
-
 TfrmDataPeserta *openForm()
 {
     auto *form = new TfrmDataPeserta;
@@ -169,7 +164,7 @@ void PesertaFormTest::requiredFieldsKeepTheRow()
     QCOMPARE(form->qryDaftar->state(), TKxDataset::Insert);
     QCOMPARE(form->pgcDetail->currentIndex(), 0);
     QCOMPARE(form->edtNoKtp->text(), QString("3273019999"));
-    QCOMPARE(count("peserta", "noktp = '3273019999'"), 0);
+    QCOMPARE(CountRows("peserta", "noktp = '3273019999'"), 0);
 
     // Given, the row is saved.
     if (nama.trimmed().isEmpty())
@@ -179,7 +174,7 @@ void PesertaFormTest::requiredFieldsKeepTheRow()
         emit form->cmbJnsKelamin->activated(1);
     }
     QVERIFY(form->postRow());
-    QCOMPARE(count("peserta", "noktp = '3273019999' and nama = 'FATIMAH' and agama = 'ISLAM' and last_update is not null"), 1);
+    QCOMPARE(CountRows("peserta", "noktp = '3273019999' and nama = 'FATIMAH' and agama = 'ISLAM' and last_update is not null"), 1);
     QCOMPARE(form->qryDaftar->text("nama"), QString("FATIMAH"));
 }
 
@@ -196,12 +191,12 @@ void PesertaFormTest::takenIdentityNumberKeepsTheForm()
              qPrintable(m_messages->lastText()));
     QCOMPARE(form->qryDaftar->state(), TKxDataset::Insert);
     QCOMPARE(form->edtNama->text(), QString("AHMAD KEDUA"));
-    QCOMPARE(count("peserta", "nama = 'AHMAD KEDUA'"), 0);
+    QCOMPARE(CountRows("peserta", "nama = 'AHMAD KEDUA'"), 0);
     // Corrected, it goes in.
     form->edtNoKtp->clear();
     QTest::keyClicks(form->edtNoKtp, QStringLiteral("3273010199"));
     QVERIFY(form->postRow());
-    QCOMPARE(count("peserta", "nama = 'AHMAD KEDUA' and noktp = '3273010199'"), 1);
+    QCOMPARE(CountRows("peserta", "nama = 'AHMAD KEDUA' and noktp = '3273010199'"), 1);
 }
 
 void PesertaFormTest::cityFillsProvinceAndClearsDistrict()
@@ -238,7 +233,7 @@ void PesertaFormTest::cityFillsProvinceAndClearsDistrict()
     QVERIFY(form->kecamatan.edit->text().isEmpty());
     QVERIFY(form->kelurahan.edit->text().isEmpty());
     QVERIFY(form->postRow());
-    QCOMPARE(count("peserta", "idpeserta = 1 and idkota = 2 and idpropinsi = 32 and idkecamatan = 0 and idkelurahan = 0"), 1);
+    QCOMPARE(CountRows("peserta", "idpeserta = 1 and idkota = 2 and idpropinsi = 32 and idkecamatan = 0 and idkelurahan = 0"), 1);
     QCOMPARE(form->kota.edit->text(), QString("BOGOR"));
     QCOMPARE(form->propinsi.edit->text(), QString("JAWA BARAT"));
     QVERIFY(m_messages->messages.isEmpty());
@@ -261,7 +256,7 @@ void PesertaFormTest::districtOfACityWithALongId()
     form->kelurahan.button->click();
     QCOMPARE(listed, QStringList{"JAYAGIRI"});
     QVERIFY(form->postRow());
-    QCOMPARE(count("peserta", "idpeserta = 2 and idkota = 321 and idkecamatan = 150 and idkelurahan = 400"), 1);
+    QCOMPARE(CountRows("peserta", "idpeserta = 2 and idkota = 321 and idkecamatan = 150 and idkelurahan = 400"), 1);
     QCOMPARE(form->kelurahan.edit->text(), QString("JAYAGIRI"));
     QCOMPARE(form->kecamatan.edit->text(), QString("LEMBANG"));
 }
@@ -298,7 +293,7 @@ void PesertaFormTest::birthPlaceOccupationWorkplace()
     QCOMPARE(form->pekerjaan.edit->text(), QString("Guru"));
     QCOMPARE(form->edtTelpTempatKerja->text(), QString("0224"));
     QVERIFY(form->postRow());
-    QCOMPARE(count("peserta", "idpeserta = 1 and idkotalahir = 3 and idpekerjaan = 5 and pekerjaan = 'Guru' "
+    QCOMPARE(CountRows("peserta", "idpeserta = 1 and idkotalahir = 3 and idpekerjaan = 5 and pekerjaan = 'Guru' "
                               "and idtempatkerja = 8"),
              1);
     QCOMPARE(form->tempatKerja.edit->text(), QString("SMAN 3 BANDUNG"));
@@ -365,7 +360,7 @@ void PesertaFormTest::pickerNewData()
     QCOMPARE(picked.assigned(), inserting);
     if (inserting) {
         QCOMPARE(picked.nama, QString("PESERTA DARI PENDAFTARAN"));
-        QCOMPARE(count("peserta", QStringLiteral("idpeserta = %1 and noktp = '3201777'").arg(picked.id.toInt())), 1);
+        QCOMPARE(CountRows("peserta", QStringLiteral("idpeserta = %1 and noktp = '3201777'").arg(picked.id.toInt())), 1);
     }
 }
 

@@ -7,6 +7,7 @@
 // start from; the small registration most payment and follow-up tests
 // start from, and its first payment.
 
+#include "CountRows.h"
 #include "../pilgrims/PilgrimFixture.h"
 #include "access/MenuIndex.h"
 #include "registration/PaymentService.h"
@@ -122,11 +123,6 @@ inline QString Refusal(const std::function<void()> &action)
         return e.message();
     }
     return QString();
-}
-
-inline int CountRows(const QString &table, const QString &condition = QStringLiteral("true"))
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
 }
 
 inline QString Rows(const QString &sql)

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Run
+struct FollowUpRun
 {
     int exitCode = -1;
     QString out;
@@ -31,11 +31,11 @@ private slots:
     void lettersSavedAndDeleted();
 
 private:
-    Run ctl(const QStringList &arguments, const QByteArray &input = QByteArray());
+    FollowUpRun ctl(const QStringList &arguments, const QByteArray &input = QByteArray());
     std::unique_ptr<TestDatabase> m_db;
 };
 
-Run FollowUpCliTest::ctl(const QStringList &arguments, const QByteArray &input)
+FollowUpRun FollowUpCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
@@ -77,7 +77,7 @@ void FollowUpCliTest::cancellationSavedRefusedAndUndone()
                                            "\"biayapembatalan\": \"1000000.50\", \"alasan\": \"Sakit\"}")
                                 .arg(id)
                                 .toUtf8();
-    Run r = ctl({"cancellation", "save", "--json", "-"}, json);
+    FollowUpRun r = ctl({"cancellation", "save", "--json", "-"}, json);
     QCOMPARE(r.exitCode, 0);
     const TJson answer = TJson::parse(r.out.toUtf8());
     QCOMPARE(answer[QStringLiteral("idpendaftaran")].text().toLongLong(), id);
@@ -102,7 +102,7 @@ void FollowUpCliTest::transferPrintsBothNumbers()
 {
     const qint64 id = NewRegistration();
     PayTenMillion(id);
-    const Run r = ctl({"transfer", "save", "--json", "-"},
+    const FollowUpRun r = ctl({"transfer", "save", "--json", "-"},
                       QStringLiteral("{\"idpendaftaran\": %1, \"idkaryawan\": 1, \"idpenyimpan\": 1, \"biayapembatalan\": 0, "
                                      "\"idpakettravel_baru\": 2}")
                           .arg(id)
@@ -123,7 +123,7 @@ void FollowUpCliTest::lettersSavedAndDeleted()
     m_db->exec("delete from instansi");
     m_db->exec("insert into instansi (idinstansi, nama, idkota) values (1, 'Kantor Imigrasi', 321)");
     const QByteArray json = QStringLiteral("{\"idpendaftaran\": %1, \"idinstansi\": 1, \"perihal\": \"Paspor\"}").arg(id).toUtf8();
-    Run r = ctl({"letter", "save", "--json", "-"}, json);
+    FollowUpRun r = ctl({"letter", "save", "--json", "-"}, json);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const TJson first = TJson::parse(r.out.toUtf8());
     const QString nomor = first[QStringLiteral("nomor")].text();

@@ -21,6 +21,7 @@
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
 #include "units/SqlScript.h"
+#include "PdfText.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -120,14 +121,6 @@ INSERT INTO pendaftarrekom (idsuratrekom, idinstansi, idpendaftaran, idkaryawan,
   (7, 1, 1, 1, 'REKOM00000007', 'Rekomendasi paspor', '2026-01-06 09:00:00');
 INSERT INTO kas (id, tanggal, idpenyimpan, keterangan, masuk, keluar) VALUES (17, '2026-02-01 09:00:00', 1, 'Beli buku doa', 0, 2750000);
 )SQL";
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 } // namespace
 
@@ -259,7 +252,7 @@ private slots:
         const QString pdf = out + QStringLiteral("/db-%1.pdf").arg(kind);
         const QStringList files = PrintDocumentToFiles(kind, key, pdf, QString());
         QCOMPARE(files, QStringList{pdf});
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf).simplified();
         for (const QString &e : expected)
             QVERIFY2(text.contains(e, Qt::CaseInsensitive), qPrintable(QStringLiteral("%1 missing in: %2").arg(e, text.left(600))));
     }

@@ -16,10 +16,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-namespace {
-
-// Records what would have been shown instead of showing it.
-class RecordingHandler : public MessageHandler
+// Records what would have been shown instead of showing it (a member of the
+// test class, so outside the anonymous namespace).
+class ReportTestMessages : public MessageHandler
 {
 public:
     void show(MessageKind kind, const QString &text) override { shown << std::make_pair(kind, text); }
@@ -27,6 +26,8 @@ public:
     QList<std::pair<MessageKind, QString>> shown;
     bool answer = false;
 };
+
+namespace {
 
 const char *const Template = R"(<report title="Daftar Peserta">
   <page size="A4" margin="10"/>
@@ -83,7 +84,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_messages = RecordingHandler();
+        m_messages = ReportTestMessages();
         SetMessageHandler(&m_messages);
     }
 
@@ -463,7 +464,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    RecordingHandler m_messages;
+    ReportTestMessages m_messages;
 };
 
 JELAVA_TEST_MAIN(TKxReportTest)

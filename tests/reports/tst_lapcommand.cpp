@@ -7,6 +7,7 @@
 // exit 1 and no file.
 
 #include "LapFixture.h"
+#include "PdfText.h"
 #include "TestMain.h"
 
 #include "reports/lap/LapCatalogue.h"
@@ -23,14 +24,6 @@ struct Run
     QString out;
     QString err;
 };
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -111,7 +104,7 @@ void LapCommandTest::reportByQualifiedCaption()
     const Run run = ctl({QStringLiteral("Laporan Kemitraan/Data Peserta per Kota"), QStringLiteral("--kota"), QStringLiteral("1"),
                          QStringLiteral("--pdf"), file});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString text = pdfText(file);
+    const QString text = PdfText(file);
     QVERIFY(text.contains(QStringLiteral("DATA PESERTA PER KOTA")));
     QVERIFY(text.contains(QStringLiteral("Hasan Basri")));
     QVERIFY(!text.contains(QStringLiteral("Siti Aminah")));
@@ -137,14 +130,14 @@ void LapCommandTest::filtersAndFinanceChoices()
     Run run = ctl({QStringLiteral("Laporan Pendapatan"), QStringLiteral("--from"), QStringLiteral("2025-03-01"), QStringLiteral("--to"),
                    QStringLiteral("2025-03-31"), QStringLiteral("--keagenan"), QStringLiteral("mitra"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QString text = pdfText(pdf);
+    QString text = PdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("A0003")));
     QVERIFY(!text.contains(QStringLiteral("A0001")));
 
     run = ctl({QStringLiteral("Laporan Pendapatan"), QStringLiteral("--from"), QStringLiteral("2025-03-01"), QStringLiteral("--to"),
                QStringLiteral("2025-03-31"), QStringLiteral("--jenis-bayar"), QStringLiteral("tunai"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    text = pdfText(pdf);
+    text = PdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("A0001")));
     QVERIFY(!text.contains(QStringLiteral("A0003")));
 
@@ -190,7 +183,7 @@ void LapCommandTest::actingUser()
                          QStringLiteral("kasir"), QStringLiteral("--pdf"), file});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(run.out.contains(QStringLiteral("Data Piutang Agen")));
-    const QString text = pdfText(file);
+    const QString text = PdfText(file);
     QVERIFY(text.contains(QStringLiteral("oleh Kasir Satu")));
     QVERIFY(text.contains(QStringLiteral("Al Hidayah")));
     QVERIFY(text.contains(QStringLiteral("PT Jelava Wisata Madani")));

@@ -4,6 +4,7 @@
 // schema made once per test program, and the small set of goods, an
 // employee, suppliers, services and cash holders each test starts from.
 
+#include "CountRows.h"
 #include "../masters/MasterFixture.h"
 #include "MessageRecorder.h"
 #include "units/KxDB.h"
@@ -62,11 +63,6 @@ inline QString StockText(int idBarang)
 {
     const auto row = KxDB->OpenReadOnlyQuery(QStringLiteral("select qty from stok where idbarang = %1").arg(idBarang));
     return row->isEmpty() ? QStringLiteral("-") : row->decimalAt(0, 0).toString();
-}
-
-inline int CountRows(const QString &table, const QString &condition = QStringLiteral("true"))
-{
-    return KxDB->GetValue(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), vkInteger).toInt();
 }
 
 // The rows of a statement as "a:b:c" lines joined by spaces.

@@ -39,7 +39,7 @@ int runNamed(int argc, char **argv);
 
 #define JELAVA_TEST_REGISTER(TestObject, ApplicationSetup)                                             \
     namespace {                                                                                    \
-    int runThisTest(int argc, char **argv)                                                          \
+    int run##TestObject(int argc, char **argv)                                                      \
     {                                                                                              \
         QTest::Internal::callInitMain<TestObject>();                                               \
         ApplicationSetup                                                                           \
@@ -47,7 +47,7 @@ int runNamed(int argc, char **argv);
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
-    const bool thisTestRegistered = TestRegistry::add(__FILE__, runThisTest);                      \
+    const bool registered##TestObject = TestRegistry::add(__FILE__, run##TestObject);             \
     }
 
 #define JELAVA_TEST_APP_SETUP(Application)                                                             \
