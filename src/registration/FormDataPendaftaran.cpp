@@ -11,6 +11,7 @@
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransPindahPaket.h"
 #include "registration/FormTransAngsuran.h"
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransPendaftaran.h"
@@ -129,6 +130,9 @@ void TfrmDataPendaftaran::build()
         SetDisplayFormat(*qryDaftar, QStringLiteral("blnthnberangkat"), QStringLiteral("MMMM yyyy"));
         showDetail();
     });
+    // The panel follows the current row (mouse, arrow keys, search) and
+    // shows it again when its values change.
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showDetail(); });
     connect(qryDaftar, &TKxDataset::rowChanged, this, [this] { showDetail(); });
     applyCondition();
 }
@@ -260,6 +264,17 @@ void TfrmDataPendaftaran::buildToolBar()
         ShowDetailAngsuran(this, id.toLongLong());
     });
     if (!m_eliminasi) {
+        // The package transfer, as from the elimination list.
+        _PindahPaket = tbrFollowUp->addAction(ActionIcon(QStringLiteral("_EliminasiPeserta")), QStringLiteral("Pindah Paket"));
+        _PindahPaket->setObjectName(QStringLiteral("_PindahPaket"));
+        _PindahPaket->setEnabled(HasRight(miPindahPaket, rmInsert));
+        guarded(_PindahPaket, [this] {
+            const QVariant id = currentId();
+            if (id.isNull())
+                return;
+            requireOpenRow();
+            ShowTransPindahPaket(id, [this] { refreshKeepingPlace(); });
+        });
         _CetakInvoice = new QAction(QStringLiteral("Cetak Invoice"), this);
         _LayoutInvoice = new QAction(QStringLiteral("Layout Invoice"), this);
         pmDaftar->addAction(_CetakInvoice);
@@ -324,7 +339,10 @@ TPendaftaranListFilter TfrmDataPendaftaran::filter() const
         f.penjadwalan = cmbPenjadwalan->currentIndex();
         f.keberangkatan = cmbKeberangkatan->currentIndex();
     }
-    f.batasPelunasan = BatasPelunasanHari(AppSetting[apBatasPelunasan]);
+    // The elimination list reads the threshold as stored whenever it is
+    // filtered or refreshed: a setting changed meanwhile applies at once.
+    f.batasPelunasan = m_eliminasi && KxDB && KxDB->FDBCon->isOpen() ? ReadBatasPelunasanHari(*KxDB->FDBCon)
+                                                                       : BatasPelunasanHari(AppSetting[apBatasPelunasan]);
     f.hariIni = KxDB ? KxDB->ServerTime().date() : QDate::currentDate();
     return f;
 }
@@ -343,6 +361,13 @@ void TfrmDataPendaftaran::applyCondition()
 {
     const QString wanted = PendaftaranListSql(filter());
     SetListSQL(wanted);
+}
+
+void TfrmDataPendaftaran::_RefreshExecute()
+{
+    if (m_eliminasi)
+        applyCondition();
+    TfrmDataTrans::_RefreshExecute();
 }
 
 void TfrmDataPendaftaran::_FilterExecute()
