@@ -459,7 +459,7 @@ void UserServicesTest::employeeWithPictures()
     QCOMPARE(stored.img, *in.img);
     QCOMPARE(QImage::fromData(stored.img).size(), QSize(400, 200));
     QVERIFY(stored.ttd.isEmpty());
-    QCOMPARE(text(QStringLiteral("select statusnikah from karyawan where idkaryawan=%1").arg(id)), QString("Belum Nikah"));
+    QCOMPARE(text(QStringLiteral("select ifnull(statusnikah, '-') from karyawan where idkaryawan=%1").arg(id)), QString("-"));
     QCOMPARE(text(QStringLiteral("select alamat from karyawan where idkaryawan=%1").arg(id)), in.alamat);
     QCOMPARE(text(QStringLiteral("select tgllahir from karyawan where idkaryawan=%1").arg(id)), QString("1990-05-17"));
 
