@@ -3,7 +3,7 @@
 // nights with 20 empty rows), its quota hint, a save through the form and a
 // refused one that keeps the input, a departed package read-only; the
 // departure form by day; the rooming form's "Proses", stays and save, and
-// its viewer; the manifest form with the kind's columns, "Up"/"Down", save
+// its viewer; the manifest form with the kind's columns, "Naik"/"Turun", save
 // and load; the kind form's layout; the lists; and the documents 11, 13
 // and 14 and the manifest print from data saved through the screens.
 
@@ -347,7 +347,7 @@ void DepartureFormsTest::manifestFormFollowsTheKind()
                           "ISSUING OFFICE", "DATE OF ISSUE", "DATE OF EXPIRY", "Simpan", "Ket"}));
     QCOMPARE(form.peserta->lineCount(), 2);
     QCOMPARE(form.peserta->line(1).ket, QString("WOG"));
-    // "Down" on the first row, then "Up" twice: the second changes nothing.
+    // "Turun" on the first row, then "Naik" twice: the second changes nothing.
     form.grdPeserta->setCurrentIndex(form.peserta->index(0, 0));
     form.btnDown->click();
     QCOMPARE(form.peserta->line(0).nama, QString("AISYAH"));
