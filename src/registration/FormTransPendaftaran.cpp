@@ -427,7 +427,7 @@ QWidget *TfrmTransPendaftaran::buildPasporTab()
     grdPaspor = new TLineGrid(page);
     grdPaspor->setObjectName(QStringLiteral("grdPaspor"));
     grdPaspor->setLines(paspor);
-    grdPaspor->setColumnWidths({130, 0, 110, 150, 160, 50});
+    grdPaspor->setColumnWidths({130, 0, 110, 180, 160, 50});   // the bold "Tanggal Berlaku Paspor" whole
     SetLinePicker<TPendaftarPaspor, TDataKota>(grdPaspor, paspor, 4, CariKota, [](TPendaftarPaspor &p, const TDataKota &k) {
         p.idKota = k.idKota;
         p.kota = k.namaKota;
