@@ -452,6 +452,11 @@ void DepartureFormsTest::documentsFromSavedData()
     QVERIFY(schedule.contains(QStringLiteral("JADWAL KEBERANGKATAN")));
     QVERIFY(schedule.contains(QStringLiteral("AHMAD")));
     QVERIFY(schedule.contains(QStringLiteral("14C")));
+    // A package without airline and accommodation texts prints its airlines
+    // and the hotels of its nights.
+    const QString scheduleText = schedule.join(QLatin1Char('\n'));
+    QVERIFY2(scheduleText.contains(QStringLiteral("Garuda Indonesia")), qPrintable(scheduleText));
+    QVERIFY2(scheduleText.contains(QStringLiteral("HILTON MAKKAH")), qPrintable(scheduleText));
 
     SaveRooming(*KxDB->FDBCon, PaketUmroh, BuildRooming(*KxDB->FDBCon, PaketUmroh));
     const QStringList rooming = texts(RenderDocument(14, PaketUmroh));
