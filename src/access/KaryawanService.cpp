@@ -131,9 +131,8 @@ int SaveKaryawan(TKxConnection &connection, const KaryawanInput &input)
 {
     RequireRight(miKaryawan, input.id.isNull() ? rmInsert : rmEdit);
     KaryawanInput in = input;
-    // A new employee without a marital status takes the table's default.
-    if (in.id.isNull() && in.statusnikah.isEmpty())
-        in.statusnikah = QStringLiteral("Belum Nikah");
+    // A marital status left blank stays unknown (null): it is never
+    // recorded as "Belum Nikah" without the clerk choosing it.
     validate(in);
     BornBefore(in.tgllahir, ServerToday(connection), QStringLiteral("Tanggal lahir"), QStringLiteral("tgllahir"));
     TKxSQL values;

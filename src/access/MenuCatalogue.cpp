@@ -47,22 +47,22 @@ std::vector<MenuEntry> build()
         e(32, "Pengaturan", "Kurs Mata Uang", "Kurs mata uang"),
         e(33, "Keuangan", "Penyimpan Uang", "Penyimpan uang"),
         e(34, "Keuangan", "Laporan", "Laporan keuangan", "", true),
-        e(35, "Stok Barang", "Item Barang", "Barang"),
-        e(36, "Stok Barang", "Input Stok Barang", "Input stok"),
-        e(37, "Stok Barang", "Penyesuaian Stok", "Saldo awal dan stock opname"),
-        e(38, "Stok Barang", "Laporan", "Laporan barang", "", true),
+        e(35, "Gudang", "Item Barang", "Barang"),
+        e(36, "Gudang", "Input Stok Barang", "Input stok"),
+        e(37, "Gudang", "Penyesuaian Stok", "Saldo awal dan stock opname"),
+        e(38, "Gudang", "Laporan", "Laporan barang", "", true),
         e(39, "Pengaturan", "Setting Program", "Setting program", "", false, true),
         e(40, "Setup", "Persyaratan", "Persyaratan"),
         e(41, "Customer Service", "Input Dokumen", "Input dokumen"),
-        e(42, "Mitra / Agen", "Agen", "Mitra, jenis mitra, setting fee mitra"),
-        e(43, "Mitra / Agen", "Booking", "Booking dan pembayaran booking"),
-        e(44, "Mitra / Agen", "Pendaftaran dr Mitra", "Pendaftaran melalui mitra"),
-        e(45, "Mitra / Agen", "Pembayaran Mitra", "Piutang dan pembayaran mitra"),
-        e(46, "Mitra / Agen", "Laporan", "Laporan mitra", "", true),
+        e(42, "Mitra", "Agen", "Mitra, jenis mitra, setting fee mitra"),
+        e(43, "Mitra", "Booking", "Booking dan pembayaran booking"),
+        e(44, "Mitra", "Pendaftaran dr Mitra", "Pendaftaran melalui mitra"),
+        e(45, "Mitra", "Pembayaran Mitra", "Piutang dan pembayaran mitra"),
+        e(46, "Mitra", "Laporan", "Laporan mitra", "", true),
         e(47, "Keuangan", "Biaya Luar", "Pembayaran biaya luar"),
         e(48, "Keuangan", "Bayar Pengeluaran", "Data pembayaran pengeluaran"),
         e(49, "Setup", "Maskapai", "Maskapai"),
-        e(50, "Mitra / Agen", "Deposit Mitra", "Deposit mitra"),
+        e(50, "Mitra", "Deposit Mitra", "Deposit mitra"),
         e(51, "Customer Service", "Pekerjaan", "Pekerjaan"),
         e(52, "", "", "Jenis manifest"),
         e(53, "", "", "Propinsi"),
@@ -73,7 +73,7 @@ std::vector<MenuEntry> build()
         e(58, "", "", "Layanan travel, data perusahaan"),
         e(59, "", "", "Pembelian layanan"),
         e(61, "", "", "Deposit layanan"),
-        e(63, "Mitra / Agen", "Eliminasi Peserta", "Eliminasi peserta"),
+        e(63, "Mitra", "Eliminasi Peserta", "Eliminasi peserta"),
         e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
     };
@@ -99,7 +99,7 @@ QStringList MenuPages()
 {
     return {QStringLiteral("Akses Pengguna"), QStringLiteral("Customer Service"), QStringLiteral("Manifest"),
             QStringLiteral("Pemberangkatan"), QStringLiteral("Setup"), QStringLiteral("Keuangan"),
-            QStringLiteral("Stok Barang"), QStringLiteral("Mitra / Agen"), QStringLiteral("Pengaturan")};
+            QStringLiteral("Gudang"), QStringLiteral("Mitra"), QStringLiteral("Pengaturan")};
 }
 
 bool MenuIndexStorable(int index)

@@ -1,7 +1,10 @@
 #include "accounting/AccountingConnection.h"
 
+#include "access/MenuIndex.h"
 #include "schema/ClusterTables.h"
+#include "units/CurrentUser.h"
 #include "units/KxDB.h"
+#include "units/KxErrors.h"
 
 #include <QSet>
 
@@ -27,6 +30,19 @@ bool OpenAccountingConnection(QString *error)
         Schema::prepareAccountingTables(*accounting, KxDB->errorLogFile());
     }
     return true;
+}
+
+bool MayChangeAccountingConnection()
+{
+    return CurrentUser.loggedIn() && HasRight(miSettingProgram, rmEdit);
+}
+
+void SaveAccountingConnectionSettings()
+{
+    if (!CurrentUser.loggedIn())
+        throw EValidation(QStringLiteral("Setting database akuntansi hanya bisa disimpan oleh pengguna yang sudah login."));
+    RequireRight(miSettingProgram, rmEdit);
+    KxDB->SaveConnectionSettings(QString(), QStringLiteral("databaseakuntansi"), KxDB->FAkCon);
 }
 
 void CloseAccountingConnection()

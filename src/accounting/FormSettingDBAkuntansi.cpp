@@ -1,5 +1,6 @@
 #include "accounting/FormSettingDBAkuntansi.h"
 
+#include "access/MenuIndex.h"
 #include "accounting/AccountingConnection.h"
 #include "admin/SslSettingsWidget.h"
 #include "forms/FormRoutines.h"
@@ -163,14 +164,18 @@ bool TfrmSettingDBAkuntansi::testConnection()
 void TfrmSettingDBAkuntansi::okClicked()
 {
     // The settings file decides where every workstation posts: nobody
-    // changes it from the login prompt.
+    // changes it from the login prompt, nor without the settings right.
     if (!CurrentUser.loggedIn()) {
         addStatus(QStringLiteral("Setting database akuntansi hanya bisa disimpan oleh pengguna yang sudah login."));
         return;
     }
+    if (!MayChangeAccountingConnection()) {
+        addStatus(QStringLiteral("Setting database akuntansi hanya bisa disimpan oleh pengguna dengan hak Setting Program."));
+        return;
+    }
     if (!btnOK->isEnabled() || !tryConnect())
         return;
-    KxDB->SaveConnectionSettings(QString(), Section, KxDB->FAkCon);
+    SaveAccountingConnectionSettings();
     addStatus(QStringLiteral("Setting disimpan"));
     ShowInfo(QStringLiteral("Setting disimpan"));
     accept();
@@ -178,6 +183,8 @@ void TfrmSettingDBAkuntansi::okClicked()
 
 bool ShowSettingDBAkuntansi(QWidget *parent)
 {
+    if (CurrentUser.loggedIn() && !HasRight(miSettingProgram, rmView))
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     auto *dialog = new TfrmSettingDBAkuntansi(parent);
     const int result = ExecModal(dialog);
     delete dialog;
@@ -188,6 +195,12 @@ bool ConnectAccountingDatabase(QWidget *parent)
 {
     OpenAccountingConnection();
     while (!KxDB->FAkCon->isOpen()) {
+        // Only a user who may change the settings is offered the dialog.
+        if (!MayChangeAccountingConnection()) {
+            ShowMsg(QStringLiteral("Database akuntansi tidak dapat terhubung. Hubungi pengguna yang berhak mengubah "
+                                   "Setting Database Akuntansi."));
+            return false;
+        }
         if (!Confirm(QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?")))
             return false;
         if (!ShowSettingDBAkuntansi(parent))

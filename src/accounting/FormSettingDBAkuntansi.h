@@ -14,7 +14,7 @@ class TSslSettingsWidget;
 // "databaseakuntansi" of the settings file, its encryption ("ssl") with it.
 // As the main database dialog: "Simpan" saves the connection that was
 // tested (a changed field disables it until the next test), and only for a
-// logged-in user.
+// logged-in user with the right of the program settings.
 class TfrmSettingDBAkuntansi : public TfrmDialog
 {
     Q_OBJECT
@@ -56,5 +56,5 @@ bool ShowSettingDBAkuntansi(QWidget *parent = nullptr);
 // Connects the accounting database: with the saved settings first; while it
 // does not connect, asks "Ganti setting database kemudian mencoba terkoneksi
 // dengan database lagi?" and offers the dialog, until it connects or the
-// user gives up. True when it is connected.
+// user gives up; a user without the settings right is told instead. True when it is connected.
 bool ConnectAccountingDatabase(QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/Messages.h"
 #include "units/Validation.h"
 #include "units/SqlLiterals.h"
 
@@ -20,7 +21,7 @@ std::vector<TJournalSettingRow> loadPage(TKxConnection &main, const QString &sql
     const auto data = main.select(sql);
     for (int r = 0; r < data->recordCount(); ++r)
         rows.push_back(TJournalSettingRow{data->valueAt(r, 0).toLongLong(), data->textAt(r, 1), data->textAt(r, 2),
-                                          data->textAt(r, 3).trimmed(), QString()});
+                                          data->textAt(r, 3).trimmed(), data->textAt(r, 3).trimmed(), QString()});
     return rows;
 }
 
@@ -35,12 +36,34 @@ void nameAccounts(TKxConnection &accounting, TJournalSettings &settings)
             row.namaakun = names.value(row.kodeakun);
 }
 
+bool changedHere(const TJournalSettingRow &row)
+{
+    return row.kodeakun.trimmed() != row.kodeakunDibaca.trimmed();
+}
+
+// The stored account of a changed row, locked: another workstation that
+// changed it since the screen read it wins, and this save is refused. A
+// row gone meanwhile has nothing to compare (and nothing to overwrite).
+void lockUnchanged(TKxConnection &tx, const QString &sql, const TJournalSettingRow &row)
+{
+    const auto stored = tx.select(sql + QStringLiteral(" for update"));
+    if (stored->isEmpty())
+        return;
+    const QString now = stored->textAt(0, 0).trimmed();
+    if (now != row.kodeakunDibaca.trimmed() && now != row.kodeakun.trimmed())
+        throw EValidation(StaleDataMessage());
+}
+
 void updateAccounts(TKxConnection &tx, const QString &table, const QString &keyColumn,
                     const std::vector<TJournalSettingRow> &rows)
 {
-    for (const TJournalSettingRow &row : rows)
+    for (const TJournalSettingRow &row : rows) {
+        if (!changedHere(row))
+            continue;
+        lockUnchanged(tx, QStringLiteral("select kodeakun from %1 where %2 = %3").arg(table, keyColumn).arg(row.key), row);
         tx.exec(TKxSQL::BuildUpdate(table, {QStringLiteral("kodeakun")}, {QuoteStr(row.kodeakun.trimmed())},
                                     {keyColumn}, {QString::number(row.key)}, false));
+    }
 }
 
 } // namespace
@@ -68,20 +91,34 @@ void SaveJournalSettings(TKxConnection &main, const TJournalSettings &settings)
 {
     RequireRight(miJurnalSetting, rmView);
     main.inTransaction([&settings](TKxConnection &tx) {
-        if (!settings.aplikasi.empty()) {
+        std::vector<TJournalSettingRow> aplikasi;
+        for (const TJournalSettingRow &row : settings.aplikasi) {
+            if (!changedHere(row))
+                continue;
+            lockUnchanged(tx,
+                          QStringLiteral("select kodeakun from settingakun where idsetting = %1 and kodeuang = %2")
+                              .arg(row.key)
+                              .arg(QuoteStr(row.kodeuang)),
+                          row);
+            aplikasi.push_back(row);
+        }
+        if (!aplikasi.empty()) {
             TKxSQL sql;
             sql.TableName = QStringLiteral("settingakun");
             sql.InsertMode = 2;
             sql.SetFields({QStringLiteral("idsetting"), QStringLiteral("kodeuang"), QStringLiteral("nama"),
                            QStringLiteral("kodeakun")});
             sql.NoUpdateFields = {QStringLiteral("idsetting"), QStringLiteral("kodeuang"), QStringLiteral("nama")};
-            for (const TJournalSettingRow &row : settings.aplikasi)
+            for (const TJournalSettingRow &row : aplikasi)
                 sql.AddRow({QString::number(row.key), QuoteStr(row.kodeuang), QuoteStr(row.nama),
                             QuoteStr(row.kodeakun.trimmed())});
             tx.exec(sql.InsertText());
         }
         updateAccounts(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"), settings.kas);
         updateAccounts(tx, QStringLiteral("biayaluar"), QStringLiteral("idbiayaluar"), settings.biaya);
+        // An account not set is '' for the posting, never null.
+        for (const char *table : {"settingakun", "penyimpan", "biayaluar"})
+            tx.exec(QStringLiteral("update %1 set kodeakun = '' where kodeakun is null").arg(QLatin1String(table)));
     });
 }
 

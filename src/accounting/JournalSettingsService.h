@@ -17,6 +17,7 @@ struct TJournalSettingRow
     QString kodeuang;
     QString nama;
     QString kodeakun;       // empty: not set
+    QString kodeakunDibaca; // the account as it was read (what the screen changed from)
     QString namaakun;       // shown only, from the chart of accounts
 };
 
@@ -31,11 +32,16 @@ struct TJournalSettings
 // are read from its chart of accounts.
 TJournalSettings LoadJournalSettings(TKxConnection &main, TKxConnection *accounting = nullptr);
 
-// Saves the accounts of all three pages in one transaction, replacing only
-// `kodeakun` (an empty account is stored as '', never null): the settings
-// rows by insert ... on duplicate key update, the cash holders and expense
-// kinds by their keys (one that another workstation deleted meanwhile is
-// not brought back). Needs the right of the journal settings.
+// Saves the accounts changed on the screen (kodeakun differs from
+// kodeakunDibaca) in one transaction, replacing only `kodeakun` (an empty
+// account is stored as '', never null): the settings rows by insert ... on
+// duplicate key update, the cash holders and expense kinds by their keys
+// (one that another workstation deleted meanwhile is not brought back).
+// Rows left as they were are not written, so a change made meanwhile at
+// another workstation stays; a row changed here that another workstation
+// changed too since it was read is refused with "Data sudah diubah oleh
+// pengguna lain, silakan muat ulang" and nothing is saved. An account still
+// stored as null becomes ''. Needs the right of the journal settings.
 void SaveJournalSettings(TKxConnection &main, const TJournalSettings &settings);
 
 // The name of an account of the chart when it is a leaf (no other account

@@ -98,9 +98,9 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
     statusLayout->addWidget(prgProses);
     grid->addWidget(status, 1, 0, 1, 2);
 
-    auto *backupBox = new QGroupBox(QStringLiteral("Backup Restore "), pnlData);
+    auto *backupBox = new QGroupBox(QStringLiteral("Cadangan dan Pemulihan Data "), pnlData);
     auto *backupLayout = new QHBoxLayout(backupBox);
-    backupLayout->addWidget(new QLabel(QStringLiteral("Directory"), backupBox));
+    backupLayout->addWidget(new QLabel(QStringLiteral("Folder"), backupBox));
     edtDirBackup = new QLineEdit(backupBox);
     auto *browse = new QToolButton(backupBox);
     browse->setIcon(Glyph(glSearch));

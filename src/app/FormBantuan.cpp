@@ -70,6 +70,11 @@ TfrmBantuan::TfrmBantuan(QWidget *parent)
     leftLayout->addWidget(edtCari);
     lstHalaman = new QListWidget(left);
     lstHalaman->setObjectName(QStringLiteral("lstHalaman"));
+    // Long topic titles wrap instead of being cut off.
+    lstHalaman->setWordWrap(true);
+    lstHalaman->setTextElideMode(Qt::ElideNone);
+    lstHalaman->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstHalaman->setResizeMode(QListView::Adjust);
     leftLayout->addWidget(lstHalaman, 1);
     txtHalaman = new QTextBrowser(splitter);
     txtHalaman->setObjectName(QStringLiteral("txtHalaman"));
@@ -78,7 +83,7 @@ TfrmBantuan::TfrmBantuan(QWidget *parent)
     splitter->addWidget(left);
     splitter->addWidget(txtHalaman);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 740});
+    splitter->setSizes({320, 680});
     bodyLayout()->addWidget(splitter, 1);
 
     connect(edtCari, &QLineEdit::textChanged, this, [this] { fillList(); });

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +88,16 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget *parent)
         // whole ("Data Surat Rekom", not "Data...rat Rekom").
         tabs->setUsesScrollButtons(true);
         tabs->setElideMode(Qt::ElideNone);
+        // A tab shows its window's title as it stands: "&" in "Data Item &
+        // Stok Barang" is a character, not a keyboard shortcut.
+        connect(m_mdi, &QMdiArea::subWindowActivated, this, [this, tabs] {
+            const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+            for (int i = 0; i < tabs->count() && i < windows.size(); ++i) {
+                const QString title = windows[i]->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+                if (tabs->tabText(i) != title)
+                    tabs->setTabText(i, title);
+            }
+        });
     }
     SetMdiArea(m_mdi);
     setMenuWidget(m_ribbon);

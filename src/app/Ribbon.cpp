@@ -35,7 +35,7 @@ QTabBar#ribbonTabs::tab:selected { background: #f5f7f9; color: #1f6f8b; border-t
     border-top-right-radius: 4px; }
 QTabBar#ribbonTabs::tab:hover:!selected { background: rgba(255,255,255,0.18); }
 QWidget#ribbonTabRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f6f8b, stop:1 #2f88a7); }
-QToolButton.ribbonButton { border: 1px solid transparent; border-radius: 4px; padding: 3px 4px; color: #1d2b33; }
+QToolButton.ribbonButton { border: 1px solid transparent; border-radius: 4px; padding: 3px 2px; color: #1d2b33; }
 QToolButton.ribbonButton:hover { background: #dcecf3; border-color: #a9cfdf; }
 QToolButton.ribbonButton:pressed { background: #c5e0eb; }
 QToolButton.ribbonButton:disabled { color: #9aa5ab; }
@@ -139,7 +139,9 @@ QToolButton *TRibbon::addButton(const QString &pageTitle, const QString &groupTi
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
-    button->setMinimumWidth(64);
+    // Narrow enough that the fullest page (Mitra, twenty buttons) fits a
+    // 1366 pixel wide screen with every caption whole.
+    button->setMinimumWidth(56);
     button->setMaximumWidth(118);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     button->setText(wrapCaption(action->text()));

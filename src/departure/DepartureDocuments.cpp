@@ -9,7 +9,15 @@ QString ScheduleDocumentSql(qint64 package)
     // Cancelled registrations hold no seat and are left out of the list.
     return QStringLiteral(
                "select pt.*, pt.nama namapaket, pt.deskripsi keterangan, pd.nokursiberangkat, pd.nokursipulang, "
-               "ps.nama namapeserta, ps.alamat, %2, %3 "
+               "ps.nama namapeserta, ps.alamat, %2, %3, "
+               // The package's texts, or else what the package and its
+               // schedule record: its airlines and the hotels of its nights.
+               "ifnull(nullif(trim(pt.airlines), ''), (select group_concat(distinct m.namamaskapai separator ', ') "
+               "from pakettravelmaskapai pm join maskapai m on m.idmaskapai = pm.idmaskapai "
+               "where pm.idpakettravel = pt.idpakettravel)) maskapaipaket, "
+               "ifnull(nullif(trim(pt.akomodasi), ''), (select group_concat(distinct h.nama separator ', ') "
+               "from jadwalhotel jh join hotel h on h.idhotel = jh.idhotel where jh.idpakettravel = pt.idpakettravel)) "
+               "hotelpaket "
                "from pakettravel pt join pendaftaran pd on pd.idpakettravel = pt.idpakettravel and pd.batal = 0 "
                "left join peserta ps on ps.idpeserta = pd.idpeserta "
                "where pt.idpakettravel = %1 order by pd.nokursiberangkat, ps.nama")

@@ -209,9 +209,11 @@ void TfrmTransJadwal::_OnClearForm()
     edtPesawatPulang->clear();
     edtTerisi->setText(QStringLiteral("0"));
     spnQuota->setValue(0);
-    const QDateTime now = KxDB->ServerTime();
-    SetDateAndTime(dtpBerangkat, tmBerangkat, now);
-    SetDateAndTime(dtpPulang, tmPulang, now);
+    // Today's date, and no hour yet: a flight time is typed, never taken
+    // from the clock by accident.
+    const QDateTime today(KxDB->ServerTime().date(), QTime(0, 0));
+    SetDateAndTime(dtpBerangkat, tmBerangkat, today);
+    SetDateAndTime(dtpPulang, tmPulang, today);
     hotel->setLines({});
     peserta->setLines({});
     chkCetak->setChecked(true);
@@ -240,10 +242,11 @@ void TfrmTransJadwal::loadPaket(qint64 idPaket)
     spnQuota->setValue(p.quota);
     const QDateTime berangkat = p.berangkatTampil();
     dtpBerangkat->setDate(berangkat.isValid() ? berangkat.date() : KxDB->ServerTime().date());
-    if (p.jadwalBerangkat.isValid())
-        tmBerangkat->setTime(p.jadwalBerangkat.time());
+    tmBerangkat->setTime(p.jadwalBerangkat.isValid() ? p.jadwalBerangkat.time() : QTime(0, 0));
     if (p.jadwalPulang.isValid())
         SetDateAndTime(dtpPulang, tmPulang, p.jadwalPulang);
+    else
+        tmPulang->setTime(QTime(0, 0));
     edtPesawatBerangkat->setText(p.pesawatBerangkat);
     edtPesawatPulang->setText(p.pesawatPulang);
     m_idPesawatBerangkat = p.idPesawatBerangkat;

@@ -131,9 +131,9 @@ TfrmTransManifest::TfrmTransManifest(QWidget *parent)
     chkCetak = new QCheckBox(QStringLiteral("Cetak"), pnlTrans);
     chkCetak->setObjectName(QStringLiteral("chkCetak"));
     chkCetak->setChecked(true);
-    btnUp = new QPushButton(Glyph(glPrevious), QStringLiteral("Up"), pnlTrans);
+    btnUp = new QPushButton(Glyph(glUp), QStringLiteral("Naik"), pnlTrans);
     btnUp->setObjectName(QStringLiteral("btnUp"));
-    btnDown = new QPushButton(Glyph(glNext), QStringLiteral("Down"), pnlTrans);
+    btnDown = new QPushButton(Glyph(glDown), QStringLiteral("Turun"), pnlTrans);
     btnDown->setObjectName(QStringLiteral("btnDown"));
     for (QPushButton *b : {btnUp, btnDown})
         b->setAutoDefault(false);

@@ -210,6 +210,13 @@ TJadwalInput NormalizedJadwal(const TJadwalInput &input)
     return in;
 }
 
+QString FlightMissingMessage(const QString &leg)
+{
+    return QStringLiteral("Pesawat %1 harus diisi: tambahkan maskapai dengan status \"%2\" (bukan transit) pada data "
+                          "Paket Perjalanan")
+        .arg(leg, leg.toLower());
+}
+
 void ValidateJadwal(const TJadwalInput &in, int terisi)
 {
     Required(in.idPaket, QStringLiteral("Nama Paket"), QStringLiteral("idpakettravel"));
@@ -220,8 +227,11 @@ void ValidateJadwal(const TJadwalInput &in, int terisi)
         night = night || (h.tanggal.isValid() && !h.idHotel.isNull() && h.idHotel.toLongLong() > 0);
     RequiredIf(night, QStringLiteral("Hotel kosong, "), QStringLiteral("jadwalhotel.idhotel"));
     RequiredIf(terisi != 0, QStringLiteral("Peserta kosong, "), QStringLiteral("pendaftaran.idpendaftaran"));
-    Required(in.pesawatBerangkat, QStringLiteral("Pesawat Berangkat"), QStringLiteral("pesawatberangkat"));
-    Required(in.pesawatPulang, QStringLiteral("Pesawat Pulang"), QStringLiteral("pesawatpulang"));
+    // The flights come from the package's airlines: the clerk cannot type
+    // them here, so the message says where they are added.
+    Check(!in.pesawatBerangkat.trimmed().isEmpty(), FlightMissingMessage(QStringLiteral("Berangkat")),
+          QStringLiteral("pesawatberangkat"));
+    Check(!in.pesawatPulang.trimmed().isEmpty(), FlightMissingMessage(QStringLiteral("Pulang")), QStringLiteral("pesawatpulang"));
     Check(in.quota > 0 && in.quota <= MaxQuota, QStringLiteral("Quota harus antara 1 dan %1").arg(MaxQuota),
           QStringLiteral("quota"));
     RequiredIf(in.jadwalBerangkat.isValid(), QStringLiteral("Jadwal Berangkat"), QStringLiteral("jadwalberangkat"));

@@ -98,10 +98,16 @@ QString QuotaHint(int quota, int terisi);
 // diisi": a package ("Nama Paket"), a quota ("Quota"), the participants
 // within it ("Peserta melebihi quota, jumlah Quota "), a night with date
 // and hotel ("Hotel kosong, "), participants ("Peserta kosong, "), both
-// flights ("Pesawat Berangkat", "Pesawat Pulang"); then the return not
+// flights (FlightMissingMessage, which says where the airline is added);
+// then the return not
 // before the departure, every night with a date and a hotel, texts within
 // their columns.
 void ValidateJadwal(const TJadwalInput &input, int terisi);
+
+// "Pesawat <leg> harus diisi: tambahkan maskapai dengan status "<leg>"
+// (bukan transit) pada data Paket Perjalanan";
+// leg is "Berangkat" or "Pulang".
+QString FlightMissingMessage(const QString &leg);
 
 // Saves the schedule of one package in one transaction: the package's
 // quota, dates and flights (an UPDATE of those columns only), its nights

@@ -5,6 +5,7 @@
 #include "forms/Glyphs.h"
 #include "forms/GridFooter.h"
 #include "forms/ListReport.h"
+#include "forms/SaveAnnouncer.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/FieldFormats.h"
@@ -111,6 +112,8 @@ TfrmData::TfrmData(QWidget *parent)
     buildActions();
 
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { updateActions(); });
+    // A save made in another window may change what this list shows.
+    connect(&TSaveAnnouncer::instance(), &TSaveAnnouncer::saved, this, [this] { refreshAfterSave(); });
     connect(qryDaftar, &TKxDataset::stateChanged, this, [this] {
         stateChanged();
         updateActions();
@@ -570,6 +573,14 @@ void TfrmData::stateChanged()
 }
 
 // ---------------------------------------------------------------- actions
+
+void TfrmData::refreshAfterSave()
+{
+    // A picker is read when it opens; a row being edited keeps its input.
+    if (!isVisible() || m_pickMode || !qryDaftar->isOpen() || qryDaftar->isEditing())
+        return;
+    RunGuarded(this, [this] { _RefreshExecute(); }, qryDaftar);
+}
 
 void TfrmData::_RefreshExecute()
 {

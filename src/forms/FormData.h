@@ -104,6 +104,9 @@ public:
 protected:
     // Action handlers; descendants call the base first for its checks.
     virtual void _RefreshExecute();
+    // After a save in another window (TSaveAnnouncer): the list reads its
+    // rows again, keeping its place, unless a row is being edited.
+    void refreshAfterSave();
     virtual void _InsertExecute();
     virtual void _EditExecute();
     virtual void _DeleteExecute();

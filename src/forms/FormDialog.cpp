@@ -28,7 +28,7 @@ TfrmDialog::TfrmDialog(QWidget *parent)
     buttons->addStretch();
     btnOK = new QPushButton(Glyph(glOk), QStringLiteral("OK"), pnlButton);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnBatal = new QPushButton(Glyph(glCancel), QStringLiteral("Cancel"), pnlButton);
+    btnBatal = new QPushButton(Glyph(glCancel), QStringLiteral("Batal"), pnlButton);
     btnBatal->setObjectName(QStringLiteral("btnBatal"));
     for (QPushButton *b : {btnOK, btnBatal}) {
         b->setAutoDefault(false);

@@ -2,16 +2,50 @@
 
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
+#include "forms/SaveAnnouncer.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+namespace {
+
+// Hands the application's events to the form that watches them (a filter
+// object of its own, so that a form's own eventFilter is left alone).
+class TInputWatcher : public QObject
+{
+public:
+    TInputWatcher(QObject *owner, std::function<void(QObject *, QEvent *)> watch)
+        : QObject(owner)
+        , m_watch(std::move(watch))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick)
+            m_watch(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_watch;
+};
+
+} // namespace
 
 TfrmTransaksi::TfrmTransaksi(QWidget *parent)
     : TfrmBase(parent)
@@ -46,13 +80,34 @@ TfrmTransaksi::TfrmTransaksi(QWidget *parent)
     });
     connect(btnSimpan, &QPushButton::clicked, this, [this] { save(); });
     connect(btnBatal, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(qApp, &QApplication::focusChanged, this, &TfrmTransaksi::focusChanged);
+    qApp->installEventFilter(new TInputWatcher(this, [this](QObject *watched, QEvent *event) { watchInput(watched, event); }));
 }
 
-void TfrmTransaksi::focusChanged(QWidget *, QWidget *now)
+void TfrmTransaksi::watchInput(QObject *watched, QEvent *event)
 {
-    if (now && pnlTrans->isAncestorOf(now))
-        m_entryStarted = true;
+    if (m_entryStarted || m_viewOnly || !watched->isWidgetType())
+        return;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this || !pnlTrans->isAncestorOf(widget) || !widget->isEnabled())
+        return;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool printable = !text.isEmpty() && text.front().isPrint();
+        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+        // Up and Down change a number, a date or a choice.
+        const bool stepping = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                               || key->key() == Qt::Key_PageDown)
+            && (qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget));
+        if ((printable && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) || editing || stepping)
+            m_entryStarted = true;
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // A click on a choice, a tick, a search or a spin button.
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)
+            || qobject_cast<QAbstractSpinBox *>(widget))
+            m_entryStarted = true;
+    }
 }
 
 void TfrmTransaksi::showEvent(QShowEvent *event)
@@ -136,6 +191,7 @@ bool TfrmTransaksi::save()
     }
     if (!saved)
         return false;
+    TSaveAnnouncer::announce();
     try {
         _OnPrint();
     } catch (const EAbort &) {
@@ -165,9 +221,25 @@ void TfrmTransaksi::cancel()
         RunGuarded(this, [this] { _OnClearForm(); });
 }
 
+bool TfrmTransaksi::mayDropInput()
+{
+    return m_viewOnly || !m_entryStarted || Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?"));
+}
+
 void TfrmTransaksi::closeButtonClicked()
 {
-    btnBatal->click();
+    if (mayDropInput())
+        reject();
+}
+
+void TfrmTransaksi::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close button asks as the form's own does.
+    if (event->spontaneous() && !mayDropInput()) {
+        event->ignore();
+        return;
+    }
+    TfrmBase::closeEvent(event);
 }
 
 int ShowTransaksiForm(TfrmTransaksi *form, int menuIndex, const QVariant &key, const std::function<void()> &afterSaved)

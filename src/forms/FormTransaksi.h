@@ -35,6 +35,8 @@ public:
     QVariant documentKey() const { return m_key; }
     void setDocumentKey(const QVariant &key) { m_key = key; }
     bool isNewDocument() const { return m_key.isNull(); }
+    // Something was typed or chosen in the work area since the document was
+    // started, loaded or saved (moving the focus or the mouse is not input).
     bool entryStarted() const { return m_entryStarted; }
     void setEntryStarted(bool started) { m_entryStarted = started; }
     bool viewOnly() const { return m_viewOnly; }
@@ -49,7 +51,9 @@ public:
     void start();
     // What "Simpan" does; true when the document was saved.
     bool save();
-    // What "Batal" does.
+    // What "Batal" does: closes a form with nothing typed into it (or just
+    // saved); otherwise asks "Anda yakin ingin membatalkan transaksi?" and
+    // then clears a new document or closes a stored one.
     void cancel();
 
 protected:
@@ -63,11 +67,17 @@ protected:
     // After the commit: printing and the like. A failure here never
     // undoes the save.
     virtual void _OnPrint();
+    // The close button, Esc and the window's own close button close the
+    // form; with unsaved input after the same question.
     void closeButtonClicked() override;
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void focusChanged(QWidget *old, QWidget *now);
+    // Whether the window may close: nothing unsaved, or the user agreed.
+    bool mayDropInput();
+    // Keys and clicks that change a field of the work area.
+    void watchInput(QObject *watched, QEvent *event);
 
     QVariant m_key;
     bool m_entryStarted = false;

@@ -31,6 +31,8 @@ const char *glyphName(int index)
     case glSelectNone: return "edit-select-none";
     case glProcess: return "system-run";
     case glCamera: return "camera-photo";
+    case glUp: return "go-up";
+    case glDown: return "go-down";
     default: return "";
     }
 }

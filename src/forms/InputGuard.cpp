@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTime>
 #include <QWheelEvent>
 
 namespace {
@@ -22,12 +23,66 @@ bool isValueEditor(const QObject *object)
     return qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QComboBox *>(object);
 }
 
-bool showsOnlyDate(const QDateTimeEdit *edit)
+bool showsDate(const QDateTimeEdit *edit)
 {
-    const QDateTimeEdit::Sections sections = edit->displayedSections();
-    const bool date = sections & (QDateTimeEdit::DaySection | QDateTimeEdit::MonthSection | QDateTimeEdit::YearSection);
-    const bool time = sections & (QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection | QDateTimeEdit::SecondSection);
-    return date && !time;
+    return edit->displayedSections()
+        & (QDateTimeEdit::DaySection | QDateTimeEdit::MonthSection | QDateTimeEdit::YearSection);
+}
+
+bool showsTime(const QDateTimeEdit *edit)
+{
+    return edit->displayedSections()
+        & (QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection | QDateTimeEdit::SecondSection);
+}
+
+// A time typed by the user, read whole: "08:00", "8.30", "08:00:15",
+// "0800", "830", "8" (the hour alone). Anything else gives an invalid time
+// and the Indonesian reason in *why.
+QTime parseTypedTime(const QString &typed, QString *why)
+{
+    const QString text = typed.trimmed();
+    QList<int> parts;
+    bool wellFormed = !text.isEmpty();
+    if (text.contains(QLatin1Char(':')) || text.contains(QLatin1Char('.'))) {
+        const QStringList pieces = text.split(QRegularExpression(QStringLiteral("[:.]")));
+        wellFormed = wellFormed && pieces.size() <= 3;
+        for (const QString &piece : pieces) {
+            bool ok = false;
+            const int value = piece.toInt(&ok);
+            wellFormed = wellFormed && ok && piece.size() >= 1 && piece.size() <= 2;
+            parts << value;
+        }
+    } else {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        wellFormed = wellFormed && ok;
+        switch (text.size()) {
+        case 1:
+        case 2:
+            parts << value;
+            break;
+        case 3:
+        case 4:
+            parts << value / 100 << value % 100;
+            break;
+        case 6:
+            parts << value / 10000 << value / 100 % 100 << value % 100;
+            break;
+        default:
+            wellFormed = false;
+        }
+    }
+    if (!wellFormed) {
+        if (why)
+            *why = QStringLiteral("Jam \"%1\" tidak lengkap: ketik jam dan menit, misalnya 08:00 atau 0800").arg(text);
+        return QTime();
+    }
+    while (parts.size() < 3)
+        parts << 0;
+    const QTime time(parts[0], parts[1], parts[2]);
+    if (!time.isValid() && why)
+        *why = QStringLiteral("Jam \"%1\" tidak ada").arg(text);
+    return time;
 }
 
 void scrollIntoView(QWidget *widget)
@@ -194,7 +249,9 @@ bool TInputGuard::wheel(QWidget *widget, QEvent *event)
 bool TInputGuard::dateKey(QDateTimeEdit *edit, QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
-    if (edit->isReadOnly() || !edit->isEnabled() || !showsOnlyDate(edit))
+    // A box of a date or of a time of day (one with both keeps its own
+    // editing).
+    if (edit->isReadOnly() || !edit->isEnabled() || showsDate(edit) == showsTime(edit))
         return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -204,9 +261,9 @@ bool TInputGuard::dateKey(QDateTimeEdit *edit, QEvent *event)
     const QLineEdit *line = edit->findChild<QLineEdit *>();
     if (!line)
         return false;
-    // Typing over the whole date (as after Tab, which selects it) or from
-    // its start is typing a new date; typing inside one part of it edits
-    // that part, as the box does by itself.
+    // Typing over the whole date or time (as after Tab or Ctrl+A, which
+    // select it) or from its start is typing a new one; typing inside one
+    // part of it edits that part, as the box does by itself.
     const bool whole = !line->text().isEmpty() && line->selectedText() == line->text();
     const bool fromStart = !line->hasSelectedText() && line->cursorPosition() == 0;
     if (!whole && !fromStart)
@@ -219,15 +276,22 @@ void TInputGuard::startTyping(QDateTimeEdit *edit, const QString &first)
 {
     endTyping();
     m_dateEdit = edit;
+    m_typingTime = !showsDate(edit);
     auto *typing = new QLineEdit(edit);
     typing->setObjectName(QStringLiteral("edtKetikTanggal"));
     typing->setFont(edit->font());
     typing->setPalette(edit->palette());
     typing->setGeometry(edit->rect());
-    typing->setMaxLength(10);
-    typing->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/.\\- ]{0,10}")), typing));
-    typing->setToolTip(QStringLiteral("Ketik tanggal lengkap (05/08/1968 atau 05081968), Enter untuk memakai, "
-                                      "Esc untuk batal"));
+    if (m_typingTime) {
+        typing->setMaxLength(8);
+        typing->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:. ]{0,8}")), typing));
+        typing->setToolTip(QStringLiteral("Ketik jam (08:00 atau 0800), Enter untuk memakai, Esc untuk batal"));
+    } else {
+        typing->setMaxLength(10);
+        typing->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/.\\- ]{0,10}")), typing));
+        typing->setToolTip(QStringLiteral("Ketik tanggal lengkap (05/08/1968 atau 05081968), Enter untuk memakai, "
+                                          "Esc untuk batal"));
+    }
     typing->setText(first);
     m_typing = typing;
     typing->show();
@@ -251,9 +315,13 @@ bool TInputGuard::typingKey(QEvent *event)
                 m_typing->selectAll();
             return true;
         }
-        // The key then moves on from the date box as it would have.
-        if (edit)
-            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), key->text()));
+        // The key then moves on from the box as it would have: Enter as the
+        // box takes it, Tab to the next field (not to the box's next part).
+        if (edit) {
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            QCoreApplication::postEvent(tab ? static_cast<QObject *>(edit->window()) : edit,
+                                        new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), key->text()));
+        }
         return true;
     }
     default:
@@ -266,9 +334,15 @@ bool TInputGuard::commitTyping()
     if (!m_typing || !m_dateEdit || m_committing)
         return true;
     QString why;
-    const QDate date = ParseTypedDate(m_typing->text(), &why);
-    if (date.isValid() && (date < m_dateEdit->minimumDate() || date > m_dateEdit->maximumDate()))
-        why = QStringLiteral("Tanggal %1 di luar batas yang dapat dipakai").arg(date.toString(QStringLiteral("dd/MM/yyyy")));
+    QDate date;
+    QTime time;
+    if (m_typingTime) {
+        time = parseTypedTime(m_typing->text(), &why);
+    } else {
+        date = ParseTypedDate(m_typing->text(), &why);
+        if (date.isValid() && (date < m_dateEdit->minimumDate() || date > m_dateEdit->maximumDate()))
+            why = QStringLiteral("Tanggal %1 di luar batas yang dapat dipakai").arg(date.toString(QStringLiteral("dd/MM/yyyy")));
+    }
     if (!why.isEmpty()) {
         m_committing = true;
         ShowMsg(why);
@@ -278,8 +352,12 @@ bool TInputGuard::commitTyping()
         return false;
     }
     QDateTimeEdit *edit = m_dateEdit;
+    const bool typedTime = m_typingTime;
     endTyping();
-    edit->setDate(date);
+    if (typedTime)
+        edit->setTime(time);
+    else
+        edit->setDate(date);
     return true;
 }
 

@@ -16,6 +16,9 @@ class QWidget;
 //  - a date typed into a date box is read whole ("05/08/1968", "05081968")
 //    when the user types over the whole date: it becomes that date, or is
 //    refused with a message and the box keeps its date (never half of it);
+//  - a time typed into a time box is read the same way ("08:00", "0800",
+//    "8.30"): typed over the whole time (after Tab or Ctrl+A) it becomes
+//    that time, never the old hour with new minutes;
 //  - date boxes show "dd/MM/yyyy" (lists show "dd MMMM yyyy");
 //  - a field that takes the focus inside a scrolled panel is scrolled into
 //    view;
@@ -41,11 +44,13 @@ private:
     bool dateKey(QDateTimeEdit *edit, QEvent *event);
     bool typingKey(QEvent *event);
     void startTyping(QDateTimeEdit *edit, const QString &first);
-    // Applies the typed text; false (after the message) when it is no date.
+    // Applies the typed text; false (after the message) when it is no date
+    // (or no time, in a time box).
     bool commitTyping();
     void endTyping();
 
     QPointer<QDateTimeEdit> m_dateEdit;
     QPointer<QLineEdit> m_typing;
+    bool m_typingTime = false;   // the box shows a time of day, no date
     bool m_committing = false;
 };

@@ -23,7 +23,8 @@ TSearchField MakeSearchField(QWidget *parent, const QString &editName, const QSt
 
 // Binds a search field to its picker, the one shape of every "choose from
 // another list" field: the button opens the picker with an empty search
-// text, a letter or digit typed in the box opens it with that character;
+// text; what is typed in the box (from a letter or digit on) opens it with
+// the whole typed text, a moment after the last key or at Enter;
 // when something was picked, onPicked receives it. Nothing happens while
 // the button is disabled (the row is not being edited). The picker may
 // refuse first (EValidation, "Nama Propinsi harus diisi"): the message is

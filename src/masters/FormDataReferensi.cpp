@@ -6,6 +6,8 @@
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
+#include <QFormLayout>
+#include <QFrame>
 #include <QLineEdit>
 
 TfrmDataReferensi::TfrmDataReferensi(const TReferensiSetup &setup, QWidget *parent)
@@ -23,6 +25,12 @@ TfrmDataReferensi::TfrmDataReferensi(const TReferensiSetup &setup, QWidget *pare
     edtNama->setObjectName(QStringLiteral("edtNama"));
     edtNama->setMaxLength(setup.maxLength);
     dtlLayout->addRow(setup.detailLabel, edtNama);
+    // A long name (a province with its capital) shows whole: the field
+    // under its caption, across a wider panel.
+    if (setup.maxLength > 60) {
+        dtlLayout->setRowWrapPolicy(QFormLayout::WrapAllRows);
+        pnlDetail->setFixedWidth(440);
+    }
     fields->bindText(edtNama, QStringLiteral("nama"));
 
     if (!setup.keyedTable.isEmpty())

@@ -64,7 +64,7 @@ const TFieldSet<TAgenInput> &AgenFields()
             {QStringLiteral("alamat"), &TAgenInput::alamat, QStringLiteral("Alamat"), 150},
             {QStringLiteral("telp"), &TAgenInput::telp, QStringLiteral("Telp"), 30},
             {QStringLiteral("idagendari"), &TAgenInput::idAgenDari, QStringLiteral("Mitra induk"), 0, ffNullIfEmpty},
-            {QStringLiteral("pinbbm"), &TAgenInput::pinBbm, QStringLiteral("Pin BBM"), 10},
+            {QStringLiteral("pinbbm"), &TAgenInput::pinBbm, QStringLiteral("WA/Pin BBM"), 10},
             {QStringLiteral("norekening"), &TAgenInput::noRekening, QStringLiteral("Nomor Rekening"), 15},
             {QStringLiteral("email"), &TAgenInput::email, QStringLiteral("Email"), 30},
             {QStringLiteral("tglgabung"), &TAgenInput::tglGabung, QStringLiteral("Tanggal Gabung")},

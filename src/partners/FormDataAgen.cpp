@@ -97,7 +97,7 @@ TfrmDataAgen::TfrmDataAgen(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Alamat"), edtAlamat);
     dtlLayout->addRow(QStringLiteral("Telp"), edtTelp);
     dtlLayout->addRow(QStringLiteral("Jenis Kemitraan"), jenis);
-    dtlLayout->addRow(QStringLiteral("Pin BBM"), edtPinBbm);
+    dtlLayout->addRow(QStringLiteral("WA/Pin BBM"), edtPinBbm);
     dtlLayout->addRow(QStringLiteral("Nomor Rekening"), edtNoRekening);
     dtlLayout->addRow(QStringLiteral("Email"), edtEmail);
     dtlLayout->addRow(QStringLiteral("Tanggal Gabung"), dtpTglGabung);

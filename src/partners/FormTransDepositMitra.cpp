@@ -29,7 +29,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     resize(720, 520);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("Data Pengurusan"), pnlTrans);
+    auto *group = new QGroupBox(QStringLiteral("Data Deposit"), pnlTrans);
     outer->addWidget(group);
     outer->addStretch();
     auto *form = new QFormLayout(group);

@@ -17,6 +17,8 @@
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/Messages.h"
 #include "units/ProgramEnv.h"
 
 #include <QApplication>
@@ -89,7 +91,16 @@ TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
     SetNewRowDefaults<TPaketInput>(PaketFields(), [] {
         return NewPaket(KxDB ? KxDB->ServerTime().date() : QDate::currentDate());
     });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &) { takePendingAirline(); });
+    qryDaftar->BeforePost.push_back([this](TKxDataset &) {
+        takePendingAirline();
+        // The schedule takes its flights from the airlines: a package
+        // without one of them is saved only when the clerk means it.
+        const QStringList missing = MissingFlightLegs(maskapai->lines());
+        if (!missing.isEmpty() && !Confirm(MissingFlightQuestion(missing))) {
+            grdMaskapai->setFocus();
+            throw EAbort();
+        }
+    });
     SetRowService<TPaketInput>(
         PaketFields(), [](TKxConnection &c, const TPaketInput &in) { return SavePaket(c, in); },
         [](TKxConnection &c, const QVariant &id) { DeletePaket(c, id.toLongLong()); },

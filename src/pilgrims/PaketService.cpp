@@ -9,6 +9,8 @@
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
+#include <algorithm>
+
 namespace {
 
 // harga is DECIMAL(17,2): fifteen digits before the point.
@@ -188,4 +190,24 @@ QStringList LoadJenisPerjalanan(TKxConnection &connection)
         if (!list.contains(rows->textAt(r, 0), Qt::CaseInsensitive))
             list << rows->textAt(r, 0);
     return list;
+}
+
+QStringList MissingFlightLegs(const std::vector<TPaketMaskapai> &maskapai)
+{
+    QStringList missing;
+    for (const QString &leg : {QStringLiteral("berangkat"), QStringLiteral("pulang")}) {
+        const bool found = std::any_of(maskapai.begin(), maskapai.end(), [&](const TPaketMaskapai &m) {
+            return m.idMaskapai > 0 && !m.transit && m.status.trimmed().compare(leg, Qt::CaseInsensitive) == 0;
+        });
+        if (!found)
+            missing << leg;
+    }
+    return missing;
+}
+
+QString MissingFlightQuestion(const QStringList &legs)
+{
+    return QStringLiteral("Paket belum mempunyai maskapai %1 (bukan transit). Penjadwalan keberangkatan mengambil "
+                          "pesawat berangkat dan pulang dari maskapai paket.\r\nSimpan paket tanpa maskapai %1?")
+        .arg(legs.join(QStringLiteral(" dan ")));
 }

@@ -22,6 +22,13 @@ struct TPaketMaskapai
     bool transit = false;
 };
 
+// The directions ("berangkat", "pulang") for which the airlines have no
+// line other than a transit one: the scheduling form takes its flights
+// from those lines, so the package window asks before saving without them.
+QStringList MissingFlightLegs(const std::vector<TPaketMaskapai> &maskapai);
+// "Paket belum mempunyai maskapai berangkat dan pulang. ..." for the legs.
+QString MissingFlightQuestion(const QStringList &legs);
+
 // A travel package as the package window saves it.
 struct TPaketInput
 {

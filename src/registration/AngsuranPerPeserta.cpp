@@ -39,7 +39,7 @@ QStringList steps(const QString &condition, const QString &reference)
     // Installments first, then the down payments.
     statements << insert.arg(QStringLiteral("concat('Angsuran ke-', pb.seq)"), QuoteStr(reference), package, costs, paid, condition,
                              QStringLiteral("pb.seq > 0"));
-    statements << insert.arg(QStringLiteral("'Uangmuka'"), QuoteStr(reference), package, costs, paid, condition,
+    statements << insert.arg(QStringLiteral("'Uang Muka'"), QuoteStr(reference), package, costs, paid, condition,
                              QStringLiteral("pb.seq = 0"));
     return statements;
 }

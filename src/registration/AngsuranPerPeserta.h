@@ -10,7 +10,7 @@
 //
 // Columns: every column of `pendaftarbayar` in table order, then
 // tgldaftar, idpeserta2, idpakettravel, namapaket, namapeserta, noktp,
-// alamat, angsurke ("Angsuran ke-<seq>" or "Uangmuka"), kodeuangacuan (the
+// alamat, angsurke ("Angsuran ke-<seq>" or "Uang Muka"), kodeuangacuan (the
 // reference currency), biayapaket, totalbiaya (the registration's other
 // costs), angsuran (all its payments), jenispaket, hargapaketrupiah,
 // jadwalberangkat. biayapaket, totalbiaya and angsuran are in the

@@ -11,6 +11,7 @@
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "registration/FormDetailAngsuran.h"
+#include "registration/FormTransPindahPaket.h"
 #include "registration/FormTransAngsuran.h"
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransPendaftaran.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,6 +131,9 @@ void TfrmDataPendaftaran::build()
         SetDisplayFormat(*qryDaftar, QStringLiteral("blnthnberangkat"), QStringLiteral("MMMM yyyy"));
         showDetail();
     });
+    // The panel follows the current row (mouse, arrow keys, search) and
+    // shows it again when its values change.
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showDetail(); });
     connect(qryDaftar, &TKxDataset::rowChanged, this, [this] { showDetail(); });
     applyCondition();
 }
@@ -142,7 +147,9 @@ void TfrmDataPendaftaran::buildFilters()
         cmbTampilkan = new QComboBox(filter);
         cmbTampilkan->setObjectName(QStringLiteral("cmbTampilkan"));
         cmbTampilkan->addItems({QStringLiteral("Filter tanggal"), QStringLiteral("Abaikan tanggal")});
-        layout->addRow(QStringLiteral("Tampilkan data pendaftaran "), cmbTampilkan);
+        // The long caption on a line of its own: the option panel is narrow.
+        layout->addRow(new QLabel(QStringLiteral("Tampilkan data pendaftaran"), filter));
+        layout->addRow(cmbTampilkan);
         connect(cmbTampilkan, &QComboBox::activated, this, [this] { tampilkanChanged(); });
     }
     chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
@@ -169,7 +176,15 @@ void TfrmDataPendaftaran::buildFilters()
         layout->addRow(QStringLiteral("Keberangkatan"), cmbKeberangkatan);
         boxes << cmbPenjadwalan << cmbKeberangkatan;
     }
-    static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
+    // Under the buttons and the period the filters scroll when the window
+    // is low (1366x768) instead of being squeezed.
+    auto *scroll = new QScrollArea(pnlOption);
+    scroll->setObjectName(QStringLiteral("scrFilter"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(filter);
+    static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, scroll, 100);
     for (QComboBox *box : boxes)
         connect(box, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
     connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
@@ -220,7 +235,8 @@ void TfrmDataPendaftaran::buildDetail()
     chkPaspor = statusCheck(detail, QStringLiteral("Data paspor sudah lengkap/diisi"));
     chkJadwal = statusCheck(detail, QStringLiteral("Sudah dijadwalkan"));
     chkBerangkat = statusCheck(detail, QStringLiteral("Sudah diberangkatkan"));
-    chkFasilitas = statusCheck(detail, QStringLiteral("Fasilitas sudah diberikan/tidak dapat fasilitas"));
+    chkFasilitas = statusCheck(detail, QStringLiteral("Fasilitas sudah diberikan semua"));
+    chkFasilitas->setToolTip(QStringLiteral("Semua fasilitas sudah diberikan, atau pendaftaran tidak mendapat fasilitas"));
     for (QCheckBox *box : {chkLunas, chkPaspor, chkJadwal, chkBerangkat, chkFasilitas}) {
         box->setStyleSheet(QStringLiteral("QCheckBox:disabled { color: palette(text); }"));
         layout->addWidget(box);
@@ -233,7 +249,9 @@ void TfrmDataPendaftaran::buildToolBar()
 {
     tbrFollowUp = new QToolBar(this);
     tbrFollowUp->setObjectName(QStringLiteral("tbrFollowUp"));
-    tbrFollowUp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Captions only: with icons the eight actions do not fit under the
+    // list at 1366 pixels.
+    tbrFollowUp->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto guarded = [this](QAction *action, const std::function<void()> &run) {
         connect(action, &QAction::triggered, this, [this, run] { RunGuarded(this, run, qryDaftar); });
     };
@@ -260,6 +278,17 @@ void TfrmDataPendaftaran::buildToolBar()
         ShowDetailAngsuran(this, id.toLongLong());
     });
     if (!m_eliminasi) {
+        // The package transfer, as from the elimination list.
+        _PindahPaket = tbrFollowUp->addAction(ActionIcon(QStringLiteral("_EliminasiPeserta")), QStringLiteral("Pindah Paket"));
+        _PindahPaket->setObjectName(QStringLiteral("_PindahPaket"));
+        _PindahPaket->setEnabled(HasRight(miPindahPaket, rmInsert));
+        guarded(_PindahPaket, [this] {
+            const QVariant id = currentId();
+            if (id.isNull())
+                return;
+            requireOpenRow();
+            ShowTransPindahPaket(id, [this] { refreshKeepingPlace(); });
+        });
         _CetakInvoice = new QAction(QStringLiteral("Cetak Invoice"), this);
         _LayoutInvoice = new QAction(QStringLiteral("Layout Invoice"), this);
         pmDaftar->addAction(_CetakInvoice);
@@ -324,7 +353,10 @@ TPendaftaranListFilter TfrmDataPendaftaran::filter() const
         f.penjadwalan = cmbPenjadwalan->currentIndex();
         f.keberangkatan = cmbKeberangkatan->currentIndex();
     }
-    f.batasPelunasan = BatasPelunasanHari(AppSetting[apBatasPelunasan]);
+    // The elimination list reads the threshold as stored whenever it is
+    // filtered or refreshed: a setting changed meanwhile applies at once.
+    f.batasPelunasan = m_eliminasi && KxDB && KxDB->FDBCon->isOpen() ? ReadBatasPelunasanHari(*KxDB->FDBCon)
+                                                                       : BatasPelunasanHari(AppSetting[apBatasPelunasan]);
     f.hariIni = KxDB ? KxDB->ServerTime().date() : QDate::currentDate();
     return f;
 }
@@ -343,6 +375,13 @@ void TfrmDataPendaftaran::applyCondition()
 {
     const QString wanted = PendaftaranListSql(filter());
     SetListSQL(wanted);
+}
+
+void TfrmDataPendaftaran::_RefreshExecute()
+{
+    if (m_eliminasi)
+        applyCondition();
+    TfrmDataTrans::_RefreshExecute();
 }
 
 void TfrmDataPendaftaran::_FilterExecute()

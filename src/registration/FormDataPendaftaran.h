@@ -47,6 +47,7 @@ public:
     QAction *_Angsur;
     QAction *_DetailAngsur;
     QAction *_Siskopatuh = nullptr;
+    QAction *_PindahPaket = nullptr;   // the registration list only
     QAction *_Suket = nullptr;
     QAction *_CetakInvoice = nullptr;
     QAction *_LayoutInvoice = nullptr;
@@ -69,6 +70,7 @@ protected:
     TfrmDataPendaftaran(bool eliminasi, QWidget *parent);
 
     void _FilterExecute() override;
+    void _RefreshExecute() override;
     void _InsertExecute() override;
     void _EditExecute() override;
     void _LihatExecute() override;

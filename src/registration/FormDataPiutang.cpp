@@ -153,7 +153,8 @@ QString TfrmDataPiutang::ListSql(bool semuaPaket, const QVariant &idPaket, bool 
                           "p.biayapaket, %1 piutang, %2 titipan, '' titipandijumlah, p.lunas "
                           "from pendaftaran p join peserta j on j.idpeserta = p.idpeserta "
                           "join pakettravel t on t.idpakettravel = p.idpakettravel "
-                          "where p.idagen is null and exists (select 1 from pendaftarbiaya b where b.idpendaftaran = p.idpendaftaran)%3 "
+                          "where p.idagen is null and p.batal = 0 "
+                          "and exists (select 1 from pendaftarbiaya b where b.idpendaftaran = p.idpendaftaran)%3 "
                           "order by p.tanggal, p.idpendaftaran")
         .arg(ReceivableTextSql(QStringLiteral("p")), DepositTextSql(QStringLiteral("p")), condition);
 }

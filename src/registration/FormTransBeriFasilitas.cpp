@@ -217,7 +217,7 @@ void TfrmTransBeriFasilitas::_OnSave(TKxConnection &connection)
 void TfrmTransBeriFasilitas::_OnPrint()
 {
     if (m_printAfterSave && m_savedId > 0)
-        PrintDocument(dkPemberianFasilitas, QVariant(m_savedId), 1);
+        PrintDocument(dkPemberianFasilitas, QVariant(m_savedId), 0);   // the preview, with its export
     m_printAfterSave = false;
 }
 

@@ -234,7 +234,7 @@ void TfrmTransInputDokumen::_OnSave(TKxConnection &connection)
 void TfrmTransInputDokumen::_OnPrint()
 {
     if (m_printAfterSave && m_savedId > 0)
-        PrintDocument(DocumentReceiptKind, QVariant(m_savedId), 1);
+        PrintDocument(DocumentReceiptKind, QVariant(m_savedId), 0);   // the preview, with its export
     m_printAfterSave = false;
 }
 

@@ -60,6 +60,7 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     auto *columns = new QHBoxLayout(pnlTrans);
     columns->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
+    m_left = left;
     auto *right = new QVBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
@@ -106,6 +107,7 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     grdRiwayat->setLines(m_riwayat);
     grdRiwayat->setReadOnly(true);
     grdRiwayat->setColumnWidths({90, 60, 0});
+    grdRiwayat->setMinimumHeight(72);   // a few payments stay readable on a small screen
     reg->addRow(new QLabel(QStringLiteral("Riwayat pembayaran"), grpPendaftaran));
     reg->addRow(grdRiwayat);
     left->addWidget(grpPendaftaran, 1);

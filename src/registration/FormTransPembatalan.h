@@ -77,6 +77,9 @@ protected:
     virtual TPembatalanFigures figuresOf(const std::vector<TBalanceRow> &lines, const Decimal &fee) const;
     // Where a descendant adds its own group (above the fee).
     QVBoxLayout *groupsLayout() const { return m_groups; }
+    // The left column (head, registration, amounts), for a group that
+    // would make the right column too tall for the screen.
+    QVBoxLayout *leftColumn() const { return m_left; }
     void showFigures();
     // After a registration was shown (a descendant's figures follow it).
     virtual void registrationShown() {}
@@ -92,6 +95,7 @@ private:
     TPembatalanData m_data;
     QString m_nomorUsulan;
     QVBoxLayout *m_groups = nullptr;
+    QVBoxLayout *m_left = nullptr;
     QLabel *m_lblAcuan1 = nullptr;
     QLabel *m_lblAcuan2 = nullptr;
     bool m_forRegistration = false;

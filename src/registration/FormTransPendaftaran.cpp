@@ -15,6 +15,7 @@
 #include "pilgrims/FormDataPeserta.h"
 #include "registration/FormCariPendaftaranOnline.h"
 #include "registration/FormTransAngsuran.h"
+#include "registration/FormTransPindahPaket.h"
 #include "registration/PendaftarWarisWidget.h"
 #include "reports/PrintDocument.h"
 #include "stock/FormDataBarang.h"
@@ -113,8 +114,15 @@ TfrmTransPendaftaran::TfrmTransPendaftaran(bool showMitra, QWidget *parent)
     btnLayout->setObjectName(QStringLiteral("btnLayout"));
     btnLayout->setAutoDefault(false);
     btnLayout->setToolTip(QStringLiteral("Atur Layout Tanda Terima Barang"));
+    // A stored registration moves to another package from here too.
+    btnPindahPaket = new QPushButton(ActionIcon(QStringLiteral("_EliminasiPeserta")), QStringLiteral("Pindah Paket"), pnlButton);
+    btnPindahPaket->setObjectName(QStringLiteral("btnPindahPaket"));
+    btnPindahPaket->setAutoDefault(false);
+    btnPindahPaket->setVisible(false);
     buttons->insertWidget(0, chkCetak);
     buttons->insertWidget(1, btnLayout);
+    buttons->insertWidget(2, btnPindahPaket);
+    connect(btnPindahPaket, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { pindahPaket(); }); });
     _LayoutNota = new QAction(QStringLiteral("Layout"), this);
     _LayoutNota->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11));
     addAction(_LayoutNota);
@@ -419,7 +427,7 @@ QWidget *TfrmTransPendaftaran::buildPasporTab()
     grdPaspor = new TLineGrid(page);
     grdPaspor->setObjectName(QStringLiteral("grdPaspor"));
     grdPaspor->setLines(paspor);
-    grdPaspor->setColumnWidths({130, 0, 110, 150, 160, 50});
+    grdPaspor->setColumnWidths({130, 0, 110, 180, 160, 50});   // the bold "Tanggal Berlaku Paspor" whole
     SetLinePicker<TPendaftarPaspor, TDataKota>(grdPaspor, paspor, 4, CariKota, [](TPendaftarPaspor &p, const TDataKota &k) {
         p.idKota = k.idKota;
         p.kota = k.namaKota;
@@ -539,6 +547,7 @@ void TfrmTransPendaftaran::emptyLines()
 void TfrmTransPendaftaran::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
+    btnPindahPaket->setVisible(false);
     setReadOnly(false);
     m_rates = LoadCurrencyRates(*KxDB->FDBCon);
     m_idPendaftaranOnline = QVariant();
@@ -599,7 +608,28 @@ void TfrmTransPendaftaran::_OnLoad()
         m_mitraHooks.loaded(data);
     m_nomorUsulan.clear();
     btnOnline->setVisible(false);
+    btnPindahPaket->setVisible(HasRight(miPindahPaket, rmInsert));
     setEntryStarted(false);
+}
+
+void TfrmTransPendaftaran::pindahPaket()
+{
+    const QVariant id = documentKey();
+    if (id.isNull())
+        return;
+    // What was typed here and not saved would be lost behind the transfer.
+    if (entryStarted() && !viewOnly()
+        && !Confirm(QStringLiteral("Perubahan pada form ini belum disimpan dan akan diabaikan. Lanjutkan pindah paket?")))
+        return;
+    bool moved = false;
+    ShowTransPindahPaket(id, [&moved] { moved = true; });
+    if (!moved)
+        return;
+    // The registration is cancelled now: the caller's list follows, and
+    // this form has nothing left to save.
+    if (_OnAfterSaved)
+        RunGuarded(this, _OnAfterSaved);
+    reject();
 }
 
 void TfrmTransPendaftaran::showData(const TPendaftaranData &data)

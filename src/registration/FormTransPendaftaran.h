@@ -119,6 +119,7 @@ public:
     QPlainTextEdit *memKetentuan;
     QCheckBox *chkCetak;
     QPushButton *btnLayout;
+    QPushButton *btnPindahPaket;   // shown for a stored registration (right 64)
     QAction *_LayoutNota;
 
     TLineModel<TPendaftarBiayaLain> *biayaLain;
@@ -131,6 +132,9 @@ protected:
     void hitungTotal();
     void _OnClearForm() override;
     void _OnLoad() override;
+    // "Pindah Paket": the transfer form for this registration; closes
+    // this form when the transfer was saved.
+    void pindahPaket();
     void _OnValidasiInput() override;
     void _OnSave(TKxConnection &connection) override;
     void _OnPrint() override;

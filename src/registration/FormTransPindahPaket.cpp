@@ -68,6 +68,10 @@ TfrmTransPindahPaket::TfrmTransPindahPaket(QWidget *parent)
     layout->addRow(QStringLiteral("Total Biaya Baru"), edtBiayaBaru);
     layout->addRow(QStringLiteral("Pembayaran Dibawa"), edtDibawa);
     groupsLayout()->addWidget(group);
+    // With the new package's group the right column is too tall for a
+    // 1366x768 screen (its fee boxes were squeezed): the totals of the old
+    // registration go under its amounts on the left.
+    leftColumn()->addWidget(edtTotalBiaya->parentWidget());
     // The old registration's receipt is not this form's document.
     chkCetakNota->hide();
 

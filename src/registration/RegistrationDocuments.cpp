@@ -45,9 +45,10 @@ QString FacilityHandoverDocumentSql(qint64 handover)
     return QStringLiteral(
                "select pf.tanggal, pf.nomor, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, ps.alamat, %2, %3, "
                "b.nama namabarang, rf.idbarang, rf.qty, rf.qtyfasilitas, "
-               "ifnull(rf.qtydiberikan, 0) - d.qtydiberikan pernahdiberikan, d.qtydiberikan "
+               "ifnull(rf.qtydiberikan, 0) - d.qtydiberikan pernahdiberikan, d.qtydiberikan, ifnull(k.nama, '') namakaryawan "
                "from pemberianfasilitasdtl d "
                "join pemberianfasilitas pf on pf.idpemberianfasilitas = d.idpemberianfasilitas "
+               "left join karyawan k on k.idkaryawan = pf.idkaryawan "
                "join barang b on b.idbarang = d.idbarang "
                "join pendaftaran pd on pd.idpendaftaran = pf.idpendaftaran "
                "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
@@ -62,8 +63,9 @@ QString FacilityReceiptDocumentSql(qint64 registration)
 {
     return QStringLiteral(
                "select pd.tanggal, pd.nomor, pd.blnthnberangkat, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, "
-               "ps.alamat, %2, %3, pf.*, b.nama namabarang "
+               "ps.alamat, %2, %3, pf.*, b.nama namabarang, ifnull(k.nama, '') namakaryawan "
                "from pendaftaran pd join pendaftarfasilitas pf on pf.idpendaftaran = pd.idpendaftaran and pf.qtylangsung > 0 "
+               "left join karyawan k on k.idkaryawan = pd.idkaryawan "
                "left join barang b on b.idbarang = pf.idbarang left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
                "left join peserta ps on ps.idpeserta = pd.idpeserta "
                "where pd.idpendaftaran = %1 order by pf.idx")
@@ -74,8 +76,9 @@ QString FacilityReceiptDocumentSql(qint64 registration)
 QString HandedDocumentsSql(qint64 registration)
 {
     return QStringLiteral(
-               "select dk.*, s.nama namasyarat, pd.nomor, ps.nama namapeserta, ps.alamat, %2, %3 "
+               "select dk.*, s.nama namasyarat, pd.nomor, ps.nama namapeserta, ps.alamat, %2, %3, ifnull(k.nama, '') namakaryawan "
                "from pendaftardokumen dk join pendaftaran pd on pd.idpendaftaran = dk.idpendaftaran "
+               "left join karyawan k on k.idkaryawan = pd.idkaryawan "
                "left join syarat s on s.idsyarat = dk.idsyarat left join peserta ps on ps.idpeserta = pd.idpeserta "
                "where dk.idpendaftaran = %1 and dk.diserahkan = 1 order by dk.idx")
         .arg(registration)
@@ -172,7 +175,8 @@ QString InstallmentDocumentSql(qint64 payment)
                "concat(pb.kodeuang, '   ', %9) kurangbayarkode, "
                "pp.nomor nopaspor, pp.nama namapaspor, kp.nama kotapaspor, pp.tanggal tglpaspor, pp.tglberlaku, %10, "
                "pt.harga hargapaketasli, pt.kodeuang kodeuanghargapaketasli, pd.kurspaket, pt.harga * pd.kurspaket hargapaketrupiah, "
-               "jp.nama jenispaket, a.nama nama_agen, ja.nama jenis_agen, pt.jadwalberangkat, k.nama karyawanlogin, "
+               "jp.nama jenispaket, a.nama nama_agen, ja.nama jenis_agen, pt.jadwalberangkat, pd.blnthnberangkat bulanberangkat, "
+               "k.nama karyawanlogin, "
                "if(pa.jnsbayar + 0 <> 1, py.nama, '') penyimpan "
                "from pendaftarbayar pa join pendaftaran pd on pd.idpendaftaran = pa.idpendaftaran "
                "join pendaftarbiaya pb on pb.idpendaftaran = pa.idpendaftaran "

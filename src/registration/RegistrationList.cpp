@@ -1,6 +1,11 @@
 #include "registration/RegistrationList.h"
 
+#include "units/CompanySettings.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -68,4 +73,16 @@ int BatasPelunasanHari(const QString &setting)
     bool ok = false;
     const int days = setting.trimmed().toInt(&ok);
     return ok ? days : 1;
+}
+
+int ReadBatasPelunasanHari(TKxConnection &connection)
+{
+    const auto row = connection.select(QStringLiteral("select nilai from setting where nama = 'aplikasi'"));
+    if (!row->isEmpty()) {
+        const QStringList names{AppSettingName(apAkuntansi), AppSettingName(apBatasPelunasan)};
+        QStringList values{AppSetting[apAkuntansi], AppSetting[apBatasPelunasan]};
+        ParseSettingText(QString::fromUtf8(row->valueAt(0, 0).toByteArray()), names, values);
+        AppSetting[apBatasPelunasan] = values.value(apBatasPelunasan);
+    }
+    return BatasPelunasanHari(AppSetting[apBatasPelunasan]);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class TKxConnection;
+
 // The statements of the two lists where the follow-up of a registration
 // starts: the registration list ("Data Pendaftaran") and the elimination
 // list ("Data Eliminasi Peserta"), both over the direct registrations
@@ -45,3 +47,6 @@ QString PendaftaranListSql(const TPendaftaranListFilter &filter);
 // The elimination threshold from the program setting apBatasPelunasan: a
 // whole number of days, 1 when it is empty or not a number.
 int BatasPelunasanHari(const QString &setting);
+// The same threshold as stored now (another workstation may have changed
+// it since this one logged in); the program's copy (AppSetting) follows.
+int ReadBatasPelunasanHari(TKxConnection &connection);

@@ -770,7 +770,7 @@ qint64 onlinePilgrim(TKxConnection &connection, qint64 idPesertaOnline)
                                    "jnskelamin, goldarah, agama, statusnikah, pekerjaan, nonaktif) "
                                    "select idpeserta, ifnull(noktp, ''), ifnull(nama, ''), ifnull(namaayah, ''), ifnull(namaibu, ''), "
                                    "ifnull(alamat, ''), ifnull(telp, ''), ifnull(hp, ''), tgllahir, jnskelamin, goldarah, "
-                                   "ifnull(agama, ''), ifnull(statusnikah, 'Belum Nikah'), ifnull(pekerjaan, ''), 0 "
+                                   "ifnull(agama, ''), statusnikah, ifnull(pekerjaan, ''), 0 "
                                    "from pesertaonline where idpeserta = %1")
                         .arg(idPesertaOnline));
             return qint64(tx.lastInsertId());

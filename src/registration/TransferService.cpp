@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
+#include "registration/RegistrationService.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -165,13 +166,13 @@ void checkPilgrimMonth(TKxConnection &tx, qint64 idPeserta, const QDate &month, 
 
 // The new registration: a copy of the old one on the new package.
 qint64 insertRegistration(TKxConnection &tx, qint64 oldId, const TPindahPaketInput &in, const QString &nomor,
-                          const TPaketTujuan &paket, bool pembimbing, bool lunas)
+                          const TPaketTujuan &paket, bool pembimbing, bool lunas, bool fasilitasLengkap)
 {
     const QStringList copied{
         QStringLiteral("idpeserta"), QStringLiteral("pernahhajiumroh"), QStringLiteral("tahunhajiumroh"),
         QStringLiteral("hubungan"), QStringLiteral("ketentuanlain"), QStringLiteral("pembimbing"),
         QStringLiteral("idkotacabang"), QStringLiteral("idagen"), QStringLiteral("buatpaspor"), QStringLiteral("cekmedis"),
-        QStringLiteral("statusfasilitas"), QStringLiteral("statuscekmedis"), QStringLiteral("statuspaspor"),
+        QStringLiteral("statuscekmedis"), QStringLiteral("statuspaspor"),
         QStringLiteral("idpaspor"), QStringLiteral("statusvisa"), QStringLiteral("idvisa"), QStringLiteral("tanpadp"),
         QStringLiteral("idtipekamar"), QStringLiteral("idtempatkerjapeserta")};
     QStringList columns;
@@ -198,6 +199,7 @@ qint64 insertRegistration(TKxConnection &tx, qint64 oldId, const TPindahPaketInp
     set(QStringLiteral("statusberangkat"), QStringLiteral("0"));
     set(QStringLiteral("batal"), QStringLiteral("0"));
     set(QStringLiteral("lunas"), lunas ? QStringLiteral("1") : QStringLiteral("0"));
+    set(QStringLiteral("statusfasilitas"), fasilitasLengkap ? QStringLiteral("1") : QStringLiteral("0"));
     for (const QString &column : copied)
         set(column, QStringLiteral("pd.") + QuoteIdent(column));
     QStringList quoted;
@@ -209,18 +211,70 @@ qint64 insertRegistration(TKxConnection &tx, qint64 oldId, const TPindahPaketInp
     return qint64(tx.lastInsertId());
 }
 
-void copyLines(TKxConnection &tx, qint64 oldId, qint64 newId, bool pembimbing, const std::vector<TBalanceRow> &biaya)
+// One facility line of the new registration.
+struct TCarriedFasilitas
+{
+    qint64 idBarang = 0;
+    Decimal qty;            // due
+    Decimal qtyFasilitas;   // the package's quantity (0: not in the package)
+    Decimal qtyDiberikan;   // already handed out on the old registration
+};
+
+// The new registration's facilities: the new package's list for the
+// pilgrim's sex. Goods the old registration already handed out (at
+// registration or by a handover) stay handed out: they are recorded on the
+// new line (a line of their own when the new package does not include
+// them), due at least what was handed out, and never taken from stock again
+// (qtylangsung stays 0: the stock moved with the old registration's own
+// documents, which the stock card shows).
+std::vector<TCarriedFasilitas> carriedFasilitas(TKxConnection &tx, qint64 oldId, qint64 idPeserta, qint64 idPaket)
+{
+    std::vector<std::pair<qint64, Decimal>> handed;
+    const auto given = tx.select(QStringLiteral("select idbarang, sum(qtydiberikan) from pendaftarfasilitas where idpendaftaran = %1 "
+                                                "group by idbarang having sum(qtydiberikan) > 0 order by min(idx)")
+                                     .arg(oldId));
+    for (int r = 0; r < given->recordCount(); ++r)
+        handed.emplace_back(given->valueAt(r, 0).toLongLong(), given->decimalAt(r, 1));
+    const auto sex = tx.select(QStringLiteral("select jnskelamin from peserta where idpeserta = %1").arg(idPeserta));
+    std::vector<TCarriedFasilitas> lines;
+    for (const TPendaftarFasilitas &paketLine : LoadPaketFasilitas(tx, idPaket, sex->isEmpty() ? QString() : sex->textAt(0, 0))) {
+        TCarriedFasilitas line{paketLine.idBarang.toLongLong(), paketLine.qty, paketLine.qtyFasilitas, Decimal()};
+        const auto given = std::find_if(handed.begin(), handed.end(), [&](const auto &h) { return h.first == line.idBarang; });
+        if (given != handed.end()) {
+            line.qtyDiberikan = given->second;
+            line.qty = std::max(line.qty, line.qtyDiberikan);
+            handed.erase(given);
+        }
+        lines.push_back(line);
+    }
+    for (const auto &[idBarang, qty] : handed)
+        lines.push_back({idBarang, qty, Decimal(), qty});
+    return lines;
+}
+
+bool fasilitasLengkap(const std::vector<TCarriedFasilitas> &lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [](const TCarriedFasilitas &l) { return l.qtyDiberikan >= l.qty; });
+}
+
+void copyLines(TKxConnection &tx, qint64 oldId, qint64 newId, bool pembimbing, const std::vector<TBalanceRow> &biaya,
+               const std::vector<TCarriedFasilitas> &fasilitas)
 {
     QStringList batch;
     batch << QStringLiteral("insert into pendaftarwaris (idpendaftaran, idx, nama, tgllahir, hubungan, keterangan) "
                             "select %2, idx, nama, tgllahir, hubungan, keterangan from pendaftarwaris where idpendaftaran = %1")
                  .arg(oldId)
                  .arg(newId);
-    batch << QStringLiteral("insert into pendaftarfasilitas (idpendaftaran, idx, idbarang, qty, qtyfasilitas, qtydiberikan, qtylangsung) "
-                            "select %2, idx, idbarang, qty, qtyfasilitas, qtydiberikan, qtylangsung from pendaftarfasilitas "
-                            "where idpendaftaran = %1")
-                 .arg(oldId)
-                 .arg(newId);
+    TKxSQL goods;
+    goods.TableName = QStringLiteral("pendaftarfasilitas");
+    goods.Fields = {QStringLiteral("idpendaftaran"), QStringLiteral("idx"), QStringLiteral("idbarang"), QStringLiteral("qty"),
+                    QStringLiteral("qtyfasilitas"), QStringLiteral("qtydiberikan"), QStringLiteral("qtylangsung")};
+    int idx = 0;
+    for (const TCarriedFasilitas &line : fasilitas)
+        goods.AddRow({QString::number(newId), QString::number(++idx), QString::number(line.idBarang), FloatToSQL(line.qty),
+                      FloatToSQL(line.qtyFasilitas), FloatToSQL(line.qtyDiberikan), QStringLiteral("0")});
+    if (!goods.Rows().empty())
+        batch << goods.InsertText();
     // A guide owes nothing: no other costs go with him.
     if (!pembimbing)
         batch << QStringLiteral("insert into pendaftarbiayalain (idpendaftaran, idx, idbiayalain, kodeuang, biaya, potongan, kurs) "
@@ -288,8 +342,10 @@ TSavedPindahPaket saveInTransaction(TKxConnection &tx, const TPindahPaketInput &
     checkPilgrimMonth(tx, reg.idPeserta, paket.blnThnBerangkat, oldId);
     saved.nomorPendaftaran = TakeDocumentNumber(tx, dkPendaftaran, QString(), QString(), registrationNumbers());
     saved.lunas = lunasOf(old.pembimbing, newPlan.biaya);
-    saved.idPendaftaranBaru = insertRegistration(tx, oldId, in, saved.nomorPendaftaran, paket, old.pembimbing, saved.lunas);
-    copyLines(tx, oldId, saved.idPendaftaranBaru, old.pembimbing, newPlan.biaya);
+    const std::vector<TCarriedFasilitas> fasilitas = carriedFasilitas(tx, oldId, reg.idPeserta, paket.id);
+    saved.idPendaftaranBaru = insertRegistration(tx, oldId, in, saved.nomorPendaftaran, paket, old.pembimbing, saved.lunas,
+                                                 fasilitasLengkap(fasilitas));
+    copyLines(tx, oldId, saved.idPendaftaranBaru, old.pembimbing, newPlan.biaya, fasilitas);
     tx.exec(QStringLiteral("update pembatalan set idpendaftaranbaru = %1 where idpendaftaran = %2")
                 .arg(saved.idPendaftaranBaru)
                 .arg(oldId));

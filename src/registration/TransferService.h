@@ -12,7 +12,9 @@ class TKxConnection;
 
 // A package transfer ("Pindah Paket"): in one transaction the registration
 // is cancelled and the pilgrim is registered on another package, carrying
-// the heirs, facilities and other costs over. The pilgrim's money is
+// the heirs and other costs over. The new registration's facilities are the
+// new package's for the pilgrim's sex; goods already handed out stay handed
+// out (recorded on the new registration, never taken from stock again). The pilgrim's money is
 // counted once: what was paid and held on the old registration, in each
 // currency, becomes a deposit (`titipan`) of the new one, which owes the
 // new package's price at today's rate plus the carried other costs; the
@@ -88,8 +90,8 @@ struct TSavedPindahPaket
 // Written: the old registration's cancellation (fee paid at the counter,
 // nothing refunded, rates frozen), the partner's booking when one was made,
 // the new registration (today's rate of the new currency, no schedule, no
-// seats, not departed, not paid up unless a guide) with its heirs,
-// facilities and other costs, its amounts owed and the carried deposits.
+// seats, not departed, not paid up unless a guide) with its heirs, the new
+// package's facilities (see above) and the other costs, its amounts owed and the carried deposits.
 // Both numbers (kinds 5 and 3) are taken inside the transaction. Needs the
 // insert right of the package transfer menu.
 TSavedPindahPaket SavePindahPaket(TKxConnection &connection, const TPindahPaketInput &input);

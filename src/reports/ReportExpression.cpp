@@ -444,6 +444,10 @@ QVariant callFunction(const QString &fn, const std::vector<QVariant> &a, const Q
         need(1);
         return ReportFormat::words(ReportFormat::toDecimal(a[0]));
     }
+    if (fn == QLatin1String("terbilanguang")) {
+        need(2);
+        return ReportFormat::amountInWords(ReportFormat::toDecimal(a[0]), textOf(a[1]));
+    }
     if (fn == QLatin1String("iif") || fn == QLatin1String("if")) {
         need(3);
         return ReportExpression::truth(a[0]) ? a[1] : a[2];

@@ -1,5 +1,6 @@
 #include "reports/ReportFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -108,6 +109,44 @@ QString ReportFormat::words(const Decimal &value)
     }
     const QString result = parts.join(QLatin1Char(' '));
     return negative ? QStringLiteral("minus ") + result : result;
+}
+
+QString ReportFormat::currencyName(const QString &currencyCode)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("IDR"), QStringLiteral("rupiah")},
+        {QStringLiteral("USD"), QStringLiteral("dolar Amerika Serikat")},
+        {QStringLiteral("SAR"), QStringLiteral("riyal Arab Saudi")},
+        {QStringLiteral("EUR"), QStringLiteral("euro")},
+        {QStringLiteral("MYR"), QStringLiteral("ringgit Malaysia")},
+        {QStringLiteral("SGD"), QStringLiteral("dolar Singapura")},
+        {QStringLiteral("AUD"), QStringLiteral("dolar Australia")},
+        {QStringLiteral("JPY"), QStringLiteral("yen Jepang")},
+        {QStringLiteral("GBP"), QStringLiteral("pound sterling Inggris")},
+        {QStringLiteral("CNY"), QStringLiteral("yuan Tiongkok")},
+        {QStringLiteral("TRY"), QStringLiteral("lira Turki")},
+        {QStringLiteral("AED"), QStringLiteral("dirham Uni Emirat Arab")},
+        {QStringLiteral("KWD"), QStringLiteral("dinar Kuwait")},
+        {QStringLiteral("QAR"), QStringLiteral("riyal Qatar")},
+        {QStringLiteral("EGP"), QStringLiteral("pound Mesir")},
+    };
+    const QString code = currencyCode.trimmed().toUpper();
+    return names.value(code, code);
+}
+
+QString ReportFormat::amountInWords(const Decimal &value, const QString &currencyCode)
+{
+    const std::int64_t cents = (value.abs() * Decimal(100)).rounded(0).toInt64();
+    QString text = words(Decimal(qint64(cents / 100)));
+    if (value.isNegative() && cents > 0)
+        text = QStringLiteral("minus ") + text;
+    const QString currency = currencyName(currencyCode);
+    if (!currency.isEmpty())
+        text += QLatin1Char(' ') + currency;
+    if (cents % 100 != 0)
+        text += QLatin1Char(' ') + words(Decimal(qint64(cents % 100))) + QStringLiteral(" sen");
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 QString ReportFormat::dateTime(const QDateTime &value, const QString &pattern)

@@ -20,6 +20,15 @@ public:
     static QString dateTime(const QDateTime &value, const QString &pattern);
     // The amount in Indonesian words, whole units only: 1500 -> "seribu lima ratus".
     static QString words(const Decimal &value);
+    // An amount of a currency in words, the one way every receipt writes
+    // it: a capital first letter and the currency's Indonesian name, cents
+    // in words after it: (500, "USD") -> "Lima ratus dolar Amerika
+    // Serikat", (1500000, "IDR") -> "Satu juta lima ratus ribu rupiah",
+    // (12.5, "USD") -> "Dua belas dolar Amerika Serikat lima puluh sen".
+    static QString amountInWords(const Decimal &value, const QString &currencyCode);
+    // "rupiah", "dolar Amerika Serikat", "riyal Arab Saudi" ...; an
+    // unknown code stays as it is.
+    static QString currencyName(const QString &currencyCode);
 
     // Text of a value for a text object. The format is empty (by type:
     // grouped numbers, dates as "dd MMMM yyyy"), "n0".."n4" (number with

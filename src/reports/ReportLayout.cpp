@@ -61,6 +61,7 @@ struct CompiledGroup
     std::optional<CompiledBand> footer;
     QVariant value;
     bool hasValue = false;
+    bool restartLine = false;
 };
 
 struct CompiledData
@@ -251,6 +252,7 @@ void LayoutRun::compileData(const ReportDataBand &source, CompiledData &out, Com
     for (const ReportGroup &g : source.groups) {
         CompiledGroup cg;
         cg.expression = ReportExpression::parse(g.expression, nullptr);
+        cg.restartLine = g.restartLine;
         if (g.header) {
             cg.header.emplace();
             compileBand(*g.header, *cg.header);
@@ -666,6 +668,8 @@ void LayoutRun::runData(CompiledData &d, const QVariant &masterKey, bool detail)
                 CompiledGroup &group = d.groups[g];
                 group.value = group.expression->evaluate(*this);
                 group.hasValue = true;
+                if (group.restartLine)
+                    d.line = 0;
                 if (group.header)
                     resetAggregates(group.header->aggregates);
                 if (group.footer)

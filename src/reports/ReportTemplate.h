@@ -46,6 +46,7 @@ struct ReportBand
 struct ReportGroup
 {
     QString expression;
+    bool restartLine = false;   // numbering="restart": [Line] counts from 1 again in each group
     std::optional<ReportBand> header;
     std::optional<ReportBand> footer;
 };

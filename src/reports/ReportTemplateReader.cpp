@@ -193,6 +193,7 @@ ReportGroup ReportTemplateReader::readGroup()
     group.expression = ReportAttribute(attributes(), QStringLiteral("expression"));
     if (group.expression.isEmpty())
         fail(QStringLiteral("<group> memerlukan atribut expression"));
+    group.restartLine = ReportAttribute(attributes(), QStringLiteral("numbering")) == QLatin1String("restart");
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == QLatin1String("header")) group.header = readBand(ReportBandKind::GroupHeader);
         else if (m_xml.name() == QLatin1String("footer")) group.footer = readBand(ReportBandKind::GroupFooter);

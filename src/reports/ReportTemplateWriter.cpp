@@ -109,6 +109,8 @@ void ReportTemplateWriter::writeData(const ReportDataBand &data)
     for (const ReportGroup &g : data.groups) {
         m_xml.writeStartElement(QStringLiteral("group"));
         m_xml.writeAttribute(QStringLiteral("expression"), g.expression);
+        if (g.restartLine)
+            m_xml.writeAttribute(QStringLiteral("numbering"), QStringLiteral("restart"));
         if (g.header) writeBand(QStringLiteral("header"), *g.header);
         if (g.footer) writeBand(QStringLiteral("footer"), *g.footer);
         m_xml.writeEndElement();

@@ -666,6 +666,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 20), everyTableInnoDb},
         {QDate(2027, 1, 21), everyTableKeyed},
         {QDate(2027, 1, 22), addRegistrationVersion},
+        {QDate(2027, 1, 24), currentRoutines},
     };
     return list;
 }

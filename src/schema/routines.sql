@@ -247,7 +247,7 @@ BEGIN
          pt.harga AS hargapaketasli, pt.kodeuang AS kodeuanghargapaketasli, p.kurspaket,
          pt.harga * p.kurspaket AS hargapaketrupiah, jp.nama AS jenispaket,
          ag.nama AS nama_agen, ja.nama AS jenis_agen,
-         t.tgllahir, kl.nama AS kotalahir, t.pekerjaan, pt.jadwalberangkat,
+         t.tgllahir, kl.nama AS kotalahir, t.pekerjaan, pt.jadwalberangkat, p.blnthnberangkat AS bulanberangkat,
          kry.nama AS karyawanlogin,
          IF(pa.jnsbayar <> 'Tunai', s.nama, '') AS penyimpan
     FROM pendaftarbayar pa
@@ -300,7 +300,7 @@ BEGIN
          pt.harga, pt.kodeuang, p.kurspaket,
          pt.harga * p.kurspaket, jp.nama,
          ag.nama, ja.nama,
-         t.tgllahir, kl.nama, t.pekerjaan, pt.jadwalberangkat,
+         t.tgllahir, kl.nama, t.pekerjaan, pt.jadwalberangkat, p.blnthnberangkat,
          kry.nama,
          IF(pa.jnsbayar <> 'Tunai', s.nama, '')
     FROM pendaftarbayar pa

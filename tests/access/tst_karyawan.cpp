@@ -274,7 +274,8 @@ void KaryawanTest::newRowDefaults()
     form.btnPost->click();
     QVERIFY(!form.qryDaftar->isEditing());
     QCOMPARE(QueryCount("select nonaktif from karyawan where kode='K05'"), 1);
-    QCOMPARE(KxDB->GetValue("select statusnikah from karyawan where kode='K05'", vkText).toString(), QString("Belum Nikah"));
+    // No status chosen: none is recorded (not "Belum Nikah").
+    QCOMPARE(KxDB->GetValue("select ifnull(statusnikah, '-') from karyawan where kode='K05'", vkText).toString(), QString("-"));
 }
 
 void KaryawanTest::deleteLinkedEmployee()

@@ -441,7 +441,7 @@ void UserServicesTest::employeeWithPictures()
     QCOMPARE(stored.img, *in.img);
     QCOMPARE(QImage::fromData(stored.img).size(), QSize(400, 200));
     QVERIFY(stored.ttd.isEmpty());
-    QCOMPARE(QueryText(QStringLiteral("select statusnikah from karyawan where idkaryawan=%1").arg(id)), QString("Belum Nikah"));
+    QCOMPARE(QueryText(QStringLiteral("select ifnull(statusnikah, '-') from karyawan where idkaryawan=%1").arg(id)), QString("-"));
     QCOMPARE(QueryText(QStringLiteral("select alamat from karyawan where idkaryawan=%1").arg(id)), in.alamat);
     QCOMPARE(QueryText(QStringLiteral("select tgllahir from karyawan where idkaryawan=%1").arg(id)), QString("1990-05-17"));
 

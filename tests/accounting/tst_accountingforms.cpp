@@ -11,7 +11,9 @@
 
 #include "AccountingFixture.h"
 #include "MessageRecorder.h"
+#include "Refusal.h"
 #include "access/MenuIndex.h"
+#include "accounting/AccountingConnection.h"
 #include "accounting/AccountingScreens.h"
 #include "accounting/BayarBiayaService.h"
 #include "accounting/FormAkunUnit.h"
@@ -23,6 +25,7 @@
 #include "accounting/FormTransBayarBiayaLuar.h"
 #include "forms/DateRangePanel.h"
 #include "accounting/JournalPosting.h"
+#include "accounting/JournalSettingsService.h"
 #include "accounting/JournalSourceKind.h"
 #include "admin/DatabaseAdmin.h"
 #include "admin/SslSettingsWidget.h"
@@ -35,6 +38,7 @@
 #include "units/CurrentUser.h"
 #include "units/IniFile.h"
 #include "units/KxErrors.h"
+#include "units/Messages.h"
 #include "TestMain.h"
 
 #include <QCheckBox>
@@ -111,8 +115,10 @@ private slots:
     void pendingListPostsAllAndStops();
     void journalSettingsRights();
     void journalSettingsSave();
+    void journalSettingsKeepAnotherWorkstationsChange();
     void accountPickerListsLeaves();
     void accountingDatabaseDialog();
+    void accountingConnectionNeedsTheSettingsRight();
 
 private:
     std::unique_ptr<AccountingDatabases> m_dbs;
@@ -497,6 +503,49 @@ void AccountingFormsTest::journalSettingsSave()
              QStringLiteral("Piutang peserta - USD"));
 }
 
+void AccountingFormsTest::journalSettingsKeepAnotherWorkstationsChange()
+{
+    auto other = g_formsDb->openSecondConnection();
+    const auto accountOf = [](int setting) {
+        return Value(MainDb(), QStringLiteral("select kodeakun from settingakun where idsetting = %1 and kodeuang = 'IDR'")
+                                   .arg(setting));
+    };
+    const auto rowOf = [](TJournalSettings &settings, int setting) -> TJournalSettingRow & {
+        for (TJournalSettingRow &row : settings.aplikasi)
+            if (row.key == setting && row.kodeuang == QLatin1String("IDR"))
+                return row;
+        throw std::runtime_error("no such setting");
+    };
+    // This workstation opens the settings; another one sets 8 to 4105 -> 4110.
+    TJournalSettings here = LoadJournalSettings(MainDb());
+    QCOMPARE(rowOf(here, 8).kodeakun, QStringLiteral("4105"));
+    other->exec(QStringLiteral("update settingakun set kodeakun = '4110' where idsetting = 8 and kodeuang = 'IDR'"));
+    other->exec(QStringLiteral("update penyimpan set kodeakun = '1199' where idpenyimpan = 1"));
+    // Saving a change of another row keeps what the other workstation set.
+    rowOf(here, 13).kodeakun = QStringLiteral("5202");
+    SaveJournalSettings(MainDb(), here);
+    QCOMPARE(accountOf(13), QStringLiteral("5202"));
+    QCOMPARE(accountOf(8), QStringLiteral("4110"));
+    QCOMPARE(Value(MainDb(), QStringLiteral("select kodeakun from penyimpan where idpenyimpan = 1")), QStringLiteral("1199"));
+    // Changing the very row the other workstation changed is refused, and
+    // nothing of that save stays.
+    TJournalSettings stale = LoadJournalSettings(MainDb());
+    other->exec(QStringLiteral("update settingakun set kodeakun = '4111' where idsetting = 8 and kodeuang = 'IDR'"));
+    rowOf(stale, 1).kodeakun = QStringLiteral("4102");
+    rowOf(stale, 8).kodeakun = QStringLiteral("4109");
+    QCOMPARE(RefusalOf([&] { SaveJournalSettings(MainDb(), stale); }), StaleDataMessage());
+    QCOMPARE(accountOf(8), QStringLiteral("4111"));
+    QCOMPARE(accountOf(1), QStringLiteral("4101"));
+    // The same for a cash holder's account.
+    TJournalSettings kas = LoadJournalSettings(MainDb());
+    other->exec(QStringLiteral("update penyimpan set kodeakun = '1198' where idpenyimpan = 1"));
+    for (TJournalSettingRow &row : kas.kas)
+        if (row.key == 1)
+            row.kodeakun = QStringLiteral("1101");
+    QCOMPARE(RefusalOf([&] { SaveJournalSettings(MainDb(), kas); }), StaleDataMessage());
+    QCOMPARE(Value(MainDb(), QStringLiteral("select kodeakun from penyimpan where idpenyimpan = 1")), QStringLiteral("1198"));
+}
+
 void AccountingFormsTest::accountPickerListsLeaves()
 {
     TfrmAkunUnit list;
@@ -582,6 +631,54 @@ void AccountingFormsTest::accountingDatabaseDialog()
     AkDb().close();
     QVERIFY(ConnectAccountingDatabase());
     QCOMPARE(AkDb().Database, g_formsDbs->accountingName);
+    KxDB->setSettingsFile(previous);
+    ReopenAccounting();
+}
+
+void AccountingFormsTest::accountingConnectionNeedsTheSettingsRight()
+{
+    QTemporaryDir dir;
+    const QString previous = KxDB->settingsFile();
+    KxDB->setSettingsFile(dir.filePath(QStringLiteral("setting.ini")));
+    const auto savedDatabase = [] {
+        IniFile ini(KxDB->settingsFile());
+        ini.load();
+        return ini.text("databaseakuntansi", "databasename");
+    };
+    // A clerk who may post but not change the program settings.
+    ActAsAdministrator();
+    CurrentUser.rights.fill(0);
+    CurrentUser.rights[miJurnalPending] = rmView;
+    QVERIFY_THROWS_EXCEPTION(ENoRight, SaveAccountingConnectionSettings());
+    QVERIFY(savedDatabase().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(EAbort, ShowSettingDBAkuntansi());
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+    {
+        // The dialog made anyway (as the posting list would) saves nothing.
+        TfrmSettingDBAkuntansi dialog;
+        dialog.chkServerDefault->setChecked(false);
+        dialog.edtServer->setText(TestDatabase::host());
+        dialog.edtPort->setText(QString::number(TestDatabase::port()));
+        dialog.edtUsername->setText(TestDatabase::user());
+        dialog.edtPassword->setText(TestDatabase::password());
+        dialog.edtDatabase->setText(g_formsDbs->accountingName);
+        QVERIFY(dialog.testConnection());
+        dialog.btnOK->click();
+        QVERIFY(dialog.mmoStatus->toPlainText().endsWith(QStringLiteral("dengan hak Setting Program.")));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(savedDatabase().isEmpty());
+    }
+    // Not connected: the clerk is told, not offered the dialog.
+    AkDb().close();
+    m_messages->clear();
+    QVERIFY(!ConnectAccountingDatabase());
+    QVERIFY(m_messages->confirmations.isEmpty());
+    QVERIFY(m_messages->lastText().startsWith(QStringLiteral("Database akuntansi tidak dapat terhubung")));
+    // With the right of the program settings it is saved.
+    ActAsAdministrator();
+    ReopenAccounting();
+    SaveAccountingConnectionSettings();
+    QCOMPARE(savedDatabase(), g_formsDbs->accountingName);
     KxDB->setSettingsFile(previous);
     ReopenAccounting();
 }

@@ -64,7 +64,7 @@ void MainWindowTest::ribbonStructure()
     for (int i = 0; i < window.ribbon()->pageCount(); ++i)
         pages << window.ribbon()->pageTitle(i);
     QCOMPARE(pages, (QStringList{"Akses Pengguna", "Setup", "Gudang", "CS", "Mitra", "Layanan", "Pemberangkatan",
-                                 "Manifest", "Asuransi", "Keuangan", "Help"}));
+                                 "Manifest", "Asuransi", "Keuangan", "Bantuan"}));
     QCOMPARE(window.ribbon()->groupsOfPage(0), (QStringList{"Login User", "Pengaturan", "", "Data Pengguna", "Karyawan"}));
     QCOMPARE(window.ribbon()->buttonsOfPage(1).size(), 12);
     QVERIFY(window.findChild<QToolButton *>("btnKurs1"));
@@ -85,12 +85,18 @@ void MainWindowTest::enabling_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
-    const QStringList always{"_SettingDB", "_Keluar", "_About", "_help", "_Akuntansi", "_Pekerjaan"};
+    const QStringList always{"_SettingDB", "_Keluar", "_About", "_help"};
+    // A button the user has no right to is off, as "Setting Program" is,
+    // also while nobody is logged in.
+    const QStringList guarded{"_DataPendaftaran", "_Karyawan", "_Setting", "_SettingDBAkuntansi", "_Pekerjaan",
+                              "_DataBeriFasilitas", "_DataSuratRekom", "_Deposit", "_JenisManifest", "_BayarBiayaLuar"};
     QTest::newRow("logged out") << QList<int>{} << false << (always + QStringList{"_Login"})
-                                << QStringList{"_Logout", "_GantiPassword", "_DataPendaftaran", "_Karyawan", "_Setting"};
+                                << (guarded + QStringList{"_Logout", "_GantiPassword", "_Akuntansi"});
     QTest::newRow("no rights") << QList<int>{} << true
-                               << (always + QStringList{"_Logout", "_GantiPassword"})
-                               << QStringList{"_Login", "_DataPendaftaran", "_Pendaftaran", "_Karyawan", "_Setting"};
+                               << (always + QStringList{"_Logout", "_GantiPassword", "_Akuntansi"})
+                               << (guarded + QStringList{"_Login", "_Pendaftaran"});
+    QTest::newRow("program settings") << QList<int>{39, 31} << true << QStringList{"_Setting"}
+                                      << QStringList{"_Pekerjaan", "_DataPendaftaran"};
     QTest::newRow("view and print registrations") << QList<int>{3, 17} << true << QStringList{"_DataPendaftaran"}
                                                   << QStringList{"_Pendaftaran", "_Karyawan"};
     QTest::newRow("full registrations") << QList<int>{3, 31, 2, 17} << true
@@ -105,6 +111,9 @@ void MainWindowTest::enabling_data()
 
 void MainWindowTest::enabling()
 {
+    // The accounting connection goes with the program settings' right.
+    QCOMPARE(FindRibbonAction("_SettingDBAkuntansi")->rule, FindRibbonAction("_Setting")->rule);
+    QCOMPARE(FindRibbonAction("_SettingDBAkuntansi")->menuIndex, FindRibbonAction("_Setting")->menuIndex);
     QFETCH(QList<int>, rights);
     QFETCH(bool, loggedIn);
     QFETCH(QStringList, enabled);

@@ -3,7 +3,7 @@
 // nights with 20 empty rows), its quota hint, a save through the form and a
 // refused one that keeps the input, a departed package read-only; the
 // departure form by day; the rooming form's "Proses", stays and save, and
-// its viewer; the manifest form with the kind's columns, "Up"/"Down", save
+// its viewer; the manifest form with the kind's columns, "Naik"/"Turun", save
 // and load; the kind form's layout; the lists; and the documents 11, 13
 // and 14 and the manifest print from data saved through the screens.
 
@@ -347,7 +347,7 @@ void DepartureFormsTest::manifestFormFollowsTheKind()
                           "ISSUING OFFICE", "DATE OF ISSUE", "DATE OF EXPIRY", "Simpan", "Ket"}));
     QCOMPARE(form.peserta->lineCount(), 2);
     QCOMPARE(form.peserta->line(1).ket, QString("WOG"));
-    // "Down" on the first row, then "Up" twice: the second changes nothing.
+    // "Turun" on the first row, then "Naik" twice: the second changes nothing.
     form.grdPeserta->setCurrentIndex(form.peserta->index(0, 0));
     form.btnDown->click();
     QCOMPARE(form.peserta->line(0).nama, QString("AISYAH"));
@@ -452,6 +452,11 @@ void DepartureFormsTest::documentsFromSavedData()
     QVERIFY(schedule.contains(QStringLiteral("JADWAL KEBERANGKATAN")));
     QVERIFY(schedule.contains(QStringLiteral("AHMAD")));
     QVERIFY(schedule.contains(QStringLiteral("14C")));
+    // A package without airline and accommodation texts prints its airlines
+    // and the hotels of its nights.
+    const QString scheduleText = schedule.join(QLatin1Char('\n'));
+    QVERIFY2(scheduleText.contains(QStringLiteral("Garuda Indonesia")), qPrintable(scheduleText));
+    QVERIFY2(scheduleText.contains(QStringLiteral("HILTON MAKKAH")), qPrintable(scheduleText));
 
     SaveRooming(*KxDB->FDBCon, PaketUmroh, BuildRooming(*KxDB->FDBCon, PaketUmroh));
     const QStringList rooming = texts(RenderDocument(14, PaketUmroh));

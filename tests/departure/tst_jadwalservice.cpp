@@ -122,8 +122,13 @@ void JadwalServiceTest::refusesInThePartsOrder_data()
     QTest::newRow("over quota") << "quota1" << "Peserta melebihi quota, jumlah Quota  harus diisi";
     QTest::newRow("no night with a hotel") << "hotel" << "Hotel kosong,  harus diisi";
     QTest::newRow("package without participants") << "empty" << "Peserta kosong,  harus diisi";
-    QTest::newRow("departure flight") << "flight1" << "Pesawat Berangkat harus diisi";
-    QTest::newRow("return flight") << "flight2" << "Pesawat Pulang harus diisi";
+    // The flights come from the package: the message says so.
+    QTest::newRow("departure flight") << "flight1"
+                                      << "Pesawat Berangkat harus diisi: tambahkan maskapai dengan status \"berangkat\" "
+                                         "(bukan transit) pada data Paket Perjalanan";
+    QTest::newRow("return flight") << "flight2"
+                                   << "Pesawat Pulang harus diisi: tambahkan maskapai dengan status \"pulang\" "
+                                      "(bukan transit) pada data Paket Perjalanan";
     QTest::newRow("return before departure") << "dates" << "Tanggal pulang tidak boleh kurang dari tanggal berangkat";
     QTest::newRow("night without date") << "nodate" << "Tanggal harus diisi (baris 3)";
     QTest::newRow("seat too long") << "seat" << "No.Kursi Berangkat terlalu panjang: paling banyak 10 huruf (baris 1)";

@@ -1,6 +1,7 @@
 // The form bases as a counter clerk uses them all day: the wheel over a
 // box without the focus scrolls the panel instead of changing the box, a
-// date typed whole becomes that date or is refused (never half of it), a
+// date or a time typed whole becomes that date or time or is refused (never
+// half of it), a
 // row changed meanwhile by another workstation is not overwritten, input
 // not yet saved is asked about before Esc or closing drops it, a lookup
 // reads its list when editing begins, and the server's refusals come in
@@ -22,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +82,8 @@ private slots:
     void wheelGoesToThePanelUnlessTheBoxHasFocus();
     void typedDateIsTakenWhole_data();
     void typedDateIsTakenWhole();
+    void typedTimeIsTakenWhole_data();
+    void typedTimeIsTakenWhole();
     void staleRowIsRefusedNotOverwritten();
     void unsavedInputIsAskedAbout();
     void lookupReadsItsListWhenEditingBegins();
@@ -211,6 +215,64 @@ void DailyUseTest::typedDateIsTakenWhole()
         // Esc leaves the box with its date.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(date->date(), before);
+    }
+    const auto *typing = top.findChild<QLineEdit *>(QStringLiteral("edtKetikTanggal"));
+    QVERIFY(!typing || !typing->isVisible());
+}
+
+void DailyUseTest::typedTimeIsTakenWhole_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("expected");   // invalid: refused
+    QTest::addColumn<QString>("message");
+    const QString hm = QStringLiteral("HH:mm");
+    const QString hms = QStringLiteral("HH:mm:ss");
+    QTest::newRow("with colon") << hm << "08:00" << QTime(8, 0) << "";
+    QTest::newRow("digits only") << hm << "0800" << QTime(8, 0) << "";
+    QTest::newRow("three digits") << hm << "830" << QTime(8, 30) << "";
+    QTest::newRow("hour alone") << hm << "7" << QTime(7, 0) << "";
+    QTest::newRow("dot") << hm << "8.15" << QTime(8, 15) << "";
+    QTest::newRow("seconds box, minutes typed") << hms << "14:30" << QTime(14, 30, 0) << "";
+    QTest::newRow("seconds typed") << hms << "143015" << QTime(14, 30, 15) << "";
+    QTest::newRow("no such hour") << hm << "25:00" << QTime() << "Jam \"25:00\" tidak ada";
+    QTest::newRow("five digits") << hm << "08000" << QTime() << "tidak lengkap";
+}
+
+void DailyUseTest::typedTimeIsTakenWhole()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QTime, expected);
+    QFETCH(QString, message);
+    QWidget top;
+    auto *layout = new QVBoxLayout(&top);
+    auto *time = new QTimeEdit(&top);
+    time->setDisplayFormat(format);
+    auto *next = new QLineEdit(&top);
+    layout->addWidget(time);
+    layout->addWidget(next);
+    top.show();
+    top.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&top));
+    const QTime before(23, 5, 40);
+    time->setTime(before);
+    time->setFocus();
+    QTRY_VERIFY(time->hasFocus());
+    // Ctrl+A selects the whole time; what is typed then replaces all of it.
+    QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : typed)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (expected.isValid()) {
+        QCOMPARE(time->time(), expected);
+        QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
+        QTRY_VERIFY(next->hasFocus());
+    } else {
+        QCOMPARE(time->time(), before);
+        QVERIFY2(m_messages->lastText().contains(message), qPrintable(m_messages->lastText()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(time->time(), before);
     }
     const auto *typing = top.findChild<QLineEdit *>(QStringLiteral("edtKetikTanggal"));
     QVERIFY(!typing || !typing->isVisible());

@@ -131,6 +131,9 @@ private slots:
     void dateRangeActions();
     void entryCycleRollsBackAndKeepsInput();
     void cancelAsksOnlyAfterTyping();
+    void closingAfterASaveAsksNothing_data();
+    void closingAfterASaveAsksNothing();
+    void listsFollowASaveElsewhere();
     void companyDatasetHasItsRowWithoutLogo();
 
 private:
@@ -443,6 +446,105 @@ void FormDataTest::cancelAsksOnlyAfterTyping()
         form.btnBatal->click();
         QCOMPARE(form.edtNama->text(), QString());   // a new document starts again
     }
+}
+
+void FormDataTest::closingAfterASaveAsksNothing_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Batal") << 0;
+    QTest::newRow("close button") << 1;
+    QTest::newRow("Esc") << 2;
+}
+
+void FormDataTest::closingAfterASaveAsksNothing()
+{
+    QFETCH(int, how);
+    const auto closeBy = [how](TfrmTransUji &form) {
+        if (how == 0)
+            form.btnBatal->click();
+        else if (how == 1)
+            form.btnClose->click();
+        else
+            QTest::keyClick(form.edtNama, Qt::Key_Escape);
+    };
+    {
+        TfrmTransUji form;
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.start();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Moving into a field is no input.
+        QTest::mouseClick(form.edtNama, Qt::LeftButton);
+        form.edtNama->setFocus();
+        QTRY_VERIFY(form.edtNama->hasFocus());
+        QVERIFY(!form.entryStarted());
+        QTest::keyClicks(form.edtNama, "Bandung");
+        QVERIFY(form.entryStarted());
+        form.btnSimpan->click();
+        QCOMPARE(KxDB->GetValue("select count(*) from kota where kode like 'X%'", vkInteger).toInt(), 2);
+        // Saved: the form is ready for the next document and closes
+        // without a question.
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.edtNama->text(), QString());
+        form.edtNama->setFocus();
+        QTRY_VERIFY(form.edtNama->hasFocus());
+        m_messages->clear();
+        closeBy(form);
+        QVERIFY2(m_messages->confirmations.isEmpty(), qPrintable(m_messages->confirmations.join(QLatin1Char(' '))));
+        QVERIFY(!form.isVisible());
+    }
+    {
+        // Unsaved input: asked about; No keeps the form and the input.
+        TfrmTransUji form;
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.start();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.edtNama->setFocus();
+        QTRY_VERIFY(form.edtNama->hasFocus());
+        QTest::keyClicks(form.edtNama, "Garut");
+        m_messages->clear();
+        m_messages->answer = false;
+        closeBy(form);
+        QCOMPARE(m_messages->confirmations, QStringList{QStringLiteral("Anda yakin ingin membatalkan transaksi?")});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.edtNama->text(), QStringLiteral("Garut"));
+        // Yes: the close button and Esc close the window (Batal starts a
+        // new document instead, as above).
+        m_messages->answer = true;
+        closeBy(form);
+        QCOMPARE(form.isVisible(), how == 0);
+        QCOMPARE(form.edtNama->text(), how == 0 ? QString() : QStringLiteral("Garut"));
+    }
+}
+
+void FormDataTest::listsFollowASaveElsewhere()
+{
+    TfrmDataKotaForm list;
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.show();
+    list.openList();
+    QCOMPARE(list.qryDaftar->recordCount(), 4);
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("kode"), QStringLiteral("JKT")));
+    // The list stays on its row and shows what a form saved meanwhile.
+    TfrmTransUji form;
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.start();
+    form.edtNama->setText(QStringLiteral("Garut"));
+    form.btnSimpan->click();
+    QCOMPARE(list.qryDaftar->recordCount(), 6);
+    QCOMPARE(list.qryDaftar->text(QStringLiteral("kode")), QStringLiteral("JKT"));
+    // A row being edited keeps its input: no refresh under it.
+    list.qryDaftar->edit();
+    list.qryDaftar->setValue(QStringLiteral("nama"), QStringLiteral("Jakarta Raya"));
+    m_db->exec("delete from kota where kode like 'X%'");
+    form.edtNama->setText(QStringLiteral("Tasik"));
+    form.btnSimpan->click();
+    QCOMPARE(KxDB->GetValue("select count(*) from kota where kode like 'X%'", vkInteger).toInt(), 2);
+    QVERIFY(list.qryDaftar->isEditing());
+    QCOMPARE(list.qryDaftar->text(QStringLiteral("nama")), QStringLiteral("Jakarta Raya"));
 }
 
 void FormDataTest::companyDatasetHasItsRowWithoutLogo()

@@ -447,16 +447,36 @@ void LineGridTest::bindPickButtonAndTypedLetter()
     QCOMPARE(field.edit->text(), QString("Bandung"));
     field.edit->setFocus();
     QTest::keyClick(field.edit, 'b');
-    QCOMPARE(searches.last(), QString("b"));
+    QTRY_COMPARE(searches.last(), QString("b"));
+    // A word typed quickly opens the picker once, with the whole word.
+    QTest::keyClicks(field.edit, "Garut");
+    QTRY_COMPARE(searches.size(), 3);
+    QCOMPARE(searches.last(), QString("Garut"));
+    // Enter opens it at once; Backspace takes back a letter.
+    QTest::keyClicks(field.edit, "Cimahx");
+    QTest::keyClick(field.edit, Qt::Key_Backspace);
+    QTest::keyClick(field.edit, 'i');
+    QTest::keyClick(field.edit, Qt::Key_Return);
+    QCOMPARE(searches.size(), 4);
+    QCOMPARE(searches.last(), QString("Cimahi"));
+    // Esc drops what was typed, and the box shows its value again.
+    QTest::keyClicks(field.edit, "Sum");
+    QCOMPARE(field.edit->text(), QString("Sum"));
+    QTest::keyClick(field.edit, Qt::Key_Escape);
+    QCOMPARE(field.edit->text(), QString("Bandung"));
+    QTest::qWait(600);
+    QCOMPARE(searches.size(), 4);
     // Nothing picked: no change.
     chosen.clear();
     pickSomething = false;
     QTest::mouseClick(field.button, Qt::LeftButton);
     QVERIFY(chosen.isEmpty());
+    QCOMPARE(searches.size(), 5);
     // A disabled button (the row is not being edited): no picker at all.
     field.button->setEnabled(false);
     QTest::keyClick(field.edit, 'c');
-    QCOMPARE(searches.size(), 3);
+    QTest::qWait(600);
+    QCOMPARE(searches.size(), 5);
 }
 
 void LineGridTest::bindPickShowsRefusal()

@@ -327,7 +327,7 @@ void PaketFormsTest::facilitiesFormOnItsOwn()
             PickRow(d, "nama", "UMROH MARET");
         });
         QTest::keyClick(f->paket.edit, Qt::Key_U);
-        QCOMPARE(f->idPaket(), 1);
+        QTRY_COMPARE(f->idPaket(), 1);
         QCOMPARE(f->fasilitas->rowCount(), 7);
         QVERIFY(f->fasilitas->lines()[0].fasilitas && f->fasilitas->lines()[1].fasilitas);
         // Unticking everything saves nothing and says so; the form stays.

@@ -85,6 +85,8 @@ private slots:
     void cleanupTestCase();
     void lamaWaktu_data();
     void lamaWaktu();
+    void missingFlightLegs_data();
+    void missingFlightLegs();
     void refusesPackage_data();
     void refusesPackage();
     void savesPackageWithItsAirlines();
@@ -355,6 +357,31 @@ void PaketServiceTest::facilitiesListEveryGood()
     QVERIFY(LoadPaketNama(*KxDB->FDBCon, 1, nama, deskripsi));
     QCOMPARE(nama, QString("UMROH MARET"));
     QVERIFY(!LoadPaketNama(*KxDB->FDBCon, 55, nama, deskripsi));
+}
+
+void PaketServiceTest::missingFlightLegs_data()
+{
+    QTest::addColumn<QStringList>("statuses");   // "status:transit" of each airline line
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("none") << QStringList{} << QStringList{"berangkat", "pulang"};
+    QTest::newRow("both") << QStringList{"berangkat:0", "pulang:0"} << QStringList{};
+    QTest::newRow("departure only") << QStringList{"berangkat:0"} << QStringList{"pulang"};
+    QTest::newRow("return as transit") << QStringList{"Berangkat:0", "pulang:1"} << QStringList{"pulang"};
+    QTest::newRow("status not set") << QStringList{":0", "pulang:0"} << QStringList{"berangkat"};
+}
+
+void PaketServiceTest::missingFlightLegs()
+{
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, missing);
+    std::vector<TPaketMaskapai> lines;
+    qint64 id = 0;
+    for (const QString &line : statuses)
+        lines.push_back({++id, QStringLiteral("Maskapai %1").arg(id), line.section(QLatin1Char(':'), 0, 0),
+                         line.section(QLatin1Char(':'), 1, 1) == QLatin1String("1")});
+    QCOMPARE(MissingFlightLegs(lines), missing);
+    if (!missing.isEmpty())
+        QVERIFY(MissingFlightQuestion(missing).contains(missing.join(QStringLiteral(" dan "))));
 }
 
 JELAVA_TEST_MAIN(PaketServiceTest)

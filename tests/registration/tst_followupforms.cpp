@@ -5,6 +5,7 @@
 
 #include "FollowUpFixture.h"
 #include "MessageRecorder.h"
+#include "forms/DataGrid.h"
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "registration/FormDataEliminasiPeserta.h"
@@ -44,6 +45,7 @@ private slots:
     void listEditAndDeleteRules();
     void listPrintRefusals();
     void listOpensTheRegistrationForms();
+    void listDetailFollowsTheRow();
     void cancellationListUndo();
     void picturesOfTheScreens();
 
@@ -235,6 +237,47 @@ void FollowUpFormsTest::listPrintRefusals()
     m_messages->clear();
     list._CetakInvoice->trigger();
     QVERIFY(m_messages->contains(QStringLiteral("Peserta Sudah Lunas")));
+}
+
+void FollowUpFormsTest::listDetailFollowsTheRow()
+{
+    const qint64 usd = NewRegistration(1);
+    TPendaftaranInput in = ValidPendaftaran();
+    in.idPeserta = 2;
+    in.idPaketTravel = 2;
+    in.blnThnBerangkat = QDate(2027, 4, 1);
+    in.kodeUangPaket = QStringLiteral("IDR");
+    in.biayaPaket = Decimal(30000000);
+    in.kursPaket = Decimal(1);
+    in.biayaLain.clear();
+    in.fasilitas.clear();
+    const qint64 idr = SavePendaftaran(*KxDB->FDBCon, in).id;
+    m_db->exec(QStringLiteral("update pendaftaran set statuspaspor = 1 where idpendaftaran = %1").arg(idr));
+    TfrmDataPendaftaran list;
+    list.cmbTampilkan->setCurrentIndex(1);
+    list.show();
+    list.openList();
+    const auto shown = [&list] {
+        QStringList lines;
+        for (int r = 0; r < list.grdBiaya->model()->rowCount(); ++r)
+            lines << list.grdBiaya->model()->index(r, 0).data().toString();
+        return lines.join(QLatin1Char(' ')) + (list.chkPaspor->isChecked() ? QStringLiteral(" paspor") : QString());
+    };
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), usd));
+    const int usdRow = list.qryDaftar->recNo();
+    QCOMPARE(shown(), QStringLiteral("IDR USD"));
+    QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), idr));
+    const int idrRow = list.qryDaftar->recNo();
+    QCOMPARE(shown(), QStringLiteral("IDR paspor"));
+    // Arrow keys in the grid, and a click on the other row.
+    list.dbgDaftar->setFocus();
+    QTest::keyClick(list.dbgDaftar, usdRow < idrRow ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(list.qryDaftar->asInteger(QStringLiteral("idpendaftaran")), usd);
+    QCOMPARE(shown(), QStringLiteral("IDR USD"));
+    const QRect idrCell = list.dbgDaftar->visualRect(list.dbgDaftar->model()->index(idrRow, 1));
+    QTest::mouseClick(list.dbgDaftar->viewport(), Qt::LeftButton, {}, idrCell.center());
+    QCOMPARE(list.qryDaftar->asInteger(QStringLiteral("idpendaftaran")), idr);
+    QCOMPARE(shown(), QStringLiteral("IDR paspor"));
 }
 
 void FollowUpFormsTest::listOpensTheRegistrationForms()

@@ -16,6 +16,7 @@
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "forms/PickerDelegate.h"
+#include "registration/CancellationService.h"
 #include "registration/FormDataPiutang.h"
 #include "registration/FormDetailAngsuran.h"
 #include "registration/FormTransAngsuran.h"
@@ -319,6 +320,22 @@ void RegistrationFormsTest::receivablesListDeletesLatestPayment()
     QCOMPARE(form->qryDaftar->recordCount(), 0);
     form->chkTampilkanLunas->setChecked(true);
     QCOMPARE(form->qryDaftar->recordCount(), 1);
+    // A cancelled registration owes nothing any more: it leaves the list,
+    // whatever it still shows as open.
+    m_db->exec("update pendaftaran set lunas = 0");
+    form->chkTampilkanLunas->setChecked(false);
+    QCOMPARE(form->qryDaftar->recordCount(), 1);
+    TPembatalanInput batal;
+    batal.idPendaftaran = id;
+    batal.tanggal = QDateTime(QDate(2026, 12, 20), QTime(14, 0));
+    batal.idKaryawan = 1;
+    batal.idPenyimpan = 1;
+    batal.alasan = QStringLiteral("Sakit");
+    SavePembatalan(*KxDB->FDBCon, batal);
+    form->_Refresh->trigger();
+    QCOMPARE(form->qryDaftar->recordCount(), 0);
+    form->chkTampilkanLunas->setChecked(true);
+    QCOMPARE(form->qryDaftar->recordCount(), 0);
 }
 
 void RegistrationFormsTest::installmentDetail()

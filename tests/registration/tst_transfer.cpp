@@ -3,7 +3,9 @@
 // new package at today's rate, owing the new price and the carried other
 // costs, holding the old money as deposits in its currencies, so that the
 // money is counted once and the first payment settles through the normal
-// allocation; heirs, facilities and other costs carried over; a guide; a
+// allocation; heirs and other costs carried over; the new package's
+// facilities, with the goods already handed out kept as handed out and
+// the stock card still adding up to the stock; a guide; a
 // partner's booking; the refusals; and the transfer as all or nothing:
 // a failure at each statement in turn, No to the booking question and a
 // killed connection leave the old registration, the counters and the stock
@@ -12,6 +14,7 @@
 #include "FollowUpFixture.h"
 #include "CancellationPosting.h"
 #include "registration/TransferService.h"
+#include "stock/StockCard.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
 
@@ -60,6 +63,8 @@ private slots:
     void moneyIsCountedOnce();
     void settlingPaymentOfTheNewRegistration();
     void carriesHeirsFacilitiesAndCosts();
+    void facilitiesOfTheNewPackage_data();
+    void facilitiesOfTheNewPackage();
     void planShownByTheForm();
     void guideOwesNothing();
     void partnerBooking();
@@ -177,9 +182,11 @@ void TransferTest::carriesHeirsFacilitiesAndCosts()
     const TSavedPindahPaket saved = transfer(transferOf(id, 2, "0"));
     const QString newId = QString::number(saved.idPendaftaranBaru);
     QCOMPARE(Rows("select idx, nama, hubungan from pendaftarwaris where idpendaftaran = " + newId), QStringLiteral("1 Hendra Gunawan Anak"));
+    // Package 2 has no facilities: the suitcase already handed out stays
+    // recorded as handed out, nothing else is owed.
     QCOMPARE(Rows("select idx, idbarang, qty, qtydiberikan, qtylangsung from pendaftarfasilitas where idpendaftaran = " + newId
                   + " order by idx"),
-             QStringLiteral("1 1 1 1 1; 2 2 2 0 0"));
+             QStringLiteral("1 1 1 1 0"));
     QCOMPARE(Rows("select idx, idbiayalain, kodeuang, biaya, potongan from pendaftarbiayalain where idpendaftaran = " + newId
                   + " order by idx"),
              QStringLiteral("1 1 USD 150 0; 2 2 IDR 1500000 0; 3 3 USD 0 100"));
@@ -191,6 +198,75 @@ void TransferTest::carriesHeirsFacilitiesAndCosts()
     // database refuses its delete, and the goods stay where they are.
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, DeletePendaftaran(*KxDB->FDBCon, saved.idPendaftaranBaru));
     QCOMPARE(CountRows(QStringLiteral("pendaftaran"), "idpendaftaran = " + newId), 1);
+    QCOMPARE(StockOf(), stockBefore);
+}
+
+void TransferTest::facilitiesOfTheNewPackage_data()
+{
+    QTest::addColumn<QString>("paketFasilitas");   // the new package's list
+    QTest::addColumn<bool>("koperDiberikan");      // the suitcase handed out at registration
+    QTest::addColumn<QString>("expected");         // idx idbarang qty qtyfasilitas qtydiberikan qtylangsung
+    QTest::addColumn<int>("statusFasilitas");
+    // Goods 1 Koper, 2 Kain Ihram, 3 Mukena; the pilgrim is a man.
+    QTest::newRow("handed out, in the new package")
+        << "(3, 1, 1, 2, 'semua'), (3, 2, 2, 1, 'laki-laki')" << true << "1 1 2 2 1 0; 2 2 1 1 0 0" << 0;
+    QTest::newRow("handed out, due less in the new package")
+        << "(3, 1, 1, 0.5, 'semua')" << true << "1 1 1 0.5 1 0" << 1;
+    QTest::newRow("handed out, not in the new package")
+        << "(3, 1, 3, 1, 'perempuan'), (3, 2, 2, 1, 'laki-laki')" << true << "1 2 1 1 0 0; 2 1 1 0 1 0" << 0;
+    QTest::newRow("not handed out") << "(3, 1, 2, 2, 'semua')" << false << "1 2 2 2 0 0" << 0;
+    QTest::newRow("package without facilities, nothing handed out") << "" << false << "" << 1;
+}
+
+void TransferTest::facilitiesOfTheNewPackage()
+{
+    QFETCH(QString, paketFasilitas);
+    QFETCH(bool, koperDiberikan);
+    QFETCH(QString, expected);
+    QFETCH(int, statusFasilitas);
+    m_db->exec("delete from fasilitas where idpakettravel = 3");
+    if (!paketFasilitas.isEmpty())
+        m_db->exec("insert into fasilitas (idpakettravel, idx, idbarang, qty, untuk) values " + paketFasilitas);
+    TPendaftaranInput in = ValidPendaftaran();
+    if (!koperDiberikan)
+        in.fasilitas[0].qtyDiberikan = Decimal();
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, in).id;
+    const QString stockBefore = StockOf();
+    const TSavedPindahPaket saved = transfer(transferOf(id, 3, "0"));
+    const QString newId = QString::number(saved.idPendaftaranBaru);
+    QCOMPARE(Rows("select idx, idbarang, qty, qtyfasilitas, qtydiberikan, qtylangsung from pendaftarfasilitas "
+                  "where idpendaftaran = " + newId + " order by idx"),
+             expected);
+    QCOMPARE(Rows("select statusfasilitas from pendaftaran where idpendaftaran = " + newId), QString::number(statusFasilitas));
+    // Nothing moves out of stock for the transfer.
+    QCOMPARE(StockOf(), stockBefore);
+    // The stock card of the month agrees with the stock: one outflow for
+    // the suitcase handed out at registration, none for the transfer, and
+    // opening + in - out is the stock (10 before the registration).
+    const std::vector<TStockCardRow> card = BuildStockCard(*KxDB->FDBCon, QDate(2026, 12, 1), QDate(2026, 12, 31), 1);
+    QVERIFY(!card.empty());
+    Decimal in_, out;
+    int outflows = 0;
+    for (const TStockCardRow &row : card) {
+        in_ += row.qtyMasuk;
+        out += row.qtyKeluar;
+        outflows += row.qtyKeluar.isZero() ? 0 : 1;
+    }
+    QCOMPARE(card.front().saldoAwal, Decimal(10));
+    QCOMPARE(outflows, koperDiberikan ? 1 : 0);
+    QCOMPARE(card.front().saldoAwal + in_ - out, card.back().saldoAkhir);
+    QCOMPARE(card.back().saldoAkhir.toString(), Rows("select qty from stok where idbarang = 1"));
+    // A later save of the new registration cannot give the carried goods
+    // back to stock.
+    if (koperDiberikan) {
+        const QString refusal = Refusal([&] {
+            TPendaftaranInput again = LoadPendaftaran(*KxDB->FDBCon, saved.idPendaftaranBaru).input;
+            for (TPendaftarFasilitas &line : again.fasilitas)
+                line.qtyDiberikan = Decimal();
+            SavePendaftaran(*KxDB->FDBCon, again);
+        });
+        QVERIFY2(refusal.contains(QStringLiteral("sudah diserahkan")), qPrintable(refusal));
+    }
     QCOMPARE(StockOf(), stockBefore);
 }
 

@@ -64,6 +64,14 @@ private slots:
         QTest::newRow("words") << "Terbilang(1250000)" << "satu juta dua ratus lima puluh ribu";
         QTest::newRow("words teens") << "Terbilang(1115)" << "seribu seratus lima belas";
         QTest::newRow("words eleven") << "Terbilang(211011)" << "dua ratus sebelas ribu sebelas";
+        // Every receipt writes an amount one way: capital first, the
+        // currency's Indonesian name, cents in words.
+        QTest::newRow("amount in dollars") << "TerbilangUang(500, 'USD')" << "Lima ratus dolar Amerika Serikat";
+        QTest::newRow("amount in rupiah") << "TerbilangUang(1500000, 'idr')" << "Satu juta lima ratus ribu rupiah";
+        QTest::newRow("amount with cents") << "TerbilangUang(1830.5, 'USD')"
+                                           << "Seribu delapan ratus tiga puluh dolar Amerika Serikat lima puluh sen";
+        QTest::newRow("amount in riyal") << "TerbilangUang(12, 'SAR')" << "Dua belas riyal Arab Saudi";
+        QTest::newRow("amount, unknown currency") << "TerbilangUang(7, 'XAU')" << "Tujuh XAU";
         QTest::newRow("upper") << "Upper(Nota.nama)" << "SITI";
         QTest::newRow("copy") << "Copy('IDR   150', 4, 10)" << "   150";
         QTest::newRow("padleft") << "PadLeft(15, 11, '0')" << "00000000015";

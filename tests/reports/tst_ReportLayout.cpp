@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(findText(doc, QStringLiteral("Rata-rata 3.500,25"))->value, QVariant());
     }
 
+    void numberingRestartsInEachGroup()
+    {
+        ReportInput input;
+        input.addDataset(QStringLiteral("Nota"), pilgrims(6));
+        // A rooming list numbers the pilgrims of each hotel from 1.
+        const ReportDocument doc = build(QStringLiteral(R"(
+<report>
+  <data dataset="Nota">
+    <group expression="Nota.kota" numbering="restart">
+      <header height="6"><text x="0" y="0" w="60" h="6">Kota [Nota.kota]</text></header>
+    </group>
+    <row height="5"><text x="5" y="0" w="60" h="5">[Line]. [Nota.nama]</text></row>
+  </data>
+</report>)"), input);
+        const QStringList expected{QStringLiteral("Kota Bandung"), QStringLiteral("1. Peserta 1"), QStringLiteral("2. Peserta 2"),
+                                   QStringLiteral("Kota Garut"), QStringLiteral("1. Peserta 3"), QStringLiteral("2. Peserta 4"),
+                                   QStringLiteral("3. Peserta 5"), QStringLiteral("Kota Tasikmalaya"), QStringLiteral("1. Peserta 6")};
+        QCOMPARE(doc.pages.front().texts(), expected);
+    }
+
     void sumIsExactForTenths()
     {
         auto t = std::make_shared<ReportMemoryTable>();

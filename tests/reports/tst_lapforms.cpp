@@ -276,11 +276,21 @@ void LapFormsTest::emptyDataShowsNothing()
     auto f = makeForm(lfManifest);
     f->show();
     f->chooseReport(3);
+    // March has a visa application: its report is on screen.
+    f->dtp1->setDate(QDate(2025, 3, 1));
+    f->dtp2->setDate(QDate(2025, 3, 31));
+    f->_Cetak->trigger();
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
+    QVERIFY(f->report()->IsOpen());
+    QVERIFY(f->report()->PreviewWindow());
+    // April has none: March's report does not stay under April's filter
+    // (nor could "Ekspor" write its rows).
     f->dtp1->setDate(QDate(2025, 4, 1));
     f->dtp2->setDate(QDate(2025, 4, 30));
     f->_Cetak->trigger();
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data tidak ditemukan"));
     QVERIFY(!f->report()->IsOpen());
+    QVERIFY(!f->report()->PreviewWindow());
     QVERIFY(f->_Cetak->isEnabled());
     QVERIFY(f->_Layout->isEnabled());
 }

@@ -163,7 +163,7 @@ void LapReportsTest::everyReport_data()
     QTest::newRow("cs 5 documents") << lfCS << 5 << march() << "namapeserta"
                                     << QStringList{"Ahmad Fauzan", "Siti Aminah", "Hasan Basri", "Rahmat Hidayat"};
     QTest::newRow("cs 5 one package") << lfCS << 5 << paket(1) << "jumlahdiserahkan" << QStringList{"1", "0"};
-    QTest::newRow("cs 6 installments") << lfCS << 6 << march() << "angsurke" << QStringList{"Uangmuka", "Angsuran ke-1", "Uangmuka"};
+    QTest::newRow("cs 6 installments") << lfCS << 6 << march() << "angsurke" << QStringList{"Uang Muka", "Angsuran ke-1", "Uang Muka"};
     QTest::newRow("cs 7 receivables") << lfCS << 7 << march() << "piutang" << QStringList{"20000000", "30000000"};
     QTest::newRow("cs 8 departing 15 march") << lfCS << 8 << march() << "namapeserta" << QStringList{"Ahmad Fauzan", "Siti Aminah"};
 

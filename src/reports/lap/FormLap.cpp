@@ -396,9 +396,16 @@ void TfrmLap::_PrepareDatasetExecute()
 
 void TfrmLap::preview()
 {
+    // The report on screen belongs to the previous filter: when this
+    // preparation fails or finds nothing it goes, so that nothing of it is
+    // read or exported as if it were the new filter's.
+    auto clearPrevious = qScopeGuard([this] { m_report->CloseWindows(); });
     prepareDataset();
-    if (!m_rows || m_rows->isEmpty())
+    if (!m_rows || m_rows->isEmpty()) {
+        m_report->CloseWindows();
         ShowMsg(QStringLiteral("Data tidak ditemukan"), true);
+    }
+    clearPrevious.dismiss();
     m_report->Preview();
 }
 

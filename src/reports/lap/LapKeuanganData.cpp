@@ -30,7 +30,7 @@ TLapDataset pendapatan(TKxConnection &connection, const TLapInput &in)
         jenis = QStringLiteral(" AND (pb.jnsbayar-1)=%1 ").arg(in.jenisBayar - jbTunai);
     return TLapDataset::query(
         QStringLiteral("select pb.*, pd.tanggal tgldaftar, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, ps.noktp, "
-                       "ps.alamat, if(pb.seq > 0, concat('Angsuran ke-', pb.seq), 'Uangmuka') angsurke, %1 kodeuangacuan, "
+                       "ps.alamat, if(pb.seq > 0, concat('Angsuran ke-', pb.seq), 'Uang Muka') angsurke, %1 kodeuangacuan, "
                        "%2 nominalacuan, pd.idagen, a.nama namamitra from pendaftarbayar pb "
                        "join pendaftaran pd on pd.idpendaftaran = pb.idpendaftaran "
                        "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel left join peserta ps on ps.idpeserta = pd.idpeserta "

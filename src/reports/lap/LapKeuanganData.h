@@ -13,7 +13,7 @@ namespace LapKeuanganData {
 // "Laporan Pendapatan": every payment (all columns of pendaftarbayar)
 // dated in the period with tgldaftar, idpakettravel, namapaket,
 // namapeserta, noktp, alamat, angsurke ("Angsuran ke-<seq>" or
-// "Uangmuka"), kodeuangacuan, nominalacuan (the amount at its own rate),
+// "Uang Muka"), kodeuangacuan, nominalacuan (the amount at its own rate),
 // idagen, namamitra; "Keagenan" keeps the registrations through a partner
 // (Mitra) or without one (Customer Service), "Jenis pembayaran" one kind of
 // payment; by payment date.
