@@ -47,6 +47,7 @@ public:
     QAction *_Angsur;
     QAction *_DetailAngsur;
     QAction *_Siskopatuh = nullptr;
+    QAction *_SiskopatuhExcel = nullptr;
     QAction *_Suket = nullptr;
     QAction *_CetakInvoice = nullptr;
     QAction *_LayoutInvoice = nullptr;
@@ -90,6 +91,7 @@ private:
     void printInvoice(int mode);
     void printSuket(int mode);
     void printSiskopatuh();
+    void saveSiskopatuh();
     void beriFasilitas();
 
     bool m_eliminasi = false;
