@@ -27,7 +27,7 @@ void seed(TestDatabase &db)
 {
     db.exec("insert into karyawan (idkaryawan, kode, nama) values (1, 'K01', 'Rina Marlina')");
     db.exec("insert into matauang (kodeuang, namauang, acuan, kursbeli, kursjual) values ('IDR', 'Rupiah', 1, 1, 1), "
-            "('USD', 'US Dollar', 0, 15000, 15000)");
+            "('USD', 'US Dollar', 0, 15000, 15000) on duplicate key update kursjual = values(kursjual)");
     db.exec("insert into propinsi (idpropinsi, nama) values (32, 'JAWA BARAT')");
     db.exec("insert into kota (idkota, nama, idpropinsi) values (1, 'BANDUNG', 32), (2, 'BOGOR', 32)");
     db.exec("insert into jnspaket (idjnspaket, nama, jenis) values (1, 'Umroh Reguler', 'umroh')");
@@ -70,6 +70,25 @@ void undo(TestDatabase &db)
     db.exec("delete from setting where nama like 'imporpeta.%'");
     db.exec("update stok set qty = 5000");
     db.exec("update nota set nomor = 0 where id = 3");
+}
+
+// The client reading the script from its standard input (a script of a
+// thousand registrations is far longer than one argument may be).
+QString runClientScript(const QString &database, const QByteArray &script)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), TestDatabase::password());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QStringLiteral("/dev/null"));
+    p.start(QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), TestDatabase::host(),
+             QStringLiteral("-P"), QString::number(TestDatabase::port()), QStringLiteral("-u"), TestDatabase::user(),
+             QStringLiteral("--batch"), database});
+    p.write(script);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardError());
 }
 
 double median(std::vector<double> values)
@@ -127,8 +146,12 @@ int main(int argc, char **argv)
         QStringList writes;
         static const QRegularExpression write(QStringLiteral("^\\s*(insert|update|delete|replace)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
+        // JELAVA_BENCH_TRACE=1 shows what the import sends, a round trip per entry.
+        const bool trace = run == 0 && qEnvironmentVariableIsSet("JELAVA_BENCH_TRACE");
         SetStatementTrace([&](const QByteArray &sql) {
             const QString text = QString::fromUtf8(sql);
+            if (trace)
+                std::fprintf(stderr, "-- trip\n%s\n", sql.left(300).constData());
             if (write.match(text).hasMatch())
                 writes << text;
         });
@@ -146,12 +169,10 @@ int main(int argc, char **argv)
         undo(db);
         const QString script = QStringLiteral("start transaction;\n") + writes.join(QStringLiteral(";\n"))
                                + QStringLiteral(";\ncommit;");
-        clients.push_back(BestMs(1, [&] {
-            RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(), db.name(),
-                           script);
-        }));
+        QString clientError;
+        clients.push_back(BestMs(1, [&] { clientError = runClientScript(db.name(), script.toUtf8()); }));
         if (db.connection().select(QStringLiteral("select count(*) from pendaftaran"))->valueAt(0, 0).toInt() != Pilgrims) {
-            std::fprintf(stderr, "The replayed script did not store the registrations\n");
+            std::fprintf(stderr, "The replayed script did not store the registrations: %s\n", qPrintable(clientError));
             return 1;
         }
         undo(db);

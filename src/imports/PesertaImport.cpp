@@ -564,6 +564,51 @@ void refuse(TImportRow &row, const QString &message)
     row.nomorPendaftaran.clear();
 }
 
+// A row the saving refused in an attempt without savepoints.
+struct RefusedWithoutSavepoint
+{
+};
+
+// One attempt of the import inside its transaction.
+TImportResult writeImport(TKxConnection &tx, const TImportSource &source, const TImportOptions &options, bool savepoints)
+{
+    Preview preview = buildPreview(tx, source, options);
+    TImportResult &result = preview.result;
+    if (options.allOrNothing && result.count(TImportStatus::Tolak) > 0)
+        throw ImportAborted{result};
+    std::optional<RegistrationMaker> registration;
+    if (options.daftar)
+        registration.emplace(tx, options);
+    for (TImportRow &row : result.rows) {
+        if (row.refused())
+            continue;
+        std::optional<TKxSavepoint> part;
+        if (savepoints)
+            part.emplace(tx);
+        try {
+            writeRow(tx, row, registration ? &*registration : nullptr);
+            if (part)
+                part->release();
+        } catch (const EValidation &e) {
+            refuse(row, e.message());
+        } catch (const EDatabaseError &e) {
+            // A conflict or a lost link ends the whole unit of work (it
+            // runs again, or fails); anything else ends the row.
+            if (e.isRetryable() || e.isConnectionLost())
+                throw;
+            const QString message = TKxDB::DataErrorMessage(e);
+            refuse(row, message.isEmpty() ? e.message() : message);
+        }
+        if (row.refused() && options.allOrNothing)
+            throw ImportAborted{result};
+        if (row.refused() && !savepoints)
+            throw RefusedWithoutSavepoint{};
+    }
+    SaveMappingChoices(tx, options.idAgen, MappingChoices(options.mapping, source.headings));
+    result.committed = true;
+    return result;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- public
@@ -642,49 +687,28 @@ TImportResult PreviewImport(TKxConnection &connection, const TImportSource &sour
 TImportResult RunImport(TKxConnection &connection, const TImportSource &source, const TImportOptions &options)
 {
     RequireRight(miImporPeserta, rmInsert);
-    try {
-        return connection.inTransaction([&](TKxConnection &tx) {
-            Preview preview = buildPreview(tx, source, options);
-            TImportResult &result = preview.result;
-            if (options.allOrNothing && result.count(TImportStatus::Tolak) > 0)
-                throw ImportAborted{result};
-            std::optional<RegistrationMaker> registration;
-            if (options.daftar)
-                registration.emplace(tx, options);
-            for (TImportRow &row : result.rows) {
-                if (row.refused())
-                    continue;
-                TKxSavepoint part(tx);
-                try {
-                    writeRow(tx, row, registration ? &*registration : nullptr);
-                    part.release();
-                } catch (const EValidation &e) {
-                    refuse(row, e.message());
-                } catch (const EDatabaseError &e) {
-                    // A conflict or a lost link ends the whole unit of work
-                    // (it runs again, or fails); anything else ends the row.
-                    if (e.isRetryable() || e.isConnectionLost())
-                        throw;
-                    const QString message = TKxDB::DataErrorMessage(e);
-                    refuse(row, message.isEmpty() ? e.message() : message);
-                }
-                if (row.refused() && options.allOrNothing)
-                    throw ImportAborted{result};
+    // The preview has found nearly every refusal, so the rows are first
+    // written without a savepoint each (a round trip fewer per row). A row
+    // that the saving refuses after all ends that attempt; the import then
+    // runs again with each row in its own savepoint, where the refusal
+    // rolls back that row alone. All or nothing needs no savepoints.
+    bool savepoints = false;
+    for (;;) {
+        try {
+            return connection.inTransaction([&](TKxConnection &tx) { return writeImport(tx, source, options, savepoints); });
+        } catch (const RefusedWithoutSavepoint &) {
+            savepoints = true;
+        } catch (ImportAborted &aborted) {
+            // Nothing was stored: the ids the attempt gave are not the register's.
+            for (TImportRow &row : aborted.result.rows) {
+                if (row.status == TImportStatus::Baru)
+                    row.idPeserta = QVariant();
+                row.idPendaftaran = QVariant();
+                row.nomorPendaftaran.clear();
             }
-            SaveMappingChoices(tx, options.idAgen, MappingChoices(options.mapping, source.headings));
-            result.committed = true;
-            return result;
-        });
-    } catch (ImportAborted &aborted) {
-        // Nothing was stored: the ids the attempt gave are not the register's.
-        for (TImportRow &row : aborted.result.rows) {
-            if (row.status == TImportStatus::Baru)
-                row.idPeserta = QVariant();
-            row.idPendaftaran = QVariant();
-            row.nomorPendaftaran.clear();
+            aborted.result.committed = false;
+            aborted.result.aborted = true;
+            return aborted.result;
         }
-        aborted.result.committed = false;
-        aborted.result.aborted = true;
-        return aborted.result;
     }
 }

@@ -674,8 +674,9 @@ TKxSavepoint::~TKxSavepoint()
 
 void TKxSavepoint::release()
 {
+    // Nothing is sent: the next savepoint of the name replaces this one,
+    // and the commit ends them all. A round trip fewer per part.
     m_done = true;
-    m_connection.exec(QByteArrayLiteral("RELEASE SAVEPOINT jelava_part"));
 }
 
 quint64 RoundTripsSent()

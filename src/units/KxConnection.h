@@ -192,7 +192,8 @@ private:
 // transaction, as the savepoint cannot undo that; so does a failed rollback.
 // Nested guards (a service's own inTransaction joining this one) that
 // failed inside it no longer mark the transaction failed once it has been
-// rolled back to the savepoint.
+// rolled back to the savepoint. Savepoints follow one another; they do not
+// nest (each replaces the one before).
 class TKxSavepoint
 {
 public:
