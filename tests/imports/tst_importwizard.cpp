@@ -169,6 +169,8 @@ void ImportWizardTest::pilgrimListSavedAndImportedAgain()
     TfrmDataPeserta list;
     list.show();
     list.openList();
+    QVERIFY(list._Ekspor->isEnabled());
+    SaveScreenshot(&list, QStringLiteral("daftar_peserta"));
     const QString file = m_dir->filePath(QStringLiteral("peserta.xlsx"));
     list.exportList(file);
     const TSheet sheet = SheetFile::read(file);
