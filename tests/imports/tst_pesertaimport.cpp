@@ -12,6 +12,8 @@
 #include "ImportFixture.h"
 #include "TestMain.h"
 #include "imports/ImportSummary.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportMemoryTable.h"
 #include "units/CurrentUser.h"
 
 #include <QtTest>
@@ -36,6 +38,7 @@ private slots:
     void mappingRememberedPerPartner();
     void importNeedsItsRight();
     void refusedRowsSheet();
+    void printedSummary();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -386,6 +389,27 @@ void PesertaImportTest::refusedRowsSheet()
     const TImportSource again = ReadImportSource(back);
     QCOMPARE(again.headerRow, 1);
     QCOMPARE(RowAt(PreviewImport(*KxDB->FDBCon, again, ImportOptionsFor(again)), 2).status, TImportStatus::Tolak);
+}
+
+void PesertaImportTest::printedSummary()
+{
+    const QString file = WritePesertaSheet(*m_dir, QStringLiteral("ringkas.xlsx"),
+                                           {PesertaRow(1, QStringLiteral("Baik"), QStringLiteral("3273010101700001")),
+                                            PesertaRow(2, QStringLiteral("Buruk"), QStringLiteral("3273010101700002"), QString(), QStringLiteral("Q"))});
+    const TImportSource source = ReadImportSource(file);
+    const TImportResult done = RunImport(*KxDB->FDBCon, source, ImportOptionsFor(source));
+    TReportBuilder report;
+    report.FileName = QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../../report/RingkasanImporPeserta.fr3");
+    report.Alias = QStringLiteral("Impor");
+    report.SetDataSource(ImportSummaryTable(done));
+    report.SetVariable(QStringLiteral("Ringkasan"), ImportSummaryText(done));
+    const ReportDocument doc = report.BuildDocument();
+    QVERIFY(!report.UsesDefaultLayout());
+    const QString text = doc.pages.front().texts().join(QLatin1Char('\n'));
+    QVERIFY(text.contains(QStringLiteral("RINGKASAN IMPOR PESERTA")));
+    QVERIFY(text.contains(QStringLiteral("1 baru, 0 diperbarui, 0 dilewati, 1 ditolak")));
+    QVERIFY(text.contains(QStringLiteral("harus L atau P")));
+    QVERIFY(text.contains(QStringLiteral("3273010101700001")));
 }
 
 JELAVA_TEST_MAIN(PesertaImportTest)

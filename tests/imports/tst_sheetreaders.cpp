@@ -10,8 +10,9 @@
 
 #include "SheetFiles.h"
 #include "TestMain.h"
-#include "imports/SheetFile.h"
 #include "imports/CsvReader.h"
+#include "imports/PesertaImport.h"
+#include "imports/SheetFile.h"
 #include "units/KxErrors.h"
 
 #include <QElapsedTimer>
@@ -47,6 +48,7 @@ private slots:
     void unpackedSizeIsChecked();
     void aMemberLyingAboutItsSizeIsStopped();
     void tooManyCellsStopsEarly();
+    void hundredThousandRowsRefusedWhole();
 
 private:
     QString path(const QString &name) { return m_dir.filePath(name); }
@@ -290,6 +292,20 @@ void SheetReadersTest::tooManyCellsStopsEarly()
     const QString why = refusal([&] { SheetFile::read(file); });
     QVERIFY2(why.contains(QStringLiteral("lebih dari 1000000 sel")), qPrintable(why));
     QVERIFY(timer.elapsed() < 15000);
+}
+
+void SheetReadersTest::hundredThousandRowsRefusedWhole()
+{
+    // Within the cell limit, but far more rows than a partner's sheet: the
+    // import refuses the sheet before it looks at any row.
+    const QString file = path(QStringLiteral("baris.xlsx"));
+    QByteArray rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>Nama</t></is></c><c t=\"inlineStr\"><is><t>NIK</t></is></c></row>";
+    for (int r = 2; r <= 100001; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>A</t></is></c><c><v>" + QByteArray::number(r)
+                + "</v></c></row>";
+    WriteZip(file, WorkbookParts(SheetXml(rows)));
+    const QString why = refusal([&] { ReadImportSource(file); });
+    QVERIFY2(why.contains(QStringLiteral("100000 baris")) && why.contains(QStringLiteral("paling banyak 10000")), qPrintable(why));
 }
 
 JELAVA_TEST_MAIN(SheetReadersTest)
