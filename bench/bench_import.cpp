@@ -142,7 +142,8 @@ int main(int argc, char **argv)
     options.mapping = InitialMapping(connection, source, QVariant());
     std::vector<double> imports, clients;
     quint64 roundTrips = 0;
-    for (int run = 0; run < 3; ++run) {
+    // Five of each, the median: the machine's other work makes single runs vary.
+    for (int run = 0; run < 5; ++run) {
         QStringList writes;
         static const QRegularExpression write(QStringLiteral("^\\s*(insert|update|delete|replace)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
