@@ -8,8 +8,9 @@ class TKxConnection;
 
 // The rights of a level for the menu indexes its two sets cannot hold.
 // `hanyabaca` and `kewenangan` are SETs of 64 members (indexes 0 to 63);
-// the indexes from 64 on (package transfer, fee marketing) live in the
-// table `userlevelhak`, one row per index with the same two meanings:
+// the indexes from 64 on (package transfer, fee marketing, pilgrim import)
+// live in the table `userlevelhak`, one row per index with the same two
+// meanings:
 // hanyabaca for view and print, kewenangan for insert, edit and delete.
 
 constexpr int FirstExtraRightIndex = 64;

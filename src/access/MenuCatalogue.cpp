@@ -76,6 +76,7 @@ std::vector<MenuEntry> build()
         e(63, "Mitra", "Eliminasi Peserta", "Eliminasi peserta"),
         e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
+        e(66, "Customer Service", "Impor Peserta", "Impor peserta dari lembar kerja"),
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu indexes (0 to 65) by name: what HasRight and RequireRight are
+// The menu indexes (0 to 66) by name: what HasRight and RequireRight are
 // asked about. MenuCatalogue.cpp describes each (its page and row in the
 // level form, what it protects). Use these names, never bare numbers.
 enum MenuIndex : int {
@@ -68,4 +68,5 @@ enum MenuIndex : int {
     miEliminasiPeserta = 63,    // Eliminasi peserta
     miPindahPaket = 64,         // Pindah paket
     miFeeMarketing = 65,        // Fee marketing
+    miImporPeserta = 66,        // Impor peserta dari lembar kerja
 };

@@ -43,6 +43,7 @@ std::vector<RibbonAction> buildActions()
         a("_StockOpn", "Saldo Awal && Stock Opname", "view-list-details", R::Insert, 37),
         a("_LapBarang", "Laporan Barang", "office-report", R::View, 38),
         a("_Peserta", "Data Peserta", "view-pim-contacts", R::View, 4),
+        a("_ImporPeserta", "Impor Peserta", "document-import", R::Insert, 66, "", "Impor peserta dari lembar kerja mitra"),
         a("_Pendaftaran", "Daftar Baru", "contact-new", R::Insert, 3),
         a("_DataPendaftaran", "Data Pendaftaran", "view-list-text", R::View, 3),
         a("_EliminasiPeserta", "Eliminasi Peserta", "im-kick-user", R::View, 63),
@@ -125,14 +126,15 @@ std::vector<RibbonButton> buildButtons()
          "_Propinsi", "_Kecamatan", "_Kelurahan", "_Instansi"});
     add("Gudang", "Data Barang", {"_ItemBarang", "_InputStok", "_StockOpn"});
     add("Gudang", "Laporan", {"_LapBarang"});
-    add("CS", "Pendaftaran Langsung", {"_Peserta", "_Pendaftaran", "_DataPendaftaran", "_EliminasiPeserta"});
+    add("CS", "Pendaftaran Langsung", {"_Peserta", "_ImporPeserta", "_Pendaftaran", "_DataPendaftaran", "_EliminasiPeserta"});
     add("CS", "Pencatatan", {"_Pembatalan", "_BeriFasilitas", "_InputDokumen", "_DataBeriFasilitas"});
     add("CS", "laporan", {"_LapCS"});
     add("CS", "Piutang Peserta", {"_PiutangPeserta", "_PesertaBayar"});
     add("CS", "Surat Rekom", {"_DataSuratRekom"});
     add("Mitra", "Booking", {"_DataBooking"});
     add("Mitra", "Data Mitra", {"_Mitra", "_MitraDeposit", "_SettingFeeMitra"});
-    add("Mitra", "Pendaftaran melalui Mitra", {"_Peserta", "_MitraDaftar", "_DataMitraDaftar", "_EliminasiPeserta"});
+    add("Mitra", "Pendaftaran melalui Mitra",
+        {"_Peserta", "_ImporPeserta", "_MitraDaftar", "_DataMitraDaftar", "_EliminasiPeserta"});
     add("Mitra", "Pencatatan", {"_Pembatalan", "_InputDokumen", "_BeriFasilitas", "_DataBeriFasilitas"});
     add("Mitra", "Piutang && Pembayaran Mitra", {"_PiutangMitra", "_MitraBayarPerPaket", "_MitraBayarPerPeserta"});
     add("Mitra", "Laporan", {"_LapMitra"});

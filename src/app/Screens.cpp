@@ -4,6 +4,7 @@
 #include "accounting/AccountingScreens.h"
 #include "departure/DepartureScreens.h"
 #include "documents/DocumentScreens.h"
+#include "imports/ImportScreens.h"
 #include "masters/MasterScreens.h"
 #include "partners/PartnerScreens.h"
 #include "pilgrims/PilgrimScreens.h"
@@ -30,6 +31,7 @@ void RegisterAllScreens()
     RegisterFollowUpScreens();
     RegisterAccountingScreens();
     RegisterPartnerScreens();
+    RegisterImportScreens();
 }
 
 QIcon ProgramIcon()

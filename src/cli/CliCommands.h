@@ -42,3 +42,4 @@ std::vector<CliCommand> StockCommands();
 std::vector<CliCommand> AccountingCommands();
 std::vector<CliCommand> DepartureCommands();
 std::vector<CliCommand> PartnerCommands();
+std::vector<CliCommand> ImportCommands();

@@ -9,6 +9,7 @@
 #include "registration/DocumentInputService.h"
 #include "registration/HandoverService.h"
 #include "registration/LetterService.h"
+#include "registration/NewRegistration.h"
 #include "registration/PaymentService.h"
 #include "registration/RegistrationBalance.h"
 #include "registration/RegistrationService.h"
@@ -60,22 +61,17 @@ void applyPackageDefaults(TKxConnection &connection, const TJson &object, TPenda
 {
     if (!in.id.isNull() || in.idPaketTravel.isNull())
         return;
-    const auto paket = connection.select(QStringLiteral("select kodeuang, harga, blnthnberangkat, bulanke, idtipekamar "
-                                                        "from pakettravel where idpakettravel = %1")
-                                             .arg(in.idPaketTravel.toLongLong()));
-    if (paket->isEmpty())
-        throw EValidation(QStringLiteral("Paket tidak ditemukan"), QStringLiteral("idpakettravel"));
+    const TPaketPilihan paket = LoadPaketPilihan(connection, in.idPaketTravel);
     if (!object.contains(QStringLiteral("kodeuangpaket")))
-        in.kodeUangPaket = paket->textAt(0, 0);
+        in.kodeUangPaket = paket.kodeUang;
     if (!object.contains(QStringLiteral("biayapaket")))
-        in.biayaPaket = paket->decimalAt(0, 1);
+        in.biayaPaket = paket.harga;
     if (!object.contains(QStringLiteral("kurspaket")))
-        in.kursPaket = TodaysRate(connection, in.kodeUangPaket);
-    const QDate berangkat = paket->valueAt(0, 2).toDate();
-    if (!object.contains(QStringLiteral("blnthnberangkat")) && berangkat.isValid())
-        in.blnThnBerangkat = QDate(berangkat.year(), berangkat.month(), 1);
-    if (!object.contains(QStringLiteral("idtipekamar")) && !paket->isNullAt(0, 4))
-        in.idTipeKamar = paket->valueAt(0, 4).toLongLong();
+        in.kursPaket = in.kodeUangPaket == paket.kodeUang ? paket.kurs : TodaysRate(connection, in.kodeUangPaket);
+    if (!object.contains(QStringLiteral("blnthnberangkat")) && paket.blnThnBerangkat.isValid())
+        in.blnThnBerangkat = paket.blnThnBerangkat;
+    if (!object.contains(QStringLiteral("idtipekamar")) && !paket.idTipeKamar.isNull())
+        in.idTipeKamar = paket.idTipeKamar;
     if (!object.contains(QStringLiteral("idkaryawan")))
         in.idKaryawan = CurrentUser.employeeId;
     if (!object.contains(QStringLiteral("hubungan")))

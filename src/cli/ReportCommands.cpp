@@ -5,7 +5,9 @@
 #include "CliCommands.h"
 #include "ServiceCommand.h"
 
+#include "access/MenuIndex.h"
 #include "registration/RegistrationDocuments.h"
+#include "registration/SiskopatuhSheet.h"
 #include "reports/DocumentSql.h"
 #include "reports/PrintCommand.h"
 #include "reports/ReportDataSource.h"
@@ -14,6 +16,7 @@
 #include "reports/lap/LapCatalogue.h"
 #include "reports/lap/LapPreparation.h"
 #include "units/CompanySettings.h"
+#include "units/CurrentUser.h"
 #include "units/DateRoutines.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -29,7 +32,7 @@ constexpr int SiskopatuhKind = 31;
 QString periodUsage()
 {
     return QStringLiteral("Pemakaian: jelavactl print 31 --from YYYY-MM-DD --to YYYY-MM-DD [--package ID] "
-                          "[--partner ID] --pdf FILE | --png FOLDER");
+                          "[--partner ID] --pdf FILE | --png FOLDER | --xlsx FILE | --csv FILE");
 }
 
 bool readId(const CliContext &c, const QString &name, qint64 *id)
@@ -48,10 +51,26 @@ int printSiskopatuh(const CliContext &c)
     const QDate to = QDate::fromString(c.option(QStringLiteral("to")), QStringLiteral("yyyy-MM-dd"));
     qint64 package = 0;
     qint64 partner = 0;
+    int outputs = 0;
+    for (const char *name : {"pdf", "png", "xlsx", "csv"})
+        outputs += c.option(QLatin1String(name)).isEmpty() ? 0 : 1;
     if (c.words.size() != 2 || !from.isValid() || !to.isValid() || from > to || !readId(c, QStringLiteral("package"), &package)
-        || !readId(c, QStringLiteral("partner"), &partner) || (c.option("pdf").isEmpty() && c.option("png").isEmpty())) {
+        || !readId(c, QStringLiteral("partner"), &partner) || outputs == 0
+        || (outputs > 1 && (!c.option("xlsx").isEmpty() || !c.option("csv").isEmpty()))) {
         err() << periodUsage() << "\n";
         return ExitUsage;
+    }
+    // The data as a spreadsheet: the print's columns, one row per pilgrim,
+    // read as the --as user with the list's print right.
+    for (const char *name : {"xlsx", "csv"}) {
+        const QString file = c.option(QLatin1String(name));
+        if (file.isEmpty())
+            continue;
+        TKxConnection &connection = ServiceConnection(c);
+        RequireRight(partner > 0 ? miPendaftaranMitra : miPendaftaran, rmPrint);
+        SaveSiskopatuhSheet(connection, SiskopatuhCondition(from, to, package, partner), from, to, file);
+        out() << file << "\n";
+        return ExitOk;
     }
     c.configureMain();
     KxDB->FDBCon->open();
@@ -68,7 +87,7 @@ int print(const CliContext &c)
 {
     if (c.words.value(1) == QString::number(SiskopatuhKind))
         return printSiskopatuh(c);
-    for (const char *name : {"from", "to", "package", "partner"})
+    for (const char *name : {"from", "to", "package", "partner", "xlsx", "csv"})
         if (c.options.contains(QLatin1String(name))) {
             err() << "Opsi --" << name << " hanya untuk jenis 31\n";
             return ExitUsage;
@@ -197,10 +216,12 @@ int report(const CliContext &c)
 std::vector<CliCommand> ReportCommands()
 {
     CliCommand command{"print", PrintCommandUsage() + QStringLiteral("\n  print 31 --from TGL --to TGL [--package ID] "
-                                                                     "[--partner ID] --pdf FILE   data SISKOPATUH"),
+                                                                     "[--partner ID] --pdf FILE | --xlsx FILE | --csv FILE"
+                                                                     "   data SISKOPATUH"),
                        print};
     command.valueOptions = {QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("from"), QStringLiteral("to"),
-                            QStringLiteral("package"), QStringLiteral("partner")};
+                            QStringLiteral("package"), QStringLiteral("partner"), QStringLiteral("xlsx"),
+                            QStringLiteral("csv"), QStringLiteral("as")};
     CliCommand reportCommand{"report", ReportUsage, report,
                              {"from", "to", "kota", "paket", "peserta", "agen", "tanggal", "keagenan", "jenis-bayar",
                               "pdf", "csv", "xlsx", "as"}};

@@ -63,6 +63,7 @@ std::vector<CliCommand> allCommands()
         DepartureCommands(),
         DocumentCommands(),
         PartnerCommands(),
+        ImportCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

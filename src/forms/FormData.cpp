@@ -6,14 +6,18 @@
 #include "forms/GridFooter.h"
 #include "forms/ListReport.h"
 #include "forms/SaveAnnouncer.h"
+#include "forms/SheetFileDialog.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/FieldFormats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
+#include "units/SheetWriter.h"
 #include "units/SqlLiterals.h"
 
+#include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,10 +170,13 @@ void TfrmData::buildTools()
     btnRefresh = new QPushButton(Glyph(glRefresh), QStringLiteral("Refresh"), pnlCari);
     btnPilih = new QPushButton(Glyph(glOk), QStringLiteral("&Pilih"), pnlCari);
     btnPilih->hide();
+    btnEkspor = new QPushButton(pnlCari);
+    btnEkspor->setObjectName(QStringLiteral("btnEkspor"));
     cari->addWidget(label);
     cari->addWidget(edtKeyword, 1);
     cari->addWidget(btnRefresh);
     cari->addWidget(btnPilih);
+    cari->addWidget(btnEkspor);
     tools->addWidget(pnlCari, 1);
 
     pnlButton = new QWidget(pnlBottom);
@@ -186,7 +193,7 @@ void TfrmData::buildTools()
     // Refresh and Pilih stay in the search panel: adding them to this
     // layout would move them into the button panel, which a pick dialog
     // hides from users without the view right.
-    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih})
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih, btnEkspor})
         b->setAutoDefault(false);
     tools->addWidget(pnlButton);
     bodyLayout()->addWidget(pnlBottom);
@@ -271,6 +278,8 @@ void TfrmData::buildActions()
     _Layout = make(QStringLiteral("Layout"), glLayout, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12),
                    QStringLiteral("Atur Layout Laporan"));
     _Pilih = make(QStringLiteral("&Pilih"), glOk, QKeySequence(Qt::CTRL | Qt::Key_Return), QString());
+    _Ekspor = make(QStringLiteral("Excel"), glSave, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                   QStringLiteral("Simpan daftar ke Excel (.xlsx)"));
     _Cetak->setVisible(false);
     _Lihat->setVisible(false);
     _Pilih->setVisible(false);
@@ -300,6 +309,7 @@ void TfrmData::buildActions()
     connect(_Lihat, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LihatExecute(); }, qryDaftar); });
     connect(_Layout, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LayoutExecute(); }, qryDaftar); });
     connect(_Pilih, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _PilihExecute(); }, qryDaftar); });
+    connect(_Ekspor, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _EksporExecute(); }, qryDaftar); });
 
     // Buttons follow their actions (text, icon, enabled, visible).
     auto bind = [](QPushButton *button, QAction *action) {
@@ -318,6 +328,7 @@ void TfrmData::buildActions()
     bind(btnUbah, _Edit);
     bind(btnHapus, _Delete);
     bind(btnCetak, _Cetak);
+    bind(btnEkspor, _Ekspor);
     connect(btnRefresh, &QPushButton::clicked, _Refresh, &QAction::trigger);
     connect(btnPilih, &QPushButton::clicked, _Pilih, &QAction::trigger);
     connect(_Pilih, &QAction::changed, btnPilih, [this] { btnPilih->setEnabled(_Pilih->isEnabled()); });
@@ -330,6 +341,7 @@ void TfrmData::buildActions()
     pmDaftar->addAction(_Delete);
     pmDaftar->addSeparator();
     pmDaftar->addAction(_Cetak);
+    pmDaftar->addAction(_Ekspor);
     dbgDaftar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgDaftar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmDaftar->popup(dbgDaftar->viewport()->mapToGlobal(pos)); });
@@ -564,6 +576,7 @@ void TfrmData::updateActions()
     _Edit->setEnabled(_Edit->isVisible() && m_canEdit && rows);
     _Delete->setEnabled(_Delete->isVisible() && m_canDelete && rows);
     _Cetak->setEnabled(_Cetak->isVisible() && m_canPrint && m_report && rows);
+    _Ekspor->setEnabled(m_canPrint && rows);
     if (!tmrCari->isActive())
         _Pilih->setEnabled(!editing);
 }
@@ -665,6 +678,78 @@ void TfrmData::_PilihExecute()
     if (qryDaftar->isEditing())
         return;
     accept();
+}
+
+void TfrmData::_EksporExecute()
+{
+    if (!listHasRows())
+        Abort();
+    if (!m_canPrint)
+        ShowError(NoRightMessage, true);
+    const QString path = AskSheetFile(this, QStringLiteral("Simpan ke Excel"), windowTitle());
+    if (path.isEmpty())
+        Abort();
+    exportList(path);
+    ShowInfo(QStringLiteral("Daftar disimpan ke %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QStringList TfrmData::exportFilter() const
+{
+    QStringList lines;
+    if (!edtKeyword->text().trimmed().isEmpty())
+        lines << QStringLiteral("Pencarian: %1").arg(edtKeyword->text().trimmed());
+    return lines;
+}
+
+TSheetTable TfrmData::exportTable() const
+{
+    TSheetTable table;
+    table.sheetName = windowTitle().left(31);
+    table.heading << windowTitle() << exportFilter();
+    const TKxDatasetModel *model = dbgDaftar->datasetModel();
+    const QHeaderView *header = dbgDaftar->horizontalHeader();
+    // The columns as the grid shows them: in their visual order, the
+    // hidden ones left out.
+    std::vector<int> fields;
+    std::vector<QString> names;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical) || model->fieldOfColumn(logical) < 0)
+            continue;
+        fields.push_back(model->fieldOfColumn(logical));
+        names.push_back(dbgDaftar->fieldOfColumn(logical));
+        table.columns.push_back({model->headerData(logical, Qt::Horizontal).toString(), 0});
+    }
+    if (!qryDaftar->isOpen())
+        return table;
+    for (int r = 0; r < qryDaftar->recordCount(); ++r) {
+        std::vector<QVariant> row;
+        for (int field : fields)
+            row.push_back(qryDaftar->isNullAt(r, field) ? QVariant() : qryDaftar->valueAt(r, field));
+        table.rows.push_back(std::move(row));
+    }
+    // The footer: its panels under their columns as the totals row; its one
+    // text ("12 data") says what the list holds, above the table, so that a
+    // list saved and read again has only its rows under the headings.
+    if (ftrDaftar->simpleMode()) {
+        if (!ftrDaftar->simpleText().isEmpty())
+            table.heading << ftrDaftar->simpleText();
+    } else {
+        bool any = false;
+        for (const QString &name : names) {
+            const QString text = ftrDaftar->panelText(name);
+            table.totals.push_back(text.isEmpty() ? QVariant() : QVariant(text));
+            any = any || !text.isEmpty();
+        }
+        if (!any)
+            table.totals.clear();
+    }
+    return table;
+}
+
+void TfrmData::exportList(const QString &path) const
+{
+    WriteSheetXlsx(exportTable(), path);
 }
 
 void TfrmData::_OnGetTotal()

@@ -19,6 +19,7 @@ class TKxDataset;
 class TKxFooter;
 class TKxGrid;
 class TKxListReport;
+struct TSheetTable;
 
 // The list form: a search box over a read-only grid bound to one query, a
 // footer of counts and totals, actions for refresh, insert, edit, delete
@@ -81,6 +82,7 @@ public:
     QPushButton *btnUbah;
     QPushButton *btnHapus;
     QPushButton *btnCetak;
+    QPushButton *btnEkspor;
     QWidget *pnlData;         // everything under the tool panel
     QWidget *pnlGrid;         // grid and footer
     QHBoxLayout *dataLayout;  // [option panel] grid [detail panel]
@@ -97,9 +99,19 @@ public:
     QAction *_Lihat;
     QAction *_Layout;
     QAction *_Pilih;
+    // "Simpan ke Excel": the list as it is shown (its columns, the rows the
+    // search and filter leave, the footer's totals) saved as an .xlsx
+    // workbook, with the filter written above the table. Needs the print
+    // right, as printing the list does.
+    QAction *_Ekspor;
 
     // Runs an action the way the buttons do (checks, messages).
     void trigger(QAction *action);
+
+    // The list as "Simpan ke Excel" writes it, and the writing itself
+    // (without asking for the file: the action asks, then calls it).
+    TSheetTable exportTable() const;
+    void exportList(const QString &path) const;
 
 protected:
     // Action handlers; descendants call the base first for its checks.
@@ -114,6 +126,11 @@ protected:
     virtual void _LihatExecute();
     virtual void _LayoutExecute();
     virtual void _PilihExecute();
+    virtual void _EksporExecute();
+    // The lines that say what the exported list holds: the form's title,
+    // and its filter (the search keyword; descendants add their own, such
+    // as a period).
+    virtual QStringList exportFilter() const;
     // The footer after open, refresh and delete: the default shows the
     // row count as "N data".
     virtual void _OnGetTotal();

@@ -6,6 +6,7 @@
 #include "forms/ListReport.h"
 #include "units/CompanySettings.h"
 #include "units/DateRoutines.h"
+#include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
@@ -172,4 +173,14 @@ void TfrmDataTrans::_OnPrepareReport()
     report()->setVariable(QStringLiteral("Tanggal2"), dtp2->date());
     report()->setVariable(QStringLiteral("DirekturUtama"), CompanySetting[cpDirekturUtama]);
     report()->addDataset(QStringLiteral("Company"), companyDataset());
+}
+
+QStringList TfrmDataTrans::exportFilter() const
+{
+    QStringList lines = TfrmData::exportFilter();
+    if (!pnlOptTanggal->isHidden())
+        lines.prepend(QStringLiteral("Periode: %1 s/d %2")
+                          .arg(FormatDateID(QStringLiteral("dd MMMM yyyy"), dateFrom()),
+                               FormatDateID(QStringLiteral("dd MMMM yyyy"), dateTo())));
+    return lines;
 }

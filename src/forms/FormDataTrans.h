@@ -59,6 +59,8 @@ protected:
     void updateActions() override;
     void _OnPrepareReport() override;
     bool companyHasUserName() const override { return false; }
+    // The period of the list under the search keyword.
+    QStringList exportFilter() const override;
 
 private:
     bool m_optionOpen = true;

@@ -4,6 +4,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "forms/SheetFileDialog.h"
 #include "partners/AgenDaftarService.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormDetailAngsuranBooking.h"
@@ -15,7 +16,9 @@
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransInputDokumen.h"
 #include "registration/FormTransUpdateDokumen.h"
+#include "registration/RegistrationDocuments.h"
 #include "registration/RegistrationService.h"
+#include "registration/SiskopatuhSheet.h"
 #include "reports/PrintDocument.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
@@ -28,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +175,18 @@ void TfrmDataAgenDaftar::buildToolBar()
     add(QStringLiteral("SUKET"), [this] { print(dkSuketAgen, 0); });
     add(QStringLiteral("Layout SUKET"), [this] { print(dkSuketAgen, 2); });
     add(QStringLiteral("SISKOPATUH"), [this] { print(dkSiskoPatuh, 0); });
+    add(QStringLiteral("SISKOPATUH ke Excel/CSV"), [this] {
+        // The same data as a spreadsheet for the ministry's upload.
+        if (!canPrint())
+            ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
+        const QString path = AskSheetFile(this, QStringLiteral("Simpan Data SISKOPATUH"), QStringLiteral("SISKOPATUH"), true);
+        if (path.isEmpty())
+            return;
+        const qint64 package = !chkSemuaPaket->isChecked() && !m_idPaket.isNull() ? m_idPaket.toLongLong() : 0;
+        const qint64 partner = !chkSemuaMitra->isChecked() && !m_idAgen.isNull() ? m_idAgen.toLongLong() : 0;
+        SaveSiskopatuhSheet(*KxDB->FDBCon, SiskopatuhCondition(dateFrom(), dateTo(), package, partner), dateFrom(), dateTo(), path);
+        ShowInfo(QStringLiteral("Data SISKOPATUH disimpan ke %1").arg(QDir::toNativeSeparators(path)));
+    });
     tbrFollowUp->addSeparator();
     add(QStringLiteral("Input Dokumen"), [this] {
         const QVariant id = currentId();

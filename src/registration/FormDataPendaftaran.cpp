@@ -9,6 +9,7 @@
 #include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "forms/SheetFileDialog.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "registration/FormDetailAngsuran.h"
 #include "registration/FormTransPindahPaket.h"
@@ -16,7 +17,9 @@
 #include "registration/FormTransBeriFasilitas.h"
 #include "registration/FormTransPendaftaran.h"
 #include "registration/FormTransUpdateDokumen.h"
+#include "registration/RegistrationDocuments.h"
 #include "registration/RegistrationService.h"
+#include "registration/SiskopatuhSheet.h"
 #include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/CompanySettings.h"
@@ -31,6 +34,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -299,6 +303,8 @@ void TfrmDataPendaftaran::buildToolBar()
         _Siskopatuh = tbrFollowUp->addAction(ActionIcon(QStringLiteral("_LapCS")), QStringLiteral("SISKOPATUH"));
         _Suket = tbrFollowUp->addAction(ActionIcon(QStringLiteral("_DataSuratRekom")), QStringLiteral("SUKET UMROH"));
         guarded(_Siskopatuh, [this] { printSiskopatuh(); });
+        _SiskopatuhExcel = tbrFollowUp->addAction(Glyph(glSave), QStringLiteral("SISKOPATUH ke Excel/CSV"));
+        guarded(_SiskopatuhExcel, [this] { saveSiskopatuh(); });
 
         // The small panel of the SUKET: its number and the two buttons.
         pnlSuket = new QFrame(this);
@@ -528,6 +534,19 @@ void TfrmDataPendaftaran::printSiskopatuh()
     if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
         key += QStringLiteral(" and idpakettravel = %1").arg(m_idPaket.toLongLong());
     printGuarded([&key] { PrintDocument(dkSiskoPatuh, key, 0); });
+}
+
+// The same data as a spreadsheet for the ministry's upload.
+void TfrmDataPendaftaran::saveSiskopatuh()
+{
+    if (!canPrint())
+        ShowError(NoRight, true);
+    const QString path = AskSheetFile(this, QStringLiteral("Simpan Data SISKOPATUH"), QStringLiteral("SISKOPATUH"), true);
+    if (path.isEmpty())
+        return;
+    const qint64 package = !chkSemuaPaket->isChecked() && !m_idPaket.isNull() ? m_idPaket.toLongLong() : 0;
+    SaveSiskopatuhSheet(*KxDB->FDBCon, SiskopatuhCondition(dateFrom(), dateTo(), package), dateFrom(), dateTo(), path);
+    ShowInfo(QStringLiteral("Data SISKOPATUH disimpan ke %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmDataPendaftaran::printSuket(int mode)

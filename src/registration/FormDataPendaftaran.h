@@ -48,6 +48,7 @@ public:
     QAction *_DetailAngsur;
     QAction *_Siskopatuh = nullptr;
     QAction *_PindahPaket = nullptr;   // the registration list only
+    QAction *_SiskopatuhExcel = nullptr;
     QAction *_Suket = nullptr;
     QAction *_CetakInvoice = nullptr;
     QAction *_LayoutInvoice = nullptr;
@@ -92,6 +93,7 @@ private:
     void printInvoice(int mode);
     void printSuket(int mode);
     void printSiskopatuh();
+    void saveSiskopatuh();
     void beriFasilitas();
 
     bool m_eliminasi = false;

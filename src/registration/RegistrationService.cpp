@@ -26,7 +26,7 @@ const TDocumentNumberTarget &registrationNumberTarget()
 }
 
 // A registration with a partner is the partner registration menu's.
-int menuOf(const QVariant &idAgen)
+int registrationMenuOf(const QVariant &idAgen)
 {
     return idAgen.isNull() ? miPendaftaran : miPendaftaranMitra;
 }
@@ -609,7 +609,7 @@ TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranI
 
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
 {
-    RequireRight(menuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
+    RequireRight(registrationMenuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
     const TPendaftaranInput in = normalized(input);
     ValidatePendaftaran(in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in, hooks); });
@@ -709,7 +709,7 @@ void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranH
     connection.inTransaction([id, &hooks](TKxConnection &tx) {
         const TPendaftaranState state = LoadPendaftaranState(tx, id, true);
         Check(state.found, GoneMessage());
-        RequireRight(menuOf(state.idAgen), rmDelete);
+        RequireRight(registrationMenuOf(state.idAgen), rmDelete);
         const QString refusal = PendaftaranDeleteRefusal(state);
         Check(refusal.isEmpty(), refusal);
         if (hooks.beforeDelete)

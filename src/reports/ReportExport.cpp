@@ -6,6 +6,7 @@
 #include "reports/ReportTable.h"
 #include "units/KxErrors.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -24,8 +25,16 @@ namespace {
 
 QString csvCell(const QVariant &value)
 {
-    QString text = ReportFormat::isNumber(value) ? ReportFormat::toDecimal(value).toString().replace(QLatin1Char('.'), QLatin1Char(','))
-                                                 : value.toString();
+    QString text;
+    if (ReportFormat::isNumber(value))
+        text = ReportFormat::toDecimal(value).toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    else if (value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    else if (value.typeId() == QMetaType::QDateTime)
+        text = value.toDateTime().toString(value.toDateTime().time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                                                    : QStringLiteral("dd/MM/yyyy HH:mm"));
+    else
+        text = value.toString();
     if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
         text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return text;
@@ -97,6 +106,10 @@ void ReportExport::xlsx(const ReportDocument &doc, const QString &path)
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Laporan");
     lxw_format *money = workbook_add_format(workbook);
     format_set_num_format(money, "#,##0.##");
+    lxw_format *date = workbook_add_format(workbook);
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format *dateTime = workbook_add_format(workbook);
+    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm");
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto &row = table.rows[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -107,6 +120,11 @@ void ReportExport::xlsx(const ReportDocument &doc, const QString &path)
                 // The spreadsheet holds doubles; the value is exact to four
                 // decimals, far inside what a double keeps.
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), ReportFormat::toDecimal(cell).toDouble(), money);
+            } else if (cell.typeId() == QMetaType::QDate || cell.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = cell.toDateTime();
+                lxw_datetime value{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
+                                   double(dt.time().second())};
+                worksheet_write_datetime(sheet, lxw_row_t(r), lxw_col_t(c), &value, dt.time() == QTime(0, 0) ? date : dateTime);
             } else {
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cell.toString().toUtf8().constData(), nullptr);
             }

@@ -15,8 +15,11 @@ bool isRepeatedBand(ReportBandKind kind)
 
 QVariant cellOf(const ReportItem &item)
 {
-    // Numbers stay numbers so that a spreadsheet can add them up.
+    // Numbers stay numbers so that a spreadsheet can add them up, and dates
+    // dates so that it can sort and count them.
     if (ReportFormat::isNumber(item.value))
+        return item.value;
+    if ((item.value.typeId() == QMetaType::QDate || item.value.typeId() == QMetaType::QDateTime) && item.value.toDateTime().isValid())
         return item.value;
     return item.text;
 }

@@ -11,7 +11,7 @@
 // once, repeated column headings once.
 struct ReportTable
 {
-    std::vector<std::vector<QVariant>> rows; // text, or the number itself (Decimal, double)
+    std::vector<std::vector<QVariant>> rows; // text, or the number or date itself (Decimal, double, QDate)
     int columnCount = 0;
 
     static ReportTable fromDocument(const ReportDocument &doc);

@@ -6,7 +6,7 @@
 
 // Rights of one menu index: bit 0 view, 1 insert, 2 edit, 3 delete, 4 print.
 enum RightMask { rmView = 1, rmInsert = 2, rmEdit = 4, rmDelete = 8, rmPrint = 16 };
-constexpr int MenuIndexCount = 66;
+constexpr int MenuIndexCount = 67;
 using TRights = std::array<quint8, MenuIndexCount>;
 
 // The logged-in user. Empty (ids 0, texts empty, no rights) while nobody
@@ -39,7 +39,7 @@ void RequireRight(int menuIndex, int mask);
 
 void ClearRights(TRights &rights);
 // Sets the given bit in byte i for every bit i of the number (indexes 0 to
-// 63; the sets have no members for 64 and 65).
+// 63; the sets have no members for 64 and later).
 void SetRightsFromNumber(TRights &rights, int bit, quint64 number);
 // The members "h01".."h64" of the indexes whose byte has the bit, joined
 // by "," in increasing order; indexes past 63 are never written.

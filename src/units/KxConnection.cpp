@@ -645,6 +645,40 @@ void TKxTransaction::commit()
     m_connection.commit();
 }
 
+TKxSavepoint::TKxSavepoint(TKxConnection &connection)
+    : m_connection(connection)
+{
+    if (!m_connection.inTransaction())
+        throw EProgramError(QStringLiteral("Savepoint di luar transaksi"));
+    const auto joined = g_joined.find(&m_connection);
+    m_failedBefore = joined != g_joined.end() && joined->failed;
+    m_connection.exec(QByteArrayLiteral("SAVEPOINT jelava_part"));
+}
+
+TKxSavepoint::~TKxSavepoint()
+{
+    if (m_done || !m_connection.inTransaction() || m_connection.lostConnection() || doomed(m_connection))
+        return;
+    try {
+        m_connection.exec(QByteArrayLiteral("ROLLBACK TO SAVEPOINT jelava_part"));
+    } catch (...) {
+        // The part's work may still be held: the transaction must not
+        // commit. Marked as a conflict, it is rolled back and run again.
+        setDoomed(m_connection, true);
+        return;
+    }
+    const auto joined = g_joined.find(&m_connection);
+    if (joined != g_joined.end())
+        joined->failed = m_failedBefore;
+}
+
+void TKxSavepoint::release()
+{
+    // Nothing is sent: the next savepoint of the name replaces this one,
+    // and the commit ends them all. A round trip fewer per part.
+    m_done = true;
+}
+
 quint64 RoundTripsSent()
 {
     return roundTrips;

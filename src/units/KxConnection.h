@@ -185,6 +185,32 @@ private:
     bool m_done = false;
 };
 
+// A part of an open transaction that may fail on its own (one row of an
+// import): it leaves scope without release() after a refusal, and what it
+// wrote is rolled back to its savepoint while the rest of the transaction
+// goes on. A conflict (1213) or a lost connection still ends the whole
+// transaction, as the savepoint cannot undo that; so does a failed rollback.
+// Nested guards (a service's own inTransaction joining this one) that
+// failed inside it no longer mark the transaction failed once it has been
+// rolled back to the savepoint. Savepoints follow one another; they do not
+// nest (each replaces the one before).
+class TKxSavepoint
+{
+public:
+    // Requires an open transaction.
+    explicit TKxSavepoint(TKxConnection &connection);
+    ~TKxSavepoint();
+    TKxSavepoint(const TKxSavepoint &) = delete;
+    TKxSavepoint &operator=(const TKxSavepoint &) = delete;
+
+    void release();
+
+private:
+    TKxConnection &m_connection;
+    bool m_done = false;
+    bool m_failedBefore = false;
+};
+
 #include "units/KxErrors.h"
 
 template <class F>

@@ -46,7 +46,8 @@ private slots:
 void MainWindowTest::initTestCase()
 {
     // Screens that other subsystems would register.
-    for (const char *name : {"_DataPendaftaran", "_Pendaftaran", "_Karyawan", "_FeeMarketing", "_Pekerjaan"})
+    for (const char *name : {"_DataPendaftaran", "_Pendaftaran", "_Karyawan", "_FeeMarketing", "_Pekerjaan", "_Peserta",
+                             "_ImporPeserta"})
         RegisterScreen(QString::fromLatin1(name), [] {});
 }
 
@@ -105,6 +106,10 @@ void MainWindowTest::enabling_data()
     // A level with every member of its sets still cannot give index 65:
     // Fee Marketing stays off (-1 stands for the full level below).
     QTest::newRow("fee marketing") << QList<int>{-1, 0} << true << QStringList{"_Karyawan"} << QStringList{"_FeeMarketing"};
+    // The pilgrim import has its own right; importing needs its insert right.
+    QTest::newRow("pilgrim import") << QList<int>{66, 3} << true << QStringList{"_ImporPeserta"} << QStringList{"_Peserta"};
+    QTest::newRow("pilgrim import view only") << QList<int>{66, 1, 4, 31} << true << QStringList{"_Peserta"}
+                                              << QStringList{"_ImporPeserta"};
     // Screens not built yet stay off, whatever the rights.
     QTest::newRow("not available") << QList<int>{28, 31} << true << QStringList{} << QStringList{"_JurnalPending"};
 }
