@@ -4,6 +4,7 @@
 #include "accounting/AccountSettings.h"
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalWriter.h"
+#include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
@@ -176,6 +177,10 @@ private:
         TRowPlan planned;
         TPlanContext ctx{m_main, m_accounts};
         m_routine(ctx, row.key, planned.plan);
+        // A journal kept from a posting whose outcome was lost is the row's.
+        for (TJournalEntry &entry : planned.plan.entries)
+            if (entry.nojurnal.isEmpty())
+                entry.nojurnal = KeptJournalOf(m_accounting, m_main, entry);
         for (std::size_t e = 0; e < planned.plan.entries.size(); ++e) {
             const TJournalEntry &entry = planned.plan.entries[e];
             // A down payment that went its own way meanwhile stays as it is.
@@ -233,8 +238,16 @@ private:
                 hook();
             mainTx.commit();
         } catch (const EDatabaseError &e) {
-            if (e.isConnectionLost() && reopen(m_main) && mainMarked(written))
-                return;
+            if (e.isConnectionLost()) {
+                // The answer was lost, not necessarily the COMMIT: the marks
+                // stored decide. Journals whose marks cannot be read stay;
+                // the next posting of their rows writes over them.
+                const std::optional<bool> marked = ReadCommitOutcome(m_main, [&](TKxConnection &tx) { return marksStored(tx, written); });
+                if (marked == true)
+                    return;
+                if (!marked)
+                    throw EJournalKept(numbersOf(written), reasonOf(e));
+            }
             removeJournals(written, e);
             throw;
         } catch (const std::exception &e) {
@@ -243,16 +256,17 @@ private:
         }
     }
 
-    bool mainMarked(const std::vector<TWrittenJournal> &written)
+    // Every row marked under its journal (true) or none (false); a mixture
+    // cannot come from one transaction and is not taken as either.
+    static bool marksStored(TKxConnection &tx, const std::vector<TWrittenJournal> &written)
     {
-        try {
-            for (const TWrittenJournal &w : written)
-                if (!SourceRowMarked(m_main, w.entry.kind, w.entry.key, w.nojurnal))
-                    return false;
-            return !written.empty();
-        } catch (const std::exception &) {
-            return false;
-        }
+        int marked = 0;
+        for (const TWrittenJournal &w : written)
+            if (SourceRowMarked(tx, w.entry.kind, w.entry.key, w.nojurnal, true))
+                ++marked;
+        if (marked > 0 && marked < int(written.size()))
+            throw EProgramError(QStringLiteral("Tanda posting tersimpan sebagian"));
+        return marked > 0;
     }
 
     // The journals of rows that stay unposted are taken out again.
@@ -347,6 +361,8 @@ TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &account
             result.stopped = run.stopped();
         } catch (const EJournalOrphaned &) {
             throw;
+        } catch (const EJournalKept &) {
+            throw;
         } catch (const std::exception &e) {
             const int failing = std::clamp(run.currentRow(), 0, std::max(int(chunk.size()) - 1, 0));
             const QString nomor = chunk.empty() ? QString() : chunk[std::size_t(failing)].nomor;
@@ -367,6 +383,15 @@ EJournalBatchFailed::EJournalBatchFailed(const QString &nomor, const QString &re
     , m_reason(reason)
     , m_posted(posted)
     , m_cause(std::move(cause))
+{
+}
+
+EJournalKept::EJournalKept(const QStringList &numbers, const QString &error)
+    : EProgramError(QStringLiteral("Koneksi ke database utama terputus saat data ditandai diposting (%2), dan tandanya tidak "
+                                   "dapat dibaca lagi. Jurnal %1 tetap tersimpan di database akuntansi: jalankan posting lagi; "
+                                   "data yang belum bertanda diposting memakai jurnal itu, tanpa jurnal ganda.")
+                        .arg(numbers.join(QStringLiteral(", ")), error))
+    , m_numbers(numbers)
 {
 }
 

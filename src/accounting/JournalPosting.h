@@ -29,8 +29,12 @@ class TKxConnection;
 //     the answer to the accounting COMMIT is lost, the accounting
 //     connection is opened again and main commits only when the accounting
 //     database holds the journals as written, else rolls back. A lost
-//     answer to the main COMMIT is settled the same way by reading the
-//     marks.
+//     answer to the main COMMIT is settled by reading the marks again
+//     (ReadCommitOutcome: causal and locking): marked, the posting stands;
+//     not marked, the journals are deleted; when the marks cannot be read,
+//     the journals stay and EJournalKept names them, and the next posting
+//     of those rows writes over the kept journal (KeptJournalOf) instead
+//     of adding a second one.
 // A deadlock or cluster conflict (1213) re-runs steps 2 to 4.
 
 // A source row of a kind: key and (fee marketing) idx, with its number for
@@ -97,6 +101,19 @@ private:
     QString m_reason;
     int m_posted;
     std::exception_ptr m_cause;
+};
+
+// Journals written and kept in the accounting database while the answer to
+// the main database's COMMIT was lost and the marks could not be read:
+// their numbers; the next posting settles the rows from what is stored.
+class EJournalKept : public EProgramError
+{
+public:
+    EJournalKept(const QStringList &numbers, const QString &error);
+    QStringList numbers() const { return m_numbers; }
+
+private:
+    QStringList m_numbers;
 };
 
 // Journals that the accounting database kept although their source rows
