@@ -307,8 +307,9 @@ TJournalRoutine requireRoutine(TKxConnection &main, int kind)
     const TJournalRoutine routine = JournalRoutineOf(kind);
     if (!routine)
         throw EValidation(QStringLiteral("Belum tersedia"));
-    if (!CheckAccountSettings(main, kind))
-        throw EValidation(AccountSettingsMissingMessage());
+    const QString missing = MissingAccountSetting(main, kind);
+    if (!missing.isEmpty())
+        throw EValidation(missing);
     return routine;
 }
 

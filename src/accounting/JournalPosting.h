@@ -56,8 +56,8 @@ struct TJournalPostResult
 
 // Posts one source row of a kind. Raises EValidation with the routine's
 // message ("Data tidak ditemukan", "Periode tidak valid", "Transaksi sudah
-// diposting", "Akun kas penyimpan belum disetting", ..., "Setting akun
-// belum diisi" when CheckAccountSettings refuses or an account is empty,
+// diposting", "Akun kas penyimpan belum disetting", ..., the setting and
+// currency of an account that is not set (AccountSettingsMissingMessage),
 // "Belum tersedia" for a kind without routine), EDatabaseError for the
 // server's refusals; nothing is written then. Needs the view right of the
 // pending-journal list.
