@@ -7,7 +7,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "registration/CancellationService.h"
 #include "registration/HandoverService.h"
-#include "registration/PaymentService.h"
+#include "payments/PaymentService.h"
 #include "registration/RegistrationService.h"
 #include "schema/SchemaSetup.h"
 #include "stock/StockCard.h"
@@ -273,7 +273,7 @@ Outcome Workstation::pay(const QString &mark, bool cash)
     if (id == 0)
         return Outcome::Refused;
     TPembayaranInput in;
-    in.idPendaftaran = id;
+    in.idInduk = id;
     in.tanggal = KxDB->ServerTime();
     in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPembayaranAngsuran);
     in.idKaryawan = 1;
@@ -285,7 +285,7 @@ Outcome Workstation::pay(const QString &mark, bool cash)
     in.noAc = mark;
     in.nominal = Decimal(qint64(1 + m_random.bounded(5)) * 1000000);
     in.uangMuka = !DownPaymentOf(main(), id).isValid();
-    SavePembayaran(main(), in);
+    SavePembayaran(main(), lkPendaftaran, in);
     return Outcome::Saved;
 }
 

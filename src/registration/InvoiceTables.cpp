@@ -1,7 +1,7 @@
 #include "registration/InvoiceTables.h"
 
-#include "registration/RegistrationBalance.h"
 #include "masters/CurrencyRates.h"
+#include "payments/LedgerBalance.h"
 #include "registration/AngsuranPerPeserta.h"
 #include "reports/ReportFormat.h"
 #include "units/KxDB.h"

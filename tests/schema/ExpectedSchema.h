@@ -180,6 +180,7 @@ column idkelurahan|INT(11)|NOT NULL DEFAULT 0
 column pendidikan|ENUM('TK','SD','SMP','SMA','D1','D2','D3','D4','S1','S2','S3','Tidak Bersekolah')|NULL
 column nobpjs|VARCHAR(100)|DEFAULT NULL
 column kewarganegaraan|VARCHAR(3)|DEFAULT 'WNI'
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idpeserta
 key noktp|unique|noktp
 key nama|index|nama
@@ -367,7 +368,7 @@ key idagen|index|idagen
 key agen_paket|index|idagen,idpakettravel
 key idbooking|index|idbooking
 key idtipekamar|index|idtipekamar
-key idpendaftaranonline|index|idpendaftaranonline
+key idpendaftaranonline|unique|idpendaftaranonline
 key tanpadp|index|tanpadp
 key idtempatkerjapeserta|index|idtempatkerjapeserta
 fk pendaftaran_agen|idagen|agen|idagen|RESTRICT|CASCADE
@@ -1079,6 +1080,7 @@ column bayar|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column kodeuangtitipan|CHAR(3)|DEFAULT NULL
 column titipan|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column lunas|TINYINT(1)|NOT NULL DEFAULT 0
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idbooking
 key agen_paket|unique|idagen,idpakettravel
 key idkaryawan|index|idkaryawan

@@ -5,7 +5,7 @@
 // the proposed amount, a zero payment applying the deposits, the refusals,
 // and rates with four decimals where binary floating point goes wrong.
 
-#include "registration/PaymentAllocation.h"
+#include "payments/PaymentAllocation.h"
 #include "units/KxErrors.h"
 #include "TestMain.h"
 
