@@ -432,6 +432,7 @@ CREATE TABLE `agendeposit` (
   `idkaryawan` INT(11) NULL,
   `keterangan` VARCHAR(200) NULL,
   `idpenyimpan` INT(11) NULL DEFAULT 0,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`iddeposit`),
   UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
@@ -1474,6 +1475,7 @@ CREATE TABLE `feemarketing` (
   `tanggal` DATETIME NULL,
   `total` DECIMAL(19,4) NULL DEFAULT 0.0000,
   `keterangan` VARCHAR(200) NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`),
   UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
@@ -1619,6 +1621,7 @@ CREATE TABLE `bayarbiaya` (
   `keterangan` VARCHAR(50) DEFAULT '',
   `posted` TINYINT(1) DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idbayarbiaya`),
   KEY `kodeuang` (`kodeuang`),
   KEY `idpenyimpan` (`idpenyimpan`),
@@ -1703,6 +1706,7 @@ CREATE TABLE `layananbeli` (
   `idpenyimpan` INT(11) NULL DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idlayananbeli`),
   UNIQUE KEY `nomor` (`nomor`),
   KEY `tanggal` (`tanggal`),

@@ -1056,6 +1056,7 @@ column keluar|DECIMAL(19,4)|NULL DEFAULT 0.0000
 column idkaryawan|INT(11)|NULL
 column keterangan|VARCHAR(200)|NULL
 column idpenyimpan|INT(11)|NULL DEFAULT 0
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|iddeposit
 key nomor|unique|nomor
 table booking
@@ -1186,6 +1187,7 @@ column nomor|VARCHAR(20)|NULL
 column tanggal|DATETIME|NULL
 column total|DECIMAL(19,4)|NULL DEFAULT 0.0000
 column keterangan|VARCHAR(200)|NULL
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|id
 key nomor|unique|nomor
 table feemarketingdtl
@@ -1305,6 +1307,7 @@ column nominal|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column keterangan|VARCHAR(50)|DEFAULT ''
 column posted|TINYINT(1)|DEFAULT 0
 column nojurnal|VARCHAR(20)|DEFAULT NULL
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idbayarbiaya
 key kodeuang|index|kodeuang
 key idpenyimpan|index|idpenyimpan
