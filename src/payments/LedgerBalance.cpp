@@ -19,25 +19,24 @@ QString amountsText(const TLedger &ledger, const QString &alias, const QString &
 
 Decimal TLedgerBalance::totalBiaya() const
 {
-    Decimal sum;
-    for (const TBalanceRow &r : rows)
-        sum += r.biaya * r.kurs;
-    return sum;
+    return inReference(&TBalanceRow::biaya);
 }
 
 Decimal TLedgerBalance::sudahBayar() const
 {
-    Decimal sum;
-    for (const TBalanceRow &r : rows)
-        sum += r.bayar * r.kurs;
-    return sum;
+    return inReference(&TBalanceRow::bayar);
 }
 
 Decimal TLedgerBalance::totalTitipan() const
 {
+    return inReference(&TBalanceRow::titipan);
+}
+
+Decimal TLedgerBalance::inReference(Decimal TBalanceRow::*amount) const
+{
     Decimal sum;
     for (const TBalanceRow &r : rows)
-        sum += r.titipan * r.kurs;
+        sum += r.*amount * r.kurs;
     return sum;
 }
 

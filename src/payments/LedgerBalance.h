@@ -42,6 +42,8 @@ struct TLedgerBalance
     // summed at today's rates, is not above 0.
     bool lunas() const;
     const TBalanceRow *row(const QString &kodeUang) const;
+    // One amount of every row times its rate, summed.
+    Decimal inReference(Decimal TBalanceRow::*amount) const;
 };
 
 // Reads the balance of a registration or booking ordered by currency, at
