@@ -10,11 +10,14 @@
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
+#include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -33,6 +36,57 @@ QStringList numbersOf(const std::vector<TWrittenJournal> &written)
         if (!w.entry.removeOnly)
             numbers << w.nojurnal;
     return numbers;
+}
+
+// The journals this program kept after a lost answer to the main COMMIT
+// whose outcome could not be read, by the row each was written for. The
+// next posting of such a row writes over its own kept journal instead of
+// adding a second one. Only this program knows their numbers: a journal
+// another workstation has written, and may still be committing, is never
+// taken (on a cluster two offices posting one row at once would otherwise
+// share a number, and the one that lost would delete the winner's journal).
+using TKeptKey = std::tuple<int, qint64, int>;
+
+TKeptKey keptKey(const TJournalEntry &entry)
+{
+    return {entry.kind, entry.key.id, entry.key.idx};
+}
+
+std::map<TKeptKey, QString> &keptJournals()
+{
+    static std::map<TKeptKey, QString> kept;
+    return kept;
+}
+
+QMutex &keptMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void rememberKept(const std::vector<TWrittenJournal> &written)
+{
+    QMutexLocker lock(&keptMutex());
+    for (const TWrittenJournal &w : written)
+        if (!w.entry.removeOnly)
+            keptJournals()[keptKey(w.entry)] = w.nojurnal;
+}
+
+// Stored or taken out: no longer kept.
+void forgetKept(const std::vector<TWrittenJournal> &written)
+{
+    QMutexLocker lock(&keptMutex());
+    for (const TWrittenJournal &w : written)
+        keptJournals().erase(keptKey(w.entry));
+}
+
+QString keptJournalOf(const TJournalEntry &entry)
+{
+    if (entry.removeOnly)
+        return QString();
+    QMutexLocker lock(&keptMutex());
+    const auto found = keptJournals().find(keptKey(entry));
+    return found == keptJournals().end() ? QString() : found->second;
 }
 
 // The text of a failure as the screens show it.
@@ -177,10 +231,11 @@ private:
         TRowPlan planned;
         TPlanContext ctx{m_main, m_accounts};
         m_routine(ctx, row.key, planned.plan);
-        // A journal kept from a posting whose outcome was lost is the row's.
+        // A journal this program kept from a posting whose outcome was lost
+        // is the row's.
         for (TJournalEntry &entry : planned.plan.entries)
             if (entry.nojurnal.isEmpty())
-                entry.nojurnal = KeptJournalOf(m_accounting, m_main, entry);
+                entry.nojurnal = keptJournalOf(entry);
         for (std::size_t e = 0; e < planned.plan.entries.size(); ++e) {
             const TJournalEntry &entry = planned.plan.entries[e];
             // A down payment that went its own way meanwhile stays as it is.
@@ -237,16 +292,21 @@ private:
             if (auto hook = JournalPostingHooks().beforeMainCommit)
                 hook();
             mainTx.commit();
+            forgetKept(written);
         } catch (const EDatabaseError &e) {
             if (e.isConnectionLost()) {
                 // The answer was lost, not necessarily the COMMIT: the marks
                 // stored decide. Journals whose marks cannot be read stay;
                 // the next posting of their rows writes over them.
                 const std::optional<bool> marked = ReadCommitOutcome(m_main, [&](TKxConnection &tx) { return marksStored(tx, written); });
-                if (marked == true)
+                if (marked == true) {
+                    forgetKept(written);
                     return;
-                if (!marked)
+                }
+                if (!marked) {
+                    rememberKept(written);
                     throw EJournalKept(numbersOf(written), reasonOf(e));
+                }
             }
             removeJournals(written, e);
             throw;
@@ -286,6 +346,7 @@ private:
                 tx.exec(QStringLiteral("delete from ak_jurnal_detail where nojurnal in (%1)").arg(list));
                 tx.exec(QStringLiteral("delete from ak_jurnal where nojurnal in (%1)").arg(list));
             });
+            forgetKept(written);
         } catch (const std::exception &e) {
             throw EJournalOrphaned(numbers, reasonOf(cause) + QStringLiteral("; ") + reasonOf(e));
         }
@@ -389,8 +450,9 @@ EJournalBatchFailed::EJournalBatchFailed(const QString &nomor, const QString &re
 
 EJournalKept::EJournalKept(const QStringList &numbers, const QString &error)
     : EProgramError(QStringLiteral("Koneksi ke database utama terputus saat data ditandai diposting (%2), dan tandanya tidak "
-                                   "dapat dibaca lagi. Jurnal %1 tetap tersimpan di database akuntansi: jalankan posting lagi; "
-                                   "data yang belum bertanda diposting memakai jurnal itu, tanpa jurnal ganda.")
+                                   "dapat dibaca lagi. Jurnal %1 tetap tersimpan di database akuntansi: jalankan posting lagi "
+                                   "sebelum program ini ditutup; data yang belum bertanda diposting memakai jurnal itu, "
+                                   "tanpa jurnal ganda. Bila program sudah ditutup, jelavactl journal check menunjukkannya.")
                         .arg(numbers.join(QStringLiteral(", ")), error))
     , m_numbers(numbers)
 {

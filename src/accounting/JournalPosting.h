@@ -33,7 +33,7 @@ class TKxConnection;
 //     (ReadCommitOutcome: causal and locking): marked, the posting stands;
 //     not marked, the journals are deleted; when the marks cannot be read,
 //     the journals stay and EJournalKept names them, and the next posting
-//     of those rows writes over the kept journal (KeptJournalOf) instead
+//     of those rows by this program writes over its kept journal instead
 //     of adding a second one.
 // A deadlock or cluster conflict (1213) re-runs steps 2 to 4.
 

@@ -211,19 +211,3 @@ bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, c
     return !row->isEmpty() && row->valueAt(0, 0).toInt() == 1 && row->textAt(0, 1) == nojurnal;
 }
 
-QString KeptJournalOf(TKxConnection &accounting, TKxConnection &main, const TJournalEntry &entry)
-{
-    if (entry.removeOnly)
-        return QString();
-    const auto found = accounting.select(QStringLiteral("select nojurnal from ak_jurnal where nama_transaksi = %1 and notrans = %2 "
-                                                        "and nobukti = %3 and tanggal = %4 order by nojurnal")
-                                             .arg(QuoteStr(entry.description), QuoteStr(entry.notrans), QuoteStr(entry.nobukti),
-                                                  QuoteDateTime(entry.tanggal)));
-    const TJournalSource &source = sourceOf(entry.kind);
-    for (int r = 0; r < found->recordCount(); ++r) {
-        const QString number = found->textAt(r, 0);
-        if (main.select(QStringLiteral("select 1 from %1 where nojurnal = %2 limit 1").arg(source.table, QuoteStr(number)))->isEmpty())
-            return number;
-    }
-    return QString();
-}

@@ -61,11 +61,3 @@ private:
 // commit whose answer was lost); with lock the row is read FOR UPDATE, so
 // that the read waits for a transaction still holding it.
 bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal, bool lock = false);
-
-// A journal the accounting database kept for the entry's source row
-// although the row was never marked (the answer to the main database's
-// COMMIT was lost and could not be read): the header with the entry's
-// description, numbers and date that no source row of the kind holds.
-// Empty when there is none. The next posting of the row writes over it
-// instead of adding a second journal.
-QString KeptJournalOf(TKxConnection &accounting, TKxConnection &main, const TJournalEntry &entry);
