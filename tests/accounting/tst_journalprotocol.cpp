@@ -11,6 +11,7 @@
 
 #include "AccountingFixture.h"
 #include "RowLockWait.h"
+#include "accounting/JournalCheck.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "units/KxErrors.h"
@@ -91,6 +92,11 @@ void VerifyConsistent()
     QCOMPARE(Value(*main, QStringLiteral("select count(*) from pendaftarbayar where posted = 0 and nojurnal is not null"))
                  .toInt(),
              0);
+    // The auditor's check of the command line agrees.
+    const TJournalCheck check = CheckJournals(*main, *ak);
+    QVERIFY(check.postedWithoutJournal.empty());
+    QVERIFY(check.unpostedNotPending.empty());
+    QVERIFY(check.journalWithoutSource.empty());
 }
 
 } // namespace
