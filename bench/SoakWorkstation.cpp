@@ -7,7 +7,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "registration/CancellationService.h"
 #include "registration/HandoverService.h"
-#include "registration/PaymentService.h"
+#include "payments/PaymentService.h"
 #include "registration/RegistrationService.h"
 #include "schema/SchemaSetup.h"
 #include "stock/StockCard.h"
@@ -19,7 +19,11 @@
 #include "units/ConflictCount.h"
 #include "units/StatementTrace.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -273,7 +277,7 @@ Outcome Workstation::pay(const QString &mark, bool cash)
     if (id == 0)
         return Outcome::Refused;
     TPembayaranInput in;
-    in.idPendaftaran = id;
+    in.idInduk = id;
     in.tanggal = KxDB->ServerTime();
     in.nomorUsulan = in.nomor = ProposeDocumentNumber(main(), dkPembayaranAngsuran);
     in.idKaryawan = 1;
@@ -285,7 +289,7 @@ Outcome Workstation::pay(const QString &mark, bool cash)
     in.noAc = mark;
     in.nominal = Decimal(qint64(1 + m_random.bounded(5)) * 1000000);
     in.uangMuka = !DownPaymentOf(main(), id).isValid();
-    SavePembayaran(main(), in);
+    SavePembayaran(main(), lkPendaftaran, in);
     return Outcome::Saved;
 }
 
@@ -565,6 +569,34 @@ int RunSoakWorker(const TSoakWorker &worker)
     return w.run();
 }
 
+static QStringList RunJournalCheck(const TSoakSetup &setup)
+{
+    const QString jelavactl = QCoreApplication::applicationDirPath() + QStringLiteral("/jelavactl");
+    if (!QFileInfo(jelavactl).isExecutable())
+        return {QStringLiteral("jelavactl tidak ditemukan di %1").arg(jelavactl)};
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), qEnvironmentVariable("JELAVA_TEST_PASSWORD"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(jelavactl, {QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--host"), setup.servers.value(0),
+                        QStringLiteral("--port"), QStringLiteral("3306"), QStringLiteral("--user"),
+                        qEnvironmentVariable("JELAVA_TEST_USER", QStringLiteral("root")), QStringLiteral("--database"),
+                        setup.database, QStringLiteral("--accounting-database"), setup.database + QStringLiteral("_ak")});
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return {QStringLiteral("jelavactl journal check tidak selesai")};
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    QStringList findings;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString err = QString::fromUtf8(p.readAllStandardError()).simplified();
+    findings << QStringLiteral("jelavactl journal check (status %1): %2").arg(p.exitCode()).arg((out + QLatin1Char(' ') + err).trimmed().left(2000));
+    return findings;
+}
+
 TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TSoakCounts> &workers)
 {
     TSoakCheckResult result;
@@ -635,6 +667,9 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
                                                 .arg(ak));
     for (const QString &j : unmarked)
         result.messages << QStringLiteral("jurnal tanpa data yang diposting: %1").arg(j);
+    // The auditor's check of the command line agrees: every money row is
+    // posted with its journal or waits in its pending list.
+    result.messages << RunJournalCheck(setup);
 
     // What the workstations were told: stored saves are there, failed ones
     // are not.

@@ -70,5 +70,6 @@ struct TSoakCheckResult
 // paid and held totals per currency equal its payment lines (plus what a
 // transfer moved in), the stock equals its movements, every journal
 // balances and every posted row has its journal, every save reported
-// stored is there and none reported failed is.
+// stored is there and none reported failed is, and `jelavactl journal
+// check` (beside the soak's program) finds nothing.
 TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TSoakCounts> &workers);

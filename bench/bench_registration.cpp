@@ -7,7 +7,7 @@
 
 #include "BenchSupport.h"
 #include "SchemaFixture.h"
-#include "registration/PaymentService.h"
+#include "payments/PaymentService.h"
 #include "registration/RegistrationService.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
@@ -103,14 +103,14 @@ int main(int argc, char **argv)
         timer.start();
         const TSavedPendaftaran saved = SavePendaftaran(connection, registration());
         TPembayaranInput dp;
-        dp.idPendaftaran = saved.id;
+        dp.idInduk = saved.id;
         dp.tanggal = QDateTime(QDate(2026, 12, 10), QTime(9, 35));
         dp.nomorUsulan = dp.nomor = QStringLiteral("A00000001");
         dp.idKaryawan = 1;
         dp.idPenyimpan = 1;
         dp.nominal = Decimal(10000000);
         dp.uangMuka = true;
-        SavePembayaran(connection, dp);
+        SavePembayaran(connection, lkPendaftaran, dp);
         service.push_back(timer.nsecsElapsed() / 1e6);
         roundTrips = RoundTripsSent() - before;
         SetStatementTrace(nullptr);

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 seconds=${JELAVA_SOAK_SECONDS:-60}
 pause=${JELAVA_SOAK_PAUSE_MS:-20}   # the longest pause after a save (ms)
-"$here/scripts/setup.sh" soak_cluster >/dev/null
+"$here/scripts/setup.sh" soak_cluster jelavactl >/dev/null
 
 eval "$("$here/scripts/testserver.sh" start)"
 single_dir=$JELAVA_TEST_DIR

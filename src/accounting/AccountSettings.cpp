@@ -1,6 +1,7 @@
 #include "accounting/AccountSettings.h"
 
 #include "accounting/JournalSourceKind.h"
+#include "masters/CurrencyRates.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
@@ -65,9 +66,13 @@ QString AccountSettingName(int setting)
     return setting >= 1 && setting <= AccountSettingCount ? settingNames()[setting - 1] : QString();
 }
 
-QString AccountSettingsMissingMessage()
+QString AccountSettingsMissingMessage(int setting, const QString &currency)
 {
-    return QStringLiteral("Setting akun belum diisi");
+    if (setting <= 0)
+        return QStringLiteral("Setting akun belum diisi (Jurnal Setting)");
+    const QString name = AccountSettingName(setting).isEmpty() ? QStringLiteral("nomor %1").arg(setting)
+                                                               : QStringLiteral("\"%1\"").arg(AccountSettingName(setting));
+    return QStringLiteral("Setting akun %1 untuk %2 belum diisi (Jurnal Setting)").arg(name, currency.trimmed());
 }
 
 QString ReferenceCurrencyOrEmpty(TKxConnection &main)
@@ -107,19 +112,20 @@ QString GetSettingAccount(TKxConnection &main, int setting, const QString &curre
     return readAccount(main, setting, currency);
 }
 
-bool CheckAccountSettings(TKxConnection &main, int kind)
+QString MissingAccountSetting(TKxConnection &main, int kind)
 {
-    const auto counts = main.select(
-        QStringLiteral("select count(*), count(*) - count(kodeakun) from settingakun"));
-    const bool complete = counts->valueAt(0, 0).toLongLong() > 0 && counts->valueAt(0, 1).toLongLong() == 0;
-    if (!complete)
-        return false;
+    const auto empty = main.select(QStringLiteral("select idsetting, kodeuang from settingakun where kodeakun is null "
+                                                  "order by idsetting, kodeuang limit 1"));
+    if (!empty->isEmpty())
+        return AccountSettingsMissingMessage(empty->valueAt(0, 0).toInt(), empty->textAt(0, 1));
+    if (main.select(QStringLiteral("select 1 from settingakun limit 1"))->isEmpty())
+        return AccountSettingsMissingMessage();
     const TJournalSource *source = FindJournalSource(kind);
     if (!source)
-        return true;
-    const QString reference = ReferenceCurrencyOrEmpty(main);
+        return QString();
+    const QString reference = ReferenceCurrency(main);
     for (int setting : source->settings)
         if (GetSettingAccount(main, setting, reference).isEmpty())
-            return false;
-    return true;
+            return AccountSettingsMissingMessage(setting, reference);
+    return QString();
 }

@@ -16,9 +16,12 @@ constexpr int AccountSettingCount = 24;
 // paket haji" ...); empty for other numbers.
 QString AccountSettingName(int setting);
 
-// "Setting akun belum diisi": the refusal of a posting whose accounts are
-// not all set.
-QString AccountSettingsMissingMessage();
+// The refusal of a posting whose accounts are not all set, naming the
+// setting and its currency so that the user knows what to fill in "Jurnal
+// Setting": "Setting akun \"Titipan pembayaran peserta\" untuk USD belum
+// diisi (Jurnal Setting)". Without a setting (an empty table): "Setting
+// akun belum diisi (Jurnal Setting)".
+QString AccountSettingsMissingMessage(int setting = 0, const QString &currency = QString());
 
 // The reference currency (`matauang.acuan` = 1); empty when there is none.
 QString ReferenceCurrencyOrEmpty(TKxConnection &main);
@@ -37,8 +40,9 @@ void SeedAccountSettings(TKxConnection &main);
 // it outside a transaction.
 QString GetSettingAccount(TKxConnection &main, int setting, const QString &currency);
 
-// True when the settings are complete enough to post the kind: the table
+// Empty when the settings are complete enough to post the kind: the table
 // has rows and none of them lacks its account (null), and each setting the
-// kind needs has an account for the reference currency. Kind 15 needs none,
-// kind 16 only setting 24. A kind without a source needs nothing here.
-bool CheckAccountSettings(TKxConnection &main, int kind);
+// kind needs has an account for the reference currency. Otherwise the
+// refusal naming the first setting missing. Kind 15 needs none, kind 16
+// only setting 24. A kind without a source needs nothing here.
+QString MissingAccountSetting(TKxConnection &main, int kind);

@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"
+#include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -128,6 +129,7 @@ const TFieldSet<TBayarBiayaInput> &BayarBiayaFields()
             {QStringLiteral("kodeuang"), &TBayarBiayaInput::kodeUang, QStringLiteral("Mata uang"), 3},
             {QStringLiteral("kurs"), &TBayarBiayaInput::kurs, QStringLiteral("Kurs")},
             {QStringLiteral("nominal"), &TBayarBiayaInput::nominal, QStringLiteral("Total Bayar")},
+            {QStringLiteral("versi"), &TBayarBiayaInput::versi, QStringLiteral("Versi"), 0, ffNoWrite},
         },
         {DetailOf(&TBayarBiayaInput::lines, &BayarPerJamaahFields)}};
     return set;
@@ -191,6 +193,8 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
     fillLineCurrencies(main, lines);
     if (kind.perJamaah)
         in.nominal = TotalBayarPerJamaah(lines);
+    // A kind paid once, not per pilgrim, takes the amount typed.
+    NotNegative(in.nominal, QStringLiteral("Total Bayar"), QStringLiteral("nominal"));
 
     TKxSQL values;
     values.Set(QStringLiteral("idbiayaluar"), QString::number(in.idBiayaLuar.toLongLong()))
@@ -204,6 +208,8 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
         .Set(QStringLiteral("nominal"), FloatToSQL(in.nominal))
         .Set(QStringLiteral("keterangan"), QuoteStr(in.keterangan))
         .Set(QStringLiteral("posted"), QStringLiteral("0"));
+    if (!in.id.isNull())
+        values.Set(QStringLiteral("versi"), NextVersionLiteral());
     return main.inTransaction([&](TKxConnection &tx) {
         if (!in.id.isNull()) {
             const auto stored = tx.select(QStringLiteral("select posted from bayarbiaya where idbayarbiaya=%1 for update")
@@ -212,6 +218,8 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
                 throw EValidation(GoneMessage());
             if (stored->valueAt(0, 0).toInt() == 1)
                 throw EValidation(PostedPaymentMessage());
+            // Another workstation's change since the form loaded it.
+            CheckDocumentVersion(tx, QStringLiteral("bayarbiaya"), QStringLiteral("idbayarbiaya"), in.id.toLongLong(), in.versi);
         }
         refuseHeldRegistrations(tx, in, lines);
         // The split goes under the key the insert produced, never one

@@ -42,6 +42,9 @@ struct TBayarBiayaInput
     QString keterangan;
     bool posted = false;    // read only: a posted payment is not changed
     std::vector<TBayarPerJamaah> lines;
+    // The version of the stored payment the form loaded (`versi`); -1 when
+    // nothing was loaded to compare.
+    int versi = -1;
 };
 
 // The columns of `bayarbiaya` and of its lines `bayarperjamaah` for the

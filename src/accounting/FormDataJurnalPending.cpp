@@ -256,6 +256,10 @@ int TfrmDataJurnalPending::postAll()
                             qryDaftar->textAt(r, cNomor)});
     if (rows.empty())
         return 0;
+    // Every row of the list is posted at once: the user agrees to the count
+    // first.
+    if (!Confirm(QStringLiteral("%1 data akan diposting ke jurnal. Lanjutkan?").arg(int(rows.size()))))
+        return 0;
     const QVariant currentId = qryDaftar->recNo() >= 0 ? qryDaftar->value(QStringLiteral("id")) : QVariant();
     m_running = true;
     m_stopRequested = false;

@@ -239,6 +239,7 @@ TBayarBiayaInput TfrmTransBayarBiayaLuar::input() const
     in.nominal = m_total;
     in.keterangan = edtKeterangan->text();
     in.lines = peserta->lines();
+    in.versi = m_versi;
     return in;
 }
 
@@ -326,6 +327,7 @@ void TfrmTransBayarBiayaLuar::_OnClearForm()
     dtpTanggal->setDate(now.date());
     dtpJam->setTime(now.time());
     SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
+    m_versi = -1;
     m_biaya = TBiayaLuarInfo();
     ClearEditKey(biayaLuar.edit);
     setCurrency(QString());
@@ -372,6 +374,7 @@ void TfrmTransBayarBiayaLuar::_OnLoad()
     m_kurs = stored.kurs;
     edtKurs->setText(money(m_kurs));
     peserta->setLines(stored.lines);
+    m_versi = stored.versi;
     updateTotal();
     setEntryStarted(false);
 }

@@ -76,6 +76,7 @@ private:
     QString m_kodeUang;
     Decimal m_kurs;
     Decimal m_total;
+    int m_versi = -1;              // the version of the stored payment loaded
     std::vector<TKasPenyimpan> m_kas;
 };
 

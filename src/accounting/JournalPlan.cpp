@@ -1,6 +1,7 @@
 #include "accounting/JournalPlan.h"
 
 #include "accounting/AccountSettings.h"
+#include "masters/CurrencyRates.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -59,18 +60,16 @@ QString TAccountResolver::setting(int setting, const QString &currency)
         found = m_settings.insert(key, account);
     }
     if (found->isEmpty())
-        throw EValidation(AccountSettingsMissingMessage());
+        throw EValidation(AccountSettingsMissingMessage(setting, currency));
     return *found;
 }
 
 QString TAccountResolver::referenceCurrency()
 {
     if (!m_referenceRead) {
-        const auto row = m_main.select(QStringLiteral("select kodeuang, kursjual from matauang where acuan=1 limit 1"));
-        if (row->isEmpty())
-            throw EValidation(QStringLiteral("Mata uang acuan belum ditentukan"));
-        m_reference = row->text(0);
-        m_referenceRate = row->decimalAt(0, 1);
+        const TCurrencyRates rates = LoadCurrencyRates(m_main);
+        m_reference = rates.kodeUangAcuan;
+        m_referenceRate = rates.of(m_reference);
         m_referenceRead = true;
     }
     return m_reference;
@@ -92,7 +91,7 @@ QString TAccountResolver::yearCashAccount(int year)
         found = m_yearCash.insert(year, row->isEmpty() ? QString() : row->text(0).trimmed());
     }
     if (found->isEmpty())
-        throw EValidation(AccountSettingsMissingMessage());
+        throw EValidation(QStringLiteral("Akun kas tahun %1 belum diisi di database akuntansi").arg(year));
     return *found;
 }
 

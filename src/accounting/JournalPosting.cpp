@@ -4,16 +4,20 @@
 #include "accounting/AccountSettings.h"
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalWriter.h"
+#include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
 
+#include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -32,6 +36,57 @@ QStringList numbersOf(const std::vector<TWrittenJournal> &written)
         if (!w.entry.removeOnly)
             numbers << w.nojurnal;
     return numbers;
+}
+
+// The journals this program kept after a lost answer to the main COMMIT
+// whose outcome could not be read, by the row each was written for. The
+// next posting of such a row writes over its own kept journal instead of
+// adding a second one. Only this program knows their numbers: a journal
+// another workstation has written, and may still be committing, is never
+// taken (on a cluster two offices posting one row at once would otherwise
+// share a number, and the one that lost would delete the winner's journal).
+using TKeptKey = std::tuple<int, qint64, int>;
+
+TKeptKey keptKey(const TJournalEntry &entry)
+{
+    return {entry.kind, entry.key.id, entry.key.idx};
+}
+
+std::map<TKeptKey, QString> &keptJournals()
+{
+    static std::map<TKeptKey, QString> kept;
+    return kept;
+}
+
+QMutex &keptMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void rememberKept(const std::vector<TWrittenJournal> &written)
+{
+    QMutexLocker lock(&keptMutex());
+    for (const TWrittenJournal &w : written)
+        if (!w.entry.removeOnly)
+            keptJournals()[keptKey(w.entry)] = w.nojurnal;
+}
+
+// Stored or taken out: no longer kept.
+void forgetKept(const std::vector<TWrittenJournal> &written)
+{
+    QMutexLocker lock(&keptMutex());
+    for (const TWrittenJournal &w : written)
+        keptJournals().erase(keptKey(w.entry));
+}
+
+QString keptJournalOf(const TJournalEntry &entry)
+{
+    if (entry.removeOnly)
+        return QString();
+    QMutexLocker lock(&keptMutex());
+    const auto found = keptJournals().find(keptKey(entry));
+    return found == keptJournals().end() ? QString() : found->second;
 }
 
 // The text of a failure as the screens show it.
@@ -176,6 +231,11 @@ private:
         TRowPlan planned;
         TPlanContext ctx{m_main, m_accounts};
         m_routine(ctx, row.key, planned.plan);
+        // A journal this program kept from a posting whose outcome was lost
+        // is the row's.
+        for (TJournalEntry &entry : planned.plan.entries)
+            if (entry.nojurnal.isEmpty())
+                entry.nojurnal = keptJournalOf(entry);
         for (std::size_t e = 0; e < planned.plan.entries.size(); ++e) {
             const TJournalEntry &entry = planned.plan.entries[e];
             // A down payment that went its own way meanwhile stays as it is.
@@ -232,9 +292,22 @@ private:
             if (auto hook = JournalPostingHooks().beforeMainCommit)
                 hook();
             mainTx.commit();
+            forgetKept(written);
         } catch (const EDatabaseError &e) {
-            if (e.isConnectionLost() && reopen(m_main) && mainMarked(written))
-                return;
+            if (e.isConnectionLost()) {
+                // The answer was lost, not necessarily the COMMIT: the marks
+                // stored decide. Journals whose marks cannot be read stay;
+                // the next posting of their rows writes over them.
+                const std::optional<bool> marked = ReadCommitOutcome(m_main, [&](TKxConnection &tx) { return marksStored(tx, written); });
+                if (marked == true) {
+                    forgetKept(written);
+                    return;
+                }
+                if (!marked) {
+                    rememberKept(written);
+                    throw EJournalKept(numbersOf(written), reasonOf(e));
+                }
+            }
             removeJournals(written, e);
             throw;
         } catch (const std::exception &e) {
@@ -243,16 +316,17 @@ private:
         }
     }
 
-    bool mainMarked(const std::vector<TWrittenJournal> &written)
+    // Every row marked under its journal (true) or none (false); a mixture
+    // cannot come from one transaction and is not taken as either.
+    static bool marksStored(TKxConnection &tx, const std::vector<TWrittenJournal> &written)
     {
-        try {
-            for (const TWrittenJournal &w : written)
-                if (!SourceRowMarked(m_main, w.entry.kind, w.entry.key, w.nojurnal))
-                    return false;
-            return !written.empty();
-        } catch (const std::exception &) {
-            return false;
-        }
+        int marked = 0;
+        for (const TWrittenJournal &w : written)
+            if (SourceRowMarked(tx, w.entry.kind, w.entry.key, w.nojurnal, true))
+                ++marked;
+        if (marked > 0 && marked < int(written.size()))
+            throw EProgramError(QStringLiteral("Tanda posting tersimpan sebagian"));
+        return marked > 0;
     }
 
     // The journals of rows that stay unposted are taken out again.
@@ -272,6 +346,7 @@ private:
                 tx.exec(QStringLiteral("delete from ak_jurnal_detail where nojurnal in (%1)").arg(list));
                 tx.exec(QStringLiteral("delete from ak_jurnal where nojurnal in (%1)").arg(list));
             });
+            forgetKept(written);
         } catch (const std::exception &e) {
             throw EJournalOrphaned(numbers, reasonOf(cause) + QStringLiteral("; ") + reasonOf(e));
         }
@@ -293,8 +368,9 @@ TJournalRoutine requireRoutine(TKxConnection &main, int kind)
     const TJournalRoutine routine = JournalRoutineOf(kind);
     if (!routine)
         throw EValidation(QStringLiteral("Belum tersedia"));
-    if (!CheckAccountSettings(main, kind))
-        throw EValidation(AccountSettingsMissingMessage());
+    const QString missing = MissingAccountSetting(main, kind);
+    if (!missing.isEmpty())
+        throw EValidation(missing);
     return routine;
 }
 
@@ -347,6 +423,8 @@ TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &account
             result.stopped = run.stopped();
         } catch (const EJournalOrphaned &) {
             throw;
+        } catch (const EJournalKept &) {
+            throw;
         } catch (const std::exception &e) {
             const int failing = std::clamp(run.currentRow(), 0, std::max(int(chunk.size()) - 1, 0));
             const QString nomor = chunk.empty() ? QString() : chunk[std::size_t(failing)].nomor;
@@ -367,6 +445,16 @@ EJournalBatchFailed::EJournalBatchFailed(const QString &nomor, const QString &re
     , m_reason(reason)
     , m_posted(posted)
     , m_cause(std::move(cause))
+{
+}
+
+EJournalKept::EJournalKept(const QStringList &numbers, const QString &error)
+    : EProgramError(QStringLiteral("Koneksi ke database utama terputus saat data ditandai diposting (%2), dan tandanya tidak "
+                                   "dapat dibaca lagi. Jurnal %1 tetap tersimpan di database akuntansi: jalankan posting lagi "
+                                   "sebelum program ini ditutup; data yang belum bertanda diposting memakai jurnal itu, "
+                                   "tanpa jurnal ganda. Bila program sudah ditutup, jelavactl journal check menunjukkannya.")
+                        .arg(numbers.join(QStringLiteral(", ")), error))
+    , m_numbers(numbers)
 {
 }
 

@@ -29,8 +29,12 @@ class TKxConnection;
 //     the answer to the accounting COMMIT is lost, the accounting
 //     connection is opened again and main commits only when the accounting
 //     database holds the journals as written, else rolls back. A lost
-//     answer to the main COMMIT is settled the same way by reading the
-//     marks.
+//     answer to the main COMMIT is settled by reading the marks again
+//     (ReadCommitOutcome: causal and locking): marked, the posting stands;
+//     not marked, the journals are deleted; when the marks cannot be read,
+//     the journals stay and EJournalKept names them, and the next posting
+//     of those rows by this program writes over its kept journal instead
+//     of adding a second one.
 // A deadlock or cluster conflict (1213) re-runs steps 2 to 4.
 
 // A source row of a kind: key and (fee marketing) idx, with its number for
@@ -52,8 +56,8 @@ struct TJournalPostResult
 
 // Posts one source row of a kind. Raises EValidation with the routine's
 // message ("Data tidak ditemukan", "Periode tidak valid", "Transaksi sudah
-// diposting", "Akun kas penyimpan belum disetting", ..., "Setting akun
-// belum diisi" when CheckAccountSettings refuses or an account is empty,
+// diposting", "Akun kas penyimpan belum disetting", ..., the setting and
+// currency of an account that is not set (AccountSettingsMissingMessage),
 // "Belum tersedia" for a kind without routine), EDatabaseError for the
 // server's refusals; nothing is written then. Needs the view right of the
 // pending-journal list.
@@ -97,6 +101,19 @@ private:
     QString m_reason;
     int m_posted;
     std::exception_ptr m_cause;
+};
+
+// Journals written and kept in the accounting database while the answer to
+// the main database's COMMIT was lost and the marks could not be read:
+// their numbers; the next posting settles the rows from what is stored.
+class EJournalKept : public EProgramError
+{
+public:
+    EJournalKept(const QStringList &numbers, const QString &error);
+    QStringList numbers() const { return m_numbers; }
+
+private:
+    QStringList m_numbers;
 };
 
 // Journals that the accounting database kept although their source rows

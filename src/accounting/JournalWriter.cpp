@@ -203,10 +203,11 @@ void TSourceMarks::write(TKxConnection &main)
     m_marks.clear();
 }
 
-bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal)
+bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal, bool lock)
 {
     const TJournalSource &source = sourceOf(kind);
-    const auto row = main.select(QStringLiteral("select posted, nojurnal from %1 where %2")
-                                     .arg(source.table, keyCondition(source, key)));
+    const auto row = main.select(QStringLiteral("select posted, nojurnal from %1 where %2%3")
+                                     .arg(source.table, keyCondition(source, key), lock ? QStringLiteral(" for update") : QString()));
     return !row->isEmpty() && row->valueAt(0, 0).toInt() == 1 && row->textAt(0, 1) == nojurnal;
 }
+

@@ -58,5 +58,6 @@ private:
 };
 
 // Whether the source row is marked posted under the number (after a main
-// commit whose answer was lost).
-bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal);
+// commit whose answer was lost); with lock the row is read FOR UPDATE, so
+// that the read waits for a transaction still holding it.
+bool SourceRowMarked(TKxConnection &main, int kind, const TJournalRowKey &key, const QString &nojurnal, bool lock = false);

@@ -11,6 +11,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/ReportListAdapter.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
+    RegisterPartnerDocuments();
     RegisterPartnerHooks();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
     StartupTrace::mark("registered");

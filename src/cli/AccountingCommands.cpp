@@ -6,6 +6,7 @@
 
 #include "accounting/AccountSettings.h"
 #include "accounting/BayarBiayaService.h"
+#include "accounting/JournalCheck.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSettingsService.h"
 #include "accounting/JournalSourceKind.h"
@@ -137,6 +138,40 @@ int journalPending(const CliContext &c)
     return ExitOk;
 }
 
+TJson findingsJson(const std::vector<TJournalFinding> &findings)
+{
+    TJson list = TJson::array();
+    for (const TJournalFinding &f : findings) {
+        TJson item = TJson::object();
+        item.insert(QStringLiteral("tabel"), TJson::string(f.table));
+        item.insert(QStringLiteral("id"), f.id > 0 ? TJson::number(f.id) : TJson::null());
+        if (f.idx > 0)
+            item.insert(QStringLiteral("idx"), TJson::number(qint64(f.idx)));
+        item.insert(QStringLiteral("nomor"), TJson::string(f.nomor));
+        item.insert(QStringLiteral("nojurnal"), f.nojurnal.isEmpty() ? TJson::null() : TJson::string(f.nojurnal));
+        list.append(item);
+    }
+    return list;
+}
+
+// "journal check": the rows marked posted that no journal holds, the rows
+// not posted that no pending list shows, and the program's journals whose
+// rows are gone; exit status 1 when there is any.
+int journalCheck(const CliContext &c)
+{
+    if (c.words.size() != 2)
+        return usage(QStringLiteral("journal check"));
+    TKxConnection &main = ServiceConnection(c);
+    TKxConnection &accounting = AccountingConnection(c);
+    const TJournalCheck check = CheckJournals(main, accounting);
+    TJson answer = TJson::object();
+    answer.insert(QStringLiteral("diposting_tanpa_jurnal"), findingsJson(check.postedWithoutJournal));
+    answer.insert(QStringLiteral("belum_diposting_tanpa_daftar"), findingsJson(check.unpostedNotPending));
+    answer.insert(QStringLiteral("jurnal_tanpa_data"), findingsJson(check.journalWithoutSource));
+    PrintJson(answer);
+    return check.clean() ? ExitOk : ExitFailure;
+}
+
 int accountsSeed(const CliContext &c)
 {
     TKxConnection &main = ServiceConnection(c);
@@ -203,6 +238,7 @@ std::vector<CliCommand> AccountingCommands()
                              "journal pending SUMBER [--posted] [--from TGL --to TGL]  daftar transaksi sebuah sumber jurnal",
                              journalPending, DateOptions),
                      {QStringLiteral("posted")}),
+        command("journal check", "journal check                 periksa data yang diposting dan jurnalnya", journalCheck),
         command("accounts seed", "accounts seed                lengkapi baris setting akun", accountsSeed),
         command("accounts set", "accounts set SETTING MATAUANG AKUN  atur akun sebuah setting (\"\" mengosongkan)",
                 accountsSet),

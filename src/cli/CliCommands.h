@@ -38,6 +38,7 @@ std::vector<CliCommand> DocumentCommands();
 std::vector<CliCommand> MasterCommands();
 std::vector<CliCommand> AccessCommands();
 std::vector<CliCommand> RegistrationCommands();
+std::vector<CliCommand> PaymentCommands();
 std::vector<CliCommand> StockCommands();
 std::vector<CliCommand> AccountingCommands();
 std::vector<CliCommand> DepartureCommands();

@@ -149,54 +149,6 @@ int saveBooking(const CliContext &c)
     return ExitOk;
 }
 
-TJson allocationLines(const std::vector<TAllocationRow> &lines)
-{
-    TJson array = TJson::array();
-    for (const TAllocationRow &row : lines) {
-        TJson line = TJson::object();
-        line.insert(QStringLiteral("kodeuang"), TJson::string(row.kodeUang));
-        line.insert(QStringLiteral("kurs"), TJson::number(row.kurs));
-        line.insert(QStringLiteral("bayarkan"), TJson::number(row.bayarkan));
-        line.insert(QStringLiteral("titipkan"), TJson::number(row.titipkan));
-        array.append(line);
-    }
-    return array;
-}
-
-int saveBookingPayment(const CliContext &c)
-{
-    const TJson object = ReadJsonInput(c);
-    TKxConnection &connection = ServiceConnection(c);
-    TBookingBayarInput in;
-    const QVariant key = JsonKey(object, BookingBayarFields());
-    if (!key.isNull())
-        in = LoadBookingBayarData(connection, QVariant(), key).input;
-    else
-        in.idKaryawan = CurrentUser.employeeId;
-    ReadJson(in, object, BookingBayarFields());
-    const TSavedBookingBayar saved = SaveBookingBayar(connection, in);
-    TJson answer = SavedAnswer(QStringLiteral("idbookingbayar"), saved.id, saved.nomor);
-    answer.insert(QStringLiteral("seq"), TJson::number(qint64(saved.seq)));
-    answer.insert(QStringLiteral("selisihkurs"), TJson::number(saved.selisihKurs));
-    answer.insert(QStringLiteral("lunas"), TJson::boolean(saved.lunas));
-    answer.insert(QStringLiteral("bookingbayardtl"), allocationLines(saved.lines));
-    PrintJson(answer);
-    return ExitOk;
-}
-
-int deleteLatestBookingPayment(const CliContext &c)
-{
-    const qint64 id = partnerIdArgument(c, QStringLiteral("booking-payment delete-latest IDBOOKING"));
-    TKxConnection &connection = ServiceConnection(c);
-    c.configureAccounting();
-    const QString nomor = DeleteLatestBookingBayar(connection, KxDB->FAkCon, id);
-    TJson answer = TJson::object();
-    answer.insert(QStringLiteral("idbooking"), TJson::number(id));
-    answer.insert(QStringLiteral("nomor"), TJson::string(nomor));
-    PrintJson(answer);
-    return ExitOk;
-}
-
 int saveFeeSetting(const CliContext &c)
 {
     const TJson input = ReadJsonInput(c);
@@ -261,10 +213,6 @@ std::vector<CliCommand> PartnerCommands()
         partnerCommand("partner-deposit save", "partner-deposit save --json FILE  simpan deposit mitra (agendeposit)", saveDeposit, json),
         partnerCommand("partner-deposit delete", "partner-deposit delete ID     hapus deposit mitra", deleteDeposit, as),
         partnerCommand("booking save", "booking save --json FILE      simpan booking (ubah_booking, ubah_pendaftaran)", saveBooking, json),
-        partnerCommand("booking-payment save", "booking-payment save --json FILE  simpan pembayaran per paket (bookingbayar, dianggap_titipan)",
-                saveBookingPayment, json),
-        partnerCommand("booking-payment delete-latest", "booking-payment delete-latest IDBOOKING  hapus pembayaran per paket terakhir",
-                deleteLatestBookingPayment, as),
         partnerCommand("fee-setting save", "fee-setting save --json FILE  simpan setting fee mitra (settingfee)", saveFeeSetting, json),
         partnerCommand("fee-payout save", "fee-payout save --json FILE   simpan fee marketing (feemarketing, feemarketingdtl)", saveFeePayout,
                 json),

@@ -9,9 +9,8 @@
 #include "registration/DocumentInputService.h"
 #include "registration/HandoverService.h"
 #include "registration/LetterService.h"
+#include "masters/CurrencyRates.h"
 #include "registration/NewRegistration.h"
-#include "registration/PaymentService.h"
-#include "registration/RegistrationBalance.h"
 #include "registration/RegistrationService.h"
 #include "registration/TransferService.h"
 #include "registration/TravelDocumentLink.h"
@@ -32,27 +31,6 @@ qint64 registrationIdArgument(const CliContext &c, const QString &usage)
     if (!ok || id <= 0)
         throw EValidation(QStringLiteral("Pemakaian: jelavactl %1").arg(usage));
     return id;
-}
-
-TJson amountRows(const std::vector<TAllocationRow> &rows, bool allocation)
-{
-    TJson array = TJson::array();
-    for (const TAllocationRow &row : rows) {
-        TJson line = TJson::object();
-        line.insert(QStringLiteral("kodeuang"), TJson::string(row.kodeUang));
-        if (allocation) {
-            line.insert(QStringLiteral("kurs"), TJson::number(row.kurs));
-            line.insert(QStringLiteral("bayarkan"), TJson::number(row.bayarkan));
-            line.insert(QStringLiteral("titipkan"), TJson::number(row.titipkan));
-        } else {
-            line.insert(QStringLiteral("biaya"), TJson::number(row.biaya));
-            line.insert(QStringLiteral("bayar"), TJson::number(row.bayar));
-            line.insert(QStringLiteral("titipan"), TJson::number(row.titipan));
-            line.insert(QStringLiteral("kurs"), TJson::number(row.kurs));
-        }
-        array.append(line);
-    }
-    return array;
 }
 
 // A new registration takes from its package what the form fills in when
@@ -141,7 +119,10 @@ int saveRegistration(const CliContext &c)
     // A stored partner registration keeps its receivable mode unless told.
     if (!perPaketGiven && !in.idBooking.isNull())
         options.rincianPiutang = rpPerPaket;
-    const TSavedPendaftaran saved = in.idAgen.isNull() ? SavePendaftaran(connection, in) : SaveAgenDaftar(connection, in, options);
+    // A stored registration is saved by the route of its stored partner
+    // (the save refuses a change of partner); a new one by the one it names.
+    const QVariant idAgen = key.isNull() ? in.idAgen : LoadPendaftaranState(connection, key.toLongLong()).idAgen;
+    const TSavedPendaftaran saved = idAgen.isNull() ? SavePendaftaran(connection, in) : SaveAgenDaftar(connection, in, options);
     TJson answer = SavedAnswer(QStringLiteral("idpendaftaran"), saved.id, saved.nomor);
     TJson biaya = TJson::array();
     for (const TTotalBiaya &t : saved.biaya) {
@@ -166,70 +147,6 @@ int deleteRegistration(const CliContext &c)
     else
         DeleteAgenDaftar(connection, id);
     PrintJson(SavedAnswer(QStringLiteral("idpendaftaran"), id));
-    return ExitOk;
-}
-
-int savePayment(const CliContext &c)
-{
-    const TJson object = ReadJsonInput(c);
-    TKxConnection &connection = ServiceConnection(c);
-    TPembayaranInput in;
-    const QVariant key = JsonKey(object, PembayaranFields());
-    if (!key.isNull())
-        in = LoadPembayaran(connection, key.toLongLong());
-    ReadJson(in, object, PembayaranFields());
-    if (key.isNull() && !object.contains(QStringLiteral("idkaryawan")))
-        in.idKaryawan = CurrentUser.employeeId;
-    // What a form would have shown the user: the balances as they are now.
-    in.shown = ReadPaymentSnapshot(connection, in);
-    const TSavedPembayaran saved = SavePembayaran(connection, in);
-    TJson answer = SavedAnswer(QStringLiteral("idpendaftarbayar"), saved.id, saved.nomor);
-    answer.insert(QStringLiteral("seq"), TJson::number(qint64(saved.seq)));
-    answer.insert(QStringLiteral("kodeuang"), TJson::string(saved.kodeUang));
-    answer.insert(QStringLiteral("kurs"), TJson::number(saved.kurs));
-    answer.insert(QStringLiteral("selisihkurs"), TJson::number(saved.selisihKurs));
-    answer.insert(QStringLiteral("lunas"), TJson::boolean(saved.lunas));
-    answer.insert(QStringLiteral("pendaftarbayardtl"), amountRows(saved.lines, true));
-    PrintJson(answer);
-    return ExitOk;
-}
-
-int deleteLatestPayment(const CliContext &c)
-{
-    const qint64 id = registrationIdArgument(c, QStringLiteral("payment delete-latest IDPENDAFTARAN"));
-    TKxConnection &connection = ServiceConnection(c);
-    c.configureAccounting();
-    const QString nomor = DeleteLatestPembayaran(connection, KxDB->FAkCon, id);
-    TJson answer = TJson::object();
-    answer.insert(QStringLiteral("idpendaftaran"), TJson::number(id));
-    answer.insert(QStringLiteral("nomor"), TJson::string(nomor));
-    PrintJson(answer);
-    return ExitOk;
-}
-
-int paymentBalance(const CliContext &c)
-{
-    const qint64 id = registrationIdArgument(c, QStringLiteral("payment balance IDPENDAFTARAN [--currency KODE]"));
-    TKxConnection &connection = ServiceConnection(c);
-    const TRegistrationBalance balance = LoadRegistrationBalance(connection, id);
-    if (balance.rows.empty() && LoadPendaftaranState(connection, id).found == false)
-        throw EValidation(QStringLiteral("Data tidak ditemukan"));
-    TAllocationInput input;
-    input.rows = PaymentRows(connection, id, QVariant());
-    input.kodeUang = c.option(QStringLiteral("currency"), balance.kodeUangAcuan).toUpper();
-    input.kurs = TodaysRate(connection, input.kodeUang);
-    const TAllocation figures = AllocatePayment(input);
-    TJson answer = TJson::object();
-    answer.insert(QStringLiteral("idpendaftaran"), TJson::number(id));
-    answer.insert(QStringLiteral("pendaftarbiaya"), amountRows(input.rows, false));
-    answer.insert(QStringLiteral("B"), TJson::number(figures.totalBiaya));
-    answer.insert(QStringLiteral("D"), TJson::number(figures.sudahBayar));
-    answer.insert(QStringLiteral("T"), TJson::number(figures.totalTitipan));
-    answer.insert(QStringLiteral("K"), TJson::number(figures.saldoPiutang));
-    answer.insert(QStringLiteral("kodeuang"), TJson::string(input.kodeUang));
-    answer.insert(QStringLiteral("kurs"), TJson::number(input.kurs));
-    answer.insert(QStringLiteral("usulan"), TJson::number(figures.usulan));
-    PrintJson(answer);
     return ExitOk;
 }
 
@@ -412,12 +329,6 @@ std::vector<CliCommand> RegistrationCommands()
                 saveRegistration, json),
         registrationCommand("registration delete", "registration delete ID       hapus pendaftaran (barang kembali ke stok)",
                 deleteRegistration, as),
-        registrationCommand("payment save", "payment save --json FILE      simpan pembayaran uang muka/angsuran (pendaftarbayar)", savePayment,
-                json),
-        registrationCommand("payment delete-latest", "payment delete-latest ID      hapus pembayaran terakhir pendaftaran ID", deleteLatestPayment,
-                as),
-        registrationCommand("payment balance", "payment balance ID [--currency KODE]  saldo piutang dan usulan pembayaran", paymentBalance,
-                {QStringLiteral("as"), QStringLiteral("currency")}),
         registrationCommand("cancellation save", "cancellation save --json FILE  simpan pembatalan pendaftaran (ubah: true menyimpan ulang)",
                 saveCancellation, json),
         registrationCommand("cancellation undo", "cancellation undo ID          urungkan pembatalan pendaftaran ID", undoCancellation, as),

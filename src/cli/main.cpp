@@ -6,6 +6,7 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
 #include "units/KxDB.h"
@@ -58,6 +59,7 @@ std::vector<CliCommand> allCommands()
         MasterCommands(),
         AccessCommands(),
         RegistrationCommands(),
+        PaymentCommands(),
         StockCommands(),
         AccountingCommands(),
         DepartureCommands(),
@@ -125,6 +127,7 @@ int main(int argc, char **argv)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
+    RegisterPartnerDocuments();
     RegisterPartnerHooks();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";

@@ -6,7 +6,7 @@
 #include "imports/SheetFile.h"
 #include "partners/AgenDaftarService.h"
 #include "registration/NewRegistration.h"
-#include "registration/RegistrationBalance.h"
+#include "masters/CurrencyRates.h"
 #include "registration/RegistrationService.h"
 #include "units/CurrentUser.h"
 #include "units/DateRules.h"

@@ -111,6 +111,7 @@ TSavedPendaftaran SaveAgenDaftar(TKxConnection &connection, const TPendaftaranIn
           QStringLiteral("Penghitungan piutang tidak dikenal"), QStringLiteral("rincian_piutang"));
     TBookingMove move;
     TPendaftaranHooks hooks;
+    hooks.mitra = true;
     hooks.beforeSave = [&](TKxConnection &tx, TPendaftaranInput &in) {
         move = TBookingMove();
         int payments = 0;
@@ -155,6 +156,7 @@ TSavedPendaftaran SaveAgenDaftar(TKxConnection &connection, const TPendaftaranIn
 void DeleteAgenDaftar(TKxConnection &connection, qint64 id)
 {
     TPendaftaranHooks hooks;
+    hooks.mitra = true;
     hooks.beforeDelete = [](TKxConnection &tx, qint64 idPendaftaran) {
         const auto stored = tx.select(QStringLiteral("select idbooking from pendaftaran where idpendaftaran = %1").arg(idPendaftaran));
         if (stored->isEmpty() || stored->isNullAt(0, 0))

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "registration/PaymentAllocation.h"
-#include "registration/PaymentService.h"
 #include "units/Decimal.h"
 #include "units/FieldDescriptor.h"
 
@@ -29,6 +27,9 @@ struct TBookingInput
     QVariant idPaketTravel;
     QString kodeUang;
     Decimal biayaPaket;
+    // The version of the stored booking the form loaded (`versi`); -1 when
+    // nothing was loaded to compare.
+    int versi = -1;
 };
 // The columns of `booking` (jelavactl "booking save").
 const TFieldSet<TBookingInput> &BookingFields();
@@ -67,6 +68,13 @@ struct TSavedBooking
     int pendaftaranDiubah = 0;   // registrations that took the new price
 };
 
+// Why a stored booking may not change, raised as EValidation: only a user
+// of the administrators' level (1) changes or deletes a booking ("Anda
+// tidak diperkenankan mengakses menu ini"), and none whose partner has
+// pilgrims of the package who have departed ("Data tidak dapat diubah
+// karena sudah digunakan di pendaftaran").
+void CheckBookingChange(TKxConnection &connection, qint64 idBooking);
+
 // Saves the booking in one transaction. The pair's stored booking is looked
 // up under lock: without ubahBooking a booking of the pair refuses the save
 // with the question; with it, that booking is the one updated (never a
@@ -75,12 +83,15 @@ struct TSavedBooking
 // registrations not posted, not cancelled and not departed take the new
 // currency and price: their amounts owed are rebuilt (paid amounts kept)
 // and the booking's totals follow those held per package. Needs the insert
-// or edit right of the booking menu (43).
+// right of the booking menu (43) for a new booking, and its edit right for
+// a stored one, for a new entry that meets the pair's booking and for
+// repricing the registrations; a stored booking changes as
+// CheckBookingChange allows.
 TSavedBooking SaveBooking(TKxConnection &connection, const TBookingInput &input, const TBookingOptions &options);
 
 // A booking with registrations of its partner and package is refused
 // ("Data tidak dapat dihapus karena sudah digunakan di pendaftaran"), as is
-// one with payments. Needs the delete right.
+// one with payments. Needs the delete right and the administrators' level.
 void DeleteBooking(TKxConnection &connection, qint64 idBooking);
 
 struct TBookingData
@@ -99,103 +110,9 @@ TBookingData LoadBooking(TKxConnection &connection, qint64 idBooking);
 // or from its booking's totals (`bookingbiaya.biaya`), inside the caller's
 // transaction.
 void AddRegistrationToBooking(TKxConnection &tx, qint64 idBooking, qint64 idPendaftaran, int sign);
-// The booking's `lunas` again from its totals at today's rates (settled:
-// nothing left to pay and no deposit short), and rows that hold nothing
-// any more removed.
+// The booking's `lunas` again from its totals at today's rates, and rows
+// that hold nothing any more removed (the payment ledger's settling of a
+// booking).
 void RefreshBookingLunas(TKxConnection &tx, qint64 idBooking);
 // The booking row locked (FOR UPDATE); "Data booking tidak ditemukan".
 void LockBooking(TKxConnection &tx, qint64 idBooking);
-
-// ---- booking payments
-
-struct TBookingBayarInput
-{
-    QVariant id;                 // idbookingbayar; null for a new payment
-    QVariant idBooking;
-    QDateTime tanggal;
-    QString nomor;
-    QString nomorUsulan;         // what the form proposed (kind 18)
-    QVariant idKaryawan;
-    QString jnsBayar = QStringLiteral("Tunai");   // Tunai, Transfer, Cek/BG
-    QVariant idBank;
-    QString noAc;
-    QVariant idPenyimpan;
-    Decimal nominal;
-    bool dianggapTitipan = false;
-    // What the form showed; a save whose rows changed meanwhile is refused.
-    std::optional<TPaymentSnapshot> shown;
-};
-const TFieldSet<TBookingBayarInput> &BookingBayarFields();
-const QStringList &JenisBayarBookingList();
-
-// The booking's currencies as the allocation takes them: today's rates,
-// `bayar` and `titipan` without the given payment's allocation, and that
-// payment's `bayarkan` and `titipkan`.
-std::vector<TAllocationRow> BookingPaymentRows(TKxConnection &connection, qint64 idBooking, const QVariant &idBookingBayar,
-                                               bool lock = false);
-// The cash holder's currency and rate (a stored payment that stays in its
-// currency keeps its rate) and its kind; raises when unknown.
-TPaymentCurrency BookingPaymentCurrency(TKxConnection &connection, const QVariant &idPenyimpan, const QVariant &idBookingBayar);
-TPaymentSnapshot ReadBookingPaymentSnapshot(TKxConnection &connection, const TBookingBayarInput &input);
-
-// "<caption> harus diisi" for Nomor Pembayaran (a form's), Karyawan, Nomor
-// Booking, Jenis pembayaran, Nama Bank and A/C of a transfer or cheque,
-// Penyimpanan uang; a known kind; an amount not below 0.
-void ValidateBookingBayar(const TBookingBayarInput &input);
-
-struct TSavedBookingBayar
-{
-    qint64 id = 0;
-    QString nomor;
-    int seq = 0;
-    bool lunas = false;
-    Decimal selisihKurs;
-    std::vector<TAllocationRow> lines;
-};
-
-// Saves a booking payment in one transaction: the booking row is locked and
-// its totals read again under lock (two workstations paying one booking
-// wait for each other; the second, whose shown rows no longer hold, is
-// refused with "Data sudah diubah oleh pengguna lain, silakan muat ulang");
-// a posted payment is refused ("Data pembayaran sudah diposting"); the
-// stored allocation is taken back, the payment allocated again by
-// AllocatePayment and refused as CheckPaymentAmount says (with nothing to
-// pay but a deposit held, 0 settles); `seq` per booking; the lines added
-// to `bookingbiaya`; `lunas` of the booking; the number of kind 18 taken
-// inside. Needs the insert or edit right of the booking menu.
-TSavedBookingBayar SaveBookingBayar(TKxConnection &connection, const TBookingBayarInput &input);
-
-// The booking's newest payment (by date, ties by `seq`): its id, number
-// and date for the confirmation; null id when none.
-struct TLatestBookingBayar
-{
-    QVariant id;
-    QString nomor;
-    QDateTime tanggal;
-    QString nojurnal;
-};
-TLatestBookingBayar LatestBookingBayar(TKxConnection &connection, qint64 idBooking);
-
-// "Hapus Detail Angsuran Terakhir" per package: deletes the booking's
-// newest payment, posted or not: in the main transaction the booking is
-// locked, the allocation taken back, the payment deleted and `lunas` set
-// again; after the commit its journal, when it has one, is deleted from
-// the accounting database. When that fails the payment stays deleted and
-// EProgramError names the journal and the error. Needs the delete right of
-// the partner receivables menu (45). Returns the deleted payment's number.
-QString DeleteLatestBookingBayar(TKxConnection &connection, TKxConnection *accounting, qint64 idBooking);
-
-struct TBookingBayarData
-{
-    TBookingBayarInput input;
-    TBookingData booking;
-    bool posted = false;
-    int seq = 0;
-    std::vector<TAllocationRow> rows;
-    std::vector<TRiwayatBayar> riwayat;    // the booking's other payments
-    QString kodeUangAcuan;
-};
-// The booking (and the payment, when one is given) for the payment form.
-TBookingBayarData LoadBookingBayarData(TKxConnection &connection, const QVariant &idBooking, const QVariant &idBookingBayar);
-// The booking's payments by date ("Detail Angsuran"), without the one given.
-std::vector<TRiwayatBayar> LoadBookingRiwayat(TKxConnection &connection, qint64 idBooking, const QVariant &except = QVariant());

@@ -4,6 +4,7 @@
 #include "stock/DepositLayananService.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
+#include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
@@ -81,6 +82,7 @@ const TFieldSet<TDepositMitraInput> &DepositMitraFields()
             {QStringLiteral("keluar"), &TDepositMitraInput::keluar, QStringLiteral("Keluar")},
             {QStringLiteral("keterangan"), &TDepositMitraInput::keterangan, QStringLiteral("Keterangan"), 200},
             {QStringLiteral("idpenyimpan"), &TDepositMitraInput::idPenyimpan, QStringLiteral("Dibayar via"), 0, ffNullIfEmpty},
+            {QStringLiteral("versi"), &TDepositMitraInput::versi, QStringLiteral("Versi"), 0, ffNoWrite},
         },
         {}};
     return set;
@@ -110,8 +112,12 @@ TSavedDepositMitra SaveDepositMitra(TKxConnection &connection, const TDepositMit
     ValidateDepositMitra(in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         TStoredDeposit stored;
-        if (!in.id.isNull())
+        if (!in.id.isNull()) {
+            // Another workstation's change since the form loaded it: the
+            // form reloads first.
+            CheckDocumentVersion(tx, QStringLiteral("agendeposit"), QStringLiteral("iddeposit"), in.id.toLongLong(), in.versi);
             stored = storedDeposit(tx, in.id.toLongLong());
+        }
         std::set<qint64> partners{in.idAgen.toLongLong()};
         if (stored.idAgen > 0)
             partners.insert(stored.idAgen);
@@ -136,6 +142,7 @@ TSavedDepositMitra SaveDepositMitra(TKxConnection &connection, const TDepositMit
             tx.exec(row.InsertText());
             saved.id = qint64(tx.lastInsertId());
         } else {
+            row.Set(QStringLiteral("versi"), NextVersionLiteral());
             row.Where(QStringLiteral("iddeposit"), QString::number(in.id.toLongLong()));
             tx.exec(row.UpdateText());
             saved.id = in.id.toLongLong();

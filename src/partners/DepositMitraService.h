@@ -28,6 +28,9 @@ struct TDepositMitraInput
     Decimal keluar;
     QString keterangan;
     QVariant idPenyimpan;        // "Dibayar via", a holder of the reference currency
+    // The version of the stored deposit the form loaded (`versi`); -1 when
+    // nothing was loaded to compare.
+    int versi = -1;
 };
 // The columns of `agendeposit` (jelavactl "partner-deposit save").
 const TFieldSet<TDepositMitraInput> &DepositMitraFields();

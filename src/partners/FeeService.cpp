@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
+#include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
@@ -169,6 +170,7 @@ const TFieldSet<TFeeMarketingInput> &FeeMarketingFields()
             {QStringLiteral("nomor"), &TFeeMarketingInput::nomor, QStringLiteral("Nomor"), 20, ffNoWrite},
             {QStringLiteral("tanggal"), &TFeeMarketingInput::tanggal, QStringLiteral("Tanggal"), 0, ffNoWrite},
             {QStringLiteral("keterangan"), &TFeeMarketingInput::keterangan, QStringLiteral("Keterangan"), 200},
+            {QStringLiteral("versi"), &TFeeMarketingInput::versi, QStringLiteral("Versi"), 0, ffNoWrite},
         },
         {DetailOf(&TFeeMarketingInput::lines, &FeeLineFields)}};
     return set;
@@ -248,6 +250,7 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         TSavedFeeMarketing saved;
         QString nomorLama;
+        QDateTime tanggalLama;
         struct StoredLine
         {
             qint64 idPendaftaran;
@@ -259,9 +262,10 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
         };
         std::map<int, StoredLine> stored;
         if (!in.id.isNull()) {
-            const auto head = tx.select(QStringLiteral("select nomor from feemarketing where id = %1 for update").arg(in.id.toLongLong()));
-            Check(!head->isEmpty(), GoneMessage());
+            CheckDocumentVersion(tx, QStringLiteral("feemarketing"), QStringLiteral("id"), in.id.toLongLong(), in.versi);
+            const auto head = tx.select(QStringLiteral("select nomor, tanggal from feemarketing where id = %1").arg(in.id.toLongLong()));
             nomorLama = head->textAt(0, 0);
+            tanggalLama = head->valueAt(0, 1).toDateTime();
             const auto rows = tx.select(QStringLiteral("select idx, idpendaftaran, nominalkaryawan, nominalagen, ifnull(posted, 0), "
                                                        "ifnull(nojurnal, ''), ifnull(diserahkan, 0), tgldiserahkan "
                                                        "from feemarketingdtl where id = %1 for update")
@@ -282,6 +286,12 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
             Check(same != in.lines.end(), QStringLiteral("Baris fee yang sudah diposting tidak dapat diubah atau dihapus (baris %1)").arg(idx),
                   QStringLiteral("feemarketingdtl"));
         }
+        // A posted line's journal carries the payout's number and date.
+        const bool anyPosted = std::any_of(stored.begin(), stored.end(), [](const auto &entry) { return entry.second.posted; });
+        if (anyPosted)
+            Check((in.nomor.isEmpty() || in.nomor == nomorLama) && (!in.tanggal.isValid() || in.tanggal == tanggalLama),
+                  QStringLiteral("Nomor dan tanggal fee marketing tidak dapat diubah karena ada baris yang sudah diposting"),
+                  in.nomor.isEmpty() || in.nomor == nomorLama ? QStringLiteral("tanggal") : QStringLiteral("nomor"));
         // The registrations, locked: another payout holding one is named.
         QList<qint64> ids;
         for (const TFeeLine &line : in.lines)
@@ -322,6 +332,7 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
             saved.id = qint64(tx.lastInsertId());
         } else {
             saved.id = in.id.toLongLong();
+            head.Set(QStringLiteral("versi"), NextVersionLiteral());
             head.Where(QStringLiteral("id"), QString::number(saved.id));
             tx.exec(head.UpdateText());
             tx.exec(QStringLiteral(" UPDATE `pendaftaran` SET `hitungfee`=0 WHERE `idpendaftaran` IN (SELECT `idpendaftaran` "
@@ -379,13 +390,14 @@ void DeleteFeeMarketing(TKxConnection &connection, qint64 id)
 
 TFeeMarketingInput LoadFeeMarketing(TKxConnection &connection, qint64 id)
 {
-    const auto head = connection.select(QStringLiteral("select nomor, tanggal, keterangan from feemarketing where id = %1").arg(id));
+    const auto head = connection.select(QStringLiteral("select nomor, tanggal, keterangan, versi from feemarketing where id = %1").arg(id));
     Check(!head->isEmpty(), QStringLiteral("Data tidak ditemukan"));
     TFeeMarketingInput in;
     in.id = id;
     in.nomor = head->textAt(0, 0);
     in.tanggal = head->valueAt(0, 1).toDateTime();
     in.keterangan = head->textAt(0, 2);
+    in.versi = head->valueAt(0, 3).toInt();
     CreateFeeWorkTable(connection);
     connection.exec(QStringLiteral("insert into feemarketingdtltemp (id, idx, %1) select fmd.id, fmd.idx, pd.idpendaftaran, pd.nomor, "
                                    "pd.idpakettravel, pt.nama, pd.biayapaket*pd.kurspaket, pd.idkaryawan, k.nama, pd.idagen, a.nama, "

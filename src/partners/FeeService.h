@@ -74,6 +74,9 @@ struct TFeeMarketingInput
     QDateTime tanggal;
     QString keterangan;
     std::vector<TFeeLine> lines;
+    // The version of the stored payout the form loaded (`versi`); -1 when
+    // nothing was loaded to compare.
+    int versi = -1;
 };
 const TFieldSet<TFeeMarketingInput> &FeeMarketingFields();
 
@@ -103,7 +106,12 @@ struct TSavedFeeMarketing
 // and those another payout holds refused, naming them ("Pendaftaran <n>
 // sudah masuk fee marketing lain"); posted lines of a stored payout must
 // stay as they are ("Baris fee yang sudah diposting tidak dapat diubah atau
-// dihapus"); the registrations of the stored lines are freed, the lines
+// dihapus"), and so must the number and date of a payout with a posted
+// line, which its journals carry ("Nomor dan tanggal fee marketing tidak
+// dapat diubah karena ada baris yang sudah diposting"); a payout changed by
+// another workstation since it was loaded is refused ("Data sudah diubah
+// oleh pengguna lain, silakan muat ulang"); the registrations of the
+// stored lines are freed, the lines
 // written with their numbers (gaps kept) and their registrations marked
 // counted; `total` is the sum of both fees; the number of kind 26 is taken
 // inside. Needs the insert or edit right of the fee menu (65).

@@ -1,16 +1,14 @@
 #include "partners/FormDataAgenPiutang.h"
 
 #include "access/MenuIndex.h"
-#include "accounting/AccountingConnection.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
-#include "partners/BookingService.h"
 #include "partners/FormDataAgen.h"
-#include "partners/FormTransAngsuranBooking.h"
-#include "registration/FormTransAngsuran.h"
-#include "registration/PaymentService.h"
+#include "partners/BookingPaymentScreens.h"
+#include "registration/PaymentScreens.h"
+#include "payments/PaymentListWidget.h"
 #include "stock/StockDisplay.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -27,35 +25,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QTableView *detailGrid(QWidget *parent, const char *name, QAbstractItemModel *model)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-TLineColumn<TPembayaranMitra> tanggalColumn()
-{
-    return {QStringLiteral("Tanggal"),
-            [](const TPembayaranMitra &p) { return QVariant(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), p.tanggal)); }};
-}
-
-TLineColumn<TPembayaranMitra> nominalColumn()
-{
-    return {QStringLiteral("Nominal"), [](const TPembayaranMitra &p) { return QVariant::fromValue(p.nominal); }, nullptr,
-            TLineFormat::Money, QString(), nullptr, QStringLiteral(",0.##")};
-}
-
-} // namespace
 
 TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
     : TfrmData(parent)
@@ -93,40 +62,23 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
     filterLayout->addWidget(btnAngsuran);
     static_cast<QVBoxLayout *>(pnlGrid->layout())->insertWidget(0, filters);
 
-    m_perPeserta = new TLineModel<TPembayaranMitra>(
-        {{QStringLiteral("Peserta"), [](const TPembayaranMitra &p) { return QVariant(p.namaPeserta); }}, tanggalColumn(),
-         {QStringLiteral("Kode Uang"), [](const TPembayaranMitra &p) { return QVariant(p.kodeUang); }}, nominalColumn()},
-        this);
-    m_perPaket = new TLineModel<TPembayaranMitra>(
-        {tanggalColumn(), {QStringLiteral("Kode Uang"), [](const TPembayaranMitra &p) { return QVariant(p.kodeUang); }},
-         nominalColumn()},
-        this);
     auto *detail = new QGroupBox(QStringLiteral("Detail Angsuran"), pnlGrid);
     auto *detailLayout = new QHBoxLayout(detail);
-    auto makePanel = [&](const QString &title, QTableView *&grid, const char *gridName, TLineModel<TPembayaranMitra> *model,
-                         QPushButton *&ubah, QPushButton *&hapus, const char *suffix) {
-        auto *box = new QGroupBox(title, detail);
-        auto *layout = new QVBoxLayout(box);
-        grid = detailGrid(box, gridName, model);
-        layout->addWidget(grid);
-        auto *buttons = new QHBoxLayout;
-        ubah = new QPushButton(Glyph(glEdit), QStringLiteral("Ubah Angsuran"), box);
-        ubah->setObjectName(QStringLiteral("btnUbah") + QLatin1String(suffix));
-        hapus = new QPushButton(Glyph(glDelete), QStringLiteral("Hapus Detail Angsuran Terakhir"), box);
-        hapus->setObjectName(QStringLiteral("btnHapus") + QLatin1String(suffix));
-        buttons->addWidget(ubah);
-        buttons->addWidget(hapus);
-        buttons->addStretch();
-        layout->addLayout(buttons);
-        return box;
-    };
-    detailLayout->addWidget(makePanel(QStringLiteral("Pembayaran mitra yg dirinci per peserta"), grdPerPeserta, "grdPerPeserta",
-                                      m_perPeserta, btnUbahPerPeserta, btnHapusPerPeserta, "PerPeserta"),
-                            2);
-    detailLayout->addWidget(makePanel(QStringLiteral("Pembayaran mitra yg dihitung per paket"), grdPerPaket, "grdPerPaket", m_perPaket,
-                                      btnUbahPerPaket, btnHapusPerPaket, "PerPaket"),
-                            1);
-    grdPerPeserta->setColumnWidth(0, 160);
+    perPeserta = new TPaymentListWidget(lkPendaftaran, QStringLiteral("Pembayaran mitra yg dirinci per peserta"),
+                                        QStringLiteral("Ubah Angsuran"), true, detail);
+    perPeserta->setObjectName(QStringLiteral("pnlPerPeserta"));
+    perPeserta->mitra = true;
+    perPeserta->cariInduk = PaymentRegistrationPicker(true);
+    perPeserta->hapusQuestion = QStringLiteral("Anda yakin akan menghapus data detail angsuran per peserta?");
+    perPaket = new TPaymentListWidget(lkBooking, QStringLiteral("Pembayaran mitra yg dihitung per paket"), QStringLiteral("Ubah Angsuran"),
+                                      false, detail);
+    perPaket->setObjectName(QStringLiteral("pnlPerPaket"));
+    perPaket->hapusQuestion = QStringLiteral("Anda yakin akan menghapus data detail angsuran per paket?");
+    for (TPaymentListWidget *panel : {perPeserta, perPaket})
+        panel->changed = [this] { refreshAll(); };
+    // The per-package part takes a third of the width.
+    detailLayout->addWidget(perPeserta, 2);
+    detailLayout->addWidget(perPaket, 1);
     detail->setMaximumHeight(230);
     pnlGrid->layout()->addWidget(detail);
 
@@ -157,10 +109,6 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
     connect(btnAngsuran, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { ShowTransAngsuranBooking(QVariant(), QVariant(), [this] { refreshAll(); }); }); });
-    connect(btnUbahPerPeserta, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ubahPerPeserta(); }); });
-    connect(btnUbahPerPaket, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ubahPerPaket(); }); });
-    connect(btnHapusPerPeserta, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { hapusPerPeserta(); }); });
-    connect(btnHapusPerPaket, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { hapusPerPaket(); }); });
     applyFilter();
 }
 
@@ -184,97 +132,14 @@ void TfrmDataAgenPiutang::showDetail()
     const bool row = qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0;
     const qint64 idAgen = row ? qryDaftar->asInteger(QStringLiteral("idagen")) : 0;
     const qint64 idPaket = row ? qryDaftar->asInteger(QStringLiteral("idpakettravel")) : 0;
-    m_perPeserta->setLines(row ? PembayaranPerPeserta(*KxDB->FDBCon, idAgen, idPaket) : std::vector<TPembayaranMitra>());
-    m_perPaket->setLines(row ? PembayaranPerPaket(*KxDB->FDBCon, idAgen, idPaket) : std::vector<TPembayaranMitra>());
-    for (auto [grid, model] : {std::pair{grdPerPeserta, m_perPeserta}, std::pair{grdPerPaket, m_perPaket}})
-        if (model->lineCount() > 0)
-            grid->setCurrentIndex(model->index(model->lineCount() - 1, 0));
-    btnUbahPerPeserta->setEnabled(m_perPeserta->lineCount() > 0);
-    btnHapusPerPeserta->setEnabled(m_perPeserta->lineCount() > 0);
-    btnUbahPerPaket->setEnabled(m_perPaket->lineCount() > 0);
-    btnHapusPerPaket->setEnabled(m_perPaket->lineCount() > 0);
-}
-
-const TPembayaranMitra *TfrmDataAgenPiutang::selected(QTableView *grid, TLineModel<TPembayaranMitra> *model) const
-{
-    const int row = grid->currentIndex().row();
-    return row >= 0 && row < model->lineCount() ? &model->line(row) : nullptr;
+    perPeserta->setPayments(row ? PembayaranPerPeserta(*KxDB->FDBCon, idAgen, idPaket) : std::vector<TRiwayatBayar>());
+    perPaket->setPayments(row ? PembayaranPerPaket(*KxDB->FDBCon, idAgen, idPaket) : std::vector<TRiwayatBayar>());
 }
 
 void TfrmDataAgenPiutang::refreshAll()
 {
     KxDB->RefreshDataset(qryDaftar, 0);
     showDetail();
-}
-
-void TfrmDataAgenPiutang::ubahPerPeserta()
-{
-    const TPembayaranMitra *p = selected(grdPerPeserta, m_perPeserta);
-    if (!p)
-        return;
-    // A posted payment is the accounting's: the form shows it and refuses.
-    ShowTransAngsuran(p->id, p->idInduk, false, [this] { refreshAll(); }, this, true);
-}
-
-void TfrmDataAgenPiutang::ubahPerPaket()
-{
-    const TPembayaranMitra *p = selected(grdPerPaket, m_perPaket);
-    if (!p)
-        return;
-    ShowTransAngsuranBooking(p->id, p->idInduk, [this] { refreshAll(); });
-}
-
-namespace {
-
-// The accounting connection, opened when a payment with a journal goes.
-TKxConnection *accountingConnection()
-{
-    if (!KxDB->FAkCon->isOpen())
-        OpenAccountingConnection();
-    return KxDB->FAkCon;
-}
-
-} // namespace
-
-void TfrmDataAgenPiutang::hapusPerPeserta()
-{
-    const TPembayaranMitra *p = selected(grdPerPeserta, m_perPeserta);
-    if (!p)
-        return;
-    const qint64 idPendaftaran = p->idInduk;
-    if (!Confirm(QStringLiteral("Anda yakin akan menghapus data detail angsuran per peserta?\r\n(pembayaran terakhir %1)")
-                     .arg(p->namaPeserta)))
-        return;
-    try {
-        DeleteLatestPembayaran(*KxDB->FDBCon, accountingConnection(), idPendaftaran);
-    } catch (const EProgramError &) {
-        refreshAll();
-        throw;
-    }
-    ShowInfo(QStringLiteral("Data berhasil dihapus"));
-    refreshAll();
-}
-
-void TfrmDataAgenPiutang::hapusPerPaket()
-{
-    const TPembayaranMitra *p = selected(grdPerPaket, m_perPaket);
-    if (!p)
-        return;
-    const qint64 idBooking = p->idInduk;
-    const TLatestBookingBayar latest = LatestBookingBayar(*KxDB->FDBCon, idBooking);
-    if (latest.id.isNull())
-        return;
-    if (!Confirm(QStringLiteral("Anda yakin akan menghapus data detail angsuran per paket?\r\n(pembayaran terakhir %1, %2)")
-                     .arg(latest.nomor, FormatDateTimeID(QStringLiteral("dd MMM yyyy HH:mm"), latest.tanggal))))
-        return;
-    try {
-        DeleteLatestBookingBayar(*KxDB->FDBCon, latest.nojurnal.isEmpty() ? KxDB->FAkCon : accountingConnection(), idBooking);
-    } catch (const EProgramError &) {
-        refreshAll();
-        throw;
-    }
-    ShowInfo(QStringLiteral("Data berhasil dihapus"));
-    refreshAll();
 }
 
 void ShowDataAgenPiutang()

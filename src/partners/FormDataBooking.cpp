@@ -7,7 +7,7 @@
 #include "forms/ScreenRegistry.h"
 #include "partners/BookingService.h"
 #include "partners/FormDataAgen.h"
-#include "partners/FormDetailAngsuranBooking.h"
+#include "partners/BookingPaymentScreens.h"
 #include "partners/FormTransBooking.h"
 #include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
@@ -162,19 +162,11 @@ void TfrmDataBooking::_EditExecute()
     const QVariant id = currentId();
     if (id.isNull())
         return;
-    if (CurrentUser.levelId != 1) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
-    const auto departed = KxDB->OpenReadOnlyQuery(QStringLiteral("select count(*) from pendaftaran p join booking b on b.idagen = p.idagen "
-                                                                 "and b.idpakettravel = p.idpakettravel where b.idbooking = %1 "
-                                                                 "AND p.`statusberangkat`=1")
-                                                      .arg(id.toLongLong()));
-    if (departed->valueAt(0, 0).toInt() > 0) {
-        ShowMsg(QStringLiteral("Data tidak dapat diubah karena sudah digunakan di pendaftaran"));
-        return;
-    }
-    ShowTransBooking(id, [this] { refresh(); });
+    // The service's rules, asked before the form opens.
+    RunGuarded(this, [this, id] {
+        CheckBookingChange(*KxDB->FDBCon, id.toLongLong());
+        ShowTransBooking(id, [this] { refresh(); });
+    });
 }
 
 void TfrmDataBooking::_DeleteExecute()
@@ -182,10 +174,6 @@ void TfrmDataBooking::_DeleteExecute()
     const QVariant id = currentId();
     if (id.isNull())
         return;
-    if (CurrentUser.levelId != 1 || !HasRight(miBooking, rmDelete)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
     if (!Confirm(QStringLiteral("Yakin ingin menghapus data?")))
         return;
     RunGuarded(this, [this, id] {

@@ -112,6 +112,7 @@ void TfrmTransBooking::_OnClearForm()
     ClearEditKey(agen.edit);
     edtBiayaPaket->setValue(Decimal());
     cbxKodeUangBiaya->setCurrentIndex(-1);
+    m_versi = -1;
     setEntryStarted(false);
 }
 
@@ -126,6 +127,7 @@ void TfrmTransBooking::_OnLoad()
     SetEditKey(agen.edit, data.input.idAgen, data.namaAgen);
     cbxKodeUangBiaya->setCurrentIndex(cbxKodeUangBiaya->findData(data.input.kodeUang));
     edtBiayaPaket->setValue(data.input.biayaPaket);
+    m_versi = data.input.versi;
     setEntryStarted(false);
 }
 
@@ -139,6 +141,7 @@ TBookingInput TfrmTransBooking::input() const
     in.idPaketTravel = GetEditKey(paketTravel.edit);
     in.kodeUang = cbxKodeUangBiaya->currentData().toString();
     in.biayaPaket = edtBiayaPaket->value();
+    in.versi = m_versi;
     return in;
 }
 

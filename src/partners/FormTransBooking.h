@@ -37,6 +37,9 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
+
+private:
+    int m_versi = -1;              // the version of the stored booking loaded
 };
 
 int ShowTransBooking(const QVariant &idBooking, const std::function<void()> &afterSaved = {});

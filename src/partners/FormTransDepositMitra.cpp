@@ -118,6 +118,7 @@ void TfrmTransDepositMitra::_OnClearForm()
     tanggal->setServerTime();
     karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkDepositMitra);
+    m_versi = -1;
     edtNomor->setText(m_nomorUsulan);
     edtNomor->setReadOnly(false);
     setAgen(m_presetAgen, m_presetNamaAgen);
@@ -143,6 +144,7 @@ void TfrmTransDepositMitra::_OnLoad()
     }
     const TDepositMitraInput &in = data.input;
     m_nomorUsulan.clear();
+    m_versi = in.versi;
     edtNomor->setText(in.nomor);
     tanggal->setDateTime(in.tanggal);
     karyawan->set(in.idKaryawan, data.namaKaryawan);
@@ -169,6 +171,7 @@ TDepositMitraInput TfrmTransDepositMitra::input() const
     (rbKeluar->isChecked() ? in.keluar : in.masuk) = edtNominal->value();
     in.keterangan = mmoKeterangan->toPlainText();
     in.idPenyimpan = penyimpan->id();
+    in.versi = m_versi;
     return in;
 }
 

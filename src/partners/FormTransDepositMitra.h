@@ -57,6 +57,7 @@ private:
     QVariant m_presetAgen;
     QString m_presetNamaAgen;
     QString m_nomorUsulan;
+    int m_versi = -1;              // the version of the stored deposit loaded
 };
 
 // Opens the deposit form: a new deposit (insert right of menu 50) or a

@@ -230,6 +230,7 @@ void TfrmTransFeeMarketing::_OnClearForm()
     rbPaket->setChecked(true);
     berdasarkanChanged();
     m_nomor.clear();
+    m_versi = -1;
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkFeeMarketing);
     updateFooter();
     setEntryStarted(false);
@@ -248,6 +249,7 @@ void TfrmTransFeeMarketing::_OnLoad()
         return;
     }
     m_nomor = in.nomor;
+    m_versi = in.versi;
     m_nomorUsulan.clear();
     dtpTanggal->setDate(in.tanggal.date());
     dtpJam->setTime(in.tanggal.time());
@@ -262,6 +264,7 @@ TFeeMarketingInput TfrmTransFeeMarketing::input() const
     TFeeMarketingInput in;
     in.id = documentKey();
     in.nomor = m_nomor;
+    in.versi = m_versi;
     in.nomorUsulan = m_nomorUsulan;
     in.tanggal = QDateTime(dtpTanggal->date(), dtpJam->time());
     in.keterangan = mmoKeterangan->toPlainText();

@@ -56,6 +56,7 @@ private:
 
     QVariant m_idPaket;
     QString m_nomor;
+    int m_versi = -1;              // the version of the stored payout loaded
     QString m_nomorUsulan;
 };
 

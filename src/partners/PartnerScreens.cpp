@@ -9,8 +9,8 @@
 #include "partners/FormDataFeeMarketing.h"
 #include "partners/FormSettingFee.h"
 #include "partners/FormTransAgenDaftar.h"
-#include "partners/FormTransAngsuranBooking.h"
-#include "registration/FormTransAngsuran.h"
+#include "partners/BookingPaymentScreens.h"
+#include "registration/PaymentScreens.h"
 
 void RegisterPartnerScreens()
 {

@@ -1,8 +1,5 @@
 #include "partners/PiutangAgen.h"
 
-#include "units/KxConnection.h"
-#include "units/KxDataset.h"
-
 namespace {
 
 QString perCurrency(const QString &column, int ditotal, const QString &alias)
@@ -12,27 +9,6 @@ QString perCurrency(const QString &column, int ditotal, const QString &alias)
         .arg(column)
         .arg(ditotal)
         .arg(alias);
-}
-
-std::vector<TPembayaranMitra> payments(TKxConnection &connection, const QString &sql, bool peserta)
-{
-    const auto rows = connection.select(sql);
-    std::vector<TPembayaranMitra> list;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        TPembayaranMitra p;
-        p.id = rows->valueAt(r, 0).toLongLong();
-        p.idInduk = rows->valueAt(r, 1).toLongLong();
-        p.seq = rows->valueAt(r, 2).toInt();
-        p.tanggal = rows->valueAt(r, 3).toDateTime();
-        p.kodeUang = rows->textAt(r, 4);
-        p.nominal = rows->decimalAt(r, 5);
-        p.nomor = rows->textAt(r, 6);
-        p.posted = rows->valueAt(r, 7).toInt() != 0;
-        if (peserta)
-            p.namaPeserta = rows->textAt(r, 8);
-        list.push_back(p);
-    }
-    return list;
 }
 
 } // namespace
@@ -57,25 +33,13 @@ QString AgenWithBookingSql()
     return QStringLiteral(" left join booking b on b.idagen=a.idagen where b.idagen is not null group by b.idagen ");
 }
 
-std::vector<TPembayaranMitra> PembayaranPerPeserta(TKxConnection &connection, qint64 idAgen, qint64 idPaket)
+std::vector<TRiwayatBayar> PembayaranPerPeserta(TKxConnection &connection, qint64 idAgen, qint64 idPaket)
 {
-    return payments(connection,
-                    QStringLiteral("select y.idpendaftarbayar, y.idpendaftaran, y.seq, y.tanggal, y.kodeuang, y.nominal, y.nomor, "
-                                   "ifnull(y.posted, 0), j.nama from pendaftarbayar y join pendaftaran p on p.idpendaftaran = y.idpendaftaran "
-                                   "left join peserta j on j.idpeserta = p.idpeserta where p.idagen = %1 and p.idpakettravel = %2 "
-                                   "and p.idbooking is null order by y.tanggal, y.seq, y.idpendaftarbayar")
-                        .arg(idAgen)
-                        .arg(idPaket),
-                    true);
+    return LoadRiwayatBayarWhere(connection, lkPendaftaran,
+                                 QStringLiteral("p.idagen = %1 and p.idpakettravel = %2 and p.idbooking is null").arg(idAgen).arg(idPaket));
 }
 
-std::vector<TPembayaranMitra> PembayaranPerPaket(TKxConnection &connection, qint64 idAgen, qint64 idPaket)
+std::vector<TRiwayatBayar> PembayaranPerPaket(TKxConnection &connection, qint64 idAgen, qint64 idPaket)
 {
-    return payments(connection,
-                    QStringLiteral("select y.idbookingbayar, y.idbooking, y.seq, y.tanggal, y.kodeuang, y.nominal, y.nomor, "
-                                   "ifnull(y.posted, 0) from bookingbayar y join booking b on b.idbooking = y.idbooking "
-                                   "where b.idagen = %1 and b.idpakettravel = %2 order by y.tanggal, y.seq, y.idbookingbayar")
-                        .arg(idAgen)
-                        .arg(idPaket),
-                    false);
+    return LoadRiwayatBayarWhere(connection, lkBooking, QStringLiteral("p.idagen = %1 and p.idpakettravel = %2").arg(idAgen).arg(idPaket));
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "units/Decimal.h"
+#include "payments/PaymentService.h"
 
-#include <QDateTime>
 #include <QString>
-#include <QVariant>
 #include <vector>
 
 class TKxConnection;
@@ -23,22 +21,8 @@ QString PiutangAgenSql();
 // The partners with bookings (the picker's extra text).
 QString AgenWithBookingSql();
 
-// A payment of the detail grids: per participant (`pendaftarbayar`) or
-// per package (`bookingbayar`).
-struct TPembayaranMitra
-{
-    qint64 id = 0;               // idpendaftarbayar / idbookingbayar
-    qint64 idInduk = 0;          // idpendaftaran / idbooking
-    int seq = 0;
-    QDateTime tanggal;
-    QString kodeUang;
-    Decimal nominal;
-    QString nomor;
-    QString namaPeserta;         // per participant only
-    bool posted = false;
-};
 // The per-participant payments of the partner's registrations for the
 // package (those kept per participant), by date.
-std::vector<TPembayaranMitra> PembayaranPerPeserta(TKxConnection &connection, qint64 idAgen, qint64 idPaketTravel);
+std::vector<TRiwayatBayar> PembayaranPerPeserta(TKxConnection &connection, qint64 idAgen, qint64 idPaketTravel);
 // The payments of the partner's booking for the package, by date.
-std::vector<TPembayaranMitra> PembayaranPerPaket(TKxConnection &connection, qint64 idAgen, qint64 idPaketTravel);
+std::vector<TRiwayatBayar> PembayaranPerPaket(TKxConnection &connection, qint64 idAgen, qint64 idPaketTravel);

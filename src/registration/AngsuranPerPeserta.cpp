@@ -1,14 +1,14 @@
 #include "registration/AngsuranPerPeserta.h"
 
+#include "masters/CurrencyRates.h"
 #include "units/SqlLiterals.h"
 
 namespace AngsuranPerPeserta {
 
 QString converted(const QString &amount, const QString &currency, const QString &rate, const QString &reference)
 {
-    // A missing rate falls back on the currency's selling rate, never on 1.
-    return QStringLiteral("if(%2 = %4, %1, %1 * ifnull(nullif(%3, 0), (select mu.kursjual from matauang mu where mu.kodeuang = %2)))")
-        .arg(amount, currency, rate, QuoteStr(reference));
+    // A missing stored rate falls back on the currency's selling rate today.
+    return QStringLiteral("if(%2 = %4, %1, %1 * ifnull(nullif(%3, 0), %5))").arg(amount, currency, rate, QuoteStr(reference), RateSql(currency));
 }
 
 QStringList steps(const QString &condition, const QString &reference)

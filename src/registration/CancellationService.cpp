@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
+#include "registration/PilgrimMonth.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -84,11 +85,11 @@ QString checkWhoAndWhere(TKxConnection &tx, const CancellationDetail::TLockedReg
               QStringLiteral("idxpendaftarwaris"));
         oleh = heir->textAt(0, 0);
     }
-    const auto holder = tx.select(QStringLiteral("select s.kodeuang, (select m.kodeuang from matauang m where m.acuan = 1 "
-                                                 "order by m.kodeuang limit 1) from penyimpan s where s.idpenyimpan = %1")
-                                      .arg(in.idPenyimpan.toLongLong()));
+    const auto holder = tx.select(QStringLiteral("select s.kodeuang, %2 from penyimpan s where s.idpenyimpan = %1")
+                                      .arg(in.idPenyimpan.toLongLong())
+                                      .arg(ReferenceCurrencySql()));
     Check(!holder->isEmpty(), QStringLiteral("Rekening penyimpan tidak ditemukan"), QStringLiteral("idpenyimpan"));
-    const QString acuan = holder->isNullAt(0, 1) ? QStringLiteral("IDR") : holder->textAt(0, 1);
+    const QString acuan = holder->textAt(0, 1);
     Check(holder->textAt(0, 0) == acuan, QStringLiteral("Rekening penyimpan harus dalam mata uang %1").arg(acuan),
           QStringLiteral("idpenyimpan"));
     return oleh.left(60);
@@ -136,9 +137,9 @@ void countOwnPaymentsOnly(TKxConnection &connection, qint64 id, std::vector<TBal
 }
 
 // The registration's currency lines as a cancellation counts them.
-TRegistrationBalance cancellationBalance(TKxConnection &connection, qint64 id, const QVariant &idBooking, bool lock)
+TLedgerBalance cancellationBalance(TKxConnection &connection, qint64 id, const QVariant &idBooking, bool lock)
 {
-    TRegistrationBalance balance = LoadRegistrationBalance(connection, id, lock);
+    TLedgerBalance balance = LoadRegistrationBalance(connection, id, lock);
     if (!idBooking.isNull())
         countOwnPaymentsOnly(connection, id, balance.rows, lock);
     return balance;
@@ -296,7 +297,7 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
         data.pindahPaket = !stored->isNullAt(0, 10);
     }
     const QVariant idBooking = reg->isNullAt(0, 9) ? QVariant() : QVariant(reg->valueAt(0, 9).toLongLong());
-    const TRegistrationBalance balance = cancellationBalance(connection, id, idBooking, false);
+    const TLedgerBalance balance = cancellationBalance(connection, id, idBooking, false);
     data.kodeUangAcuan = balance.kodeUangAcuan;
     data.biaya = data.stored ? atFrozenRates(balance.rows) : balance.rows;
 
@@ -333,16 +334,8 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
         Check(!stored.posted, PostedUndoMessage());
         Check(stored.idPendaftaranBaru.isNull(), TransferUndoMessage());
         // The registration counts again: the pilgrim may not hold another
-        // one for the same month (the pilgrim's row is locked as the
-        // registration save locks it).
-        const auto month = tx.select(QStringLiteral("select (select count(*) from pendaftaran r where r.idpeserta = p.idpeserta "
-                                                    "and r.blnthnberangkat = %2 and r.batal = 0 and r.idpendaftaran <> %3) "
-                                                    "from peserta p where p.idpeserta = %1 for update")
-                                         .arg(reg.idPeserta)
-                                         .arg(QuoteDateSQL(reg.blnThnBerangkat))
-                                         .arg(id));
-        Check(month->isEmpty() || month->valueAt(0, 0).toInt() == 0,
-              QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(reg.blnThnBerangkat));
+        // one for the same month.
+        ClaimPilgrimMonth(tx, reg.idPeserta, reg.blnThnBerangkat, id, QString());
         tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
         tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
         if (hooks().afterUndo)

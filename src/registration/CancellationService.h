@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/RegistrationBalance.h"
+#include "payments/LedgerBalance.h"
 #include "units/Decimal.h"
 #include "units/FieldDescriptor.h"
 

@@ -1,3 +1,4 @@
+#include "masters/CurrencyRates.h"
 #include "registration/FormCariPendaftaran.h"
 
 #include "access/MenuIndex.h"
@@ -49,11 +50,11 @@ QString TfrmCariPendaftaran::ListSql(const QString &extraCondition)
     return QStringLiteral(
                "select p.idpendaftaran, p.nomor, j.nama namapeserta, j.noktp, j.alamat alamatpeserta, p.tanggal, p.idpeserta, "
                "p.idkaryawan, t.nama namapaket, p.blnthnberangkat, p.kodeuangpaket, p.biayapaket, p.kurspaket, "
-               "ifnull(nullif(m.kursjual, 0), 1) kursjual, p.idagen, a.nama namaagen, a.alamat alamatagen "
+               "%2 kursjual, p.idagen, a.nama namaagen, a.alamat alamatagen "
                "from pendaftaran p left join peserta j on j.idpeserta = p.idpeserta "
                "left join pakettravel t on t.idpakettravel = p.idpakettravel left join agen a on a.idagen = p.idagen "
                "left join matauang m on m.kodeuang = p.kodeuangpaket where true %1 order by p.tanggal desc, p.idpendaftaran desc")
-        .arg(extraCondition);
+        .arg(extraCondition, JoinedRateSql(QStringLiteral("m")));
 }
 
 void TfrmCariPendaftaran::showDetail()

@@ -7,8 +7,9 @@
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
-#include "registration/FormTransAngsuran.h"
-#include "registration/RegistrationBalance.h"
+#include "payments/LedgerBalance.h"
+#include "payments/PaymentListWidget.h"
+#include "registration/PaymentScreens.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -78,34 +79,19 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     auto *detail = new QWidget(pnlGrid);
     auto *detailLayout = new QHBoxLayout(detail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
-    auto *angsuran = new QGroupBox(QStringLiteral("Detail Angsuran"), detail);
-    auto *angsuranLayout = new QVBoxLayout(angsuran);
-    m_angsuran = new TLineModel<TRiwayatBayar>(
-        {{QStringLiteral("Tanggal"),
-          [](const TRiwayatBayar &r) { return QVariant(FormatDateTimeID(QStringLiteral("dd MMM yyyy HH:mm"), r.tanggal)); }},
-         {QStringLiteral("Uang"), [](const TRiwayatBayar &r) { return QVariant(r.kodeUang); }},
-         {QStringLiteral("Nominal"), [](const TRiwayatBayar &r) { return QVariant::fromValue(r.nominal); }, nullptr,
-          TLineFormat::Money, QString(), nullptr, QStringLiteral(",0.##")}},
-        this);
-    grdAngsuran = new QTableView(angsuran);
+    angsuran = new TPaymentListWidget(lkPendaftaran, QStringLiteral("Detail Angsuran"), QStringLiteral("Ubah Angsuran Peserta"),
+                                      false, detail);
+    angsuran->cariInduk = PaymentRegistrationPicker(false);
+    angsuran->changed = [this] {
+        KxDB->RefreshDataset(qryDaftar, 0);
+        showDetail();
+    };
+    grdAngsuran = angsuran->grid;
     grdAngsuran->setObjectName(QStringLiteral("grdAngsuran"));
-    grdAngsuran->setModel(m_angsuran);
-    grdAngsuran->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdAngsuran->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdAngsuran->verticalHeader()->hide();
-    grdAngsuran->verticalHeader()->setDefaultSectionSize(20);
-    grdAngsuran->horizontalHeader()->setStretchLastSection(true);
-    grdAngsuran->setColumnWidth(0, 140);
-    angsuranLayout->addWidget(grdAngsuran);
-    auto *buttons = new QHBoxLayout;
-    btnUbahAngsuran = new QPushButton(Glyph(glEdit), QStringLiteral("Ubah Angsuran Peserta"), angsuran);
+    btnUbahAngsuran = angsuran->btnUbah;
     btnUbahAngsuran->setObjectName(QStringLiteral("btnUbahAngsuran"));
-    btnHapusAngsuran = new QPushButton(Glyph(glDelete), QStringLiteral("Hapus Detail Angsuran Terakhir"), angsuran);
+    btnHapusAngsuran = angsuran->btnHapus;
     btnHapusAngsuran->setObjectName(QStringLiteral("btnHapusAngsuran"));
-    buttons->addWidget(btnUbahAngsuran);
-    buttons->addWidget(btnHapusAngsuran);
-    buttons->addStretch();
-    angsuranLayout->addLayout(buttons);
     detailLayout->addWidget(angsuran, 2);
     auto *saldo = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), detail);
     auto *saldoLayout = new QFormLayout(saldo);
@@ -138,8 +124,6 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
              });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
-    connect(btnUbahAngsuran, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ubahAngsuran(); }); });
-    connect(btnHapusAngsuran, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { hapusAngsuranTerakhir(); }); });
 }
 
 QString TfrmDataPiutang::ListSql(bool semuaPaket, const QVariant &idPaket, bool tampilkanLunas)
@@ -156,7 +140,8 @@ QString TfrmDataPiutang::ListSql(bool semuaPaket, const QVariant &idPaket, bool 
                           "where p.idagen is null and p.batal = 0 "
                           "and exists (select 1 from pendaftarbiaya b where b.idpendaftaran = p.idpendaftaran)%3 "
                           "order by p.tanggal, p.idpendaftaran")
-        .arg(ReceivableTextSql(QStringLiteral("p")), DepositTextSql(QStringLiteral("p")), condition);
+        .arg(ReceivableTextSql(Ledger(lkPendaftaran), QStringLiteral("p")), DepositTextSql(Ledger(lkPendaftaran), QStringLiteral("p")),
+             condition);
 }
 
 QVariant TfrmDataPiutang::currentPendaftaran() const
@@ -168,10 +153,8 @@ QVariant TfrmDataPiutang::currentPendaftaran() const
 
 QVariant TfrmDataPiutang::currentPembayaran() const
 {
-    const QModelIndex index = grdAngsuran->currentIndex();
-    if (!index.isValid() || index.row() >= m_angsuran->lineCount())
-        return QVariant();
-    return m_angsuran->line(index.row()).id;
+    const TRiwayatBayar *p = angsuran->selected();
+    return p ? QVariant(p->id) : QVariant();
 }
 
 void TfrmDataPiutang::filter()
@@ -183,46 +166,22 @@ void TfrmDataPiutang::filter()
 void TfrmDataPiutang::showDetail()
 {
     const QVariant id = currentPendaftaran();
-    m_angsuran->setLines(id.isNull() ? std::vector<TRiwayatBayar>() : LoadRiwayatBayar(*KxDB->FDBCon, id.toLongLong()));
-    if (m_angsuran->lineCount() > 0)
-        grdAngsuran->setCurrentIndex(m_angsuran->index(m_angsuran->lineCount() - 1, 0));
-    const TRegistrationBalance balance = id.isNull() ? TRegistrationBalance() : LoadRegistrationBalance(*KxDB->FDBCon, id.toLongLong());
+    angsuran->setPayments(id.isNull() ? std::vector<TRiwayatBayar>() : LoadRiwayatBayar(*KxDB->FDBCon, lkPendaftaran, id.toLongLong()));
+    const TLedgerBalance balance = id.isNull() ? TLedgerBalance() : LoadRegistrationBalance(*KxDB->FDBCon, id.toLongLong());
     edtTotalBiaya->setValue(balance.totalBiaya());
     edtSudahBayar->setValue(balance.sudahBayar());
     edtTotalTitipan->setValue(balance.totalTitipan());
     edtKekurangan->setValue(balance.saldoPiutang());
-    btnUbahAngsuran->setEnabled(m_angsuran->lineCount() > 0);
-    btnHapusAngsuran->setEnabled(m_angsuran->lineCount() > 0);
 }
 
 void TfrmDataPiutang::ubahAngsuran()
 {
-    const QVariant payment = currentPembayaran();
-    const QVariant registration = currentPendaftaran();
-    if (payment.isNull() || registration.isNull())
-        return;
-    ShowTransAngsuran(payment, registration, false, [this] { KxDB->RefreshDataset(qryDaftar, 0); }, this);
+    angsuran->ubah();
 }
 
 void TfrmDataPiutang::hapusAngsuranTerakhir()
 {
-    const QVariant registration = currentPendaftaran();
-    if (registration.isNull() || m_angsuran->lineCount() == 0)
-        return;
-    if (!Confirm(QStringLiteral("Anda yakin akan menghapus data detail angsuran?")))
-        return;
-    try {
-        DeleteLatestPembayaran(*KxDB->FDBCon, KxDB->FAkCon, registration.toLongLong());
-    } catch (const EProgramError &) {
-        // The payment is gone; its journal could not follow: the message
-        // tells which, after the lists show the deletion.
-        KxDB->RefreshDataset(qryDaftar, 0);
-        showDetail();
-        throw;
-    }
-    ShowInfo(QStringLiteral("Data berhasil dihapus"));
-    KxDB->RefreshDataset(qryDaftar, 0);
-    showDetail();
+    angsuran->hapus();
 }
 
 void ShowDataPiutang()

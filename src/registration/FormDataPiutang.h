@@ -3,12 +3,13 @@
 #include "forms/FormData.h"
 #include "forms/LineModel.h"
 #include "forms/SearchField.h"
-#include "registration/PaymentService.h"
+#include "payments/PaymentService.h"
 
 class MoneyEdit;
 class QCheckBox;
 class QPushButton;
 class QTableView;
+class TPaymentListWidget;
 
 // "Data Piutang Peserta": the direct registrations that owe something per
 // currency, with what they still owe and hold, the selected registration's
@@ -25,6 +26,7 @@ public:
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkTampilkanLunas;
+    TPaymentListWidget *angsuran;      // the payments of the selected registration
     QTableView *grdAngsuran;
     MoneyEdit *edtTotalBiaya;
     MoneyEdit *edtSudahBayar;
@@ -45,7 +47,6 @@ private:
     void showDetail();
 
     QVariant m_idPaket;
-    TLineModel<TRiwayatBayar> *m_angsuran;
 };
 
 // Opens the receivables list (view right of menu 8).

@@ -14,8 +14,8 @@
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "pilgrims/FormDataPeserta.h"
 #include "registration/FormCariPendaftaranOnline.h"
-#include "registration/FormTransAngsuran.h"
 #include "registration/FormTransPindahPaket.h"
+#include "registration/PaymentScreens.h"
 #include "registration/PendaftarWarisWidget.h"
 #include "reports/PrintDocument.h"
 #include "stock/FormDataBarang.h"
@@ -554,6 +554,7 @@ void TfrmTransPendaftaran::_OnClearForm()
     m_idPeserta = QVariant();
     m_idPaket = QVariant();
     m_idAgen = QVariant();
+    m_versi = -1;
     m_jnsKelamin = QStringLiteral("Laki-laki");
     m_hargaAsli = Decimal();
     m_saved = TSavedPendaftaran();
@@ -644,6 +645,7 @@ void TfrmTransPendaftaran::showData(const TPendaftaranData &data)
     if (!in.idKaryawan.isNull())
         SetEditKey(karyawan.edit, in.idKaryawan, data.namaKaryawan);
     m_idAgen = in.idAgen;
+    m_versi = in.versi;
     if (!in.idAgen.isNull())
         SetEditKey(mitra.edit, in.idAgen, data.namaAgen);
     m_idPeserta = in.idPeserta;
@@ -842,6 +844,7 @@ TPendaftaranInput TfrmTransPendaftaran::input() const
     in.pembimbing = chkPembimbing->isChecked();
     in.idTipeKamar = cmbTipeKamar->currentIndex() < 0 ? QVariant() : cmbTipeKamar->currentData();
     in.idPendaftaranOnline = m_idPendaftaranOnline;
+    in.versi = m_versi;
     in.biayaLain = biayaLain->filledLines();
     in.fasilitas = fasilitas->filledLines();
     in.waris = waris->lines();

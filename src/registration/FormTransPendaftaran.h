@@ -3,7 +3,7 @@
 #include "forms/FormTransaksi.h"
 #include "forms/LineModel.h"
 #include "forms/SearchField.h"
-#include "registration/RegistrationBalance.h"
+#include "payments/LedgerBalance.h"
 #include "registration/RegistrationService.h"
 
 #include <functional>
@@ -163,6 +163,7 @@ private:
     QVariant m_idPendaftaranOnline;
     QVariant m_idPeserta;
     QVariant m_idPaket;
+    int m_versi = -1;                 // the version of the stored registration loaded
     QVariant m_idAgen;
     Decimal m_hargaAsli;          // the package's own price (a guide pays nothing)
     TCurrencyRates m_rates;

@@ -1,6 +1,7 @@
 #include "registration/InvoiceTables.h"
 
-#include "registration/RegistrationBalance.h"
+#include "masters/CurrencyRates.h"
+#include "payments/LedgerBalance.h"
 #include "registration/AngsuranPerPeserta.h"
 #include "reports/ReportFormat.h"
 #include "units/KxDB.h"
@@ -67,9 +68,7 @@ QString InvoiceTables::converted(const QString &amount, const QString &currency,
 
 QString InvoiceTables::referenceCurrency(TKxConnection *connection)
 {
-    const QString code =
-        KxDB->GetValue(QStringLiteral("select kodeuang from matauang where acuan = 1 limit 1"), vkText, connection).toString();
-    return code.isEmpty() ? QStringLiteral("IDR") : code;
+    return ReferenceCurrency(connection ? *connection : *KxDB->FDBCon);
 }
 
 qint64 InvoiceTables::registrationOf(qint64 payment, TKxConnection *connection)

@@ -1,6 +1,6 @@
 #include "registration/NewRegistration.h"
 
-#include "registration/RegistrationBalance.h"
+#include "masters/CurrencyRates.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"

@@ -126,6 +126,7 @@ const TFieldSet<TPendaftaranInput> &PendaftaranFields()
             {QStringLiteral("pembimbing"), &TPendaftaranInput::pembimbing, QStringLiteral("Pembimbing peserta")},
             {QStringLiteral("idpendaftaranonline"), &TPendaftaranInput::idPendaftaranOnline,
              QStringLiteral("Pendaftaran online")},
+            {QStringLiteral("versi"), &TPendaftaranInput::versi, QStringLiteral("Versi"), 0, ffNoWrite},
         },
         {DetailOf(&TPendaftaranInput::waris, &PendaftarWarisFields),
          DetailOf(&TPendaftaranInput::biayaLain, &PendaftarBiayaLainFields),

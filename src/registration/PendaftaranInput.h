@@ -95,6 +95,9 @@ struct TPendaftaranInput
     // towards (its receivable is the booking's); null "Dirinci per jamaah"
     // and for a direct registration. Set by the partner registration.
     QVariant idBooking;
+    // The version of the stored registration the form loaded (`versi`);
+    // -1 when nothing was loaded to compare.
+    int versi = -1;
 
     std::vector<TPendaftarWaris> waris;
     std::vector<TPendaftarBiayaLain> biayaLain;

@@ -2,7 +2,7 @@
 
 #include "forms/ScreenRegistry.h"
 #include "registration/FormDataPiutang.h"
-#include "registration/FormTransAngsuran.h"
+#include "registration/PaymentScreens.h"
 #include "registration/FormTransPendaftaran.h"
 
 #include <QVariant>

@@ -1,14 +1,17 @@
 #include "registration/RegistrationService.h"
 
 #include "access/MenuIndex.h"
-#include "registration/RegistrationBalance.h"
+#include "payments/LedgerBalance.h"
+#include "registration/PilgrimMonth.h"
 #include "stock/StockMovement.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
+#include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
@@ -185,10 +188,11 @@ TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput 
     QString sql = QStringLiteral("(select 'p', cast(p.idtempatkerja as char), (select count(*) from pendaftaran r "
                                  "where r.idpeserta = p.idpeserta and r.blnthnberangkat = %2 and r.batal = 0 "
                                  "and r.idpendaftaran <> %3), 0, '' from peserta p where p.idpeserta = %1 for update)"
-                                 " union all (select 'u', kodeuang, ifnull(nullif(kursjual, 0), 1), acuan, '' from matauang)")
+                                 " union all (select 'u', kodeuang, %4, acuan, '' from matauang m)")
                       .arg(in.idPeserta.toLongLong())
                       .arg(QuoteDateSQL(in.blnThnBerangkat))
-                      .arg(ownId);
+                      .arg(ownId)
+                      .arg(JoinedRateSql(QStringLiteral("m")));
     if (!ids.isEmpty())
         sql += QStringLiteral(" union all (select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
                               "from biayalain where idbiayalain in (%1))")
@@ -363,12 +367,12 @@ void addBiayaStatements(QStringList &batch, const QString &key, const std::vecto
 
 // Paid up after this save: the new amounts owed against what the stored
 // payments paid and hold.
-bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &totals, const TRegistrationBalance &stored,
+bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &totals, const TLedgerBalance &stored,
                 const TReferences &refs)
 {
     if (in.pembimbing)
         return true;
-    TRegistrationBalance after;
+    TLedgerBalance after;
     for (const TTotalBiaya &t : totals) {
         TBalanceRow row;
         row.kodeUang = t.kodeUang;
@@ -394,9 +398,7 @@ bool lunasAfter(const TPendaftaranInput &in, const std::vector<TTotalBiaya> &tot
 void checkPilgrimMonth(const TPendaftaranInput &in, const TPilgrimRow &pilgrim)
 {
     Check(pilgrim.found, QStringLiteral("Peserta tidak ditemukan"), QStringLiteral("idpeserta"));
-    Check(!pilgrim.terdaftarBulanIni,
-          QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(in.blnThnBerangkat),
-          QStringLiteral("idpeserta"));
+    Check(!pilgrim.terdaftarBulanIni, PilgrimMonthTakenMessage(in.blnThnBerangkat), QStringLiteral("idpeserta"));
 }
 
 // An online registration becomes one registration: its row is locked, so
@@ -434,8 +436,10 @@ TKxSQL registrationValues(const TPendaftaranInput &in, const QString &nomor, boo
         values.Set(QStringLiteral("statuspaspor"), QStringLiteral("1"));
         values.Set(QStringLiteral("idpaspor"), SqlLiteral(idPaspor));
     }
-    if (!in.id.isNull())
+    if (!in.id.isNull()) {
+        values.Set(QStringLiteral("versi"), NextVersionLiteral());
         values.Where(QStringLiteral("idpendaftaran"), QString::number(in.id.toLongLong()));
+    }
     return values;
 }
 
@@ -461,17 +465,32 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     if (stored) {
         const TPendaftaranState state = LoadPendaftaranState(tx, ownId, true);
         Check(state.found, GoneMessage());
+        // The stored row decides: its menu's right, and its partner, whose
+        // booking and receivables count on it.
+        RequireRight(registrationMenuOf(state.idAgen), rmEdit);
+        // Another workstation's save, payment or handover since the form
+        // loaded it: the form reloads first.
+        CheckDocumentVersion(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), ownId, in.versi);
         const QString refusal = PendaftaranEditRefusal(state);
         Check(refusal.isEmpty(), refusal);
+        Check(state.idAgen.isNull() == in.idAgen.isNull()
+                  && (state.idAgen.isNull() || state.idAgen.toLongLong() == in.idAgen.toLongLong()),
+              QStringLiteral("Mitra pendaftaran tidak dapat diubah"), QStringLiteral("idagen"));
     }
+    // A partner's registration is saved with its booking's rules, a direct
+    // one without them.
+    Check(hooks.mitra == !in.idAgen.isNull(),
+          hooks.mitra ? QStringLiteral("Mitra harus diisi") : QStringLiteral("Pendaftaran mitra disimpan melalui Pendaftaran Mitra"),
+          QStringLiteral("idagen"));
     if (hooks.beforeSave)
         hooks.beforeSave(tx, in);
     TPilgrimRow pilgrim;
     const TReferences refs = readPilgrimAndReferences(tx, in, ownId, &pilgrim);
     checkPilgrimMonth(in, pilgrim);
+    WritePilgrimRow(tx, in.idPeserta.toLongLong());
     const QVariant idTempatKerja = pilgrim.idTempatKerja;
     checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
-    TRegistrationBalance storedBalance;
+    TLedgerBalance storedBalance;
     std::map<qint64, TStoredFasilitas> storedLines;
     if (stored) {
         storedBalance = LoadRegistrationBalance(tx, ownId, refs.rates, true);
@@ -498,7 +517,16 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     addLineStatements(batch, key, in.biayaLain, PendaftarBiayaLainFields(), stored);
     addBiayaStatements(batch, key, totals, stored);
     batch << StockChangeStatements(fasilitas.stock);
-    const quint64 insertedId = tx.execBatch(batch);
+    quint64 insertedId = 0;
+    try {
+        insertedId = tx.execBatch(batch);
+    } catch (const EDatabaseError &e) {
+        // The key that holds the online take-over on every server refuses
+        // what another workstation stored meanwhile.
+        if (e.code() == 1062 && DuplicateKeyName(e) == QLatin1String("idpendaftaranonline"))
+            throw EValidation(QStringLiteral("Pendaftaran online ini sudah didaftarkan"), QStringLiteral("idpendaftaranonline"));
+        throw;
+    }
     saved.id = stored ? ownId : qint64(insertedId);
     CheckStockFloor(tx, fasilitas.stock);
     settleForBooking(tx, in, saved.id);
@@ -609,7 +637,9 @@ TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranI
 
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input, const TPendaftaranHooks &hooks)
 {
-    RequireRight(registrationMenuOf(input.idAgen), input.id.isNull() ? rmInsert : rmEdit);
+    // A stored registration's right is its stored row's, checked under its lock.
+    if (input.id.isNull())
+        RequireRight(registrationMenuOf(input.idAgen), rmInsert);
     const TPendaftaranInput in = normalized(input);
     ValidatePendaftaran(in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) { return saveInTransaction(tx, in, hooks); });
@@ -624,11 +654,11 @@ void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPak
     const TReferences refs = readPilgrimAndReferences(tx, in, id, &pilgrim);
     in.kursPaket = refs.rateOf(kodeUangPaket);
     applyItemKinds(in.biayaLain, refs);
-    const TRegistrationBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
+    const TLedgerBalance storedBalance = LoadRegistrationBalance(tx, id, refs.rates, true);
     const std::vector<TTotalBiaya> totals = TotalBiaya(in, [&](const QString &c) { return refs.rateOf(c); });
     const bool lunas = !in.idBooking.isNull() || lunasAfter(in, totals, storedBalance, refs);
-    tx.exec(QStringLiteral("update pendaftaran set kodeuangpaket = %1, biayapaket = %2, kurspaket = %3, lunas = %4 "
-                           "where idpendaftaran = %5")
+    tx.exec(QStringLiteral("update pendaftaran set kodeuangpaket = %1, biayapaket = %2, kurspaket = %3, lunas = %4, "
+                           "versi = versi + 1 where idpendaftaran = %5")
                 .arg(QuoteStr(kodeUangPaket), FloatToSQL(in.biayaPaket), FloatToSQL(in.kursPaket))
                 .arg(lunas ? 1 : 0)
                 .arg(id));
@@ -712,6 +742,7 @@ void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranH
         RequireRight(registrationMenuOf(state.idAgen), rmDelete);
         const QString refusal = PendaftaranDeleteRefusal(state);
         Check(refusal.isEmpty(), refusal);
+        Check(hooks.mitra == !state.idAgen.isNull(), QStringLiteral("Pendaftaran mitra dihapus melalui Data Pendaftaran Mitra"));
         if (hooks.beforeDelete)
             hooks.beforeDelete(tx, id);
         // The goods handed over at registration come back to stock; what a
@@ -799,10 +830,11 @@ TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
     const auto row = connection.select(
         QStringLiteral("select o.idpeserta, o.pesertaonline, o.paspor_nama, o.paspor_nomor, o.paspor_tanggal, o.paspor_tglberlaku, "
                        "t.idpakettravel, t.nama, t.deskripsi, t.lamawaktu, t.kodeuang, t.harga, t.blnthnberangkat, t.bulanke, "
-                       "t.idtipekamar, jp.nama, ifnull(nullif(m.kursjual, 0), 1) from pendaftaranonline o "
+                       "t.idtipekamar, jp.nama, %2 from pendaftaranonline o "
                        "join pakettravel t on t.idpakettravel = o.idpakettravel left join jnspaket jp on jp.idjnspaket = t.idjnspaket "
                        "left join matauang m on m.kodeuang = t.kodeuang where o.idpendaftaran = %1")
-            .arg(idOnline));
+            .arg(idOnline)
+            .arg(JoinedRateSql(QStringLiteral("m"))));
     Check(!row->isEmpty(), NotFoundMessage());
     TPendaftaranData &data = result.data;
     TPendaftaranInput &in = data.input;

@@ -91,8 +91,12 @@ void ValidatePendaftaran(const TPendaftaranInput &input);
 // the passport (this pilgrim's passport of that date, or a new one), and
 // `lunas` (a guide, or nothing owed at today's rates with no deposit held).
 // A guide owes nothing: the package price is 0 and the other costs go.
-// Needs the insert (new) or edit right of the registration menu (the
-// partner registration menu for a registration with a partner).
+// Needs the insert right of the registration menu (the partner
+// registration menu for a registration with a partner), or for a stored
+// registration the edit right of its stored row's menu; the partner of a
+// stored registration never changes ("Mitra pendaftaran tidak dapat
+// diubah"), and a registration with a partner is saved only by the
+// partners' save ("Pendaftaran mitra disimpan melalui Pendaftaran Mitra").
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input);
 
 // What another subsystem (the partners' bookings) adds to the save and the
@@ -107,6 +111,9 @@ struct TPendaftaranHooks
     std::function<void(TKxConnection &tx, const TPendaftaranInput &in, qint64 idPendaftaran)> afterSave;
     // After the registration to delete is locked and its deletion allowed.
     std::function<void(TKxConnection &tx, qint64 idPendaftaran)> beforeDelete;
+    // The hooks are a partner's registration's: only a registration with a
+    // partner is saved with them, and only with them.
+    bool mitra = false;
 };
 
 // The save with the hooks of another subsystem. A registration with a

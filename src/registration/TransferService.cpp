@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
 #include "registration/RegistrationService.h"
+#include "registration/PilgrimMonth.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -27,11 +28,7 @@ const TDocumentNumberTarget &registrationNumbers()
 
 QHash<QString, Decimal> todaysRates(TKxConnection &connection)
 {
-    QHash<QString, Decimal> rates;
-    const auto rows = connection.select(QStringLiteral("select kodeuang, ifnull(nullif(kursjual, 0), 1) from matauang"));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        rates.insert(rows->textAt(r, 0), rows->decimalAt(r, 1));
-    return rates;
+    return LoadCurrencyRates(connection).rates;
 }
 
 TPaketTujuan paketTujuan(TKxConnection &connection, qint64 idPaket, const QHash<QString, Decimal> &rates, bool lock)
@@ -151,18 +148,6 @@ QVariant partnerBooking(TKxConnection &tx, const TPindahPaketInput &in, const QV
     return qint64(tx.lastInsertId());
 }
 
-void checkPilgrimMonth(TKxConnection &tx, qint64 idPeserta, const QDate &month, qint64 oldId)
-{
-    const auto row = tx.select(QStringLiteral("select (select count(*) from pendaftaran r where r.idpeserta = p.idpeserta "
-                                              "and r.blnthnberangkat = %2 and r.batal = 0 and r.idpendaftaran <> %3) "
-                                              "from peserta p where p.idpeserta = %1 for update")
-                                   .arg(idPeserta)
-                                   .arg(QuoteDateSQL(month))
-                                   .arg(oldId));
-    Check(row->isEmpty() || row->valueAt(0, 0).toInt() == 0,
-          QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan ") + BulanTahun(month),
-          QStringLiteral("idpakettravel_baru"));
-}
 
 // The new registration: a copy of the old one on the new package.
 qint64 insertRegistration(TKxConnection &tx, qint64 oldId, const TPindahPaketInput &in, const QString &nomor,
@@ -298,7 +283,7 @@ bool lunasOf(bool pembimbing, const std::vector<TBalanceRow> &rows)
 {
     if (pembimbing)
         return true;
-    TRegistrationBalance balance;
+    TLedgerBalance balance;
     balance.rows = rows;
     return balance.lunas();
 }
@@ -339,7 +324,7 @@ TSavedPindahPaket saveInTransaction(TKxConnection &tx, const TPindahPaketInput &
     if (!reg.idAgen.isNull())
         saved.idBooking = partnerBooking(tx, in, reg.idAgen, paket);
     saved.nomorPembatalan = InsertCancellation(tx, reg, in, oleh, oldLines, figures, QVariant());
-    checkPilgrimMonth(tx, reg.idPeserta, paket.blnThnBerangkat, oldId);
+    ClaimPilgrimMonth(tx, reg.idPeserta, paket.blnThnBerangkat, oldId, QStringLiteral("idpakettravel_baru"));
     saved.nomorPendaftaran = TakeDocumentNumber(tx, dkPendaftaran, QString(), QString(), registrationNumbers());
     saved.lunas = lunasOf(old.pembimbing, newPlan.biaya);
     const std::vector<TCarriedFasilitas> fasilitas = carriedFasilitas(tx, oldId, reg.idPeserta, paket.id);

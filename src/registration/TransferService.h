@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registration/CancellationService.h"
-#include "registration/RegistrationBalance.h"
+#include "payments/LedgerBalance.h"
 
 #include <QDate>
 #include <QString>

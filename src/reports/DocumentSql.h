@@ -39,7 +39,6 @@ public:
 
     // The pieces, for the tests and the report forms.
     static QString cash(qint64 id);
-    static QString partnerInstallment(qint64 payment);
 
     // "15|3" -> participant 15, 3 years; "2026-03-01|2026-03-31" -> the period.
     static bool splitCardKey(const QVariant &key, qint64 *participant, int *years);

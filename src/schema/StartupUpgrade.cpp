@@ -632,6 +632,52 @@ void addRegistrationVersion(StepRun &run)
     run([](SchemaChanges &c) { c.ensureColumn("pendaftaran", "versi", "INT(11) NOT NULL DEFAULT 0", "batal"); });
 }
 
+// An online registration becomes at most one registration: a key that
+// holds on every server of a cluster, where the lock a take-over takes on
+// the online row is not seen at the other offices. A database that already
+// holds such doubles keeps working without the key (the saves still check
+// under their locks); err.log names them and the step runs again.
+void uniqueOnlineTakeOver(SchemaChanges &c)
+{
+    if (!c.catalog().hasTable("pendaftaran"))
+        return;
+    const qint64 unique = c.catalog().count(QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+        "AND TABLE_NAME = 'pendaftaran' AND INDEX_NAME = 'idpendaftaranonline' AND NON_UNIQUE = 0"));
+    if (unique > 0)
+        return;
+    const qint64 doubled = c.catalog().count(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM `pendaftaran` WHERE `idpendaftaranonline` IS NOT NULL "
+        "GROUP BY `idpendaftaranonline` HAVING COUNT(*) > 1) d"));
+    if (doubled > 0)
+        throw EProgramError(QStringLiteral("Kunci unik pendaftaran.idpendaftaranonline belum dibuat: %1 pendaftaran online "
+                                           "terdaftar dua kali")
+                                .arg(doubled));
+    const QString drop = c.catalog().hasIndex("pendaftaran", "idpendaftaranonline") ? QStringLiteral("DROP INDEX `idpendaftaranonline`, ")
+                                                                                    : QString();
+    c.execDdl(QStringLiteral("ALTER TABLE `pendaftaran` %1ADD UNIQUE KEY `idpendaftaranonline` (`idpendaftaranonline`)").arg(drop));
+}
+
+// The documents two workstations may edit at once carry the version the
+// form loaded: a save whose document changed meanwhile is refused instead
+// of overwriting the other workstation's edit. A booking's version also
+// moves with every payment of it, as a registration's does.
+void addDocumentVersions(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("booking", "versi", "INT(11) NOT NULL DEFAULT 0", "lunas"); });
+    run([](SchemaChanges &c) { c.ensureColumn("agendeposit", "versi", "INT(11) NOT NULL DEFAULT 0", "idpenyimpan"); });
+    run([](SchemaChanges &c) { c.ensureColumn("feemarketing", "versi", "INT(11) NOT NULL DEFAULT 0", "keterangan"); });
+    run([](SchemaChanges &c) { c.ensureColumn("bayarbiaya", "versi", "INT(11) NOT NULL DEFAULT 0", "nojurnal"); });
+    run([](SchemaChanges &c) { c.ensureColumn("layananbeli", "versi", "INT(11) NOT NULL DEFAULT 0", "nojurnal"); });
+    // A down payment whose registration was posted without it is listed
+    // among the pending payments.
+    run([](SchemaChanges &c) { c.ensureRoutine("datajurnalpending"); });
+    // The saves that make a registration count write the pilgrim's row, so
+    // that two offices registering one pilgrim for a month at once meet.
+    run([](SchemaChanges &c) { c.ensureColumn("peserta", "versi", "INT(11) NOT NULL DEFAULT 0", "kewarganegaraan"); });
+    run(uniqueOnlineTakeOver);
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -667,6 +713,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 21), everyTableKeyed},
         {QDate(2027, 1, 22), addRegistrationVersion},
         {QDate(2027, 1, 24), currentRoutines},
+        {QDate(2027, 1, 26), addDocumentVersions},
     };
     return list;
 }

@@ -102,12 +102,14 @@ BEGIN
      WHERE p.idagen IS NULL AND IFNULL(p.posted, 0) = vposted
        AND (semuatanggal = 1 OR CAST(p.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
   ELSEIF `_nama` = 'pendaftarbayar' THEN
+    -- A down payment (seq 0) is posted with its registration; one whose
+    -- registration was posted without it is posted here.
     SELECT pb.idpendaftarbayar AS id, NULL AS idx, pb.tanggal, pb.nomor, pb.posted, pb.nojurnal,
            CONCAT('Pembayaran angsuran peserta ', IFNULL(t.nama, ''), ' (', pb.nomor, ')') AS keterangan
       FROM pendaftarbayar pb
       LEFT JOIN peserta t ON t.idpeserta = pb.idpeserta
       LEFT JOIN pendaftaran p ON p.idpendaftaran = pb.idpendaftaran
-     WHERE pb.seq > 0 AND p.idagen IS NULL AND IFNULL(pb.posted, 0) = vposted
+     WHERE (pb.seq > 0 OR IFNULL(p.posted, 0) = 1) AND p.idagen IS NULL AND IFNULL(pb.posted, 0) = vposted
        AND (semuatanggal = 1 OR CAST(pb.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
   ELSEIF `_nama` = 'pendaftarbatal' THEN
     SELECT b.idpendaftaran AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
@@ -124,7 +126,7 @@ BEGIN
       LEFT JOIN peserta t ON t.idpeserta = pb.idpeserta
       LEFT JOIN pendaftaran p ON p.idpendaftaran = pb.idpendaftaran
       LEFT JOIN agen a ON a.idagen = p.idagen
-     WHERE pb.seq > 0 AND p.idagen IS NOT NULL AND IFNULL(pb.posted, 0) = vposted
+     WHERE (pb.seq > 0 OR IFNULL(p.posted, 0) = 1) AND p.idagen IS NOT NULL AND IFNULL(pb.posted, 0) = vposted
        AND (semuatanggal = 1 OR CAST(pb.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
   ELSEIF `_nama` = 'agenbayarperpaket' THEN
     SELECT bb.idbookingbayar AS id, NULL AS idx, bb.tanggal, bb.nomor, bb.posted, bb.nojurnal,

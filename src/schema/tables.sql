@@ -257,6 +257,7 @@ CREATE TABLE `peserta` (
   `pendidikan` ENUM('TK','SD','SMP','SMA','D1','D2','D3','D4','S1','S2','S3','Tidak Bersekolah') NULL,
   `nobpjs` VARCHAR(100) DEFAULT NULL,
   `kewarganegaraan` VARCHAR(3) DEFAULT 'WNI',
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idpeserta`),
   UNIQUE KEY `noktp` (`noktp`),
   KEY `nama` (`nama`),
@@ -431,6 +432,7 @@ CREATE TABLE `agendeposit` (
   `idkaryawan` INT(11) NULL,
   `keterangan` VARCHAR(200) NULL,
   `idpenyimpan` INT(11) NULL DEFAULT 0,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`iddeposit`),
   UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
@@ -457,6 +459,7 @@ CREATE TABLE `booking` (
   `kodeuangtitipan` CHAR(3) DEFAULT NULL,
   `titipan` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   `lunas` TINYINT(1) NOT NULL DEFAULT 0,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idbooking`),
   UNIQUE KEY `agen_paket` (`idagen`,`idpakettravel`),
   KEY `idkaryawan` (`idkaryawan`),
@@ -710,7 +713,7 @@ CREATE TABLE `pendaftaran` (
   KEY `agen_paket` (`idagen`,`idpakettravel`),
   KEY `idbooking` (`idbooking`),
   KEY `idtipekamar` (`idtipekamar`),
-  KEY `idpendaftaranonline` (`idpendaftaranonline`),
+  UNIQUE KEY `idpendaftaranonline` (`idpendaftaranonline`),
   KEY `tanpadp` (`tanpadp`),
   KEY `idtempatkerjapeserta` (`idtempatkerjapeserta`),
   CONSTRAINT `pendaftaran_agen` FOREIGN KEY (`idagen`) REFERENCES `agen` (`idagen`) ON UPDATE CASCADE,
@@ -1472,6 +1475,7 @@ CREATE TABLE `feemarketing` (
   `tanggal` DATETIME NULL,
   `total` DECIMAL(19,4) NULL DEFAULT 0.0000,
   `keterangan` VARCHAR(200) NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`),
   UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
@@ -1617,6 +1621,7 @@ CREATE TABLE `bayarbiaya` (
   `keterangan` VARCHAR(50) DEFAULT '',
   `posted` TINYINT(1) DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idbayarbiaya`),
   KEY `kodeuang` (`kodeuang`),
   KEY `idpenyimpan` (`idpenyimpan`),
@@ -1701,6 +1706,7 @@ CREATE TABLE `layananbeli` (
   `idpenyimpan` INT(11) NULL DEFAULT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idlayananbeli`),
   UNIQUE KEY `nomor` (`nomor`),
   KEY `tanggal` (`tanggal`),

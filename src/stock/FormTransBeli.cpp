@@ -120,6 +120,7 @@ void TfrmTransBeli::_OnClearForm()
     edtBiaya->setValue(Decimal());
     setKodeUang(PurchaseReferenceCurrency);
     penyimpan->setId(QVariant());
+    m_versi = -1;
     setEntryStarted(false);
 }
 
@@ -140,6 +141,7 @@ void TfrmTransBeli::_OnLoad()
     edtBiaya->setValue(stored.hargaBeli);
     setKodeUang(stored.kodeUang);
     penyimpan->setId(stored.idPenyimpan);
+    m_versi = stored.versi;
     const bool posted = !extra->isEmpty() && extra->asInteger(QStringLiteral("posted")) != 0;
     SetViewOnly(posted || viewOnly());
     setEntryStarted(false);
@@ -162,6 +164,7 @@ TLayananBeliInput TfrmTransBeli::input() const
     in.hargaBeli = edtBiaya->value();
     in.kodeUang = mataUang->kodeUang();
     in.idPenyimpan = penyimpan->id();
+    in.versi = m_versi;
     return in;
 }
 

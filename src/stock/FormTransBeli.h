@@ -47,6 +47,7 @@ private:
 
     QVariant m_idLayanan;
     QString m_proposed;
+    int m_versi = -1;              // the version of the stored purchase loaded
 };
 
 // Opens the purchase form: a new purchase (insert right of menu 59) or a

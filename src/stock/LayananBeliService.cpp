@@ -4,6 +4,7 @@
 #include "stock/DepositLayananService.h"
 #include "stock/StockDocuments.h"
 #include "units/CurrentUser.h"
+#include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
@@ -44,6 +45,7 @@ const TFieldSet<TLayananBeliInput> &LayananBeliFields()
             {QStringLiteral("kodeuang"), &TLayananBeliInput::kodeUang, QStringLiteral("Kode Uang"), 3, ffRequired},
             {QStringLiteral("idpenyimpan"), &TLayananBeliInput::idPenyimpan, QStringLiteral("Dibaya via"), 0,
              ffRequired},
+            {QStringLiteral("versi"), &TLayananBeliInput::versi, QStringLiteral("Versi"), 0, ffNoWrite},
         },
         {}};
     return set;
@@ -91,6 +93,8 @@ TSavedLayananBeli SaveLayananBeli(TKxConnection &connection, const TLayananBeliI
             const QString stored = refusePosted(tx, in.id.toLongLong());
             if (nomor.isEmpty())
                 nomor = stored;
+            // Another workstation's change since the form loaded it.
+            CheckDocumentVersion(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"), in.id.toLongLong(), in.versi);
         }
         const auto layanan = tx.select(
             QStringLiteral("select idlayanan from layanan where idlayanan = %1").arg(in.idLayanan.toLongLong()));
@@ -107,6 +111,8 @@ TSavedLayananBeli SaveLayananBeli(TKxConnection &connection, const TLayananBeliI
         values.Set(QStringLiteral("kurs"), FloatToSQL(kurs));
         if (in.id.isNull())
             values.Set(QStringLiteral("posted"), QStringLiteral("0"));
+        else
+            values.Set(QStringLiteral("versi"), NextVersionLiteral());
         saved.id = TKxSQL::UpsertById(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"), in.id, values);
         return saved;
     });

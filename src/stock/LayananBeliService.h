@@ -25,6 +25,9 @@ struct TLayananBeliInput
     Decimal hargaBeli;       // "Biaya Satuan"
     QString kodeUang;
     QVariant idPenyimpan;    // "Dibayar via"
+    // The version of the stored purchase the form loaded (`versi`); -1
+    // when nothing was loaded to compare.
+    int versi = -1;
 };
 
 // The columns of `layananbeli` (jelavactl "service-purchase save").

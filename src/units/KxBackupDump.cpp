@@ -14,7 +14,11 @@ namespace {
 class DumpScanner
 {
 public:
-    explicit DumpScanner(TKxDumpOutline &outline) : m_outline(outline) {}
+    DumpScanner(TKxDumpOutline &outline, const QStringList &schemas)
+        : m_outline(outline)
+        , m_schemas(schemas)
+    {
+    }
 
     void line(const QByteArray &text);
     void finish();
@@ -24,10 +28,16 @@ private:
 
     void append(char c);
     void endWord();
+    // A name just read (a word or a back-quoted name); a "." right after it
+    // makes it a qualifier.
+    void nameRead(const QByteArray &name);
+    void qualifierMet();
+    void clientCommand(const QString &command);
     void endStatement();
     bool delimiterAt(const QByteArray &text, qsizetype i) const;
 
     TKxDumpOutline &m_outline;
+    QStringList m_schemas;
     State m_state = Normal;
     bool m_inExecutableComment = false;
     QByteArray m_delimiter = ";";
@@ -40,7 +50,18 @@ private:
     bool m_afterValues = false;
     qint64 m_tuples = 0;
     QByteArray m_word;
+    QByteArray m_quotedName;      // the back-quoted name being read
+    QByteArray m_lastName;        // the name before the next token, if any
 };
+
+// The client's own commands by their long names; at the start of a
+// statement the client runs them instead of sending them.
+bool isClientCommandWord(const QByteArray &word)
+{
+    static const QList<QByteArray> words{"system", "source", "connect", "tee", "notee", "pager", "nopager", "edit", "prompt",
+                                         "rehash", "charset", "warnings", "nowarning", "resetconnection", "query_attributes"};
+    return words.contains(word.toLower());
+}
 
 constexpr qsizetype HeadLimit = 400;
 
@@ -60,10 +81,33 @@ void DumpScanner::append(char c)
     m_head.append(c);
 }
 
+void DumpScanner::nameRead(const QByteArray &name)
+{
+    m_lastName = name;
+}
+
+void DumpScanner::qualifierMet()
+{
+    const QString qualifier = QString::fromUtf8(m_lastName).toLower();
+    if (!qualifier.isEmpty() && m_schemas.contains(qualifier))
+        m_outline.otherDatabase << QString::fromUtf8(m_head.trimmed()).left(80);
+    m_lastName.clear();
+}
+
+void DumpScanner::clientCommand(const QString &command)
+{
+    m_outline.clientCommands << command.left(80);
+}
+
 void DumpScanner::endWord()
 {
     if (m_word.isEmpty())
         return;
+    // The first word of a statement that is one of the client's commands.
+    if (!m_hasText || m_head.trimmed() == m_word)
+        if (isClientCommandWord(m_word))
+            clientCommand(QString::fromLatin1(m_word));
+    nameRead(m_word);
     if (m_depth == 0) {
         const QByteArray w = m_word.toUpper();
         if (w == "VALUES" || w == "VALUE")
@@ -108,8 +152,19 @@ void DumpScanner::line(const QByteArray &raw)
                 continue;
             }
             append(c);
-            if (c == quote)
+            if (c == quote && m_state == BackTick && next == '`') {
+                // A doubled back quote is part of the name.
+                m_quotedName.append(c);
+                append(text[++i]);
+                continue;
+            }
+            if (c == quote) {
+                if (m_state == BackTick)
+                    nameRead(m_quotedName);
                 m_state = Normal;
+            } else if (m_state == BackTick) {
+                m_quotedName.append(c);
+            }
             continue;
         }
         case BlockComment:
@@ -166,13 +221,28 @@ void DumpScanner::line(const QByteArray &raw)
             continue;
         }
         endWord();
+        // "\u db", "\! command", "\. file": the client's commands, run by
+        // the client wherever they stand outside quotes.
+        if (c == '\\') {
+            clientCommand(QString::fromUtf8(text.mid(i, 40)));
+            append(c);
+            continue;
+        }
+        if (c == '.') {
+            qualifierMet();
+            append(c);
+            continue;
+        }
+        if (c != ' ')
+            m_lastName.clear();
         if (c == '\'')
             m_state = SingleQuote;
         else if (c == '"')
             m_state = DoubleQuote;
-        else if (c == '`')
+        else if (c == '`') {
             m_state = BackTick;
-        else if (c == '(') {
+            m_quotedName.clear();
+        } else if (c == '(') {
             if (++m_depth == 1 && m_afterValues)
                 ++m_tuples;
         } else if (c == ')')
@@ -199,7 +269,7 @@ void DumpScanner::endStatement()
             QStringLiteral("^(?:INSERT|REPLACE)\\s+(?:IGNORE\\s+)?(?:INTO\\s+)?`?([^`\\s(]+)`?"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression otherDatabase(
-            QStringLiteral("^(?:USE\\s|(?:CREATE|DROP|ALTER)\\s+(?:DATABASE|SCHEMA)\\b)"),
+            QStringLiteral("^(?:USE\\b|(?:CREATE|DROP|ALTER)\\s+(?:DATABASE|SCHEMA)\\b)"),
             QRegularExpression::CaseInsensitiveOption);
         if (const auto m = createTable.match(text); m.hasMatch())
             m_outline.tables << m.captured(1);
@@ -214,6 +284,7 @@ void DumpScanner::endStatement()
     m_afterValues = false;
     m_tuples = 0;
     m_word.clear();
+    m_lastName.clear();
 }
 
 void DumpScanner::finish()
@@ -232,7 +303,7 @@ void DumpScanner::finish()
 
 } // namespace
 
-TKxDumpOutline ScanDump(const QString &path)
+TKxDumpOutline ScanDump(const QString &path, const QStringList &schemas)
 {
     TKxDumpOutline outline;
     QFile file(path);
@@ -240,7 +311,7 @@ TKxDumpOutline ScanDump(const QString &path)
         outline.error = QStringLiteral("File cadangan tidak bisa dibaca: %1").arg(file.errorString());
         return outline;
     }
-    DumpScanner scanner(outline);
+    DumpScanner scanner(outline, schemas);
     while (!file.atEnd()) {
         const QByteArray text = file.readLine();
         if (text.isEmpty() && file.error() != QFileDevice::NoError) {

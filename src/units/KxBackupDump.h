@@ -21,8 +21,16 @@ struct TKxDumpOutline
     QStringList tables;                 // CREATE TABLE names, in order
     QHash<QString, qint64> rows;        // rows of plain INSERT ... VALUES, by table (lower case)
     // Statements that would act on another database than the one the
-    // dump is loaded into (USE, CREATE or DROP DATABASE).
+    // dump is loaded into: USE, CREATE, ALTER or DROP DATABASE, and a name
+    // qualified by one of the schemas the scan was given
+    // (`vq_travel`.`pendaftaran`, mysql.user).
     QStringList otherDatabase;
+    // Commands of the command-line client rather than statements for the
+    // server ("\u", "\!", "system ...", "source ..."): a dump has none.
+    QStringList clientCommands;
 };
 
-TKxDumpOutline ScanDump(const QString &path);
+// Reads the dump; schemas are the databases (lower case) whose names must
+// not qualify a name in it: every database of the server, since the dump
+// is loaded into a scratch database of its own.
+TKxDumpOutline ScanDump(const QString &path, const QStringList &schemas = {});

@@ -72,6 +72,7 @@ private:
     void swapIn();
     void dropQuietly(QString &database);
     qint64 count(const QString &sql);
+    QStringList schemasOnServer();
 
     TKxDB &m_db;
     TKxServerAccount m_account;
@@ -101,6 +102,17 @@ qint64 RestoreRun::count(const QString &sql)
 {
     auto ds = m_server.select(sql);
     return ds->isEmpty() ? 0 : ds->value(0).toLongLong();
+}
+
+// Every database of the server, and the target: the dump is loaded into a
+// scratch database of its own and may name none of them.
+QStringList RestoreRun::schemasOnServer()
+{
+    QStringList names{m_target.toLower()};
+    auto ds = m_server.select(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"));
+    for (int r = 0; r < ds->recordCount(); ++r)
+        names << ds->textAt(r, 0).toLower();
+    return names;
 }
 
 bool RestoreRun::databaseExists(const QString &name)
@@ -246,8 +258,11 @@ void RestoreRun::load(const QString &dump, const TKxDumpOutline &outline, TKxToo
     m_scratch = sideName(m_target, QStringLiteral("pulih"));
     m_server.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET %2 COLLATE %3")
                       .arg(QuoteIdent(m_scratch), QuoteIdent(m_charset), QuoteIdent(m_collation)));
-    const TKxToolResult loaded =
-        runClient(clientTool(), m_optionFile, {QStringLiteral("--database=") + m_scratch}, dump);
+    // The client reads the dump as data: no client command of it runs
+    // (binary mode) and none that touches the file system could (sandbox).
+    const TKxToolResult loaded = runClient(
+        clientTool(), m_optionFile,
+        {QStringLiteral("--binary-mode"), QStringLiteral("--sandbox"), QStringLiteral("--database=") + m_scratch}, dump);
     if (!loaded)
         throw EProgramError(QStringLiteral("File cadangan tidak bisa dimuat, database tidak diubah.\n%1").arg(loaded.error));
 
@@ -365,13 +380,17 @@ TKxToolResult RestoreRun::run(const QString &fileName, const QString &suffix)
     QString error;
     if (!looksLikeDump(dump, error))
         throw EProgramError(error);
-    const TKxDumpOutline outline = ScanDump(dump);
+    const TKxDumpOutline outline = ScanDump(dump, schemasOnServer());
     if (!outline.readable)
         throw EProgramError(outline.error);
     if (!outline.otherDatabase.isEmpty())
         throw EProgramError(QStringLiteral("File cadangan berisi perintah untuk database lain (%1); hanya cadangan "
                                            "satu database yang bisa dipulihkan")
                                 .arg(outline.otherDatabase.first()));
+    if (!outline.clientCommands.isEmpty())
+        throw EProgramError(QStringLiteral("File cadangan berisi perintah program klien (%1); file itu bukan cadangan "
+                                           "database dan tidak dipulihkan")
+                                .arg(outline.clientCommands.first()));
     if (!outline.complete)
         throw EProgramError(QStringLiteral("File cadangan terpotong: tidak berakhir seperti cadangan yang lengkap"));
     if (!m_optionFile.create(m_work.path(), m_account))

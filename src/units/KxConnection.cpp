@@ -11,7 +11,9 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+
 #include <algorithm>
+#include <atomic>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,8 +24,9 @@
 
 namespace {
 
-quint64 roundTrips = 0;
-quint64 conflicts = 0;
+// Counted by every thread's connections (the benchmarks read them).
+std::atomic<quint64> roundTrips = 0;
+std::atomic<quint64> conflicts = 0;
 std::function<void(const QByteArray &)> statementTrace;
 
 void countRoundTrip(const QByteArray *statement)
@@ -84,21 +87,25 @@ bool isLostCode(unsigned code)
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1317 || code == 2055 || code == 1927;
 }
 
-// The statement sent last and the one that failed last, so that the
-// error's message can name the table (see FailedStatement.h).
-QByteArray g_lastStatement;
-QByteArray g_failedStatement;
+// The statement this thread sent last and the one that failed last, so
+// that the error's message can name the table (see FailedStatement.h).
+// Per thread: workstations simulated by the tests and the soak, and work
+// off the screen's thread, each send on a connection of their own, and one
+// shared text written by two threads at once corrupted the heap.
+thread_local QByteArray g_lastStatement;
+thread_local QByteArray g_failedStatement;
 
 // Guards made while their connection already runs a transaction join it
 // (a detail form locks and compares its row, then the row's service saves
 // in the same unit of work): how many are open, and whether one of them
-// ended by an error, after which the joined work must not go on.
+// ended by an error, after which the joined work must not go on. A
+// connection's guards live on the thread that uses the connection.
 struct JoinedGuards
 {
     int open = 0;
     bool failed = false;
 };
-QHash<const TKxConnection *, JoinedGuards> g_joined;
+thread_local QHash<const TKxConnection *, JoinedGuards> g_joined;
 const char *const ServerProperty = "jelavaServer";
 
 // A cluster node that is not in step with its cluster is no place for
@@ -681,12 +688,12 @@ void TKxSavepoint::release()
 
 quint64 RoundTripsSent()
 {
-    return roundTrips;
+    return roundTrips.load();
 }
 
 quint64 ConflictsMet()
 {
-    return conflicts;
+    return conflicts.load();
 }
 
 void SetStatementTrace(std::function<void(const QByteArray &)> trace)

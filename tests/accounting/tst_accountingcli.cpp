@@ -5,6 +5,7 @@
 // deleted; refusals on stderr with exit status 1 and nothing written.
 
 #include "AccountingFixture.h"
+#include "schema/SchemaScripts.h"
 #include "units/Json.h"
 #include "TestMain.h"
 
@@ -66,6 +67,7 @@ private slots:
     void postAllNamesTheFailingRow();
     void accountSettings();
     void expenseSaveAndDelete();
+    void journalCheckFindsWhatDoesNotAgree();
 
 private:
     std::unique_ptr<AccountingDatabases> m_dbs;
@@ -196,6 +198,58 @@ void AccountingCliTest::expenseSaveAndDelete()
     run = Jelavactl({"expense", "delete", id});
     QCOMPARE(run.status, 0);
     QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarperjamaah")), 0);
+}
+
+// Read as an auditor would, `journal check` finds one of each: a row
+// marked posted whose journal is gone, a journal whose row is gone, and an
+// unposted row no pending list shows (a down payment saved after its
+// registration was posted, as an older pending list left it out). When
+// everything agrees it prints three empty lists and exits 0.
+void AccountingCliTest::journalCheckFindsWhatDoesNotAgree()
+{
+    const auto findings = [](const Run &run, const char *list) {
+        QStringList rows;
+        const TJson answer = TJson::parse(run.out);
+        for (const TJson &item : answer[QLatin1String(list)].items())
+            rows << QStringLiteral("%1 %2 %3").arg(item["tabel"].text(), item["nomor"].text(), item["nojurnal"].text());
+        return rows.join(QStringLiteral("; "));
+    };
+    Run run = Jelavactl({"journal", "check"});
+    QVERIFY2(run.status == 0, qPrintable(QString::fromUtf8(run.out) + run.err));
+    QCOMPARE(findings(run, "diposting_tanpa_jurnal"), QString());
+    QCOMPARE(findings(run, "belum_diposting_tanpa_daftar"), QString());
+    QCOMPARE(findings(run, "jurnal_tanpa_data"), QString());
+    QCOMPARE(Jelavactl({"journal", "post", "pendaftarbayar", "101"}).status, 0);
+    QCOMPARE(Jelavactl({"journal", "post", "pendaftarbayar", "102"}).status, 0);
+    // Registration 22 posted, then its down payment saved.
+    g_db->exec("update pendaftaran set posted = 1, nojurnal = 'JU-R22' where idpendaftaran = 22");
+    AkDb().exec("insert into ak_jurnal (nojurnal, jenis, iduser, tanggal, nama_transaksi, notrans, nobukti) "
+                "values ('JU-R22', 0, 1, now(), 'Pendaftaran peserta atas nama SITI AMINAH paket UMROH', 'D22', 'D22')");
+    InsertPembayaran(*g_db, 104, 22, 0, "IDR", "1", "500000", 1);
+    InsertPembayaranDtl(*g_db, 104, "IDR", "1", "500000");
+    run = Jelavactl({"journal", "check"});
+    QVERIFY2(run.status == 0, run.out.constData());
+
+    // The pending list of an older program: installments only.
+    const Schema::RoutineDefinition routine = Schema::scriptRoutine(QStringLiteral("datajurnalpending"));
+    const QString older = QString(routine.statement).replace(QStringLiteral("(pb.seq > 0 OR IFNULL(p.posted, 0) = 1)"),
+                                                             QStringLiteral("pb.seq > 0"));
+    QVERIFY(older != routine.statement);
+    g_db->exec("DROP PROCEDURE datajurnalpending");
+    g_db->exec(older);
+    AkDb().exec("delete from ak_jurnal_detail where nojurnal = 'JU00000001'");
+    AkDb().exec("delete from ak_jurnal where nojurnal = 'JU00000001'");
+    g_db->exec("delete from pendaftarbayardtl where idpendaftarbayar = 102");
+    g_db->exec("delete from pendaftarbayar where idpendaftarbayar = 102");
+    run = Jelavactl({"journal", "check"});
+    g_db->exec("DROP PROCEDURE datajurnalpending");
+    g_db->exec(routine.statement);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(findings(run, "diposting_tanpa_jurnal"), QStringLiteral("pendaftarbayar A101 JU00000001"));
+    QCOMPARE(findings(run, "belum_diposting_tanpa_daftar"), QStringLiteral("pendaftarbayar A104 "));
+    QVERIFY2(findings(run, "jurnal_tanpa_data").startsWith(QStringLiteral("ak_jurnal Angsuran pendaftaran peserta ")),
+             run.out.constData());
+    QVERIFY(findings(run, "jurnal_tanpa_data").endsWith(QStringLiteral(" JU00000002")));
 }
 
 JELAVA_TEST_GUILESS_MAIN(AccountingCliTest)

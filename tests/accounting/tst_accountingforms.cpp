@@ -428,6 +428,12 @@ void AccountingFormsTest::pendingListPostsAllAndStops()
     form->setSource(jskPendaftarBayar);
     form->openList();
     QCOMPARE(form->qryDaftar->recordCount(), 6);
+    // The count of rows is confirmed first; declined, nothing is posted.
+    m_messages->answer = false;
+    QCOMPARE(form->postAll(), 0);
+    QCOMPARE(m_messages->confirmations, QStringList{QStringLiteral("6 data akan diposting ke jurnal. Lanjutkan?")});
+    QCOMPARE(Count(AkDb(), QStringLiteral("select count(*) from ak_jurnal")), 0);
+    m_messages->answer = true;
     // "Berhenti" pressed while the second row is posted.
     JournalPostingHooks().afterRow = [&form](int written) {
         QVERIFY(!form->btnBerhenti->isHidden());

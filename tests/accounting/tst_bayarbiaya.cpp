@@ -4,7 +4,8 @@
 // the form's order; the participant search leaving out registrations paid
 // already; a registration held by another payment of the kind refused by
 // name (also when two workstations save at once); posted payments neither
-// changed nor deleted.
+// changed nor deleted; a negative total of a kind paid once refused; a
+// second workstation's stale edit refused.
 
 #include "AccountingFixture.h"
 #include "accounting/BayarBiayaService.h"
@@ -13,6 +14,7 @@
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"
 #include "units/KxErrors.h"
+#include "units/Messages.h"
 #include "TestMain.h"
 
 #include <QThread>
@@ -87,6 +89,8 @@ private slots:
     void postedPaymentIsKept();
     void deletesWithTheSplit();
     void rateAndCurrencyFromTheCashHolder();
+    void negativeTotalOfAKindPaidOnceRefused();
+    void twoWorkstationsEditOnePayment();
 
 private:
     std::unique_ptr<AccountingDatabases> m_dbs;
@@ -278,6 +282,46 @@ void BayarBiayaTest::rateAndCurrencyFromTheCashHolder()
              QStringLiteral("USD/15000/10"));
     const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskBayarBiaya, {id, 0});
     QCOMPARE(JournalImbalance(posted.nojurnal), Decimal());
+}
+
+// A kind paid once, not per pilgrim, takes the total typed: a negative one
+// is refused and nothing is written.
+void BayarBiayaTest::negativeTotalOfAKindPaidOnceRefused()
+{
+    g_db->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
+               "(3, 'Sewa Bus', 'IDR', 0, 0, '5203')");
+    TBayarBiayaInput in = Payment({21});
+    in.idBiayaLuar = 3;
+    in.nominal = Decimal(-500000);
+    QCOMPARE(Refusal(in), QStringLiteral("Total Bayar tidak boleh kurang dari 0"));
+    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from bayarbiaya")), 0);
+    in.nominal = Decimal(500000);
+    const qint64 id = SaveBayarBiaya(MainDb(), in);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select cast(nominal as decimal(19,0)) from bayarbiaya where idbayarbiaya = %1").arg(id)),
+             QStringLiteral("500000"));
+}
+
+// Two workstations load one payment; the first one's change moves its
+// version, and the second one's save is refused with nothing written.
+void BayarBiayaTest::twoWorkstationsEditOnePayment()
+{
+    const qint64 id = SaveBayarBiaya(MainDb(), Payment({21, 22}));
+    TBayarBiayaInput first = LoadBayarBiaya(MainDb(), id);
+    TBayarBiayaInput second = LoadBayarBiaya(MainDb(), id);
+    first.keterangan = QStringLiteral("Workstation satu");
+    SaveBayarBiaya(MainDb(), first);
+    second.keterangan = QStringLiteral("Workstation dua");
+    second.lines.pop_back();
+    QCOMPARE(Refusal(second), StaleDataMessage());
+    QCOMPARE(Value(MainDb(), QStringLiteral("select concat(keterangan, '/', versi) from bayarbiaya")),
+             QStringLiteral("Workstation satu/1"));
+    QCOMPARE(Split(id), QStringLiteral("1:21:USD:250000 2:22:USD:250000"));
+    // Loaded again, the change saves.
+    second = LoadBayarBiaya(MainDb(), id);
+    second.keterangan = QStringLiteral("Workstation dua");
+    SaveBayarBiaya(MainDb(), second);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select concat(keterangan, '/', versi) from bayarbiaya")),
+             QStringLiteral("Workstation dua/2"));
 }
 
 JELAVA_TEST_GUILESS_MAIN(BayarBiayaTest)

@@ -419,13 +419,14 @@ void JournalKindsTest::checksInTheirOrder_data()
     QTest::newRow("fee marketing without date") << "fee without date" << 16 << qint64(7) << 2 << ""
                                                 << "Periode tidak valid";
     QTest::newRow("fee marketing without the year's cash account")
-        << "fee without year account" << 16 << qint64(7) << 2 << "" << "Setting akun belum diisi";
+        << "fee without year account" << 16 << qint64(7) << 2 << "" << "Akun kas tahun 2026 belum diisi di database akuntansi";
     QTest::newRow("setting emptied with ''")
         << "installment usd" << 3 << qint64(100) << 0
-        << "update settingakun set kodeakun = '' where idsetting = 2 and kodeuang = 'USD'" << "Setting akun belum diisi";
+        << "update settingakun set kodeakun = '' where idsetting = 2 and kodeuang = 'USD'"
+        << "Setting akun \"Piutang peserta\" untuk USD belum diisi (Jurnal Setting)";
     QTest::newRow("a required setting of the kind")
         << "cancellation" << 4 << qint64(11) << 0 << "update settingakun set kodeakun = '' where idsetting = 13"
-        << "Setting akun belum diisi";
+        << "Setting akun \"Pembatalan peserta\" untuk IDR belum diisi (Jurnal Setting)";
 }
 
 void JournalKindsTest::checksInTheirOrder()
@@ -468,7 +469,7 @@ void JournalKindsTest::emptySettingBlocksEveryKind()
 {
     buildFixture(QStringLiteral("expense"));
     exec("update settingakun set kodeakun = null where idsetting = 24");
-    QCOMPARE(refusal(jskBayarBiaya, 500), QStringLiteral("Setting akun belum diisi"));
+    QCOMPARE(refusal(jskBayarBiaya, 500), QStringLiteral("Setting akun \"Fee Marketing\" untuk IDR belum diisi (Jurnal Setting)"));
     exec("update settingakun set kodeakun = '5108' where idsetting = 24");
     QCOMPARE(refusal(jskBayarBiaya, 500), QString());
 }
@@ -477,12 +478,12 @@ void JournalKindsTest::missingCurrencyRowIsAddedAndRefused()
 {
     buildFixture(QStringLiteral("installment usd"));
     exec("update pendaftarbayardtl set titipkan = 20 where idpendaftarbayar = 100");
-    QCOMPARE(refusal(jskPendaftarBayar, 100), QStringLiteral("Setting akun belum diisi"));
+    QCOMPARE(refusal(jskPendaftarBayar, 100), QStringLiteral("Setting akun \"Titipan pembayaran peserta\" untuk USD belum diisi (Jurnal Setting)"));
     QCOMPARE(Value(MainDb(), QStringLiteral("select concat(nama, '/', coalesce(kodeakun, 'null')) from settingakun "
                                             "where idsetting = 5 and kodeuang = 'USD'")),
              QStringLiteral("Titipan pembayaran peserta/null"));
     // Until it is filled every posting stops.
-    QCOMPARE(refusal(jskPendaftarBayar, 100), QStringLiteral("Setting akun belum diisi"));
+    QCOMPARE(refusal(jskPendaftarBayar, 100), QStringLiteral("Setting akun \"Titipan pembayaran peserta\" untuk USD belum diisi (Jurnal Setting)"));
     exec("update settingakun set kodeakun = '2101' where idsetting = 5 and kodeuang = 'USD'");
     QCOMPARE(refusal(jskPendaftarBayar, 100), QString());
     QVERIFY(JournalLines(QStringLiteral("JU00000001")).contains(QStringLiteral("2101 D=0 K=300000 N=-20 R=15000 USD")));

@@ -11,6 +11,7 @@
 
 #include "AccountingFixture.h"
 #include "RowLockWait.h"
+#include "accounting/JournalCheck.h"
 #include "accounting/JournalPosting.h"
 #include "accounting/JournalSourceKind.h"
 #include "units/KxErrors.h"
@@ -91,6 +92,11 @@ void VerifyConsistent()
     QCOMPARE(Value(*main, QStringLiteral("select count(*) from pendaftarbayar where posted = 0 and nojurnal is not null"))
                  .toInt(),
              0);
+    // The auditor's check of the command line agrees.
+    const TJournalCheck check = CheckJournals(*main, *ak);
+    QVERIFY(check.postedWithoutJournal.empty());
+    QVERIFY(check.unpostedNotPending.empty());
+    QVERIFY(check.journalWithoutSource.empty());
 }
 
 } // namespace
@@ -105,6 +111,8 @@ private slots:
     void cleanupTestCase();
     void mainCommitLostTakesTheJournalOut();
     void mainCommitRefusedTakesTheJournalOut();
+    void mainCommitLostAndUnreadableKeepsTheJournal();
+    void mainCommitLandedKeepsThePosting();
     void journalThatCannotBeTakenOutIsNamed();
     void accountingCommitLostRollsBackMain();
     void accountingCommitLandedKeepsThePosting();
@@ -168,6 +176,55 @@ void JournalProtocolTest::mainCommitRefusedTakesTheJournalOut()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0}));
     QCOMPARE(PostedRows(), 0);
     QCOMPARE(Journals(), 0);
+    VerifyConsistent();
+}
+
+// The answer to the main COMMIT is lost and the server does not answer
+// again in time (away for a while, a node not in step): whether the marks
+// were stored cannot be read. The journal stays and is named; it was
+// deleted before, which left a posted row without its journal when the
+// COMMIT had landed. The next posting of the row writes over the kept
+// journal: no second journal.
+void JournalProtocolTest::mainCommitLostAndUnreadableKeepsTheJournal()
+{
+    InsertPayments(1);
+    const int port = MainDb().Port;
+    JournalPostingHooks().beforeMainCommit = [] {
+        Kill(MainDb());
+        MainDb().Port = 1;   // nothing listens there: the marks cannot be read
+    };
+    QString message;
+    try {
+        PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    } catch (const EJournalKept &e) {
+        message = e.message();
+    }
+    MainDb().Port = port;
+    QVERIFY2(message.contains(QStringLiteral("JU00000001")), qPrintable(message));
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 1);
+    JournalPostingHooks() = TJournalPostingHooks();
+    MainDb().open();
+    const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    QCOMPARE(posted.nojurnal, QStringLiteral("JU00000001"));
+    QCOMPARE(Journals(), 1);
+    VerifyConsistent();
+}
+
+// The main COMMIT reached the server but its answer did not come back:
+// the marks read again show the posting stored.
+void JournalProtocolTest::mainCommitLandedKeepsThePosting()
+{
+    InsertPayments(1);
+    JournalPostingHooks().beforeMainCommit = [] {
+        MainDb().exec("COMMIT");
+        MainDb().exec("START TRANSACTION");
+        Kill(MainDb());
+    };
+    const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskPendaftarBayar, {1001, 0});
+    QCOMPARE(posted.nojurnal, QStringLiteral("JU00000001"));
+    QCOMPARE(PostedRows(), 1);
+    QCOMPARE(Journals(), 1);
     VerifyConsistent();
 }
 

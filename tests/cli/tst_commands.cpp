@@ -54,6 +54,8 @@ private slots:
     void hotelWithRooms();
     void userSave();
     void getPrintsOneRow();
+    void getChecksTheScreensRight_data();
+    void getChecksTheScreensRight();
     void refusals_data();
     void refusals();
     void actingUserWithoutTheRightIsRefused();
@@ -285,6 +287,39 @@ void CommandsTest::getPrintsOneRow()
     QVERIFY2(row.exitCode == 0, qPrintable(row.error));
     QCOMPARE(row.answer[QStringLiteral("namauang")].text(), QString("US Dollar"));
     QCOMPARE(Decimal::fromText(row.answer[QStringLiteral("kursjual")].text()), Decimal(15000));
+}
+
+// `get` reads a table with the view right of the screen that shows it, a
+// table no screen shows not at all, and never prints a password hash.
+void CommandsTest::getChecksTheScreensRight_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("message");
+    const QString noRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+    QTest::newRow("a currency, as a cashier who may see them") << QStringList{"get", "matauang", "USD", "--as", "kasir"} << QString();
+    QTest::newRow("payments, as a cashier who may not") << QStringList{"get", "pendaftarbayar", "1", "--as", "kasir"} << noRight;
+    QTest::newRow("account settings, as a cashier") << QStringList{"get", "settingakun", "1", "--as", "kasir"} << noRight;
+    QTest::newRow("a table no screen shows") << QStringList{"get", "logingagal", "1"}
+                                             << QStringLiteral("Tabel logingagal tidak dapat dibaca lewat baris perintah");
+    QTest::newRow("a user, without the hash") << QStringList{"get", "user", "2"} << QString();
+}
+
+void CommandsTest::getChecksTheScreensRight()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, message);
+    m_db->exec("update user set pwd = 'argon2-rahasia' where iduser = 2");
+    m_db->exec("insert into logingagal (iduser, jumlah) values (1, 3)");
+    const TRun row = run(command, QByteArray());
+    if (message.isEmpty()) {
+        QVERIFY2(row.exitCode == 0, qPrintable(row.error));
+        QVERIFY(!row.out.contains(QStringLiteral("pwd")));
+        QVERIFY(!row.out.contains(QStringLiteral("argon2-rahasia")));
+    } else {
+        QCOMPARE(row.exitCode, 1);
+        QVERIFY2(row.error.contains(message), qPrintable(row.error));
+        QCOMPARE(row.out, QString());
+    }
 }
 
 void CommandsTest::refusals_data()

@@ -66,10 +66,10 @@ inline void BookingOwing(TestDatabase &db, const QString &biaya)
     db.exec(QStringLiteral("insert into bookingbiaya (idbooking, kodeuang, biaya) values %1").arg(biaya));
 }
 
-inline TBookingBayarInput BookingPaymentInto(qint64 idBooking, int idPenyimpan, const char *nominal, bool titipan = false)
+inline TPembayaranInput BookingPaymentInto(qint64 idBooking, int idPenyimpan, const char *nominal, bool titipan = false)
 {
-    TBookingBayarInput in;
-    in.idBooking = idBooking;
+    TPembayaranInput in;
+    in.idInduk = idBooking;
     in.tanggal = QDateTime(QDate(2026, 12, 11), QTime(10, 0));
     in.idKaryawan = 1;
     in.idPenyimpan = idPenyimpan;
@@ -80,7 +80,7 @@ inline TBookingBayarInput BookingPaymentInto(qint64 idBooking, int idPenyimpan, 
     }
     in.nominal = Decimal::fromText(nominal);
     in.dianggapTitipan = titipan;
-    in.shown = ReadBookingPaymentSnapshot(*KxDB->FDBCon, in);
+    in.shown = ReadPaymentSnapshot(*KxDB->FDBCon, lkBooking, in);
     return in;
 }
 

@@ -1,18 +1,17 @@
-// The partners' bookings and what moves them: the booking payment's
-// allocation as a table of the agency's examples (converted, deposited,
-// settling), the booking's totals kept by per-package registrations through
-// new, edit, delete (goods back to stock), cancellation and its undo (all
-// or nothing), a cancelled per-package registration refunding only the
-// pilgrim's own money (the partner's stays with the booking) with its
-// journal, the one-booking-per-pair
-// decisions with the price carried to the registrations, the refusals of
-// posted payments and of a receivable mode change after payments, the
-// newest payment of the selected booking deleted with and without its
-// journal, and two workstations paying one booking.
+// The partners' bookings and what moves them: the booking's totals kept by
+// per-package registrations through new, edit, delete (goods back to
+// stock), cancellation and its undo (all or nothing), a cancelled
+// per-package registration refunding only the pilgrim's own money (the
+// partner's stays with the booking) with its journal, the
+// one-booking-per-pair decisions with the price carried to the
+// registrations, the refusal of a receivable mode change after payments,
+// and the receipt of a booking payment. The booking payments themselves
+// are the payment ledger's (tests/payments).
 
 #include "../registration/CancellationPosting.h"
 #include "../registration/FollowUpFixture.h"
 #include "PartnerFixture.h"
+#include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"
 #include "reports/DocumentSql.h"
 #include "units/DocumentNumbers.h"
@@ -20,9 +19,9 @@
 
 namespace {
 
-TSavedBookingBayar payBooking(const TBookingBayarInput &in)
+TSavedPembayaran payBooking(const TPembayaranInput &in)
 {
-    return SaveBookingBayar(*KxDB->FDBCon, in);
+    return SavePembayaran(*KxDB->FDBCon, lkBooking, in);
 }
 
 int bookingLunas(qint64 id)
@@ -51,11 +50,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void allocation_data();
-    void allocation();
-    void editingPaymentGivesBackItsAllocation();
-    void zeroSettlesWithDeposit();
-    void postedPaymentRefused();
     void receiptShowsEarlierPayments();
     void perPaketRegistrationAddsToBooking();
     void perPaketEditMovesTheChange();
@@ -69,9 +63,10 @@ private slots:
     void bookingPriceBecomesPackagePrice();
     void oneBookingPerPair();
     void bookingPriceReachesRegistrations();
-    void deleteLatestTakesSelectedBooking();
-    void deleteLatestRemovesJournal();
-    void twoWorkstationsPayOneBooking();
+    void partnerOfAStoredRegistrationStays_data();
+    void partnerOfAStoredRegistrationStays();
+    void bookingChangesNeedTheEditRight();
+    void bookingChangedOnlyByAdministratorsBeforeDeparture();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -82,6 +77,7 @@ void BookingsTest::initTestCase()
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("partnerbookings"));
     RegisterPartnerHooks();
+    RegisterPartnerDocuments();
 }
 
 void BookingsTest::init()
@@ -95,96 +91,11 @@ void BookingsTest::cleanupTestCase()
     m_db.reset();
 }
 
-void BookingsTest::allocation_data()
-{
-    QTest::addColumn<QString>("nominal");
-    QTest::addColumn<bool>("titipan");
-    QTest::addColumn<QString>("lines");
-    QTest::addColumn<QString>("selisih");
-    QTest::addColumn<int>("lunas");
-    QTest::addColumn<QString>("biaya");
-    // USD 1,000 owed at 15,000, paid from the IDR safe at rate 1.
-    QTest::newRow("converted") << "10000000" << false << "USD 15000 666 0" << "10000" << 0 << "USD 1000 666 0";
-    QTest::newRow("held as deposit") << "10000000" << true << "IDR 1 0 10000000" << "0" << 0 << "IDR 0 0 10000000; USD 1000 0 0";
-    QTest::newRow("settling") << "15000000" << false << "USD 15000 1000 0" << "0" << 1 << "USD 1000 1000 0";
-}
-
-void BookingsTest::allocation()
-{
-    QFETCH(QString, nominal);
-    QFETCH(bool, titipan);
-    QFETCH(QString, lines);
-    QFETCH(QString, selisih);
-    QFETCH(int, lunas);
-    QFETCH(QString, biaya);
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    const TSavedBookingBayar saved = payBooking(BookingPaymentInto(1, 1, qPrintable(nominal), titipan));
-    QCOMPARE(saved.nomor, QStringLiteral("G00000001"));
-    QCOMPARE(saved.seq, 1);
-    QCOMPARE(Rows(QStringLiteral("select kodeuang, kurs, bayarkan, titipkan from bookingbayardtl where idbookingbayar = %1 "
-                                 "order by kodeuang")
-                      .arg(saved.id)),
-             lines);
-    QCOMPARE(saved.selisihKurs.toString(), selisih);
-    QCOMPARE(bookingLunas(1), lunas);
-    QCOMPARE(BookingBiayaOf(1), biaya);
-    QCOMPARE(BookingMismatches(), QString());
-}
-
-void BookingsTest::editingPaymentGivesBackItsAllocation()
-{
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "15000000"));
-    QCOMPARE(bookingLunas(1), 1);
-    // Saved again unchanged: the totals stay as they were.
-    TBookingBayarInput again = BookingPaymentInto(1, 1, "15000000");
-    again.id = first.id;
-    again.nomor = first.nomor;
-    again.shown = ReadBookingPaymentSnapshot(*KxDB->FDBCon, again);
-    QCOMPARE(payBooking(again).seq, 1);
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 1000 0"));
-    // Made smaller: the booking is open again.
-    again.nominal = Decimal(3000000);
-    again.shown = ReadBookingPaymentSnapshot(*KxDB->FDBCon, again);
-    payBooking(again);
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 200 0"));
-    QCOMPARE(bookingLunas(1), 0);
-    QCOMPARE(payBooking(BookingPaymentInto(1, 1, "1500000")).seq, 2);
-    QCOMPARE(BookingMismatches(), QString());
-}
-
-void BookingsTest::zeroSettlesWithDeposit()
-{
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    payBooking(BookingPaymentInto(1, 1, "7500000", true));
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 0 0 7500000; USD 1000 0 0"));
-    // The dollar halves: nothing is left to pay, the deposit is held. An
-    // amount of 0 settles and uses it up.
-    m_db->exec("update matauang set kursjual = 7500 where kodeuang = 'USD'");
-    payBooking(BookingPaymentInto(1, 1, "0"));
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 0 0 0; USD 1000 1000 0"));
-    QCOMPARE(bookingLunas(1), 1);
-    QCOMPARE(Refusal([] { payBooking(BookingPaymentInto(1, 1, "0")); }), QStringLiteral("Piutang sudah lunas"));
-    QCOMPARE(BookingMismatches(), QString());
-}
-
-void BookingsTest::postedPaymentRefused()
-{
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "1500000"));
-    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-1'");
-    TBookingBayarInput again = BookingPaymentInto(1, 1, "3000000");
-    again.id = first.id;
-    again.nomor = first.nomor;
-    QCOMPARE(Refusal([&] { payBooking(again); }), QStringLiteral("Data pembayaran sudah diposting"));
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 100 0"));
-}
-
 void BookingsTest::receiptShowsEarlierPayments()
 {
     BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    const TSavedBookingBayar first = payBooking(BookingPaymentInto(1, 1, "1500000"));
-    const TSavedBookingBayar second = payBooking(BookingPaymentInto(1, 1, "3000000"));
+    const TSavedPembayaran first = payBooking(BookingPaymentInto(1, 1, "1500000"));
+    const TSavedPembayaran second = payBooking(BookingPaymentInto(1, 1, "3000000"));
     const auto receipt = [](qint64 id) {
         const auto rows = KxDB->FDBCon->select(DocumentSql::build(18, id));
         QStringList lines;
@@ -260,7 +171,7 @@ void BookingsTest::perPaketCancelTakesAmountsOut()
     const TSavedPendaftaran b = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "100"), PerPaket());
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 0 0; USD 200 0 0"));
     // The partner pays the rupiah and half the dollars.
-    SaveBookingBayar(*KxDB->FDBCon, BookingPaymentInto(1, 1, "2000000"));
+    payBooking(BookingPaymentInto(1, 1, "2000000"));
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("IDR 500000 500000 0; USD 200 100 0"));
     QCOMPARE(bookingLunas(1), 0);
     SavePembatalan(*KxDB->FDBCon, CancellationOf(a.id, "0"));
@@ -314,7 +225,7 @@ void BookingsTest::cancelRefundsOnlyThePilgrimsMoney()
         PayTenMillion(id);
     } else if (mode == QLatin1String("jamaah")) {
         id = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerJamaah()).id;
-        SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 3, "40"));
+        SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 3, "40"));
     } else {
         id = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerPaket()).id;
         if (mode == QLatin1String("paket-bayar")) {
@@ -327,7 +238,7 @@ void BookingsTest::cancelRefundsOnlyThePilgrimsMoney()
         }
     }
     // The partner pays USD 100 of the booking.
-    SaveBookingBayar(*KxDB->FDBCon, BookingPaymentInto(1, 3, "100"));
+    payBooking(BookingPaymentInto(1, 3, "100"));
     const QString bookingBefore = BookingBiayaOf(1);
 
     // What the form shows is what the save counts.
@@ -405,7 +316,7 @@ void BookingsTest::modeChangeRefusedAfterPayment()
     const TSavedPendaftaran a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "100"), PerJamaah());
     TPembayaranInput dp = PaymentInto(a.id, 1, "150000");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     const TPendaftaranInput edit = LoadPendaftaran(*KxDB->FDBCon, a.id).input;
     QCOMPARE(Refusal([&] { SaveAgenDaftar(*KxDB->FDBCon, edit, PerPaket()); }),
              QStringLiteral("Cara penghitungan piutang tidak dapat diubah karena sudah ada pembayaran"));
@@ -454,7 +365,7 @@ void BookingsTest::bookingPriceReachesRegistrations()
     const TSavedPendaftaran perJamaah = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2, "2000"), PerJamaah());
     TPembayaranInput dp = PaymentInto(perJamaah.id, 3, "500");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     const TSavedPendaftaran posted = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(3, "2000"), PerJamaah());
     m_db->exec(QStringLiteral("update pendaftaran set posted = 1 where idpendaftaran = %1").arg(posted.id));
     const TBookingQuestions questions = BookingQuestions(*KxDB->FDBCon, bookingInput());
@@ -475,64 +386,106 @@ void BookingsTest::bookingPriceReachesRegistrations()
              QStringLiteral("USD 500"));
 }
 
-void BookingsTest::deleteLatestTakesSelectedBooking()
+// A stored registration keeps its partner, and its save asks for the
+// right of its stored row's menu: a clerk with only the direct
+// registrations' rights turned a partner's per-package registration into
+// a direct one (its booking kept the amounts, and its receivable was
+// posted twice), and the reverse.
+void BookingsTest::partnerOfAStoredRegistrationStays_data()
 {
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    m_db->exec("insert into booking (idbooking, tanggal, idkaryawan, iduser, idagen, idpakettravel, kodeuang, biayapaket) "
-               "values (2, '2026-12-01 09:00:00', 1, 1, 30, 2, 'IDR', 30000000)");
-    m_db->exec("insert into bookingbiaya (idbooking, kodeuang, biaya) values (2, 'IDR', 30000000)");
-    const TSavedBookingBayar one = payBooking(BookingPaymentInto(1, 1, "1500000"));
-    TBookingBayarInput later = BookingPaymentInto(2, 1, "1000000");
-    later.tanggal = later.tanggal.addDays(1);
-    payBooking(later);
-    // The partner's newest payment is booking 2's; booking 1's own goes.
-    QCOMPARE(LatestBookingBayar(*KxDB->FDBCon, 1).nomor, one.nomor);
-    QCOMPARE(DeleteLatestBookingBayar(*KxDB->FDBCon, nullptr, 1), one.nomor);
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 0 0"));
-    QCOMPARE(BookingBiayaOf(2), QStringLiteral("IDR 30000000 1000000 0"));
-    QCOMPARE(Refusal([] { DeleteLatestBookingBayar(*KxDB->FDBCon, nullptr, 1); }), QStringLiteral("Belum ada pembayaran"));
-    QCOMPARE(BookingMismatches(), QString());
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    const QString noRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+    const QString stays = QStringLiteral("Mitra pendaftaran tidak dapat diubah");
+    QTest::newRow("partner's made direct by a direct clerk") << "direct clerk" << noRight;
+    QTest::newRow("partner's made direct") << "direct" << stays;
+    QTest::newRow("partner's given another partner") << "other partner" << stays;
+    QTest::newRow("direct given a partner") << "to partner" << stays;
+    QTest::newRow("direct given a partner by a partner clerk") << "partner clerk" << noRight;
 }
 
-void BookingsTest::deleteLatestRemovesJournal()
+void BookingsTest::partnerOfAStoredRegistrationStays()
 {
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    payBooking(BookingPaymentInto(1, 1, "15000000"));
-    QCOMPARE(bookingLunas(1), 1);
-    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-0007'");
-    m_db->exec("insert into ak_jurnal (nojurnal, jenis, iduser, tanggal, nama_transaksi, notrans, nobukti) "
-               "values ('JU-0007', 0, 1, now(), 'Angsuran Mitra', 'G00000001', 'G00000001'), ('JU-0008', 0, 1, now(), 'Lain', 'X', 'X')");
-    auto accounting = m_db->openSecondConnection();
-    DeleteLatestBookingBayar(*KxDB->FDBCon, accounting.get(), 1);
-    QCOMPARE(Rows("select nojurnal from ak_jurnal"), QStringLiteral("JU-0008"));
-    QCOMPARE(bookingLunas(1), 0);
-    // A journal that cannot be removed is named after the payment is gone.
-    payBooking(BookingPaymentInto(1, 1, "1500000"));
-    m_db->exec("update bookingbayar set posted = 1, nojurnal = 'JU-0009'");
-    TKxConnection unreachable;
-    unreachable.HostName = TestDatabase::host();
-    unreachable.Port = TestDatabase::port();
-    unreachable.User = TestDatabase::user();
-    unreachable.Password = TestDatabase::password();
-    unreachable.Database = QStringLiteral("jt_tidak_ada_akuntansi");
-    const QString message = Refusal([&] { DeleteLatestBookingBayar(*KxDB->FDBCon, &unreachable, 1); });
-    QVERIFY2(message.startsWith(QStringLiteral("Data sudah dihapus, tetapi jurnal JU-0009")), qPrintable(message));
-    QCOMPARE(CountRows(QStringLiteral("bookingbayar")), 0);
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    const qint64 mitra = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1), PerPaket()).id;
+    TPendaftaranInput langsung = ValidPendaftaran();
+    langsung.idPeserta = 2;
+    langsung.fasilitas.clear();
+    const qint64 direct = SavePendaftaran(*KxDB->FDBCon, langsung).id;
+    const QString before = Rows("select idpendaftaran, ifnull(idagen, '-'), ifnull(idbooking, '-') from pendaftaran order by 1");
+    const QString booking = BookingBiayaOf(1);
+    QString refusal;
+    if (change == "direct clerk" || change == "direct") {
+        if (change == "direct clerk") {
+            GrantOnly(miPendaftaran, rmView | rmInsert | rmEdit);
+            CurrentUser.levelId = 1;
+        }
+        TPendaftaranInput in = LoadPendaftaran(*KxDB->FDBCon, mitra).input;
+        in.idAgen = QVariant();
+        in.idBooking = QVariant();
+        refusal = Refusal([&] { SavePendaftaran(*KxDB->FDBCon, in); });
+    } else if (change == "other partner") {
+        TPendaftaranInput in = LoadPendaftaran(*KxDB->FDBCon, mitra).input;
+        in.idAgen = 31;
+        refusal = Refusal([&] { SaveAgenDaftar(*KxDB->FDBCon, in, PerPaket()); });
+    } else {
+        if (change == "partner clerk") {
+            GrantOnly(miPendaftaranMitra, rmView | rmInsert | rmEdit);
+            CurrentUser.levelId = 1;
+        }
+        TPendaftaranInput in = LoadPendaftaran(*KxDB->FDBCon, direct).input;
+        in.idAgen = 30;
+        refusal = Refusal([&] { SaveAgenDaftar(*KxDB->FDBCon, in, PerPaket()); });
+    }
+    QCOMPARE(refusal, message);
+    QCOMPARE(Rows("select idpendaftaran, ifnull(idagen, '-'), ifnull(idbooking, '-') from pendaftaran order by 1"), before);
+    QCOMPARE(BookingBiayaOf(1), booking);
 }
 
-void BookingsTest::twoWorkstationsPayOneBooking()
+// A new entry that meets the pair's booking changes that booking, and the
+// pair's registrations take its price: both need the edit right.
+void BookingsTest::bookingChangesNeedTheEditRight()
 {
-    BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    // Both forms show the open booking; the first saves.
-    const TBookingBayarInput a = BookingPaymentInto(1, 1, "15000000");
-    const TBookingBayarInput b = BookingPaymentInto(1, 1, "15000000");
-    auto other = m_db->openSecondConnection();
-    other->open();
-    SaveBookingBayar(*other, a);
-    QCOMPARE(Refusal([&] { payBooking(b); }), QStringLiteral("Data sudah diubah oleh pengguna lain, silakan muat ulang"));
-    QCOMPARE(CountRows(QStringLiteral("bookingbayar")), 1);
-    QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 1000 0"));
-    QCOMPARE(BookingMismatches(), QString());
+    SaveBooking(*KxDB->FDBCon, bookingInput(), TBookingOptions());
+    SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "1800"), PerPaket());
+    GrantOnly(miBooking, rmView | rmInsert);
+    CurrentUser.levelId = 1;
+    TBookingOptions yes;
+    yes.ubahBooking = true;
+    const QString noRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+    QCOMPARE(Refusal([&] { SaveBooking(*KxDB->FDBCon, bookingInput("1900"), yes); }), noRight);
+    TBookingOptions reprice;
+    reprice.ubahPendaftaran = true;
+    TBookingInput other = bookingInput("1900");
+    other.idPaketTravel = 2;
+    QCOMPARE(Refusal([&] { SaveBooking(*KxDB->FDBCon, other, reprice); }), noRight);
+    QCOMPARE(Rows("select idpakettravel, biayapaket from booking"), QStringLiteral("1 1800"));
+    QCOMPARE(Rows("select biayapaket from pendaftaran"), QStringLiteral("1800"));
+}
+
+// The booking list's rules hold in the service, so the command line
+// refuses what the screen refuses: only the administrators' level changes
+// or deletes a booking, and none whose pilgrims have departed.
+void BookingsTest::bookingChangedOnlyByAdministratorsBeforeDeparture()
+{
+    const TSavedBooking saved = SaveBooking(*KxDB->FDBCon, bookingInput(), TBookingOptions());
+    TBookingInput edit = LoadBooking(*KxDB->FDBCon, saved.id).input;
+    edit.biayaPaket = Decimal(1900);
+    TBookingOptions change;
+    change.ubahBooking = true;
+    CurrentUser.levelId = 2;
+    const QString noRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
+    QCOMPARE(Refusal([&] { SaveBooking(*KxDB->FDBCon, edit, change); }), noRight);
+    QCOMPARE(Refusal([&] { CheckBookingChange(*KxDB->FDBCon, saved.id); }), noRight);
+    QCOMPARE(Refusal([&] { DeleteBooking(*KxDB->FDBCon, saved.id); }), noRight);
+    ActAsAdministrator();
+    const qint64 id = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "1800"), PerJamaah()).id;
+    m_db->exec(QStringLiteral("update pendaftaran set statusberangkat = 1 where idpendaftaran = %1").arg(id));
+    QCOMPARE(Refusal([&] { SaveBooking(*KxDB->FDBCon, LoadBooking(*KxDB->FDBCon, saved.id).input, change); }),
+             QStringLiteral("Data tidak dapat diubah karena sudah digunakan di pendaftaran"));
+    QCOMPARE(Rows("select biayapaket from booking"), QStringLiteral("1800"));
+    QCOMPARE(CountRows(QStringLiteral("booking")), 1);
 }
 
 JELAVA_TEST_MAIN(BookingsTest)

@@ -23,10 +23,11 @@
 #include "partners/FormDataBooking.h"
 #include "partners/FormDataDepositMitra.h"
 #include "partners/FormDataFeeMarketing.h"
-#include "partners/FormDetailAngsuranBooking.h"
+#include "payments/FormDetailAngsuran.h"
+#include "payments/PaymentListWidget.h"
 #include "partners/FormSettingFee.h"
 #include "partners/FormTransAgenDaftar.h"
-#include "partners/FormTransAngsuranBooking.h"
+#include "payments/FormTransAngsuran.h"
 #include "partners/FormTransBooking.h"
 #include "partners/FormTransDepositMitra.h"
 #include "partners/FormTransFeeMarketing.h"
@@ -245,10 +246,10 @@ void PartnerFormsTest::receivablesFilter()
     // per-participant rows only with "Tampilkan Sudah Lunas".
     QCOMPARE(form->qryDaftar->recordCount(), 1);
     QCOMPARE(form->qryDaftar->text(QStringLiteral("piutangrincian")), QStringLiteral("USD 100"));
-    QCOMPARE(form->perPeserta()->lineCount(), 0);
+    QCOMPARE(form->perPeserta->count(), 0);
     TPembayaranInput dp = PaymentInto(open, 3, "100");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     form->openList();
     form->applyFilter();
     QCOMPARE(form->qryDaftar->recordCount(), 0);
@@ -259,17 +260,17 @@ void PartnerFormsTest::receivablesFilter()
 void PartnerFormsTest::bookingPaymentForm()
 {
     BookingOwing(*m_db, QStringLiteral("(1, 'USD', 1000)"));
-    auto form = std::make_unique<TfrmTransAngsuranBooking>();
-    form->setBookingKey(1);
+    auto form = std::make_unique<TfrmTransAngsuran>(lkBooking);
+    form->setPendaftaran(1);
     form->start();
-    form->cbxKeRekening->setCurrentIndex(form->cbxKeRekening->findData(1));
+    form->cmbPenyimpan->setCurrentIndex(form->cmbPenyimpan->findData(1));
     // The proposal: the whole shortfall in the holder's currency.
-    QCOMPARE(form->edtBayar->value().toString(), QStringLiteral("15000000"));
-    form->edtBayar->setValue(Decimal(10000000));
+    QCOMPARE(form->edtPembayaran->value().toString(), QStringLiteral("15000000"));
+    form->edtPembayaran->setValue(Decimal(10000000));
     form->proses();
-    QCOMPARE(form->edtSaldoPiutang->value().toString(), QStringLiteral("5000000"));
-    QCOMPARE(form->edtSelisihKurs->value().toString(), QStringLiteral("10000"));
-    form->chkNota->setChecked(false);
+    QCOMPARE(form->edtSaldo->value().toString(), QStringLiteral("5000000"));
+    QCOMPARE(form->edtSelisih->value().toString(), QStringLiteral("10000"));
+    form->chkCetak->setChecked(false);
     SetEditKey(form->karyawan.edit, 1, QStringLiteral("Rina Marlina"));
     form->show();
     SaveScreenshot(form.get(), QStringLiteral("transangsuranbooking"));
@@ -277,25 +278,28 @@ void PartnerFormsTest::bookingPaymentForm()
     QCOMPARE(BookingBiayaOf(1), QStringLiteral("USD 1000 666 0"));
     SaveScreenshot(form.get(), QStringLiteral("transangsuranbooking-saved"));
     // Ready for the next payment of the same booking: its history, what is
-    // left, a new number, and the employee the user chose.
+    // left in the cash holder of the currency owed, a new number, and the
+    // employee the user chose.
     QCOMPARE(form->grdRiwayat->model()->rowCount(), 1);
-    QCOMPARE(form->edtBayar->value().toString(), QStringLiteral("5010000"));
+    QCOMPARE(form->cmbPenyimpan->currentData().toInt(), 3);
+    QCOMPARE(form->edtPembayaran->value().toString(), QStringLiteral("334"));
     QCOMPARE(form->edtNomor->text(), QStringLiteral("G00000002"));
     QCOMPARE(form->karyawan.edit->text(), QStringLiteral("Rina Marlina"));
     // Every row of the form at its full height on a 1366 x 768 screen.
     QVERIFY(form->height() <= 768 - 40);
-    for (QWidget *w : std::initializer_list<QWidget *>{form->edtBayar, form->cbxKeRekening, form->rbKonversi, form->rbTitipan,
-                                                       form->edtNoAC})
+    for (QWidget *w : std::initializer_list<QWidget *>{form->edtPembayaran, form->cmbPenyimpan, form->rbKonversi, form->rbTitipan,
+                                                       form->edtNoAc})
         QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
 
     // The booking's payment details list that payment, under the title.
-    TfrmDetailAngsuranBooking detail(1);
+    TfrmDetailAngsuran detail(lkBooking);
+    detail.loadInduk(1);
     detail.show();
     SaveScreenshot(&detail, QStringLiteral("detailangsuranbooking"));
-    QCOMPARE(detail.grdBayar->model()->rowCount(), 1);
-    QVERIFY(below(detail.pnlTitle, detail.lblBooking));
-    QVERIFY(below(detail.lblBooking, detail.grdBayar));
-    QVERIFY(below(detail.grdBayar, detail.grdBiaya));
+    QCOMPARE(detail.grdAngsuran->model()->rowCount(), 1);
+    QCOMPARE(detail.edtNamaMitra->text(), QStringLiteral("Al Hidayah"));
+    QVERIFY(below(detail.pnlTitle, detail.edtNomor));
+    QVERIFY(below(detail.edtNomor, detail.grdAngsuran));
     QVERIFY(below(detail.grdBiaya, detail.btnReprint));
 }
 

@@ -64,6 +64,10 @@ private slots:
     void payoutNumbersAndTotals();
     void payoutTakesEachRegistrationOnce();
     void payoutWithPostedLines();
+    void payoutHeaderStaysWhileALineIsPosted_data();
+    void payoutHeaderStaysWhileALineIsPosted();
+    void twoWorkstationsEditOneDocument_data();
+    void twoWorkstationsEditOneDocument();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -300,6 +304,97 @@ void PartnerServicesTest::payoutWithPostedLines()
     ActAsAdministrator();
     DeleteFeeMarketing(*KxDB->FDBCon, saved.id);
     QCOMPARE(Rows("select count(*) from pendaftaran where hitungfee = 1"), QStringLiteral("0"));
+}
+
+// A posted line's journal carries its payout's number and date: while any
+// line is posted, neither changes; the remark still may.
+void PartnerServicesTest::payoutHeaderStaysWhileALineIsPosted_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("number") << "nomor";
+    QTest::newRow("date") << "tanggal";
+}
+
+void PartnerServicesTest::payoutHeaderStaysWhileALineIsPosted()
+{
+    QFETCH(QString, change);
+    const qint64 a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1), PerJamaah()).id;
+    const TSavedFeeMarketing saved = SaveFeeMarketing(*KxDB->FDBCon, payout({{a, 1000}}));
+    m_db->exec("update feemarketingdtl set posted = 1, nojurnal = 'JU-5'");
+    const QString before = Rows("select nomor, tanggal from feemarketing");
+    TFeeMarketingInput edit = LoadFeeMarketing(*KxDB->FDBCon, saved.id);
+    if (change == "nomor")
+        edit.nomor = QStringLiteral("FE-LAIN");
+    else
+        edit.tanggal = edit.tanggal.addDays(1);
+    QCOMPARE(Refusal([&] { SaveFeeMarketing(*KxDB->FDBCon, edit); }),
+             QStringLiteral("Nomor dan tanggal fee marketing tidak dapat diubah karena ada baris yang sudah diposting"));
+    QCOMPARE(Rows("select nomor, tanggal from feemarketing"), before);
+    edit = LoadFeeMarketing(*KxDB->FDBCon, saved.id);
+    edit.keterangan = QStringLiteral("Fee bulan Desember");
+    SaveFeeMarketing(*KxDB->FDBCon, edit);
+    QCOMPARE(Rows("select keterangan from feemarketing"), QStringLiteral("Fee bulan Desember"));
+}
+
+// Two workstations open one stored document; the first saves its change,
+// the second is refused and nothing of it is written.
+void PartnerServicesTest::twoWorkstationsEditOneDocument_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("booking") << "booking";
+    QTest::newRow("partner deposit") << "deposit";
+    QTest::newRow("fee payout") << "payout";
+}
+
+void PartnerServicesTest::twoWorkstationsEditOneDocument()
+{
+    QFETCH(QString, document);
+    auto other = m_db->openSecondConnection();
+    other->open();
+    QString stored;
+    QString refusal;
+    if (document == "booking") {
+        TBookingInput in;
+        in.idKaryawan = 1;
+        in.idAgen = 30;
+        in.idPaketTravel = 1;
+        in.kodeUang = QStringLiteral("USD");
+        in.biayaPaket = Decimal(1800);
+        const qint64 id = SaveBooking(*KxDB->FDBCon, in, TBookingOptions()).id;
+        TBookingInput first = LoadBooking(*KxDB->FDBCon, id).input;
+        TBookingInput second = first;
+        // Each workstation answered "change the booking?" with yes.
+        TBookingOptions change;
+        change.ubahBooking = true;
+        first.biayaPaket = Decimal(1900);
+        SaveBooking(*other, first, change);
+        second.biayaPaket = Decimal(1700);
+        refusal = Refusal([&] { SaveBooking(*KxDB->FDBCon, second, change); });
+        stored = Rows("select biayapaket from booking");
+        QCOMPARE(stored, QStringLiteral("1900"));
+    } else if (document == "deposit") {
+        const qint64 id = SaveDepositMitra(*KxDB->FDBCon, deposit(30, "500000")).id;
+        TDepositMitraInput first = LoadDepositMitra(*KxDB->FDBCon, id).input;
+        TDepositMitraInput second = first;
+        first.masuk = Decimal(600000);
+        SaveDepositMitra(*other, first);
+        second.masuk = Decimal(700000);
+        refusal = Refusal([&] { SaveDepositMitra(*KxDB->FDBCon, second); });
+        QCOMPARE(Rows("select masuk from agendeposit"), QStringLiteral("600000"));
+        QCOMPARE(saldo(30), QStringLiteral("600000"));
+    } else {
+        const qint64 a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1), PerJamaah()).id;
+        const qint64 id = SaveFeeMarketing(*KxDB->FDBCon, payout({{a, 1000}})).id;
+        TFeeMarketingInput first = LoadFeeMarketing(*KxDB->FDBCon, id);
+        TFeeMarketingInput second = first;
+        first.keterangan = QStringLiteral("dari kantor pusat");
+        SaveFeeMarketing(*other, first);
+        second.keterangan = QStringLiteral("dari kantor cabang");
+        second.lines[0].nominalAgen = Decimal(99);
+        refusal = Refusal([&] { SaveFeeMarketing(*KxDB->FDBCon, second); });
+        QCOMPARE(Rows("select keterangan, total from feemarketing"), QStringLiteral("dari kantor pusat 3000"));
+    }
+    QCOMPARE(refusal, StaleDataMessage());
 }
 
 JELAVA_TEST_MAIN(PartnerServicesTest)

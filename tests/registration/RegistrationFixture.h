@@ -10,8 +10,8 @@
 #include "CountRows.h"
 #include "../pilgrims/PilgrimFixture.h"
 #include "access/MenuIndex.h"
-#include "registration/PaymentService.h"
-#include "registration/RegistrationBalance.h"
+#include "payments/PaymentService.h"
+#include "payments/LedgerBalance.h"
 #include "registration/RegistrationService.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
@@ -81,7 +81,7 @@ inline TPendaftaranInput ValidPendaftaran()
 inline TPembayaranInput PaymentInto(qint64 idPendaftaran, int idPenyimpan, const char *nominal, bool titipan = false)
 {
     TPembayaranInput in;
-    in.idPendaftaran = idPendaftaran;
+    in.idInduk = idPendaftaran;
     in.tanggal = QDateTime(QDate(2026, 12, 11), QTime(10, 0));
     in.idKaryawan = 1;
     in.idPenyimpan = idPenyimpan;
@@ -92,7 +92,7 @@ inline TPembayaranInput PaymentInto(qint64 idPendaftaran, int idPenyimpan, const
     }
     in.nominal = Decimal::fromText(nominal);
     in.dianggapTitipan = titipan;
-    in.shown = ReadPaymentSnapshot(*KxDB->FDBCon, in);
+    in.shown = ReadPaymentSnapshot(*KxDB->FDBCon, lkPendaftaran, in);
     return in;
 }
 
@@ -110,7 +110,7 @@ inline qint64 NewRegistration(int idPeserta = 1)
 // (IDR 9,990,000 at 15,000); held as a deposit with titipan.
 inline void PayTenMillion(qint64 id, bool titipan = false)
 {
-    SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 1, "10000000", titipan));
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 1, "10000000", titipan));
 }
 
 inline QString Refusal(const std::function<void()> &action)
@@ -123,6 +123,13 @@ inline QString Refusal(const std::function<void()> &action)
         return e.message();
     }
     return QString();
+}
+
+// The version of a pilgrim's row, which every save that makes one of his
+// registrations count moves.
+inline int PilgrimVersion(int idPeserta)
+{
+    return KxDB->GetValue(QStringLiteral("select versi from peserta where idpeserta = %1").arg(idPeserta), vkInteger).toInt();
 }
 
 inline QString Rows(const QString &sql)

@@ -325,12 +325,16 @@ void CancellationTest::undo()
     PayTenMillion(id);
     m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
     cancel(CancellationOf(id, "0"));
+    const int pilgrim = PilgrimVersion(1);
     UndoPembatalan(*KxDB->FDBCon, id);
     QCOMPARE(batal(id), 0);
+    // Counting again, it wrote the pilgrim's row (the month rule's meeting
+    // point on a cluster).
+    QCOMPARE(PilgrimVersion(1), pilgrim + 1);
     QCOMPARE(CountRows(QStringLiteral("pembatalan")), 0);
     // The frozen rates stay; payments may go on again.
     QCOMPARE(frozenRates(id), QStringLiteral("IDR 1; USD 16000"));
-    SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 3, "100"));
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 3, "100"));
     QCOMPARE(BalanceMismatches(), QString());
     // And it can be cancelled again.
     QCOMPARE(cancel(CancellationOf(id, "0")).nomor, QStringLiteral("T00000002"));

@@ -155,7 +155,7 @@ void RegistrationCliTest::deletesLatestPaymentAndRegistration()
     const qint64 id = SavePendaftaran(*KxDB->FDBCon, in).id;
     TPembayaranInput dp = PaymentInto(id, 1, "1000000");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     Run r = ctl({"registration", "delete", QString::number(id)});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses")), qPrintable(r.err));
@@ -178,7 +178,7 @@ void RegistrationCliTest::printsGoodsAndPaymentReceipts()
     const qint64 id = SavePendaftaran(*KxDB->FDBCon, ValidPendaftaran()).id;
     TPembayaranInput dp = PaymentInto(id, 1, "1000000");
     dp.uangMuka = true;
-    const qint64 idBayar = SavePembayaran(*KxDB->FDBCon, dp).id;
+    const qint64 idBayar = SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp).id;
     QTemporaryDir dir;
     const QString folder = qEnvironmentVariable("JELAVA_SCREENSHOTS", dir.path());
     const QString receipt = folder + QStringLiteral("/tandaterima.pdf");

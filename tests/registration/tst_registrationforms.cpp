@@ -5,7 +5,7 @@
 // with its receipt (document 36); then the registration read-only, the
 // receivables list with the latest payment deleted, the installment
 // detail, and the payment form's figures following the amount and the
-// deposit choice.
+// deposit choice; the down payment form's proposal.
 //
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
@@ -18,8 +18,9 @@
 #include "forms/PickerDelegate.h"
 #include "registration/CancellationService.h"
 #include "registration/FormDataPiutang.h"
-#include "registration/FormDetailAngsuran.h"
-#include "registration/FormTransAngsuran.h"
+#include "payments/FormDetailAngsuran.h"
+#include "payments/FormTransAngsuran.h"
+#include "registration/PaymentScreens.h"
 #include "registration/FormTransPendaftaran.h"
 #include "registration/PendaftarWarisWidget.h"
 #include "registration/RegistrationDocuments.h"
@@ -91,6 +92,7 @@ private slots:
     void cleanupTestCase();
     void registersAndTakesTheDownPayment();
     void paymentFormFollowsAmountAndChoice();
+    void downPaymentFormProposesWhatIsOwed();
     void readOnlyView();
     void receivablesListDeletesLatestPayment();
     void installmentDetail();
@@ -126,8 +128,8 @@ qint64 RegistrationFormsTest::registerDirectly(bool withPayment)
     if (withPayment) {
         TPembayaranInput dp = PaymentInto(id, 1, "1000000");
         dp.uangMuka = true;
-        SavePembayaran(*KxDB->FDBCon, dp);
-        SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 3, "100"));
+        SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
+        SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 3, "100"));
     }
     return id;
 }
@@ -241,7 +243,7 @@ void RegistrationFormsTest::paymentFormFollowsAmountAndChoice()
 
     // A stored payment opens with its own holder, rate and amount, and
     // saved unchanged it leaves the balances as they were.
-    const TSavedPembayaran stored = SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 2, "700"));
+    const TSavedPembayaran stored = SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 2, "700"));
     const QString balances = BiayaOf(id);
     m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
     auto edit = std::make_unique<TfrmTransAngsuran>();
@@ -261,6 +263,49 @@ void RegistrationFormsTest::paymentFormFollowsAmountAndChoice()
     QCOMPARE(driver.previews, 1);
     QCOMPARE(BiayaOf(id), balances);
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 1);
+}
+
+// The down payment after a registration: a cash holder of the currency
+// first owed, an amount never above the balance, and the registration's
+// employee for a user without one of his own.
+void RegistrationFormsTest::downPaymentFormProposesWhatIsOwed()
+{
+    TPendaftaranInput usdOnly = ValidPendaftaran();
+    usdOnly.biayaLain.clear();
+    usdOnly.fasilitas.clear();
+    const qint64 id = SavePendaftaran(*KxDB->FDBCon, usdOnly).id;
+    CurrentUser.employeeId = QVariant();
+    CurrentUser.employeeName.clear();
+    auto form = std::make_unique<TfrmTransAngsuran>();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->setPendaftaran(id);
+    form->setUangMuka(true);
+    form->start();
+    form->resize(1366, 768);
+    form->show();
+    QVERIFY2(form->cmbPenyimpan->currentText().startsWith(QStringLiteral("Brankas USD")), qPrintable(form->cmbPenyimpan->currentText()));
+    QCOMPARE(form->edtPembayaran->value(), Decimal(2000));
+    QCOMPARE(form->edtSaldo->value(), Decimal());
+    QCOMPARE(form->karyawan.edit->text(), QStringLiteral("Rina Marlina"));
+    SaveScreenshot(form.get(), QStringLiteral("angsuran_uangmuka"));
+
+    // USD 2,050 and IDR 1,500,000 owed with USD at 16,000 today: IDR first,
+    // the whole balance; in USD, 34,300,000 / 16,000 = 2,143.75 is proposed
+    // as 2,143, never above what is owed.
+    m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
+    const qint64 both = NewRegistration(2);
+    auto second = std::make_unique<TfrmTransAngsuran>();
+    second->setAttribute(Qt::WA_DeleteOnClose, false);
+    second->setPendaftaran(both);
+    second->setUangMuka(true);
+    second->start();
+    second->show();
+    QVERIFY(second->cmbPenyimpan->currentText().startsWith(QStringLiteral("Brankas IDR")));
+    QCOMPARE(second->edtPembayaran->value(), Decimal(34300000));
+    second->cmbPenyimpan->setCurrentIndex(second->cmbPenyimpan->findText(QStringLiteral("Brankas USD"), Qt::MatchStartsWith));
+    QCOMPARE(second->edtPembayaran->value(), Decimal(2143));
+    QCOMPARE(second->edtSaldo->value(), Decimal(12000));
+    SaveScreenshot(second.get(), QStringLiteral("angsuran_uangmuka_usd"));
 }
 
 void RegistrationFormsTest::readOnlyView()
@@ -309,7 +354,8 @@ void RegistrationFormsTest::receivablesListDeletesLatestPayment()
     form->btnUbahAngsuran->click();
     QCOMPARE(nomor, QStringLiteral("A00000002"));
     form->hapusAngsuranTerakhir();
-    QCOMPARE(messages.confirmations.value(0), QStringLiteral("Anda yakin akan menghapus data detail angsuran?"));
+    QCOMPARE(messages.confirmations.value(0),
+             QStringLiteral("Anda yakin akan menghapus data detail angsuran?\r\n(pembayaran terakhir A00000002, 11 Des 2026 10:00)"));
     QCOMPARE(messages.lastText(), QStringLiteral("Data berhasil dihapus"));
     QCOMPARE(Rows("select nomor from pendaftarbayar"), QStringLiteral("A00000001"));
     QCOMPARE(form->grdAngsuran->model()->rowCount(), 1);

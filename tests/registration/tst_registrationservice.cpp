@@ -10,6 +10,7 @@
 
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
+#include "registration/HandoverService.h"
 #include "TestMain.h"
 
 #include "SaveThread.h"
@@ -61,6 +62,9 @@ private slots:
     void loadsWhatWasSaved();
     void packageFacilitiesForTheSex();
     void onlineRegistrationTakenOver();
+    void twoWorkstationsEditOneRegistration();
+    void handoverSinceLoadedRefusesTheSave();
+    void oneRegistrationPerPilgrimAndMonthOnEveryServer();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -261,7 +265,7 @@ void RegistrationServiceTest::resaveKeepsACurrencyHoldingMoney()
     // A down payment of IDR 1,000,000 goes to the IDR cost.
     TPembayaranInput dp = PaymentInto(in.id.toLongLong(), 1, "1000000");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     in.biayaLain.erase(in.biayaLain.begin() + 1);
     save(in);
     // The IDR money stays where it is, owed nothing now, and balanced.
@@ -326,7 +330,7 @@ void RegistrationServiceTest::resaveKeepsLunasWhenPaid()
     in.nomor = QStringLiteral("D00000001");
     TPembayaranInput dp = PaymentInto(in.id.toLongLong(), 3, "2000");
     dp.uangMuka = true;
-    QVERIFY(SavePembayaran(*KxDB->FDBCon, dp).lunas);
+    QVERIFY(SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp).lunas);
     in.ketentuanLain = QStringLiteral("Kamar dekat lift");
     QVERIFY(save(in).lunas);
     QCOMPARE(KxDB->GetValue("select lunas from pendaftaran", vkInteger).toInt(), 1);
@@ -460,9 +464,9 @@ void RegistrationServiceTest::editRules()
     if (state == "installment" || state == "downpayment") {
         TPembayaranInput dp = PaymentInto(id, 1, "1000000");
         dp.uangMuka = true;
-        SavePembayaran(*KxDB->FDBCon, dp);
+        SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
         if (state == "installment")
-            SavePembayaran(*KxDB->FDBCon, PaymentInto(id, 1, "500000"));
+            SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(id, 1, "500000"));
     } else {
         m_db->exec(QStringLiteral("update pendaftaran set %1").arg(state));
     }
@@ -489,7 +493,7 @@ void RegistrationServiceTest::deleteRefusedWithPayment()
     const TSavedPendaftaran saved = save(ValidPendaftaran());
     TPembayaranInput dp = PaymentInto(saved.id, 1, "1000000");
     dp.uangMuka = true;
-    SavePembayaran(*KxDB->FDBCon, dp);
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, dp);
     QCOMPARE(Refusal([&] { DeletePendaftaran(*KxDB->FDBCon, saved.id); }),
              QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
     QCOMPARE(StockOf(), QStringLiteral("1 9; 2 10; 3 5"));
@@ -634,6 +638,82 @@ void RegistrationServiceTest::onlineRegistrationTakenOver()
     QCOMPARE(TakeOverOnline(*KxDB->FDBCon, 5).idPendaftaran, QVariant(id));
     QCOMPARE(KxDB->OpenReadOnlyQuery(OpenOnlineRegistrationsSql())->recordCount(),
              1);
+}
+
+// Two workstations open one registration; the first saves its change, the
+// second is refused and nothing of it is written.
+void RegistrationServiceTest::twoWorkstationsEditOneRegistration()
+{
+    const qint64 id = save(ValidPendaftaran()).id;
+    TPendaftaranInput first = LoadPendaftaran(*KxDB->FDBCon, id).input;
+    TPendaftaranInput second = first;
+    first.ketentuanLain = QStringLiteral("Kamar dekat lift");
+    auto other = m_db->openSecondConnection();
+    other->open();
+    SavePendaftaran(*other, first);
+    second.ketentuanLain = QStringLiteral("Kamar lantai dasar");
+    second.biayaLain.pop_back();
+    QCOMPARE(Refusal([&] { save(second); }), StaleDataMessage());
+    QCOMPARE(Rows("select ketentuanlain from pendaftaran"), QStringLiteral("Kamar dekat lift"));
+    QCOMPARE(CountRows(QStringLiteral("pendaftarbiayalain")), 3);
+}
+
+// A facility handover at another workstation after the registration form
+// was opened: the form's save would take one item too few from stock (it
+// counted the handover's item as its own); it is refused instead.
+void RegistrationServiceTest::handoverSinceLoadedRefusesTheSave()
+{
+    const qint64 id = save(ValidPendaftaran()).id;
+    TPendaftaranInput form = LoadPendaftaran(*KxDB->FDBCon, id).input;
+    TPemberianFasilitasInput handover;
+    handover.idPendaftaran = id;
+    handover.tanggal = QDateTime(QDate(2026, 12, 15), QTime(11, 0));
+    handover.idKaryawan = 1;
+    handover.lines.push_back(TPemberianFasilitasLine{});
+    handover.lines.back().idBarang = 2;
+    handover.lines.back().qtyDiberikan = Decimal(1);
+    SavePemberianFasilitas(*KxDB->FDBCon, handover);
+    QCOMPARE(StockOf(), QStringLiteral("1 9; 2 9; 3 5"));
+    form.fasilitas[1].qtyDiberikan = Decimal(2);
+    QCOMPARE(Refusal([&] { save(form); }), StaleDataMessage());
+    QCOMPARE(StockOf(), QStringLiteral("1 9; 2 9; 3 5"));
+    // Reloaded, it takes the one item left.
+    form = LoadPendaftaran(*KxDB->FDBCon, id).input;
+    form.fasilitas[1].qtyDiberikan = Decimal(2);
+    save(form);
+    QCOMPARE(StockOf(), QStringLiteral("1 9; 2 8; 3 5"));
+}
+
+// On a cluster the lock a save takes on the pilgrim is not seen at
+// another office. A registration that counts writes the pilgrim's row, so
+// that two offices registering him at once meet at commit (1213) and the
+// second runs again into the month rule; a cancelled registration saved
+// again writes it too. The online take-over holds in a key of its own.
+void RegistrationServiceTest::oneRegistrationPerPilgrimAndMonthOnEveryServer()
+{
+    const int before = PilgrimVersion(1);
+    const TSavedPendaftaran first = save(ValidPendaftaran());
+    QCOMPARE(PilgrimVersion(1), before + 1);
+    TPendaftaranInput edit = LoadPendaftaran(*KxDB->FDBCon, first.id).input;
+    edit.ketentuanLain = QStringLiteral("Kamar dekat lift");
+    save(edit);
+    QCOMPARE(PilgrimVersion(1), before + 2);
+    QCOMPARE(Refusal([&] { save(ValidPendaftaran()); }), QStringLiteral("Peserta sudah mendaftar untuk keberangkatan bulan Maret 2027"));
+    QCOMPARE(PilgrimVersion(1), before + 2);
+    // One registration per online registration.
+    m_db->exec(QStringLiteral("update pendaftaran set idpendaftaranonline = 5 where idpendaftaran = %1").arg(first.id));
+    int code = 0;
+    try {
+        m_db->exec(QStringLiteral("insert into pendaftaran (nomor, tanggal, idkaryawan, iduser, idpeserta, idpakettravel, "
+                                  "kodeuangpaket, kurspaket, biayapaket, idtipekamar, blnthnberangkat, idpendaftaranonline) "
+                                  "select 'D-ONLINE', tanggal, idkaryawan, iduser, 2, idpakettravel, kodeuangpaket, kurspaket, "
+                                  "biayapaket, idtipekamar, blnthnberangkat, 5 from pendaftaran where idpendaftaran = %1")
+                       .arg(first.id));
+    } catch (const EDatabaseError &e) {
+        code = e.code();
+    }
+    QCOMPARE(code, 1062);
+    QCOMPARE(CountRows(QStringLiteral("pendaftaran")), 1);
 }
 
 JELAVA_TEST_MAIN(RegistrationServiceTest)

@@ -110,7 +110,11 @@ void TransferTest::moneyIsCountedOnce()
     const qint64 id = NewRegistration();
     PayTenMillion(id);
     m_db->exec("update matauang set kursjual = 16000 where kodeuang = 'USD'");
+    const int pilgrim = PilgrimVersion(1);
     const TSavedPindahPaket saved = transfer(transferOf(id, 2, "500000"));
+    // The new registration counts for its month: the pilgrim's row is
+    // written (the month rule's meeting point on a cluster).
+    QCOMPARE(PilgrimVersion(1), pilgrim + 1);
     QCOMPARE(saved.nomorPendaftaran, QStringLiteral("D00000002"));
     QCOMPARE(saved.nomorPembatalan, QStringLiteral("T00000001"));
     // The old registration: cancelled, its fee paid at the counter, nothing
@@ -135,7 +139,7 @@ void TransferTest::moneyIsCountedOnce()
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftaran = %1").arg(id)), 1);
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftaran = %1").arg(saved.idPendaftaranBaru)), 0);
     QCOMPARE(BalanceMismatchesWithTransfers(), QString());
-    const TRegistrationBalance balance = LoadRegistrationBalance(*KxDB->FDBCon, saved.idPendaftaranBaru);
+    const TLedgerBalance balance = LoadRegistrationBalance(*KxDB->FDBCon, saved.idPendaftaranBaru);
     QCOMPARE(balance.totalTitipan(), saved.figures.sudahBayar());
     QCOMPARE(balance.totalBiaya(), Decimal(32300000));
     // The old registration's journal as posting plans it: the fee comes in
@@ -155,20 +159,20 @@ void TransferTest::settlingPaymentOfTheNewRegistration()
     PayTenMillion(id);
     const TSavedPindahPaket saved = transfer(transferOf(id, 2, "0"));
     // Owed 31,500,000 + 50 x 15,000, held 9,990,000: 22,260,000 settles.
-    const TSavedPembayaran paid = SavePembayaran(*KxDB->FDBCon, PaymentInto(saved.idPendaftaranBaru, 1, "22260000"));
+    const TSavedPembayaran paid = SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(saved.idPendaftaranBaru, 1, "22260000"));
     QVERIFY(paid.lunas);
     QCOMPARE(paid.selisihKurs, Decimal());
     QCOMPARE(BiayaOf(saved.idPendaftaranBaru), QStringLiteral("IDR 31500000 31500000 0; USD 50 50 0"));
     QCOMPARE(BalanceMismatchesWithTransfers(), QString());
     // When the carried money covers everything, a payment of 0 settles.
     const qint64 other = NewRegistration(2);
-    SavePembayaran(*KxDB->FDBCon, PaymentInto(other, 1, "4000000"));
+    SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(other, 1, "4000000"));
     m_db->exec("update pakettravel set harga = 1740000 where idpakettravel = 3");
     const TSavedPindahPaket cheap = transfer(transferOf(other, 3, "0"));
     // Owed 1,740,000 + 1,500,000 + USD 50 (750,000); held 1,500,000 + USD
     // 166 (2,490,000): exactly the same.
     QCOMPARE(BiayaOf(cheap.idPendaftaranBaru), QStringLiteral("IDR 3240000 0 1500000; USD 50 0 166"));
-    const TSavedPembayaran zero = SavePembayaran(*KxDB->FDBCon, PaymentInto(cheap.idPendaftaranBaru, 1, "0"));
+    const TSavedPembayaran zero = SavePembayaran(*KxDB->FDBCon, lkPendaftaran, PaymentInto(cheap.idPendaftaranBaru, 1, "0"));
     QVERIFY(zero.lunas);
     QCOMPARE(BiayaOf(cheap.idPendaftaranBaru), QStringLiteral("IDR 3240000 3240000 0; USD 50 50 0"));
     QCOMPARE(BalanceMismatchesWithTransfers(), QString());

@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
+#include "partners/PartnerDocuments.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/DocumentKinds.h"
@@ -139,6 +140,7 @@ private slots:
         RegisterDepartureDocuments();
         RegisterTravelDocuments();
         RegisterRegistrationDocuments();
+        RegisterPartnerDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");

@@ -180,6 +180,7 @@ column idkelurahan|INT(11)|NOT NULL DEFAULT 0
 column pendidikan|ENUM('TK','SD','SMP','SMA','D1','D2','D3','D4','S1','S2','S3','Tidak Bersekolah')|NULL
 column nobpjs|VARCHAR(100)|DEFAULT NULL
 column kewarganegaraan|VARCHAR(3)|DEFAULT 'WNI'
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idpeserta
 key noktp|unique|noktp
 key nama|index|nama
@@ -367,7 +368,7 @@ key idagen|index|idagen
 key agen_paket|index|idagen,idpakettravel
 key idbooking|index|idbooking
 key idtipekamar|index|idtipekamar
-key idpendaftaranonline|index|idpendaftaranonline
+key idpendaftaranonline|unique|idpendaftaranonline
 key tanpadp|index|tanpadp
 key idtempatkerjapeserta|index|idtempatkerjapeserta
 fk pendaftaran_agen|idagen|agen|idagen|RESTRICT|CASCADE
@@ -1055,6 +1056,7 @@ column keluar|DECIMAL(19,4)|NULL DEFAULT 0.0000
 column idkaryawan|INT(11)|NULL
 column keterangan|VARCHAR(200)|NULL
 column idpenyimpan|INT(11)|NULL DEFAULT 0
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|iddeposit
 key nomor|unique|nomor
 table booking
@@ -1079,6 +1081,7 @@ column bayar|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column kodeuangtitipan|CHAR(3)|DEFAULT NULL
 column titipan|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column lunas|TINYINT(1)|NOT NULL DEFAULT 0
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idbooking
 key agen_paket|unique|idagen,idpakettravel
 key idkaryawan|index|idkaryawan
@@ -1184,6 +1187,7 @@ column nomor|VARCHAR(20)|NULL
 column tanggal|DATETIME|NULL
 column total|DECIMAL(19,4)|NULL DEFAULT 0.0000
 column keterangan|VARCHAR(200)|NULL
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|id
 key nomor|unique|nomor
 table feemarketingdtl
@@ -1303,6 +1307,7 @@ column nominal|DECIMAL(19,4)|NOT NULL DEFAULT 0.0000
 column keterangan|VARCHAR(50)|DEFAULT ''
 column posted|TINYINT(1)|DEFAULT 0
 column nojurnal|VARCHAR(20)|DEFAULT NULL
+column versi|INT(11)|NOT NULL DEFAULT 0
 key PRIMARY|primary|idbayarbiaya
 key kodeuang|index|kodeuang
 key idpenyimpan|index|idpenyimpan

@@ -5,7 +5,7 @@
 // 0, deposit services and reference-currency cash holders only; purchases
 // numbered as "Layanan Beli" inside the save, at the currency's selling
 // rate, moving neither the stock nor the deposit, editable and deletable
-// only while unposted.
+// only while unposted, and a second workstation's stale edit refused.
 
 #include "Refusal.h"
 #include "StockFixture.h"
@@ -15,6 +15,7 @@
 #include "stock/LayananService.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxErrors.h"
+#include "units/Messages.h"
 #include "TestMain.h"
 
 namespace {
@@ -79,6 +80,7 @@ private slots:
     void purchaseRefused();
     void purchaseNumbers();
     void purchaseEditedAndDeletedUnposted();
+    void twoWorkstationsEditOnePurchase();
     void purchaseRights();
 
 private:
@@ -315,6 +317,7 @@ void LayananServiceTest::purchaseEditedAndDeletedUnposted()
     QCOMPARE(RowsText("select nomor, jumlah, kodeuang, kurs from layananbeli"),
              saved.nomor + QStringLiteral(":6:SAR:4000"));
     // A save without a number keeps the stored one.
+    edit = LoadLayananBeli(*KxDB->FDBCon, saved.id);
     edit.nomor.clear();
     QCOMPARE(SaveLayananBeli(*KxDB->FDBCon, edit).nomor, saved.nomor);
 
@@ -325,6 +328,25 @@ void LayananServiceTest::purchaseEditedAndDeletedUnposted()
     m_db->exec("update layananbeli set posted = 0, nojurnal = null");
     DeleteLayananBeli(*KxDB->FDBCon, saved.id);
     QCOMPARE(CountRows("layananbeli"), 0);
+}
+
+// Two workstations load one purchase; the first one's edit moves its
+// version, and the second one's save is refused with nothing written.
+void LayananServiceTest::twoWorkstationsEditOnePurchase()
+{
+    const TSavedLayananBeli saved = SaveLayananBeli(*KxDB->FDBCon, purchase());
+    TLayananBeliInput first = LoadLayananBeli(*KxDB->FDBCon, saved.id);
+    TLayananBeliInput second = LoadLayananBeli(*KxDB->FDBCon, saved.id);
+    first.jumlah = 6;
+    SaveLayananBeli(*KxDB->FDBCon, first);
+    second.jumlah = 9;
+    QCOMPARE(RefusalOf([&] { SaveLayananBeli(*KxDB->FDBCon, second); }), StaleDataMessage());
+    QCOMPARE(RowsText("select jumlah, versi from layananbeli"), QStringLiteral("6:1"));
+    // Loaded again, it saves.
+    second = LoadLayananBeli(*KxDB->FDBCon, saved.id);
+    second.jumlah = 9;
+    SaveLayananBeli(*KxDB->FDBCon, second);
+    QCOMPARE(RowsText("select jumlah, versi from layananbeli"), QStringLiteral("9:2"));
 }
 
 void LayananServiceTest::purchaseRights()

@@ -37,16 +37,16 @@ private:
     std::function<void()> m_save;
 };
 
-// Two workstations saving on one registration at the same moment: the
-// blocker holds the registration's row while both saves start, and lets
-// go once both wait for it (their statement beginning with `waitingAt`
-// shows in the server's process list), so that they run one right after
-// the other. False when a save did not finish.
-inline bool RaceAtRegistration(TKxConnection &blocker, qint64 idPendaftaran, const QString &waitingAt, SaveThread &first,
-                               SaveThread &second)
+// Two workstations saving on one document at the same moment: the
+// blocker holds the document's row while both saves start, and lets go
+// once both wait for it (their statement beginning with `waitingAt` shows
+// in the server's process list), so that they run one right after the
+// other. False when a save did not finish.
+inline bool RaceAtRow(TKxConnection &blocker, const QString &table, const QString &keyColumn, qint64 id, const QString &waitingAt,
+                      SaveThread &first, SaveThread &second)
 {
     blocker.startTransaction();
-    blocker.exec(QStringLiteral("select * from pendaftaran where idpendaftaran = %1 for update").arg(idPendaftaran));
+    blocker.exec(QStringLiteral("select * from %1 where %2 = %3 for update").arg(table, keyColumn).arg(id));
     first.start();
     second.start();
     QElapsedTimer clock;
@@ -60,4 +60,11 @@ inline bool RaceAtRegistration(TKxConnection &blocker, qint64 idPendaftaran, con
         QThread::msleep(20);
     blocker.rollback();
     return first.wait(10000) && second.wait(10000);
+}
+
+// The same at a registration's row.
+inline bool RaceAtRegistration(TKxConnection &blocker, qint64 idPendaftaran, const QString &waitingAt, SaveThread &first,
+                               SaveThread &second)
+{
+    return RaceAtRow(blocker, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), idPendaftaran, waitingAt, first, second);
 }

@@ -64,6 +64,8 @@ private slots:
     void failedBackupReportsAndLeavesNoFile();
     void failedRestoreLeavesTarget_data();
     void failedRestoreLeavesTarget();
+    void hostileDumpsRefused_data();
+    void hostileDumpsRefused();
     void restoreReplacesTablesViewsAndRoutines();
     void restoreIntoMissingDatabase();
     void backupNamesAndModes();
@@ -239,6 +241,64 @@ void BackupTest::failedRestoreLeavesTarget()
     QVERIFY(QFileInfo(r.safetyBackup).dir() == QDir(safety.path()));
     QVERIFY(QFileInfo(r.safetyBackup).fileName().endsWith("_sebelum_restore.sql.vqb"));
     QVERIFY(VerifyArchive(r.safetyBackup).ok);
+    QCOMPARE(databasesLike(db.name() + "_"), QStringList());
+}
+
+// A dump is loaded into a scratch database by the command-line client:
+// a statement naming another database, a USE however written, or a
+// command of the client itself (\\u, \\!, system, source) would act
+// outside the scratch database or on the workstation. Each is refused
+// before anything is loaded: the other database, the target and the
+// workstation stay as they were.
+void BackupTest::hostileDumpsRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    const QString other = QStringLiteral("database lain");
+    const QString client = QStringLiteral("perintah program klien");
+    QTest::newRow("delete qualified by a schema") << "DELETE FROM VICTIM.rahasia;" << other;
+    QTest::newRow("delete qualified, back-quoted") << "DELETE FROM `VICTIM`.`rahasia`;" << other;
+    QTest::newRow("insert qualified with spaces") << "INSERT INTO VICTIM . rahasia VALUES (9);" << other;
+    QTest::newRow("use back-quoted") << "USE`VICTIM`;\nDELETE FROM rahasia;" << other;
+    QTest::newRow("use in an executable comment") << "/*!40000 USE VICTIM */;\nDELETE FROM rahasia;" << other;
+    QTest::newRow("client command to change database") << "\\u VICTIM\nDELETE FROM rahasia;" << client;
+    QTest::newRow("client command to run a program") << "\\! touch MARKER" << client;
+    QTest::newRow("system") << "system touch MARKER" << client;
+    QTest::newRow("source") << "source MARKER" << client;
+}
+
+void BackupTest::hostileDumpsRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    TestDatabase victim("restore_korban");
+    victim.exec("create table rahasia (id int primary key)");
+    victim.exec("insert into rahasia values (1), (2)");
+    TestDatabase db("restore_jahat");
+    db.exec("create table pendaftaran (id int primary key, nama varchar(40))");
+    db.exec("insert into pendaftaran values (1, 'satu')");
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("dijalankan");
+    const QString full = dir.filePath("lengkap.sql");
+    QVERIFY(KxDB->Backup(full, testAccount(), db.name(), false));
+    QByteArray dump = readFile(full);
+    // The hostile line right after the first table's rows.
+    const qsizetype at = dump.indexOf(";\n", dump.indexOf("INSERT INTO")) + 2;
+    dump.insert(at, (QString(statement).replace(QStringLiteral("VICTIM"), victim.name()).replace(QStringLiteral("MARKER"), marker)
+                     + QLatin1Char('\n'))
+                        .toUtf8());
+    db.exec("insert into pendaftaran values (2, 'dua')");
+
+    QTemporaryDir safety;
+    TKxRestoreOptions options;
+    options.safetyFolder = safety.path();
+    const TKxToolResult r = KxDB->Restore(writeFile(dir.filePath("jahat.sql"), dump), testAccount(), db.name(), options);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    QVERIFY(!QFileInfo::exists(marker));
+    auto check = victim.openSecondConnection(TestDatabase::Server::Same);
+    QCOMPARE(check->select(QStringLiteral("select count(*) from rahasia"))->textAt(0, 0), QStringLiteral("2"));
+    QCOMPARE(KxDB->GetValue("select count(*) from pendaftaran", vkInteger).toInt(), 2);
     QCOMPARE(databasesLike(db.name() + "_"), QStringList());
 }
 

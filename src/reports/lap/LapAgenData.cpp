@@ -1,6 +1,7 @@
 #include "reports/lap/LapAgenData.h"
 
 #include "registration/AngsuranPerPeserta.h"
+#include "masters/CurrencyRates.h"
 #include "registration/InvoiceTables.h"
 #include "reports/ReportMemoryTable.h"
 #include "units/SqlLiterals.h"
@@ -54,8 +55,8 @@ TLapDataset pesertaPerAgen(TKxConnection &connection, const TLapInput &in)
 {
     const QString reference = InvoiceTables::referenceCurrency(&connection);
     const QString paid = converted(QStringLiteral("d.bayarkan"), QStringLiteral("d.kodeuang"), QStringLiteral("d.kurs"), reference);
-    const QString owed = QStringLiteral("if(b.kodeuang = %1, b.biaya - b.bayar, (b.biaya - b.bayar) * ifnull(mu.kursjual, 1))")
-                             .arg(QuoteStr(reference));
+    const QString owed = QStringLiteral("if(b.kodeuang = %1, b.biaya - b.bayar, (b.biaya - b.bayar) * %2)")
+                             .arg(QuoteStr(reference), JoinedRateSql(QStringLiteral("mu")));
     return TLapDataset::query(
         QStringLiteral("select pd.idpendaftaran, pd.idagen, pd.tanggal, a.nama agen, ps.nama, pd.nomor, pd.idpakettravel, "
                        "pt.nama namapaket, pd.lunas, %1 kurs, pd.batal, pd.statusberangkat, pd.statusfasilitas, "
@@ -77,7 +78,7 @@ TLapDataset piutangAgen(TKxConnection &connection, const TLapInput &in)
     const QString reference = InvoiceTables::referenceCurrency(&connection);
     return TLapDataset::query(
         QStringLiteral("select a.idagen, a.kode kodeagen, a.nama namaagen, ja.nama jnsagen, v.idpakettravel, pt.nama namapaket, "
-                       "%1 piutang, %2 titipan, sum(if(v.kodeuang = %3, v.piutang, v.piutang * ifnull(mu.kursjual, 1))) piutangacuan, "
+                       "%1 piutang, %2 titipan, sum(if(v.kodeuang = %3, v.piutang, v.piutang * %5)) piutangacuan, "
                        "%3 kodeuangacuan "
                        "from (select idagen, idpakettravel, kodeuang, sum(piutang) piutang, sum(titipan) titipan from v_piutangagen "
                        "group by idagen, idpakettravel, kodeuang) v "
@@ -87,7 +88,7 @@ TLapDataset piutangAgen(TKxConnection &connection, const TLapInput &in)
                        "group by a.idagen, a.kode, a.nama, ja.nama, v.idpakettravel, pt.nama "
                        "order by a.nama, a.idagen, pt.nama, v.idpakettravel")
             .arg(perCurrency(QStringLiteral("v.piutang")), perCurrency(QStringLiteral("v.titipan")), QuoteStr(reference),
-                 in.agen.sql(QStringLiteral("a.idagen"))));
+                 in.agen.sql(QStringLiteral("a.idagen")), JoinedRateSql(QStringLiteral("mu"))));
 }
 
 TLapDataset depositAgen(TKxConnection &connection, const TLapInput &in)

@@ -1,6 +1,7 @@
 #include "reports/lap/LapCSData.h"
 
 #include "registration/AngsuranPerPeserta.h"
+#include "masters/CurrencyRates.h"
 #include "registration/InvoiceTables.h"
 #include "reports/ReportMemoryTable.h"
 #include "units/SqlLiterals.h"
@@ -124,7 +125,7 @@ TLapDataset angsuranPerPeserta(TKxConnection &connection, const TLapInput &in)
 QString piutangSql(const QString &condition, const QString &reference)
 {
     return QStringLiteral(
-               "select b.*, b.biaya - b.bayar piutang, if(b.kodeuang = %1, b.biaya - b.bayar, (b.biaya - b.bayar) * ifnull(mu.kursjual, 1)) "
+               "select b.*, b.biaya - b.bayar piutang, if(b.kodeuang = %1, b.biaya - b.bayar, (b.biaya - b.bayar) * %3) "
                "piutangacuan, %1 kodeuangacuan, pd.nomor, pd.tanggal tglpendaftaran, pd.idpeserta, ps.nama namapeserta, ps.telp, ps.hp, "
                "pd.idpakettravel, pt.nama namapaket, ifnull(pt.jadwalberangkat, pt.blnthnberangkat) tglberangkat "
                "from pendaftarbiaya b join pendaftaran pd on pd.idpendaftaran = b.idpendaftaran "
@@ -133,7 +134,7 @@ QString piutangSql(const QString &condition, const QString &reference)
                // A cancelled registration was settled by its cancellation.
                "where b.biaya - b.bayar > 0 and pd.lunas = 0 and pd.batal = 0 and %2 "
                "order by pt.nama, pd.idpakettravel, ps.nama, pd.idpendaftaran, b.kodeuang")
-        .arg(QuoteStr(reference), condition);
+        .arg(QuoteStr(reference), condition, JoinedRateSql(QStringLiteral("mu")));
 }
 
 TLapDataset piutangPerPeserta(TKxConnection &connection, const TLapInput &in)

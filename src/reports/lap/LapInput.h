@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payments/PaymentKind.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -30,8 +32,9 @@ struct TLapFilter
 
 // "Keagenan" of "Laporan Pendapatan": whose registrations' payments.
 enum TLapKeagenan { kgAbaikan = 0, kgMitra = 1, kgCustomerService = 2 };
-// "Jenis pembayaran" of "Laporan Pendapatan".
-enum TLapJenisBayar { jbAbaikan = 0, jbTunai = 1, jbTransfer = 2, jbCek = 3 };
+// "Jenis pembayaran" of "Laporan Pendapatan": every kind, or one payment
+// kind (TJenisBayar).
+enum TLapJenisBayar { jbAbaikan = 0 };
 
 struct TLapInput
 {

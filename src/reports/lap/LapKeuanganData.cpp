@@ -24,9 +24,9 @@ TLapDataset pendapatan(TKxConnection &connection, const TLapInput &in)
         keagenan = QStringLiteral(" AND pd.idagen IS NOT NULL ");
     else if (in.keagenan == kgCustomerService)
         keagenan = QStringLiteral(" AND pd.idagen IS NULL ");
-    // The kinds in their order of the column's list: Tunai, Transfer, Cek.
+    // The kinds by their position in the column's list (PaymentKind.h).
     QString jenis = QStringLiteral(" AND TRUE ");
-    if (in.jenisBayar >= jbTunai && in.jenisBayar <= jbCek)
+    if (in.jenisBayar >= jbTunai && in.jenisBayar <= jbCekBG)
         jenis = QStringLiteral(" AND (pb.jnsbayar-1)=%1 ").arg(in.jenisBayar - jbTunai);
     return TLapDataset::query(
         QStringLiteral("select pb.*, pd.tanggal tgldaftar, pd.idpakettravel, pt.nama namapaket, ps.nama namapeserta, ps.noktp, "

@@ -2,10 +2,11 @@
 // as one table: settling payments (every currency paid off, deposits used
 // up), partial payments converted or held as a deposit, a payment in a
 // currency not owed, the fractions dropped and the exchange difference,
-// the proposed amount, a zero payment applying the deposits, the refusals,
+// the proposed amount (and the form's, never above the balance, in the
+// currency first owed), a zero payment applying the deposits, the refusals,
 // and rates with four decimals where binary floating point goes wrong.
 
-#include "registration/PaymentAllocation.h"
+#include "payments/PaymentAllocation.h"
 #include "units/KxErrors.h"
 #include "TestMain.h"
 
@@ -54,6 +55,8 @@ private slots:
     void allocates();
     void withoutCurrencyNothingIsAllocated();
     void utkBayarSumsTheReferenceAmount();
+    void formProposal_data();
+    void formProposal();
 };
 
 void PaymentAllocationTest::allocates_data()
@@ -217,6 +220,51 @@ void PaymentAllocationTest::utkBayarSumsTheReferenceAmount()
     row.bayarkan = Decimal(100);
     row.titipkan = Decimal::fromText("0.5");
     QCOMPARE(row.utkBayar(), Decimal(1407000));
+}
+
+// What the payment form proposes for a new payment: the currency first
+// owed (in code order, a currency settled or covered by its deposit
+// skipped) and an amount in the holder's currency that never exceeds the
+// balance (rounded down), while a payment up to the rounded-up amount is
+// still taken.
+void PaymentAllocationTest::formProposal_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("kurs");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("rupiah only") << "IDR 1 27438000 0 0" << "IDR"
+                                 << "1" << "27438000";
+    QTest::newRow("rupiah only, in dollars") << "IDR 1 27438000 0 0" << "IDR"
+                                             << "15000" << "1829";
+    QTest::newRow("dollars and rupiah") << "USD 16000 2050 0 0; IDR 1 1500000 0 0" << "IDR"
+                                        << "16000" << "2143";
+    QTest::newRow("rupiah paid off") << "USD 15000 2000 0 0; IDR 1 1500000 1500000 0" << "USD"
+                                     << "15000" << "2000";
+    QTest::newRow("rupiah held as a deposit") << "USD 15000 2000 0 0; IDR 1 1500000 0 1500000" << "USD"
+                                              << "1" << "30000000";
+    QTest::newRow("nothing owed") << "USD 15000 2000 2000 0" << ""
+                                  << "15000" << "0";
+    QTest::newRow("overpaid") << "IDR 1 1000 0 5000" << ""
+                              << "1" << "0";
+}
+
+void PaymentAllocationTest::formProposal()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, currency);
+    QFETCH(QString, kurs);
+    QFETCH(QString, proposal);
+    const std::vector<TAllocationRow> owed = rowsOf(rows);
+    QCOMPARE(FirstOwedCurrency(owed), currency);
+    TAllocationInput in;
+    in.rows = owed;
+    in.kurs = Decimal::fromText(kurs);
+    const TAllocation a = AllocatePayment(in);
+    const Decimal proposed = ProposedWithinBalance(a.saldoPiutang, in.kurs);
+    QCOMPARE(proposed.toString(), proposal);
+    QVERIFY(proposed * in.kurs <= std::max(a.saldoPiutang, Decimal()));
+    QVERIFY(proposed <= a.usulan);
 }
 
 JELAVA_TEST_APPLESS_MAIN(PaymentAllocationTest)

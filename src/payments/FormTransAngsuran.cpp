@@ -1,4 +1,4 @@
-#include "registration/FormTransAngsuran.h"
+#include "payments/FormTransAngsuran.h"
 
 #include "access/CariKaryawan.h"
 #include "access/MenuIndex.h"
@@ -9,8 +9,8 @@
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataBank.h"
+#include "masters/CurrencyRates.h"
 #include "masters/FormDataPenyimpan.h"
-#include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -36,6 +37,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,15 +79,26 @@ std::vector<TLineColumn<TAllocationRow>> allocationColumns()
     };
 }
 
+int formMenu(TLedgerKind kind, bool mitra)
+{
+    if (kind == lkBooking)
+        return miBooking;
+    return mitra ? miPembayaranMitra : miAngsuran;
+}
+
 } // namespace
 
-TfrmTransAngsuran::TfrmTransAngsuran(bool mitra, QWidget *parent)
+TfrmTransAngsuran::TfrmTransAngsuran(TLedgerKind kind, bool mitra, QWidget *parent)
     : TfrmTransaksi(parent)
+    , m_kind(kind)
     , m_mitra(mitra)
 {
     setObjectName(QStringLiteral("frmTransAngsuran"));
-    SetTitle(QStringLiteral("Catat Pembayaran Uang Muka/Angsuran Per Peserta"),
-             ActionIcon(mitra ? QStringLiteral("_MitraBayarPerPeserta") : QStringLiteral("_PesertaBayar")));
+    if (kind == lkBooking)
+        SetTitle(QStringLiteral("Catat Pembayaran Uang Muka/Angsuran Mitra Per Paket"), ActionIcon(QStringLiteral("_MitraBayarPerPaket")));
+    else
+        SetTitle(QStringLiteral("Catat Pembayaran Uang Muka/Angsuran Per Peserta"),
+                 ActionIcon(mitra ? QStringLiteral("_MitraBayarPerPeserta") : QStringLiteral("_PesertaBayar")));
     resize(1000, 650);
     m_biaya = new TLineModel<TAllocationRow>(allocationColumns(), this);
     m_biaya->setLinesEditable(false);
@@ -98,7 +112,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(bool mitra, QWidget *parent)
     auto *layout = new QGridLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildHead(), 0, 0, 1, 2);
-    layout->addWidget(buildRegistration(), 1, 0);
+    layout->addWidget(buildOwner(), 1, 0);
     layout->addWidget(buildPayment(), 1, 1);
     auto *biaya = new QGroupBox(QStringLiteral("Biaya perjalanan && Total pembayaran "), pnlTrans);
     auto *biayaLayout = new QVBoxLayout(biaya);
@@ -129,7 +143,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(bool mitra, QWidget *parent)
 
     SetFieldWidget(edtNomor, QStringLiteral("nomor"));
     SetFieldWidget(karyawan.edit, QStringLiteral("idkaryawan"));
-    SetFieldWidget(edtNomorDaftar, QStringLiteral("idpendaftaran"));
+    SetFieldWidget(edtNomorDaftar, Ledger(kind).ownerKey);
     SetFieldWidget(cmbJenisBayar, QStringLiteral("jnsbayar"));
     SetFieldWidget(cmbPenyimpan, QStringLiteral("idpenyimpan"));
     SetFieldWidget(bank.edit, QStringLiteral("idbank"));
@@ -173,11 +187,16 @@ QWidget *TfrmTransAngsuran::buildHead()
     return head;
 }
 
-QWidget *TfrmTransAngsuran::buildRegistration()
+// The registration or the booking: its number with the search, what it
+// is, and its other payments. A registration shows its pilgrim and package
+// (and its partner); a booking its partner and package.
+QWidget *TfrmTransAngsuran::buildOwner()
 {
-    auto *group = new QGroupBox(QStringLiteral("Pendaftaran "), pnlTrans);
-    auto *form = new QFormLayout(group);
-    auto *nomorRow = new QWidget(group);
+    const bool booking = m_kind == lkBooking;
+    grpInduk = new QGroupBox(booking ? QStringLiteral("Booking ") : QStringLiteral("Pendaftaran "), pnlTrans);
+    grpInduk->setObjectName(QStringLiteral("grpInduk"));
+    m_ownerForm = new QFormLayout(grpInduk);
+    auto *nomorRow = new QWidget(grpInduk);
     auto *nomorLayout = new QHBoxLayout(nomorRow);
     nomorLayout->setContentsMargins(0, 0, 0, 0);
     edtNomorDaftar = new QLineEdit(nomorRow);
@@ -187,32 +206,44 @@ QWidget *TfrmTransAngsuran::buildRegistration()
     btnCariData->setAutoDefault(false);
     nomorLayout->addWidget(edtNomorDaftar, 1);
     nomorLayout->addWidget(btnCariData);
-    edtTglDaftar = MakeDisplayEdit(group, QStringLiteral("edtTglDaftar"), Qt::ClickFocus);
-    edtNamaPeserta = MakeDisplayEdit(group, QStringLiteral("edtNamaPeserta"), Qt::ClickFocus);
-    edtAlamat = MakeDisplayEdit(group, QStringLiteral("edtAlamat"), Qt::ClickFocus);
-    edtNamaPaket = MakeDisplayEdit(group, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
-    edtNamaMitra = MakeDisplayEdit(group, QStringLiteral("edtNamaMitra"), Qt::ClickFocus);
-    lblNamaMitra = new QLabel(QStringLiteral("Nama Mitra"), group);
-    grdRiwayat = new QTableView(group);
+    edtTglDaftar = MakeDisplayEdit(grpInduk, QStringLiteral("edtTglDaftar"), Qt::ClickFocus);
+    edtNamaPeserta = MakeDisplayEdit(grpInduk, QStringLiteral("edtNamaPeserta"), Qt::ClickFocus);
+    edtAlamat = MakeDisplayEdit(grpInduk, QStringLiteral("edtAlamat"), Qt::ClickFocus);
+    edtNamaPaket = MakeDisplayEdit(grpInduk, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
+    edtNamaMitra = MakeDisplayEdit(grpInduk, QStringLiteral("edtNamaMitra"), Qt::ClickFocus);
+    edtAlamatMitra = MakeDisplayEdit(grpInduk, QStringLiteral("edtAlamatMitra"), Qt::ClickFocus);
+    lblNamaMitra = new QLabel(QStringLiteral("Nama Mitra"), grpInduk);
+    grdRiwayat = new QTableView(grpInduk);
     grdRiwayat->setObjectName(QStringLiteral("grdRiwayat"));
     grdRiwayat->setModel(m_riwayat);
     grdRiwayat->verticalHeader()->hide();
     grdRiwayat->verticalHeader()->setDefaultSectionSize(20);
     grdRiwayat->horizontalHeader()->setStretchLastSection(true);
     grdRiwayat->setFocusPolicy(Qt::ClickFocus);
-    form->addRow(QStringLiteral("Nomor Pendaftaran"), nomorRow);
-    form->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
-    form->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    form->addRow(QStringLiteral("Alamat Peserta"), edtAlamat);
-    form->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
-    form->addRow(lblNamaMitra, edtNamaMitra);
-    form->addRow(QStringLiteral("Riwayat pembayaran"), grdRiwayat);
-    connect(btnCariData, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariPendaftaran(); }); });
+    if (booking) {
+        m_ownerForm->addRow(QStringLiteral("No. Booking"), nomorRow);
+        m_ownerForm->addRow(lblNamaMitra, edtNamaMitra);
+        m_ownerForm->addRow(QStringLiteral("Alamat"), edtAlamatMitra);
+        m_ownerForm->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
+        m_ownerForm->addRow(QStringLiteral("Tgl Booking"), edtTglDaftar);
+        edtNamaPeserta->hide();
+        edtAlamat->hide();
+    } else {
+        m_ownerForm->addRow(QStringLiteral("Nomor Pendaftaran"), nomorRow);
+        m_ownerForm->addRow(QStringLiteral("Tanggal"), edtTglDaftar);
+        m_ownerForm->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
+        m_ownerForm->addRow(QStringLiteral("Alamat Peserta"), edtAlamat);
+        m_ownerForm->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
+        m_ownerForm->addRow(lblNamaMitra, edtNamaMitra);
+        edtAlamatMitra->hide();
+    }
+    m_ownerForm->addRow(QStringLiteral("Riwayat pembayaran"), grdRiwayat);
+    connect(btnCariData, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariData(); }); });
     connect(edtNomorDaftar, &QLineEdit::returnPressed, this, [this] {
         if (btnCariData->isEnabled())
-            RunGuarded(this, [this] { cariPendaftaran(); });
+            RunGuarded(this, [this] { cariData(); });
     });
-    return group;
+    return grpInduk;
 }
 
 QWidget *TfrmTransAngsuran::buildPayment()
@@ -244,9 +275,8 @@ QWidget *TfrmTransAngsuran::buildPayment()
     holderLayout->addWidget(btnPenyimpanBaru);
     cmbJenisBayar = new QComboBox(group);
     cmbJenisBayar->setObjectName(QStringLiteral("cmbJenisBayar"));
-    cmbJenisBayar->addItem(QStringLiteral("Tunai"), QStringLiteral("Tunai"));
-    cmbJenisBayar->addItem(QStringLiteral("Transfer"), QStringLiteral("Transfer"));
-    cmbJenisBayar->addItem(QStringLiteral("Cek/BG"), QStringLiteral("Cek"));
+    for (int kind = jbTunai; kind <= jbCekBG; ++kind)
+        cmbJenisBayar->addItem(JenisBayarCaption(TJenisBayar(kind)), kind);
     bank = MakeSearchField(group, QStringLiteral("edtBank"), QStringLiteral("btnCariBank"));
     edtNoAc = new QLineEdit(group);
     edtNoAc->setObjectName(QStringLiteral("edtNoAc"));
@@ -312,6 +342,8 @@ QWidget *TfrmTransAngsuran::buildFigures()
 
 void TfrmTransAngsuran::_OnClearForm()
 {
+    const QVariant idKaryawan = GetEditKey(karyawan.edit);
+    const QString namaKaryawan = karyawan.edit->text();
     m_loading = true;
     TfrmTransaksi::_OnClearForm();
     const QDateTime now = KxDB->ServerTime();
@@ -320,28 +352,37 @@ void TfrmTransAngsuran::_OnClearForm()
     dtpJam->setEnabled(true);
     btnSekarang->setEnabled(true);
     edtNomor->setEnabled(true);
-    m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkPembayaranAngsuran);
+    m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, Ledger(m_kind).numberKind);
     edtNomor->setText(m_nomorUsulan);
-    SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
+    // A user without an employee of his own keeps the one he chose for the
+    // previous payment.
+    if (!CurrentUser.employeeId.isNull() || idKaryawan.isNull())
+        SetEditKey(karyawan.edit, CurrentUser.employeeId, CurrentUser.employeeName);
+    else
+        SetEditKey(karyawan.edit, idKaryawan, namaKaryawan);
     ClearEditKey(bank.edit);
+    edtNoAc->clear();
     m_savedId = QVariant();
-    m_idPendaftaran = m_idPendaftaranAwal;
+    m_posted = false;
+    m_idInduk = m_idIndukAwal;
     m_rows.clear();
     m_allocation = TAllocation();
     m_biaya->setLines({});
     m_riwayat->setLines({});
+    for (QLineEdit *edit : {edtNomorDaftar, edtTglDaftar, edtNamaPeserta, edtAlamat, edtNamaPaket, edtNamaMitra, edtAlamatMitra})
+        edit->clear();
+    edtPembayaran->setValue(Decimal());
     rbKonversi->setChecked(true);
     cmbJenisBayar->setCurrentIndex(0);
     fillPenyimpan();
     btnCariData->setEnabled(true);
     edtNomorDaftar->setReadOnly(false);
-    const bool mitra = m_mitra;
-    lblNamaMitra->setVisible(mitra);
-    edtNamaMitra->setVisible(mitra);
+    m_ownerForm->setRowVisible(edtNamaMitra, m_kind == lkBooking || m_mitra);
+    lblAcuan->setText(ReferenceCurrency(*KxDB->FDBCon));
     m_loading = false;
     updateBankFields();
-    if (!m_idPendaftaran.isNull())
-        loadPendaftaran(m_idPendaftaran);
+    if (!m_idInduk.isNull())
+        loadInduk(m_idInduk);
     else
         penyimpanChanged(false);
     showFigures();
@@ -351,7 +392,16 @@ void TfrmTransAngsuran::_OnClearForm()
 void TfrmTransAngsuran::_OnLoad()
 {
     TfrmTransaksi::_OnLoad();
-    const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, QVariant(), documentKey());
+    TPembayaranData data;
+    try {
+        data = LoadPembayaranData(*KxDB->FDBCon, m_kind, QVariant(), documentKey());
+    } catch (const EValidation &) {
+        // Gone meanwhile: a new payment, as the form starts one.
+        setDocumentKey(QVariant());
+        _OnClearForm();
+        ShowMsg(NotFoundMessage());
+        return;
+    }
     m_loading = true;
     const TPembayaranInput &in = data.input;
     dtpTanggal->setDate(in.tanggal.date());
@@ -362,17 +412,16 @@ void TfrmTransAngsuran::_OnLoad()
     edtNomor->setText(in.nomor);
     edtNomor->setEnabled(false);
     m_nomorUsulan.clear();
-    m_idPendaftaran = in.idPendaftaran;
-    m_uangMuka = data.seq == 0;
+    m_idInduk = in.idInduk;
+    m_uangMuka = in.uangMuka;
+    m_posted = data.posted;
     SetEditKey(karyawan.edit, in.idKaryawan,
                KxDB->GetValue(QStringLiteral("select nama from karyawan where idkaryawan = %1").arg(in.idKaryawan.toLongLong()),
                               vkText)
                    .toString());
-    const int kind = cmbJenisBayar->findData(in.jnsBayar);
-    cmbJenisBayar->setCurrentIndex(kind < 0 ? 0 : kind);
+    cmbJenisBayar->setCurrentIndex(cmbJenisBayar->findData(int(JenisBayarAt(JenisBayarOf(in.jnsBayar)))));
     fillPenyimpan();
-    const int holder = cmbPenyimpan->findData(in.idPenyimpan.toLongLong());
-    cmbPenyimpan->setCurrentIndex(holder);
+    cmbPenyimpan->setCurrentIndex(cmbPenyimpan->findData(in.idPenyimpan.toLongLong()));
     if (!in.idBank.isNull())
         SetEditKey(bank.edit, in.idBank,
                    KxDB->GetValue(QStringLiteral("select nama from bank where idbank = %1").arg(in.idBank.toLongLong()), vkText).toString());
@@ -387,71 +436,92 @@ void TfrmTransAngsuran::_OnLoad()
     edtPembayaran->setValue(in.nominal);
     proses();
     // A posted payment is shown, never changed.
-    if (data.posted)
+    if (data.posted) {
         SetViewOnly(true);
+        ShowMsg(QStringLiteral("Data pembayaran sudah diposting"));
+    }
     setEntryStarted(false);
 }
 
 void TfrmTransAngsuran::showData(const TPembayaranData &data)
 {
-    edtNomorDaftar->setText(data.nomorPendaftaran);
-    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), data.tanggalPendaftaran));
-    edtNamaPeserta->setText(data.namaPeserta);
-    edtAlamat->setText(data.alamat);
-    edtNamaPaket->setText(data.namaPaket);
-    edtNamaMitra->setText(data.namaAgen);
-    const bool mitra = m_mitra || !data.idAgen.isNull();
-    lblNamaMitra->setVisible(mitra);
-    edtNamaMitra->setVisible(mitra);
+    const TPemilikData &owner = data.pemilik;
+    edtNomorDaftar->setText(owner.nomor);
+    edtTglDaftar->setText(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), owner.tanggal));
+    edtNamaPeserta->setText(owner.namaPeserta);
+    edtAlamat->setText(owner.alamat);
+    edtNamaPaket->setText(owner.namaPaket);
+    edtNamaMitra->setText(owner.namaAgen);
+    edtAlamatMitra->setText(owner.alamatAgen);
+    m_ownerForm->setRowVisible(edtNamaMitra, m_kind == lkBooking || m_mitra || !owner.idAgen.isNull());
     lblAcuan->setText(data.kodeUangAcuan);
     m_rows = data.rows;
     for (TAllocationRow &row : m_rows)
         row.bayarkan = row.titipkan = Decimal();
     m_biaya->setLines(data.rows);
     m_riwayat->setLines(data.riwayat);
-    // The registration is chosen: another one needs a new payment.
+    // The owner is chosen: another one needs a new payment.
     btnCariData->setEnabled(false);
     edtNomorDaftar->setReadOnly(true);
 }
 
-void TfrmTransAngsuran::loadPendaftaran(const QVariant &idPendaftaran)
+void TfrmTransAngsuran::loadInduk(const QVariant &idInduk)
 {
-    const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, idPendaftaran, QVariant());
-    Check(!data.batal, QStringLiteral("Pendaftaran sudah dibatalkan"));
-    m_idPendaftaran = idPendaftaran;
+    const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, m_kind, idInduk, QVariant());
+    Check(!data.pemilik.batal, QStringLiteral("Pendaftaran sudah dibatalkan"));
+    m_idInduk = idInduk;
     showData(data);
+    // The down payment is taken by the employee who made the registration;
+    // an installment by the user's own employee, else by the owner's.
+    if (!data.pemilik.idKaryawan.isNull() && (m_uangMuka || GetEditKey(karyawan.edit).isNull()))
+        SetEditKey(karyawan.edit, data.pemilik.idKaryawan, data.pemilik.namaKaryawan);
+    // A cash holder in the currency first owed, when one is at hand.
+    const QString currency = FirstOwedCurrency(data.rows);
+    if (!currency.isEmpty()) {
+        const bool loading = m_loading;
+        m_loading = true;
+        for (int i = 0; i < cmbPenyimpan->count(); ++i) {
+            const qint64 id = cmbPenyimpan->itemData(i).toLongLong();
+            const auto item = std::find_if(m_penyimpan.cbegin(), m_penyimpan.cend(),
+                                           [id](const TPenyimpanItem &p) { return p.id == id; });
+            if (item != m_penyimpan.cend() && item->kodeUang == currency) {
+                cmbPenyimpan->setCurrentIndex(i);
+                break;
+            }
+        }
+        m_loading = loading;
+    }
     penyimpanChanged(true);
 }
 
-void TfrmTransAngsuran::cariPendaftaran()
+void TfrmTransAngsuran::cariData()
 {
-    const QString condition = QStringLiteral(" and p.batal=0 and p.statusberangkat=0 and p.lunas=0 ")
-                              + (m_mitra ? QStringLiteral(" and (p.idagen is not null) ") : QStringLiteral(" and (p.idagen is null) "));
-    TCariPendaftaran picked;
-    if (!CariPendaftaran(condition, edtNomorDaftar->text().trimmed(), picked))
+    if (!cariInduk)
         return;
-    loadPendaftaran(picked.id);
+    const QVariant picked = cariInduk(edtNomorDaftar->text().trimmed());
+    if (picked.isNull())
+        return;
+    loadInduk(picked);
     edtPembayaran->setFocus();
 }
 
 // ---------------------------------------------------------------- payment
 
-QString TfrmTransAngsuran::jenisBayar() const
+TJenisBayar TfrmTransAngsuran::jenisBayar() const
 {
-    return cmbJenisBayar->currentData().toString();
+    return JenisBayarAt(cmbJenisBayar->currentData().toInt());
 }
 
+// Cash goes into a safe, a transfer or a cheque into a bank account.
 void TfrmTransAngsuran::fillPenyimpan()
 {
     const bool loading = m_loading;
     m_loading = true;
     if (m_penyimpan.empty())
         m_penyimpan = LoadPenyimpanList(*KxDB->FDBCon);
-    // Cash goes into a safe, a transfer or a cheque into a bank account.
-    const int jenis = jenisBayar() == QLatin1String("Tunai") ? 1 : 2;
     cmbPenyimpan->clear();
     for (const TPenyimpanItem &item : m_penyimpan)
-        if (item.jenis == jenis)
+        if (item.jenis == HolderKindFor(jenisBayar()))
             cmbPenyimpan->addItem(QStringLiteral("%1 - %2 - %3").arg(item.nama, item.kodeUang, holderKind(item.jenis)), item.id);
     cmbPenyimpan->setCurrentIndex(cmbPenyimpan->count() > 0 ? 0 : -1);
     m_loading = loading;
@@ -468,7 +538,7 @@ void TfrmTransAngsuran::jenisBayarChanged()
 
 void TfrmTransAngsuran::updateBankFields()
 {
-    const bool withBank = jenisBayar() != QLatin1String("Tunai");
+    const bool withBank = JenisBayarWithBank(jenisBayar());
     bank.edit->setEnabled(withBank);
     bank.button->setEnabled(withBank && !viewOnly());
     edtNoAc->setEnabled(withBank);
@@ -481,17 +551,19 @@ void TfrmTransAngsuran::updateBankFields()
 void TfrmTransAngsuran::penyimpanChanged(bool propose)
 {
     const QVariant id = cmbPenyimpan->currentIndex() < 0 ? QVariant() : cmbPenyimpan->currentData();
-    m_currency = id.isNull() ? TPaymentCurrency() : PaymentCurrency(*KxDB->FDBCon, id, documentKey());
+    m_currency = id.isNull() ? TPaymentCurrency() : PaymentCurrency(*KxDB->FDBCon, m_kind, id, documentKey());
     if (id.isNull())
         m_currency.kurs = Decimal(1);
     lblUang->setText(m_currency.kodeUang);
     edtKurs->setValue(m_currency.kurs);
-    if (propose && !m_idPendaftaran.isNull()) {
+    if (propose && !m_idInduk.isNull() && !m_posted) {
         TAllocationInput figures;
         figures.rows = m_rows;
         figures.kodeUang = m_currency.kodeUang;
         figures.kurs = m_currency.kurs;
-        edtPembayaran->setValue(AllocatePayment(figures).usulan);
+        // Never more than is owed: the amount that settles a debt in
+        // other currencies exactly is typed by the clerk.
+        edtPembayaran->setValue(ProposedWithinBalance(AllocatePayment(figures).saldoPiutang, m_currency.kurs));
     }
     proses();
 }
@@ -504,7 +576,7 @@ void TfrmTransAngsuran::tambahPenyimpan()
     m_penyimpan.clear();
     if (picked.jenis == 1)
         cmbJenisBayar->setCurrentIndex(0);
-    else if (jenisBayar() == QLatin1String("Tunai"))
+    else if (jenisBayar() == jbTunai)
         cmbJenisBayar->setCurrentIndex(1);
     fillPenyimpan();
     const int index = cmbPenyimpan->findData(picked.id.toLongLong());
@@ -523,7 +595,7 @@ void TfrmTransAngsuran::proses()
     in.nominal = edtPembayaran->value();
     in.dianggapTitipan = rbTitipan->isChecked();
     m_allocation = AllocatePayment(in);
-    if (m_allocation.dialokasikan && !m_idPendaftaran.isNull())
+    if (m_allocation.dialokasikan && !m_idInduk.isNull())
         m_biaya->setLines(m_allocation.rows);
     showFigures();
 }
@@ -542,29 +614,32 @@ TPembayaranInput TfrmTransAngsuran::input() const
 {
     TPembayaranInput in;
     in.id = documentKey();
-    in.idPendaftaran = m_idPendaftaran;
+    in.idInduk = m_idInduk;
     in.tanggal = QDateTime(dtpTanggal->date(), dtpJam->time());
     in.nomor = edtNomor->text();
     in.nomorUsulan = m_nomorUsulan;
     in.idKaryawan = GetEditKey(karyawan.edit);
-    in.jnsBayar = jenisBayar();
+    in.jnsBayar = JenisBayarCaption(jenisBayar());
     in.idBank = GetEditKey(bank.edit);
     in.noAc = edtNoAc->text();
     in.idPenyimpan = cmbPenyimpan->currentIndex() < 0 ? QVariant() : cmbPenyimpan->currentData();
     in.nominal = edtPembayaran->value();
     in.dianggapTitipan = rbTitipan->isChecked();
     in.uangMuka = m_uangMuka;
+    // What the form shows is what the user agreed to.
     in.shown = TPaymentSnapshot{m_rows, m_currency.kodeUang, m_currency.kurs};
     return in;
 }
 
 void TfrmTransAngsuran::_OnSave(TKxConnection &connection)
 {
+    Check(!m_posted, QStringLiteral("Data pembayaran sudah diposting"));
     if (isNewDocument())
         dtpJam->setTime(KxDB->ServerTime().time());
     proses();
-    const TSavedPembayaran saved = SavePembayaran(connection, input());
+    const TSavedPembayaran saved = SavePembayaran(connection, m_kind, input());
     m_savedId = saved.id;
+    edtNomor->setText(saved.nomor);
     ShowInfo(QStringLiteral("Data berhasil disimpan"));
 }
 
@@ -573,23 +648,25 @@ void TfrmTransAngsuran::_OnPrint()
     if (!chkCetak->isChecked() || m_savedId.isNull())
         return;
     try {
-        PrintDocument(dkDetailAngsuran, m_savedId, 0);
+        PrintDocument(Ledger(m_kind).receiptKind, m_savedId, 0);
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
         ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e));
     }
 }
 
-int ShowTransAngsuran(const QVariant &idPembayaran, const QVariant &idPendaftaran, bool uangMuka,
-                      const std::function<void()> &afterSaved, QWidget *caller, bool mitra)
+int ShowPembayaran(TLedgerKind kind, const QVariant &idPembayaran, const QVariant &idInduk, bool uangMuka,
+                   const std::function<QVariant(const QString &)> &cariInduk, const std::function<void()> &afterSaved,
+                   QWidget *caller, bool mitra)
 {
     QVariant key = idPembayaran;
     // The down payment of a registration that has one is that payment.
-    if (uangMuka && key.isNull() && !idPendaftaran.isNull())
-        key = DownPaymentOf(*KxDB->FDBCon, idPendaftaran.toLongLong());
-    auto *form = new TfrmTransAngsuran(mitra, caller);
-    form->setPendaftaran(idPendaftaran);
-    form->setUangMuka(uangMuka);
+    if (uangMuka && key.isNull() && !idInduk.isNull() && Ledger(kind).downPayment)
+        key = DownPaymentOf(*KxDB->FDBCon, idInduk.toLongLong());
+    auto *form = new TfrmTransAngsuran(kind, mitra, caller);
+    form->cariInduk = cariInduk;
+    form->setPendaftaran(idInduk);
+    form->setUangMuka(uangMuka && Ledger(kind).downPayment);
     form->setCloseAfterSave(bool(afterSaved) || uangMuka);
-    return ShowTransaksiForm(form, mitra ? miPembayaranMitra : miAngsuran, key, afterSaved);
+    return ShowTransaksiForm(form, formMenu(kind, mitra), key, afterSaved);
 }

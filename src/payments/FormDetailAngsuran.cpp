@@ -1,21 +1,17 @@
-#include "registration/FormDetailAngsuran.h"
+#include "payments/FormDetailAngsuran.h"
 
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
-#include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
-#include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
-#include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,16 +54,19 @@ QTableView *plainGrid(QWidget *parent, const QString &name, QAbstractItemModel *
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return grid;
 }
 
 } // namespace
 
-TfrmDetailAngsuran::TfrmDetailAngsuran(QWidget *parent)
+TfrmDetailAngsuran::TfrmDetailAngsuran(TLedgerKind kind, QWidget *parent)
     : TfrmBase(parent)
+    , m_kind(kind)
 {
+    const bool booking = kind == lkBooking;
     setObjectName(QStringLiteral("frmDetailAngsuran"));
-    SetTitle(QStringLiteral("Detail Angsuran"), ActionIcon(QStringLiteral("_PiutangPeserta")));
+    SetTitle(QStringLiteral("Detail Angsuran"), ActionIcon(booking ? QStringLiteral("_MitraBayarPerPaket") : QStringLiteral("_PiutangPeserta")));
     setModal(true);
     resize(900, 560);
     auto money = [](Decimal TBalanceRow::*member) {
@@ -92,39 +91,52 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(QWidget *parent)
 
     auto *layout = new QVBoxLayout;
     bodyLayout()->addLayout(layout, 1);
-    auto *search = new QGroupBox(QStringLiteral("Pencarian data pendaftaran disaring berdasarkan "), body());
-    auto *searchLayout = new QHBoxLayout(search);
+    grpCari = new QGroupBox(QStringLiteral("Pencarian data pendaftaran disaring berdasarkan "), body());
+    auto *searchLayout = new QHBoxLayout(grpCari);
     const QString ignore = QStringLiteral("Abaikan");
-    cmbPembayaran = filterCombo(search, QStringLiteral("cmbPembayaran"), {QStringLiteral("Belum lunas"), QStringLiteral("Sudah lunas"), ignore}, 2);
-    cmbKeberangkatan = filterCombo(search, QStringLiteral("cmbKeberangkatan"),
+    cmbPembayaran = filterCombo(grpCari, QStringLiteral("cmbPembayaran"), {QStringLiteral("Belum lunas"), QStringLiteral("Sudah lunas"), ignore}, 2);
+    cmbKeberangkatan = filterCombo(grpCari, QStringLiteral("cmbKeberangkatan"),
                                    {QStringLiteral("Belum berangkat"), QStringLiteral("Sudah berangkat"), ignore}, 0);
-    cmbPembatalan = filterCombo(search, QStringLiteral("cmbPembatalan"),
+    cmbPembatalan = filterCombo(grpCari, QStringLiteral("cmbPembatalan"),
                                 {QStringLiteral("Tidak dibatalkan"), QStringLiteral("Dibatalkan"), ignore}, 0);
-    btnCari = new QPushButton(Glyph(glSearch), QStringLiteral("Cari"), search);
+    btnCari = new QPushButton(Glyph(glSearch), QStringLiteral("Cari"), grpCari);
     btnCari->setObjectName(QStringLiteral("btnCari"));
     btnCari->setAutoDefault(false);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Pembayaran"), search));
+    searchLayout->addWidget(new QLabel(QStringLiteral("Pembayaran"), grpCari));
     searchLayout->addWidget(cmbPembayaran);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Keberangkatan"), search));
+    searchLayout->addWidget(new QLabel(QStringLiteral("Keberangkatan"), grpCari));
     searchLayout->addWidget(cmbKeberangkatan);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Pembatalan"), search));
+    searchLayout->addWidget(new QLabel(QStringLiteral("Pembatalan"), grpCari));
     searchLayout->addWidget(cmbPembatalan);
     searchLayout->addWidget(btnCari);
-    layout->addWidget(search);
+    layout->addWidget(grpCari);
+    // A booking is shown from its list; only registrations are searched here.
+    grpCari->setVisible(!booking);
 
     auto *top = new QHBoxLayout;
-    auto *data = new QGroupBox(QStringLiteral("Pendaftaran "), body());
+    auto *data = new QGroupBox(booking ? QStringLiteral("Booking ") : QStringLiteral("Pendaftaran "), body());
     auto *form = new QFormLayout(data);
     edtNomor = MakeDisplayEdit(data, QStringLiteral("edtNomor"), Qt::ClickFocus);
     edtTanggal = MakeDisplayEdit(data, QStringLiteral("edtTanggal"), Qt::ClickFocus);
     edtNamaPeserta = MakeDisplayEdit(data, QStringLiteral("edtNamaPeserta"), Qt::ClickFocus);
     edtAlamat = MakeDisplayEdit(data, QStringLiteral("edtAlamat"), Qt::ClickFocus);
     edtNamaPaket = MakeDisplayEdit(data, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
-    form->addRow(QStringLiteral("Nomor Pendaftaran"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), edtTanggal);
-    form->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
-    form->addRow(QStringLiteral("Alamat Peserta"), edtAlamat);
-    form->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
+    edtNamaMitra = MakeDisplayEdit(data, QStringLiteral("edtNamaMitra"), Qt::ClickFocus);
+    if (booking) {
+        form->addRow(QStringLiteral("No. Booking"), edtNomor);
+        form->addRow(QStringLiteral("Tgl Booking"), edtTanggal);
+        form->addRow(QStringLiteral("Nama Mitra"), edtNamaMitra);
+        form->addRow(QStringLiteral("Alamat"), edtAlamat);
+        form->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
+        edtNamaPeserta->hide();
+    } else {
+        form->addRow(QStringLiteral("Nomor Pendaftaran"), edtNomor);
+        form->addRow(QStringLiteral("Tanggal"), edtTanggal);
+        form->addRow(QStringLiteral("Nama Peserta"), edtNamaPeserta);
+        form->addRow(QStringLiteral("Alamat Peserta"), edtAlamat);
+        form->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);
+        edtNamaMitra->hide();
+    }
     top->addWidget(data, 3);
     auto *figures = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), body());
     auto *figureForm = new QFormLayout(figures);
@@ -184,25 +196,29 @@ QString TfrmDetailAngsuran::searchCondition() const
 
 void TfrmDetailAngsuran::cari()
 {
-    TCariPendaftaran picked;
-    if (CariPendaftaran(searchCondition(), QString(), picked))
-        loadPendaftaran(picked.id.toLongLong());
+    if (!cariInduk)
+        return;
+    const QVariant picked = cariInduk(searchCondition());
+    if (!picked.isNull())
+        loadInduk(picked.toLongLong());
 }
 
-void TfrmDetailAngsuran::loadPendaftaran(qint64 idPendaftaran)
+void TfrmDetailAngsuran::loadInduk(qint64 idInduk)
 {
-    const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, idPendaftaran, QVariant());
-    m_idPendaftaran = idPendaftaran;
-    edtNomor->setText(data.nomorPendaftaran);
-    edtTanggal->setText(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), data.tanggalPendaftaran));
-    edtNamaPeserta->setText(data.namaPeserta);
-    edtAlamat->setText(data.alamat);
-    edtNamaPaket->setText(data.namaPaket);
-    const TRegistrationBalance balance = LoadRegistrationBalance(*KxDB->FDBCon, idPendaftaran);
+    const TPemilikData owner = LoadPemilik(*KxDB->FDBCon, m_kind, idInduk);
+    m_idInduk = idInduk;
+    edtNomor->setText(owner.nomor);
+    edtTanggal->setText(FormatDateTimeID(QStringLiteral("dd MMM yyyy"), owner.tanggal));
+    edtNamaPeserta->setText(owner.namaPeserta);
+    edtAlamat->setText(m_kind == lkBooking ? owner.alamatAgen : owner.alamat);
+    edtNamaPaket->setText(owner.namaPaket);
+    edtNamaMitra->setText(owner.namaAgen);
+    const TLedgerBalance balance = LoadLedgerBalance(*KxDB->FDBCon, Ledger(m_kind), idInduk);
+    const std::vector<TRiwayatBayar> payments = LoadRiwayatBayar(*KxDB->FDBCon, m_kind, idInduk);
     m_biaya->setLines(balance.rows);
-    m_angsuran->setLines(data.riwayat);
-    if (!data.riwayat.empty())
-        grdAngsuran->setCurrentIndex(m_angsuran->index(int(data.riwayat.size()) - 1, 0));
+    m_angsuran->setLines(payments);
+    if (!payments.empty())
+        grdAngsuran->setCurrentIndex(m_angsuran->index(int(payments.size()) - 1, 0));
     edtTotalBiaya->setValue(balance.totalBiaya());
     edtSudahBayar->setValue(balance.sudahBayar());
     edtTotalTitipan->setValue(balance.totalTitipan());
@@ -216,19 +232,21 @@ void TfrmDetailAngsuran::cetak(int mode)
         return;
     const QVariant key = index.isValid() ? QVariant(m_angsuran->line(index.row()).id) : QVariant(0);
     try {
-        PrintDocument(dkDetailAngsuran, key, mode);
+        PrintDocument(Ledger(m_kind).receiptKind, key, mode);
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
         ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e));
     }
 }
 
-void ShowDetailAngsuran(QWidget *owner, qint64 idPendaftaran, bool create)
+void ShowDetailPembayaran(TLedgerKind kind, QWidget *owner, qint64 idInduk, const std::function<QVariant(const QString &)> &cariInduk,
+                          bool create)
 {
     if (!create)
         return;
-    auto *form = new TfrmDetailAngsuran(owner);
-    if (!RunGuarded(form, [form, idPendaftaran] { form->loadPendaftaran(idPendaftaran); })) {
+    auto *form = new TfrmDetailAngsuran(kind, owner);
+    form->cariInduk = cariInduk;
+    if (!RunGuarded(form, [form, idInduk] { form->loadInduk(idInduk); })) {
         delete form;
         return;
     }

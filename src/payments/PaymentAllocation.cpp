@@ -1,4 +1,4 @@
-#include "registration/PaymentAllocation.h"
+#include "payments/PaymentAllocation.h"
 
 #include "units/KxErrors.h"
 
@@ -22,6 +22,11 @@ Decimal ceilingOfQuotient(const Decimal &a, const Decimal &b)
 {
     const Raw whole = (a.raw() + b.raw() - 1) / b.raw();
     return Decimal::fromRaw(whole * Raw(Decimal::One));
+}
+
+Decimal floorOfQuotient(const Decimal &a, const Decimal &b)
+{
+    return Decimal::fromRaw((a.raw() / b.raw()) * Raw(Decimal::One));
 }
 
 void computeFigures(const std::vector<TAllocationRow> &rows, TAllocation &out)
@@ -97,6 +102,22 @@ Decimal ProposedPayment(const Decimal &saldoPiutang, const Decimal &kurs)
     if (kurs <= Decimal() || saldoPiutang <= Decimal())
         return Decimal();
     return ceilingOfQuotient(saldoPiutang, kurs);
+}
+
+Decimal ProposedWithinBalance(const Decimal &saldoPiutang, const Decimal &kurs)
+{
+    if (kurs <= Decimal() || saldoPiutang <= Decimal())
+        return Decimal();
+    return floorOfQuotient(saldoPiutang, kurs);
+}
+
+QString FirstOwedCurrency(const std::vector<TAllocationRow> &rows)
+{
+    QString first;
+    for (const TAllocationRow &row : rows)
+        if (row.biaya - row.bayar - row.titipan > Decimal() && (first.isEmpty() || row.kodeUang < first))
+            first = row.kodeUang;
+    return first;
 }
 
 TAllocation AllocatePayment(const TAllocationInput &in)

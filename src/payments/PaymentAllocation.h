@@ -73,6 +73,17 @@ TAllocation AllocatePayment(const TAllocationInput &input);
 // R: K / R rounded up to whole units, never below 0 (0 without a rate).
 Decimal ProposedPayment(const Decimal &saldoPiutang, const Decimal &kurs);
 
+// The amount the payment form proposes: K / R in whole units rounded
+// down, so that the proposal never exceeds what is owed (0 without a rate
+// or when nothing is owed). Paying the rounded-up ProposedPayment settles
+// the rest, and is typed by the clerk.
+Decimal ProposedWithinBalance(const Decimal &saldoPiutang, const Decimal &kurs);
+
+// The currency a new payment is proposed in: the first one still owed
+// (biaya above bayar and titipan) in ascending code, as the payment form
+// lists them; empty when nothing is owed.
+QString FirstOwedCurrency(const std::vector<TAllocationRow> &rows);
+
 // Refuses an amount the allocation cannot take, with the form's message
 // (raises EValidation naming "nominal"):
 //  - nothing outstanding and no deposit held: "Piutang sudah lunas";
