@@ -282,7 +282,18 @@ void screenFigures(TestDatabase &db)
     CurrentUser.userId = 1;
     CurrentUser.levelId = 1;
     CurrentUser.rights.fill(31);
-    window.SetLoggedIn(true);
+    {
+        // A new database asks for the program's settings after login: the
+        // question is closed as a user would close it.
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, &window, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start();
+        window.SetLoggedIn(true);
+    }
     QApplication::processEvents();
 
     // Qt's first-use costs (fonts, style) are paid once before measuring.

@@ -120,5 +120,5 @@ void ShowSettingFee()
         return;
     }
     TfrmSettingFee form;
-    form.exec();
+    ExecModal(&form);
 }

@@ -163,7 +163,7 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(TLedgerKind kind, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     btnReprint = new QPushButton(Glyph(glPrint), QStringLiteral("Reprint Nota"), body());
     btnReprint->setObjectName(QStringLiteral("btnReprint"));
-    btnDesign = new QPushButton(Glyph(glLayout), QStringLiteral("Design"), body());
+    btnDesign = new QPushButton(Glyph(glLayout), QStringLiteral("Desain"), body());
     btnDesign->setObjectName(QStringLiteral("btnDesignReport"));
     auto *btnTutup = new QPushButton(Glyph(glClose), QStringLiteral("Tutup"), body());
     btnTutup->setObjectName(QStringLiteral("btnTutup"));

@@ -26,6 +26,22 @@ file(RENAME ${BUILD_DIR}/lib ${BUILD_DIR}/lib.away)
 set(ENV{LD_LIBRARY_PATH} "")
 set(ENV{XDG_DATA_HOME} ${WORK_DIR}/data)
 set(ENV{JELAVA_DB_PASSWORD} "rahasia")
+# Every installed program and library finds every library it needs (a
+# library's own search path serves its dependencies: the window program
+# loads the import screens through the main window's library).
+file(GLOB installed_programs ${prefix}/bin/*)
+set(unresolved "")
+foreach(binary IN LISTS installed_programs libraries)
+  execute_process(COMMAND ldd ${binary} OUTPUT_VARIABLE ldd_out ERROR_QUIET)
+  if(ldd_out MATCHES "not found")
+    string(REGEX MATCHALL "[^\n]*not found" missing "${ldd_out}")
+    string(APPEND unresolved "${binary}: ${missing}\n")
+  endif()
+endforeach()
+if(unresolved)
+  file(RENAME ${BUILD_DIR}/lib.away ${BUILD_DIR}/lib)
+  message(FATAL_ERROR "installed files that cannot load:\n${unresolved}")
+endif()
 execute_process(COMMAND ${prefix}/bin/jelavactl --help RESULT_VARIABLE help_rc
                 OUTPUT_VARIABLE help_out ERROR_VARIABLE help_err)
 execute_process(COMMAND ${prefix}/bin/jelavactl settings write --host 10.0.0.5 --port 3306 --user kasir
