@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TKxGrid::TKxGrid(QWidget *parent)
     : QTableView(parent)
     , m_model(new TKxDatasetModel(this))
@@ -84,8 +86,10 @@ void TKxGrid::fitColumns()
     const auto &columns = m_model->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const int width = columns[std::size_t(i)].width;
+        // A set width never clips the column's caption ("Postin" for
+        // "Posting" under a larger font).
         if (width > 0)
-            setColumnWidth(i, width);
+            setColumnWidth(i, std::max(width, horizontalHeader()->sectionSizeHint(i)));
         else if (m_model->rowCount() < 2000)
             resizeColumnToContents(i);
         else

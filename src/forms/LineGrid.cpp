@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 TLineGrid::TLineGrid(QWidget *parent)
     : QTableView(parent)
 {
@@ -58,7 +60,8 @@ void TLineGrid::setColumnWidths(const QList<int> &widths)
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         } else {
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-            setColumnWidth(c, widths[c]);
+            // A set width never clips the column's caption.
+            setColumnWidth(c, std::max(widths[c], horizontalHeader()->sectionSizeHint(c)));
         }
     }
 }

@@ -41,7 +41,7 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
                 {QStringLiteral("namaagen"), QStringLiteral("Mitra"), 180},
                 {QStringLiteral("namapakettravel"), QStringLiteral("Paket Travel"), 200},
                 {QStringLiteral("kodeuang"), QStringLiteral("Kode Uang"), 70},
-                {QStringLiteral("biayapaket"), QStringLiteral("BiayaPaket"), 110, right, true},
+                {QStringLiteral("biayapaket"), QStringLiteral("Biaya Paket"), 110, right, true},
                 {QStringLiteral("lunasya"), QStringLiteral("Lunas"), 50, Qt::AlignCenter, true},
                 {QStringLiteral("postedya"), QStringLiteral("Posting"), 55, Qt::AlignCenter, true},
                 {QStringLiteral("jumlahpeserta"), QStringLiteral("Peserta"), 60, right, true}});

@@ -123,7 +123,7 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(TLedgerKind kind, QWidget *parent)
     edtNamaPaket = MakeDisplayEdit(data, QStringLiteral("edtNamaPaket"), Qt::ClickFocus);
     edtNamaMitra = MakeDisplayEdit(data, QStringLiteral("edtNamaMitra"), Qt::ClickFocus);
     if (booking) {
-        form->addRow(QStringLiteral("No. Booking"), edtNomor);
+        form->addRow(QStringLiteral("Booking"), edtNomor);
         form->addRow(QStringLiteral("Tgl Booking"), edtTanggal);
         form->addRow(QStringLiteral("Nama Mitra"), edtNamaMitra);
         form->addRow(QStringLiteral("Alamat"), edtAlamat);

@@ -221,7 +221,7 @@ QWidget *TfrmTransAngsuran::buildOwner()
     grdRiwayat->horizontalHeader()->setStretchLastSection(true);
     grdRiwayat->setFocusPolicy(Qt::ClickFocus);
     if (booking) {
-        m_ownerForm->addRow(QStringLiteral("No. Booking"), nomorRow);
+        m_ownerForm->addRow(QStringLiteral("Booking"), nomorRow);
         m_ownerForm->addRow(lblNamaMitra, edtNamaMitra);
         m_ownerForm->addRow(QStringLiteral("Alamat"), edtAlamatMitra);
         m_ownerForm->addRow(QStringLiteral("Nama Paket"), edtNamaPaket);

@@ -507,7 +507,10 @@ TPemilikData LoadPemilik(TKxConnection &connection, TLedgerKind kind, qint64 idI
 {
     const QString sql =
         kind == lkBooking
-            ? QStringLiteral("select cast(b.idbooking as char), b.tanggal, '', '', t.nama, a.nama, a.alamat, b.idagen, b.idkaryawan, "
+            // A booking has no document number: the clerk knows it by its
+            // partner and package, as the booking search lists it.
+            ? QStringLiteral("select concat_ws(' - ', a.nama, t.nama), b.tanggal, '', '', t.nama, a.nama, a.alamat, b.idagen, "
+                             "b.idkaryawan, "
                              "k.nama, 0 from booking b left join pakettravel t on t.idpakettravel = b.idpakettravel "
                              "left join agen a on a.idagen = b.idagen left join karyawan k on k.idkaryawan = b.idkaryawan "
                              "where b.idbooking = %1")

@@ -2,9 +2,11 @@
 // and closed as a user closes it (the window's close button for a modal
 // screen, logout for the tabs): nothing crashes, no box shows a number in
 // the C locale's form ("0.00" where every other box shows "0,00") and no
-// date box shows a two-digit year.
+// date box shows a two-digit year. With JELAVA_SCREENSHOTS set, each screen
+// is saved there to be looked at.
 
 #include "MessageRecorder.h"
+#include "Screenshot.h"
 #include "SchemaFixture.h"
 #include "app/MenuUtama.h"
 #include "app/RibbonTable.h"
@@ -103,6 +105,7 @@ void EveryScreenTest::everyScreenOpensAndClosesShowingIndonesianFigures()
     connect(&closer, &QTimer::timeout, &window, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             faults << screenFaults(current, modal);
+            SaveScreenshot(modal, current + QStringLiteral("_dialog"));
             modal->close();
         }
     });
@@ -120,8 +123,10 @@ void EveryScreenTest::everyScreenOpensAndClosesShowingIndonesianFigures()
         current = entry.name;
         action->trigger();
         QApplication::processEvents();
-        if (QMdiSubWindow *child = window.mdiArea()->activeSubWindow())
+        if (QMdiSubWindow *child = window.mdiArea()->activeSubWindow()) {
             faults << screenFaults(current, child);
+            SaveScreenshot(&window, current);
+        }
         CloseAllForms();
         QApplication::processEvents();
         ++opened;

@@ -686,6 +686,8 @@ void LedgerTest::loadsPaymentForTheForm()
         QCOMPARE(DownPaymentOf(*KxDB->FDBCon, id), QVariant(first.id));
     } else {
         QCOMPARE(data.pemilik.namaAgen, QStringLiteral("Al Hidayah"));
+        // A booking is known by its partner and package, never its key.
+        QCOMPARE(data.pemilik.nomor, QStringLiteral("Al Hidayah - UMROH MARET"));
     }
     QVERIFY(data.input.dianggapTitipan);
     QCOMPARE(data.seq, FirstSeq(k));

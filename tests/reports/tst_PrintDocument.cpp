@@ -294,6 +294,40 @@ private slots:
         QCOMPARE(ds->text(QStringLiteral("nopaspor")), QStringLiteral("C777"));
     }
 
+    // A payment converted into the owed currency drops the fractions below
+    // one unit of it; its receipt says so instead of showing a balance that
+    // does not add up.
+    void receiptExplainsRoundingDifference_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::newRow("registration payment") << 4 << "pendaftarbayar" << "idpendaftarbayar";
+        QTest::newRow("booking payment") << 18 << "bookingbayar" << "idbookingbayar";
+    }
+
+    void receiptExplainsRoundingDifference()
+    {
+        REQUIRE_TEST_SERVER();
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        const QString key = kind == 4 ? QStringLiteral("2") : QStringLiteral("1");
+        QTemporaryDir dir;
+        const auto receiptText = [&](const QString &difference) {
+            m_db->exec(QStringLiteral("update %1 set selisihkurs = %2, kodeuangselisih = 'IDR' where %3 = %4")
+                                      .arg(table, difference, keyColumn, key));
+            const QString pdf = qEnvironmentVariable("JELAVA_REPORT_OUT", dir.path())
+                                + QStringLiteral("/selisih-%1-%2.pdf").arg(kind).arg(difference);
+            PrintDocumentToFiles(kind, key, pdf, QString());
+            return PdfText(pdf).simplified();
+        };
+        const QString withDifference = receiptText(QStringLiteral("10000"));
+        const QString without = receiptText(QStringLiteral("0"));
+        QVERIFY2(withDifference.contains(QStringLiteral("Selisih pembulatan kurs IDR 10.000")), qPrintable(withDifference));
+        QVERIFY(!without.contains(QStringLiteral("Selisih pembulatan")));
+    }
+
     void invoiceConvertsEveryCurrency()
     {
         REQUIRE_TEST_SERVER();
