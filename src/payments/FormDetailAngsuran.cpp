@@ -83,7 +83,7 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(TLedgerKind kind, QWidget *parent)
           QStringLiteral(",0.##")}},
         this);
     m_angsuran = new TLineModel<TRiwayatBayar>(
-        {{QStringLiteral("Tanggal"), [](const TRiwayatBayar &r) { return QVariant(FormatDateTimeID(QStringLiteral("dd/MM/yy"), r.tanggal)); }},
+        {{QStringLiteral("Tanggal"), [](const TRiwayatBayar &r) { return QVariant(FormatDateTimeID(QStringLiteral("dd/MM/yyyy"), r.tanggal)); }},
          {QStringLiteral("Uang"), [](const TRiwayatBayar &r) { return QVariant(r.kodeUang); }},
          {QStringLiteral("Nominal"), [](const TRiwayatBayar &r) { return QVariant::fromValue(r.nominal); }, nullptr,
           TLineFormat::Money, QString(), nullptr, QStringLiteral(",0.##")}},

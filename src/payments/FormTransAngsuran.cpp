@@ -103,7 +103,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(TLedgerKind kind, bool mitra, QWidget *pare
     m_biaya = new TLineModel<TAllocationRow>(allocationColumns(), this);
     m_biaya->setLinesEditable(false);
     m_riwayat = new TLineModel<TRiwayatBayar>(
-        {{QStringLiteral("Tanggal"), [](const TRiwayatBayar &r) { return QVariant(FormatDateTimeID(QStringLiteral("dd/MM/yy"), r.tanggal)); }},
+        {{QStringLiteral("Tanggal"), [](const TRiwayatBayar &r) { return QVariant(FormatDateTimeID(QStringLiteral("dd/MM/yyyy"), r.tanggal)); }},
          {QStringLiteral("Uang"), [](const TRiwayatBayar &r) { return QVariant(r.kodeUang); }},
          {QStringLiteral("Nominal"), [](const TRiwayatBayar &r) { return QVariant::fromValue(r.nominal); }, nullptr, TLineFormat::Money,
           QString(), nullptr, QStringLiteral(",0.##")}},

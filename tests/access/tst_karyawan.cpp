@@ -312,7 +312,7 @@ void KaryawanTest::listPrintsThroughTemplate()
         return;
     const QString text = doc.pages.front().texts().join('\n');
     for (const char *expected : {"DATA KARYAWAN", "PT Jelava Wisata", "Siti Kasir", "Jl. Asia Afrika 8", "022-111",
-                                 "Bandung, 17-05-1990", "Rudi 'Lama' (non aktif)", "Jumlah karyawan: 3 orang",
+                                 "Bandung, 17 Mei 1990", "Rudi 'Lama' (non aktif)", "Jumlah karyawan: 3 orang",
                                  "Aktif: 2", "oleh Petugas Uji", "Halaman 1 dari 1"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     if (const QString out = qEnvironmentVariable("JELAVA_REPORT_OUT"); !out.isEmpty())

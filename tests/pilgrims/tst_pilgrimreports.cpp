@@ -118,7 +118,7 @@ void PilgrimReportsTest::listPrintsFromItsTemplate_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("peserta") << "peserta" << "DataPeserta.fr3" << 2
-                             << QStringList{"DATA JAMAAH/PESERTA", "3273010101", "AHMAD FAUZI", "MEDAN, 17-05-1970",
+                             << QStringList{"DATA JAMAAH/PESERTA", "3273010101", "AHMAD FAUZI", "MEDAN, 17 Mei 1970",
                                             "Jl. Dago 10", "BANDUNG", "081234", "gold", "SITI AMINAH"};
     QTest::newRow("paket") << "paket" << "DataPaketPerjalanan.fr3" << 1
                            << QStringList{"DATA PAKET PERJALANAN", "UMROH MARET", "Umroh Reguler", "01 Mar 2025",
