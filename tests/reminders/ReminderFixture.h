@@ -15,10 +15,21 @@
 
 #include <QTest>
 
+// The registration data and what the reminder cases add besides
+// (applications, medical checks, passports).
+inline void ResetReminderData(TestDatabase &db)
+{
+    db.exec("set foreign_key_checks = 0");
+    for (const char *table : {"permohonanvisa", "permohonanasuransi", "cekmedis", "paspor"})
+        db.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    db.exec("set foreign_key_checks = 1");
+    ResetRegistrationData(db);
+}
+
 inline std::unique_ptr<TestDatabase> CreateReminderDatabase(const QString &name)
 {
     auto db = CreateRegistrationDatabase(name);
-    ResetRegistrationData(*db);
+    ResetReminderData(*db);
     return db;
 }
 

@@ -85,7 +85,7 @@ private slots:
         for (const char *t : {"bookingbayar", "bookingbiaya", "booking", "bayarbiaya", "biayaluar"})
             db().exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         db().exec("set foreign_key_checks = 1");
-        ResetRegistrationData(db());
+        ResetReminderData(db());
         db().exec("delete from setting where nama in ('aplikasi', 'pengingat')");
         ActAsAdministrator();
     }

@@ -35,7 +35,7 @@ private slots:
 
     void init()
     {
-        ResetRegistrationData(db());
+        ResetReminderData(db());
         db().exec("delete from setting where nama in ('aplikasi', 'pengingat')");
         ActAsAdministrator();
     }
@@ -309,7 +309,8 @@ private slots:
     // Unposted installments: older than 30 days means dated 31 days ago.
     void pendingJournalsByAge()
     {
-        ReminderRegistration(db(), 1, 1, 1, QStringLiteral("USD 2000 0 0"));
+        // The registration itself was posted; its installments wait.
+        ReminderRegistration(db(), 1, 1, 1, QStringLiteral("USD 2000 0 0"), QStringLiteral("posted = 1, nojurnal = 'JU0'"));
         db().exec("insert into pendaftarbayar (idpendaftarbayar, seq, idpendaftaran, idpeserta, nomor, tanggal, idkaryawan, iduser, "
                   "kodeuang, kurs, nominal, idpenyimpan, kodeuangbiaya) values "
                   "(1, 1, 1, 1, 'A1', '2027-01-15 10:00:00', 1, 1, 'IDR', 1, 100000, 1, 'IDR'), "

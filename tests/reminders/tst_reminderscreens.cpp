@@ -51,7 +51,7 @@ private slots:
 
     void init()
     {
-        ResetRegistrationData(db());
+        ResetReminderData(db());
         db().exec("delete from setting where nama in ('aplikasi', 'pengingat')");
         ActAsAdministrator();
         CompanySetting[cpNama] = QStringLiteral("PT Amanah Wisata");
