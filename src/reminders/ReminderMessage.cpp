@@ -93,5 +93,8 @@ QString ReminderMessage(const TReminderLine &line, const QString &templateText, 
         }
         out += templateText[i];
     }
+    // An empty company phone or name leaves no blank tail to copy.
+    while (!out.isEmpty() && out.back().isSpace())
+        out.chop(1);
     return out;
 }

@@ -65,12 +65,10 @@ TReminderPanelWidget::TReminderPanelWidget(QWidget *parent)
         const QStringList captions = TReminderLineModel::captions(kind);
         for (int c = 0; c < captions.size(); ++c)
             grid->setColumnHidden(c, captions[c].isEmpty());
-        grid->setColumnWidth(0, 170);
-        grid->setColumnWidth(1, 150);
-        grid->setColumnWidth(2, 90);
-        grid->setColumnWidth(3, 150);
-        grid->setColumnWidth(4, 95);
-        grid->setColumnWidth(5, 85);
+        // Amounts of two currencies side by side need the widest column.
+        const int widths[] = {160, 140, 85, 210, 95, 85};
+        for (int c = 0; c < int(std::size(widths)); ++c)
+            grid->setColumnWidth(c, widths[c]);
         m_models[std::size_t(kind)] = model;
         m_grids[std::size_t(kind)] = grid;
         pgcPengingat->addTab(grid, ReminderKindCaption(kind));

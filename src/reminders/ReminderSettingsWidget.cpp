@@ -21,6 +21,7 @@ QSpinBox *settingSpin(QWidget *parent, int minimum, int maximum, const QString &
     spin->setRange(minimum, maximum);
     spin->setSuffix(suffix);
     spin->setMinimumWidth(90);
+    spin->setMaximumWidth(120);
     return spin;
 }
 
@@ -49,6 +50,7 @@ TReminderSettingsWidget::TReminderSettingsWidget(QWidget *parent)
     form->addRow(QString(), chkCekMedis);
     form->addRow(QStringLiteral("Kuota terisi"), spnKuotaPersen);
     form->addRow(QStringLiteral("Jurnal belum diposting lebih dari"), spnJurnalHari);
+    numbers->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(numbers);
 
     auto *messages = new QGroupBox(QStringLiteral("Template pesan"), this);
