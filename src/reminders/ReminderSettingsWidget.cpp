@@ -21,7 +21,7 @@ QSpinBox *settingSpin(QWidget *parent, int minimum, int maximum, const QString &
     spin->setRange(minimum, maximum);
     spin->setSuffix(suffix);
     spin->setMinimumWidth(90);
-    spin->setMaximumWidth(120);
+    spin->setMaximumWidth(100);
     return spin;
 }
 
@@ -39,17 +39,17 @@ TReminderSettingsWidget::TReminderSettingsWidget(QWidget *parent)
     spnBulanKeDepan = settingSpin(numbers, 1, 24, QStringLiteral(" bulan"));
     spnMasaBerlaku = settingSpin(numbers, 0, 24, QStringLiteral(" bulan"));
     spnDokumenHari = settingSpin(numbers, 0, 365, QStringLiteral(" hari"));
-    chkCekMedis = new QCheckBox(QStringLiteral("Ingatkan peserta yang belum cek medis"), numbers);
+    chkCekMedis = new QCheckBox(QStringLiteral("Ingatkan yang belum cek medis"), numbers);
     spnKuotaPersen = settingSpin(numbers, 1, 100, QStringLiteral(" %"));
     spnJurnalHari = settingSpin(numbers, 0, 3650, QStringLiteral(" hari"));
-    form->addRow(QStringLiteral("Cicilan: sebelum batas pelunasan"), spnCicilanSebelum);
-    form->addRow(QStringLiteral("Cicilan: sesudah batas pelunasan"), spnCicilanSesudah);
-    form->addRow(QStringLiteral("Paspor dan barang: berangkat dalam"), spnBulanKeDepan);
+    form->addRow(QStringLiteral("Cicilan: sebelum batas"), spnCicilanSebelum);
+    form->addRow(QStringLiteral("Cicilan: sesudah batas"), spnCicilanSesudah);
+    form->addRow(QStringLiteral("Paspor, barang: berangkat dalam"), spnBulanKeDepan);
     form->addRow(QStringLiteral("Paspor berlaku setelah pulang"), spnMasaBerlaku);
-    form->addRow(QStringLiteral("Visa, asuransi: sebelum berangkat"), spnDokumenHari);
-    form->addRow(QString(), chkCekMedis);
+    form->addRow(QStringLiteral("Dokumen: sebelum berangkat"), spnDokumenHari);
+    form->addRow(chkCekMedis);
     form->addRow(QStringLiteral("Kuota terisi"), spnKuotaPersen);
-    form->addRow(QStringLiteral("Jurnal belum diposting lebih dari"), spnJurnalHari);
+    form->addRow(QStringLiteral("Jurnal pending lebih dari"), spnJurnalHari);
     numbers->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(numbers);
 
@@ -59,6 +59,8 @@ TReminderSettingsWidget::TReminderSettingsWidget(QWidget *parent)
     for (int kind = 0; kind < ReminderKindCount; ++kind)
         cboTemplate->addItem(ReminderKindCaption(kind));
     mmoTemplate = new QPlainTextEdit(messages);
+    // A message is read as a whole: wide enough for a sentence a line.
+    mmoTemplate->setMinimumWidth(290);
     auto *hint = new QLabel(QStringLiteral("Isian: ") + ReminderPlaceholders().join(QLatin1Char(' ')), messages);
     hint->setWordWrap(true);
     v->addWidget(cboTemplate);
