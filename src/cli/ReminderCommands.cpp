@@ -7,6 +7,8 @@
 #include "reminders/Overview.h"
 #include "reminders/ReminderMessage.h"
 #include "reminders/Reminders.h"
+#include "reminders/ReminderSettings.h"
+#include "units/Json.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
@@ -190,6 +192,39 @@ int overview(const CliContext &c)
     return ExitOk;
 }
 
+// The settings row as the program settings' page shows it: every value
+// by its name, an empty template meaning the default text.
+TJson reminderSettingsJson(const TReminderSettings &settings)
+{
+    TJson o = TJson::object();
+    const QMap<QString, QString> values = ReminderSettingValues(settings);
+    for (const QString &name : ReminderSettingNames()) {
+        const QString value = values.value(name);
+        if (name.startsWith(QLatin1String("Template")))
+            o.insert(name, TJson::string(value));
+        else
+            o.insert(name, TJson::number(value.toLongLong()));
+    }
+    return o;
+}
+
+int reminderSettingsSave(const CliContext &c)
+{
+    const TJson object = ReadJsonInput(c);
+    if (!object.isObject())
+        throw EValidation(QStringLiteral("Isi JSON harus berupa objek"));
+    TKxConnection &connection = ServiceConnection(c);
+    // What the JSON leaves out keeps its stored value.
+    TReminderSettings settings = LoadReminderSettings(connection);
+    QMap<QString, QString> values;
+    for (const auto &[name, value] : object.members())
+        values.insert(name, value.isBool() ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0")) : JsonValue::toText(value, name));
+    SetReminderSettingValues(settings, values);
+    SaveReminderSettings(connection, settings);
+    PrintJson(reminderSettingsJson(LoadReminderSettings(connection)));
+    return ExitOk;
+}
+
 } // namespace
 
 std::vector<CliCommand> ReminderCommands()
@@ -204,5 +239,11 @@ std::vector<CliCommand> ReminderCommands()
     summary.usage = QStringLiteral("overview [--from YYYY-MM-DD --to YYYY-MM-DD] [--date YYYY-MM-DD] [--as NAMA]");
     summary.valueOptions = {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("date"), QStringLiteral("as")};
     summary.run = overview;
-    return {list, summary};
+    CliCommand settings;
+    settings.name = QStringLiteral("reminder-settings save");
+    settings.usage = QStringLiteral("reminder-settings save --json FILE  setting pengingat (setting pengingat: CicilanSebelum, ..., "
+                                    "TemplateCicilan, ...)");
+    settings.valueOptions = {QStringLiteral("json"), QStringLiteral("as")};
+    settings.run = reminderSettingsSave;
+    return {list, summary, settings};
 }

@@ -143,6 +143,50 @@ QString ReminderSettingsText(const TReminderSettings &settings)
     return BuildSettingText(lineNames(), values);
 }
 
+QStringList ReminderSettingNames()
+{
+    return lineNames();
+}
+
+QMap<QString, QString> ReminderSettingValues(const TReminderSettings &settings)
+{
+    QMap<QString, QString> values;
+    for (const TNumberSetting &s : NumberSettings)
+        values.insert(QString::fromLatin1(s.name), QString::number(settings.*s.value));
+    values.insert(QString::fromLatin1(CekMedisName), settings.cekMedis ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int kind = 0; kind < ReminderKindCount; ++kind)
+        values.insert(QString::fromLatin1(TemplateNames[kind]), settings.templates[std::size_t(kind)]);
+    return values;
+}
+
+void SetReminderSettingValues(TReminderSettings &settings, const QMap<QString, QString> &values)
+{
+    const QStringList names = lineNames();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        Check(names.contains(it.key()), QStringLiteral("Setting pengingat \"%1\" tidak dikenal; yang ada: %2").arg(it.key(), names.join(QStringLiteral(", "))),
+              it.key());
+    for (const TNumberSetting &s : NumberSettings) {
+        const auto found = values.constFind(QString::fromLatin1(s.name));
+        if (found == values.constEnd())
+            continue;
+        bool ok = false;
+        const int value = found.value().trimmed().toInt(&ok);
+        Check(ok, QStringLiteral("%1 harus bilangan bulat").arg(QString::fromUtf8(s.caption)), found.key());
+        settings.*s.value = value;
+    }
+    const auto cekMedis = values.constFind(QString::fromLatin1(CekMedisName));
+    if (cekMedis != values.constEnd()) {
+        const QString v = cekMedis.value().trimmed();
+        Check(v == QLatin1String("0") || v == QLatin1String("1"), QStringLiteral("CekMedis harus 0 atau 1"), cekMedis.key());
+        settings.cekMedis = v == QLatin1String("1");
+    }
+    for (int kind = 0; kind < ReminderKindCount; ++kind) {
+        const auto found = values.constFind(QString::fromLatin1(TemplateNames[kind]));
+        if (found != values.constEnd())
+            settings.templates[std::size_t(kind)] = found.value();
+    }
+}
+
 void SaveReminderSettings(TKxConnection &connection, const TReminderSettings &settings)
 {
     RequireRight(miSettingProgram, rmEdit);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "reminders/ReminderKinds.h"
@@ -50,6 +52,15 @@ void ValidateReminderSettings(const TReminderSettings &settings);
 QString ReminderSettingsText(const TReminderSettings &settings);
 // Parses a stored text (defaults for what is missing).
 TReminderSettings ParseReminderSettings(const QString &text);
+// The row's values by line name ("CicilanSebelum" ... "CekMedis",
+// "TemplateCicilan" ...), as the row stores them: the command line reads
+// and writes the settings by these names.
+QStringList ReminderSettingNames();
+QMap<QString, QString> ReminderSettingValues(const TReminderSettings &settings);
+// Sets the values named; raises EValidation for a name the row does not
+// have or a number that is no whole number (the ranges are checked by
+// ValidateReminderSettings).
+void SetReminderSettingValues(TReminderSettings &settings, const QMap<QString, QString> &values);
 // Checks the settings right (edit of the program settings) and the
 // values, and stores the row in a transaction of its own.
 void SaveReminderSettings(TKxConnection &connection, const TReminderSettings &settings);

@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 class TOverviewTest : public QObject
 {
@@ -227,6 +229,40 @@ private slots:
         int exitCode = 0;
         ctl({QStringLiteral("reminders"), QStringLiteral("--kind"), QStringLiteral("nothing")}, &exitCode);
         QCOMPARE(exitCode, 1);
+    }
+
+    // The reminder settings from the command line: named values over the
+    // stored ones, a value out of range or an unknown name refused with
+    // nothing written.
+    void settingsFromTheCommandLine()
+    {
+        QTemporaryDir dir;
+        auto save = [&](const QByteArray &json, int *exitCode) {
+            const QString file = dir.filePath(QStringLiteral("pengingat.json"));
+            QFile out(file);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(json);
+            out.close();
+            return ctl({QStringLiteral("reminder-settings"), QStringLiteral("save"), QStringLiteral("--json"), file}, exitCode);
+        };
+        int exitCode = -1;
+        const QJsonObject answer =
+            save("{\"KuotaPersen\": 80, \"CekMedis\": false, \"TemplateKuota\": \"Paket {paket} \\\"penuh\\\" 'ya'\"}", &exitCode).object();
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(answer.value(QStringLiteral("KuotaPersen")).toInt(), 80);
+        QCOMPARE(answer.value(QStringLiteral("CicilanSebelum")).toInt(), 10);
+        TReminderSettings stored = LoadReminderSettings(db().connection());
+        QCOMPARE(stored.kuotaPersen, 80);
+        QCOMPARE(stored.cekMedis, false);
+        QCOMPARE(stored.templateOf(rkKuota), QStringLiteral("Paket {paket} \"penuh\" 'ya'"));
+        for (const QByteArray &bad : {QByteArray("{\"KuotaPersen\": 0}"), QByteArray("{\"KuotaPersen\": \"banyak\"}"),
+                                      QByteArray("{\"Kuota\": 50}"), QByteArray("{\"CekMedis\": 2}")}) {
+            save(bad, &exitCode);
+            QCOMPARE(exitCode, 1);
+        }
+        stored = LoadReminderSettings(db().connection());
+        QCOMPARE(stored.kuotaPersen, 80);
+        QCOMPARE(stored.cekMedis, false);
     }
 };
 
