@@ -39,8 +39,8 @@ void seed(TestDatabase &db)
     db.exec("insert into setting (nama, nilai) values ('aplikasi', concat('BatasPelunasan', char(127), '30', char(13), char(10)))");
     // Departures every other day from two months ago to ten months ahead.
     db.exec(QStringLiteral("insert into pakettravel (idpakettravel, nama, kodeuang, harga, idjnspaket, quota, blnthnberangkat, "
-                           "jadwalpulang) select seq, concat('PAKET ', seq), 'USD', 2000, 1, 600, curdate() + interval (seq * 2 - 60) day, "
-                           "curdate() + interval (seq * 2 - 48) day from seq_1_to_%1")
+                           "jadwalpulang) select seq, concat('PAKET ', seq), 'USD', 2000, 1, 600, curdate() + interval (cast(seq as signed) * 2 - 60) day, "
+                           "curdate() + interval (cast(seq as signed) * 2 - 48) day from seq_1_to_%1")
                 .arg(Packages));
     db.exec("insert into peserta (idpeserta, noktp, nama, alamat) select seq, concat('32730', seq), concat('PESERTA ', seq), "
             "concat('Jl. Melati ', seq) from seq_1_to_20000");
@@ -140,6 +140,16 @@ int main(int argc, char **argv)
     // The reading the panel runs, on its own connection.
     std::size_t lineCount = 0;
     const QStringList readingStatements = traced([&] { lineCount = LoadRemindersOnOwnConnection(account, db.name(), query).size(); });
+    // With JELAVA_BENCH_DETAIL set: each statement's own time in the client.
+    const auto detail = [&](const QStringList &statements) {
+        if (!qEnvironmentVariableIsSet("JELAVA_BENCH_DETAIL"))
+            return;
+        for (const QString &sql : statements) {
+            const double ms = BestMs(1, [&] { runClient(db.name(), clientScript({sql})); });
+            std::fprintf(stderr, "%8.0f ms  %s\n", ms, qPrintable(sql.left(300)));
+        }
+    };
+    detail(readingStatements);
     std::vector<double> readings, readingClients, fills, calls, overviews, overviewClients;
     for (int run = 0; run < 5; ++run) {
         readings.push_back(BestMs(1, [&] { LoadRemindersOnOwnConnection(account, db.name(), query); }));
@@ -166,6 +176,7 @@ int main(int argc, char **argv)
     // The overview on the screen's connection.
     const TOverviewQuery overviewQuery = DefaultOverviewQuery(today);
     const QStringList overviewStatements = traced([&] { LoadOverview(db.connection(), overviewQuery); });
+    detail(overviewStatements);
     for (int run = 0; run < 5; ++run) {
         overviews.push_back(BestMs(1, [&] { LoadOverview(db.connection(), overviewQuery); }));
         overviewClients.push_back(BestMs(1, [&] { runClient(db.name(), clientScript(overviewStatements)); }));

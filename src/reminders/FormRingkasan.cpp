@@ -391,7 +391,11 @@ void TfrmRingkasan::printPage(QPainter &painter, const QRect &area, int index)
     const int top = area.top() + 2 * line + line / 2;
     // The chart on the upper part, its table below, both on the one page.
     const QRect chartArea(area.left(), top, area.width(), (area.height() - top + area.top()) * 55 / 100);
-    charts[std::size_t(index)]->render(&painter, chartArea);
+    // The chart as drawn on the screen, scaled to the area and centred.
+    QChartView *view = charts[std::size_t(index)];
+    const QSize drawn = view->size().scaled(chartArea.size(), Qt::KeepAspectRatio);
+    const QRect target(chartArea.left() + (chartArea.width() - drawn.width()) / 2, chartArea.top(), drawn.width(), drawn.height());
+    view->render(&painter, target);
     painter.setFont(text);
     const QFontMetrics fm = painter.fontMetrics();
     const int rowHeight = fm.height() + 4;
