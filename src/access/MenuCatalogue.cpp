@@ -77,6 +77,8 @@ std::vector<MenuEntry> build()
         e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
         e(66, "Customer Service", "Impor Peserta", "Impor peserta dari lembar kerja"),
+        e(67, "Customer Service", "Pengingat", "Pengingat cicilan, paspor, dokumen, kuota dan pembukuan"),
+        e(68, "Keuangan", "Ringkasan", "Ringkasan grafik pendaftaran, piutang, pembayaran, keberangkatan dan kas", "", true),
     };
 }
 

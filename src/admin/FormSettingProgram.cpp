@@ -32,6 +32,12 @@ namespace {
 const int LogoLimit = 400;
 }
 
+std::vector<TSettingProgramPage> &SettingProgramPages()
+{
+    static std::vector<TSettingProgramPage> pages;
+    return pages;
+}
+
 TfrmSettingProgram::TfrmSettingProgram(QWidget *parent, const QIcon &icon)
     : TfrmDialog(parent)
 {
@@ -45,6 +51,11 @@ TfrmSettingProgram::TfrmSettingProgram(QWidget *parent, const QIcon &icon)
     buildCompanyPage();
     buildNotaPage();
     buildSettingPage();
+    for (const TSettingProgramPage &extra : SettingProgramPages()) {
+        QWidget *page = extra.create(pgcSetting);
+        pgcSetting->addTab(page, extra.caption);
+        extraPages.push_back(page);
+    }
     pgcSetting->setCurrentIndex(0);
     // Missing kinds get their rows; prefixes the user set stay.
     RunGuarded(this, [] { InitDocumentNumbers(*KxDB->FDBCon, true); });
@@ -244,6 +255,11 @@ void TfrmSettingProgram::okClicked()
         if (prefix->text() != prefix->data(Qt::UserRole).toString())
             input.prefixes.insert(grdNota->item(r, 0)->data(Qt::UserRole).toInt(), prefix->text().trimmed());
     }
+    for (std::size_t i = 0; i < extraPages.size() && i < SettingProgramPages().size(); ++i) {
+        pgcSetting->setCurrentWidget(extraPages[i]);
+        SettingProgramPages()[i].gather(extraPages[i], input);
+    }
+    pgcSetting->setCurrentIndex(0);
     btnOK->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto restore = qScopeGuard([this] {

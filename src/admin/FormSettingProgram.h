@@ -3,6 +3,10 @@
 #include "forms/FormDialog.h"
 
 #include <QByteArray>
+#include <functional>
+#include <vector>
+
+struct ProgramSettingsInput;
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +48,9 @@ protected:
     void okClicked() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The pages the subsystems added (SettingProgramPages), in their order.
+    std::vector<QWidget *> extraPages;
+
 private:
     void buildCompanyPage();
     void buildNotaPage();
@@ -53,6 +60,18 @@ private:
 
     QByteArray m_logo;
 };
+
+// A page another subsystem adds to the dialog (the reminders' page): made
+// with the dialog, and gathered into the input when OK is pressed (an
+// EValidation it raises keeps the dialog open with its message); its rows
+// are stored in the transaction of the other settings.
+struct TSettingProgramPage
+{
+    QString caption;
+    std::function<QWidget *(QWidget *parent)> create;
+    std::function<void(QWidget *page, ProgramSettingsInput &input)> gather;
+};
+std::vector<TSettingProgramPage> &SettingProgramPages();
 
 // Needs the view right of the program settings; shows the dialog modally.
 void ShowProgramSettings(QWidget *parent = nullptr, const QIcon &icon = QIcon());

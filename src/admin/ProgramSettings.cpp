@@ -28,6 +28,8 @@ void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &
     try {
         connection.inTransaction([&](TKxConnection &tx) {
             SaveSettings(&tx);
+            for (auto it = input.rows.constBegin(); it != input.rows.constEnd(); ++it)
+                SaveSettingRow(tx, it.key(), it.value());
             for (auto it = input.prefixes.constBegin(); it != input.prefixes.constEnd(); ++it)
                 tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2")
                             .arg(QuoteStr(it.value()), QString::number(it.key())));

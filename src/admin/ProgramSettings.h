@@ -16,6 +16,9 @@ struct ProgramSettingsInput
     QString accountingProgram;
     int paymentDeadlineDays = 0;
     QMap<int, QString> prefixes;     // document kind -> prefix, only the changed ones
+    // Further settings rows of the subsystems' pages (name -> text in the
+    // layout of the settings rows), stored in the same transaction.
+    QMap<QString, QString> rows;
 };
 
 // Checks the required company fields (raising EValidation with the

@@ -299,6 +299,8 @@ void TfrmMenuUtama::SetLoggedIn(bool loggedIn)
         CurrentUser.clear();
         m_panels[3]->setText(QStringLiteral("Login : "));
     }
+    for (const LoginSwitchHook &hook : LoginSwitchHooks())
+        RunGuarded(this, [&] { hook(this, loggedIn); });
 }
 
 // ---------------------------------------------------------------- start-up

@@ -104,6 +104,8 @@ std::vector<RibbonAction> buildActions()
         a("_BayarBiayaLuar", "Bayar Pengeluaran", "wallet-open", R::Insert, 48),
         a("_Akuntansi", "Akuntansi", "office-chart-line", R::LoggedIn),
         a("_LapKeuangan", "Laporan", "office-report", R::View, 34),
+        a("_Pengingat", "Pengingat", "view-calendar-upcoming-events", R::View, 67, "", "Pengingat: cicilan, paspor, dokumen, kuota, pembukuan"),
+        a("_Ringkasan", "Ringkasan", "office-chart-bar", R::View, 68, "", "Ringkasan agen dalam grafik"),
         a("_About", "Tentang", "help-about", R::Always, -1, "F1", "Tentang Aplikasi"),
         a("_help", "Bantuan", "help-contents", R::Always, -1, "", "Panduan Aplikasi"),
     };
@@ -129,7 +131,7 @@ std::vector<RibbonButton> buildButtons()
     add("CS", "Pendaftaran Langsung", {"_Peserta", "_ImporPeserta", "_Pendaftaran", "_DataPendaftaran", "_EliminasiPeserta"});
     add("CS", "Pencatatan", {"_Pembatalan", "_BeriFasilitas", "_InputDokumen", "_DataBeriFasilitas"});
     add("CS", "laporan", {"_LapCS"});
-    add("CS", "Piutang Peserta", {"_PiutangPeserta", "_PesertaBayar"});
+    add("CS", "Piutang Peserta", {"_PiutangPeserta", "_PesertaBayar", "_Pengingat"});
     add("CS", "Surat Rekom", {"_DataSuratRekom"});
     add("Mitra", "Booking", {"_DataBooking"});
     add("Mitra", "Data Mitra", {"_Mitra", "_MitraDeposit", "_SettingFeeMitra"});
@@ -154,7 +156,7 @@ std::vector<RibbonButton> buildButtons()
     add("Keuangan", "Biaya && Potongan", {"_BiayaLain", "_FeeMarketing"});
     add("Keuangan", "Pembayaran biaya keluar", {"_BiayaLuar", "_DataBayarBiayaLuar", "_BayarBiayaLuar"});
     add("Keuangan", "Akuntansi", {"_Akuntansi"});
-    add("Keuangan", "Laporan", {"_LapKeuangan"});
+    add("Keuangan", "Laporan", {"_LapKeuangan", "_Ringkasan", "_Pengingat"});
     add("Bantuan", "Panduan Aplikasi", {"_About", "_help"});
     return b;
 }

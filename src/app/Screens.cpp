@@ -11,6 +11,7 @@
 #include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
 #include "reports/lap/ReportScreens.h"
+#include "reminders/ReminderScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -32,6 +33,7 @@ void RegisterAllScreens()
     RegisterAccountingScreens();
     RegisterPartnerScreens();
     RegisterImportScreens();
+    RegisterReminderScreens();
 }
 
 QIcon ProgramIcon()

@@ -48,3 +48,9 @@ std::vector<std::function<void()>> &StartupSettingsHooks()
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+
+std::vector<LoginSwitchHook> &LoginSwitchHooks()
+{
+    static std::vector<LoginSwitchHook> hooks;
+    return hooks;
+}

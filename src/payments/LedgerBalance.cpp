@@ -5,6 +5,10 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <QMap>
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 // "USD 1.250, IDR 500.000" of the non-zero amounts of a ledger.
@@ -13,6 +17,23 @@ QString amountsText(const TLedger &ledger, const QString &alias, const QString &
     return QStringLiteral("(select group_concat(concat(b.kodeuang, ' ', format(%2, 0, 'id_ID')) order by b.kodeuang "
                           "separator ', ') from %3 b where b.%4 = %1.%4 and %2 <> 0)")
         .arg(alias, amount, ledger.balanceTable, ledger.ownerKey);
+}
+
+// The columns of a balance row, read by balanceRow.
+const char *const BalanceColumns = "kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
+                                   "ifnull(kursbatal, 1)";
+
+TBalanceRow balanceRow(const TKxDataset &rows, int r, int first, const TCurrencyRates &rates)
+{
+    TBalanceRow row;
+    row.kodeUang = rows.textAt(r, first);
+    row.biaya = rows.decimalAt(r, first + 1);
+    row.bayar = rows.decimalAt(r, first + 2);
+    row.titipan = rows.decimalAt(r, first + 3);
+    row.kursAwal = rows.decimalAt(r, first + 4);
+    row.kursBatal = rows.decimalAt(r, first + 5);
+    row.kurs = rates.of(row.kodeUang);
+    return row;
 }
 
 } // namespace
@@ -70,23 +91,59 @@ TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledge
     TLedgerBalance balance;
     balance.idInduk = idInduk;
     balance.kodeUangAcuan = rates.kodeUangAcuan;
-    const auto rows = connection.select(
-        QStringLiteral("select kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
-                       "ifnull(kursbatal, 1) from %3 where %4 = %1 order by kodeuang%2")
-            .arg(idInduk)
-            .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable, ledger.ownerKey));
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        TBalanceRow row;
-        row.kodeUang = rows->textAt(r, 0);
-        row.biaya = rows->decimalAt(r, 1);
-        row.bayar = rows->decimalAt(r, 2);
-        row.titipan = rows->decimalAt(r, 3);
-        row.kursAwal = rows->decimalAt(r, 4);
-        row.kursBatal = rows->decimalAt(r, 5);
-        row.kurs = rates.of(row.kodeUang);
-        balance.rows.push_back(row);
-    }
+    const auto rows = connection.select(QStringLiteral("select %5 from %3 where %4 = %1 order by kodeuang%2")
+                                            .arg(idInduk)
+                                            .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable,
+                                                 ledger.ownerKey, QLatin1String(BalanceColumns)));
+    for (int r = 0; r < rows->recordCount(); ++r)
+        balance.rows.push_back(balanceRow(*rows, r, 0, rates));
     return balance;
+}
+
+std::vector<TLedgerBalance> LoadLedgerBalances(TKxConnection &connection, const TLedger &ledger, const std::vector<qint64> &idInduk,
+                                               const TCurrencyRates &rates)
+{
+    std::vector<qint64> ids = idInduk;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<TLedgerBalance> balances;
+    // A few thousand keys a statement keep each text well within the
+    // server's packet.
+    constexpr std::size_t chunk = 2000;
+    for (std::size_t from = 0; from < ids.size(); from += chunk) {
+        QStringList keys;
+        for (std::size_t i = from; i < std::min(ids.size(), from + chunk); ++i)
+            keys << QString::number(ids[i]);
+        const auto rows = connection.select(QStringLiteral("select %1, %2 from %3 where %1 in (%4) order by %1, kodeuang")
+                                                .arg(ledger.ownerKey, QLatin1String(BalanceColumns), ledger.balanceTable,
+                                                     keys.join(QLatin1Char(','))));
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            const qint64 owner = rows->valueAt(r, 0).toLongLong();
+            if (balances.empty() || balances.back().idInduk != owner) {
+                TLedgerBalance balance;
+                balance.idInduk = owner;
+                balance.kodeUangAcuan = rates.kodeUangAcuan;
+                balances.push_back(balance);
+            }
+            balances.back().rows.push_back(balanceRow(*rows, r, 1, rates));
+        }
+    }
+    return balances;
+}
+
+std::vector<TReceivableTotal> LoadReceivableTotals(TKxConnection &connection, const TLedger &ledger, const QString &ownerAlias,
+                                                   const QString &ownersSql, const QString &groupExpression)
+{
+    const QString group = groupExpression.isEmpty() ? QStringLiteral("''") : groupExpression;
+    const auto rows = connection.select(
+        QStringLiteral("select b.kodeuang, o.grp, sum(ifnull(b.biaya, 0) - ifnull(b.bayar, 0)), sum(ifnull(b.titipan, 0)) "
+                       "from %1 b join (select %2.%3 idowner, %4 grp %5) o on o.idowner = b.%3 "
+                       "group by b.kodeuang, o.grp order by b.kodeuang, o.grp")
+            .arg(ledger.balanceTable, ownerAlias, ledger.ownerKey, group, ownersSql));
+    std::vector<TReceivableTotal> totals;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        totals.push_back({rows->textAt(r, 0), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 3)});
+    return totals;
 }
 
 TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledger, qint64 idInduk, bool lock)
@@ -112,4 +169,25 @@ QString ReceivableTextSql(const TLedger &ledger, const QString &ownerAlias)
 QString DepositTextSql(const TLedger &ledger, const QString &ownerAlias)
 {
     return amountsText(ledger, ownerAlias, QStringLiteral("ifnull(b.titipan, 0)"));
+}
+
+QString CurrencyAmountText(const QString &kodeUang, const Decimal &amount)
+{
+    const qint64 whole = amount.rounded(0).toInt64();
+    QString digits = QString::number(whole < 0 ? -whole : whole);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char('.'));
+    return QStringLiteral("%1 %2%3").arg(kodeUang, whole < 0 ? QStringLiteral("-") : QString(), digits);
+}
+
+QString ReceivableTotalsText(const std::vector<TReceivableTotal> &totals, bool deposits)
+{
+    QMap<QString, Decimal> sums;
+    for (const TReceivableTotal &t : totals)
+        sums[t.kodeUang] += deposits ? t.titipan : t.piutang;
+    QStringList parts;
+    for (auto it = sums.constBegin(); it != sums.constEnd(); ++it)
+        if (!it.value().isZero())
+            parts << CurrencyAmountText(it.key(), it.value());
+    return parts.join(QStringLiteral(", "));
 }

@@ -59,6 +59,34 @@ TLedgerBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPenda
                                        bool lock = false);
 TLedgerBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, bool lock = false);
 
+// The balances of many owners at once (ascending owner, each as
+// LoadLedgerBalance reads it), for lists that judge every row by its
+// balance; owners without a balance row are left out.
+std::vector<TLedgerBalance> LoadLedgerBalances(TKxConnection &connection, const TLedger &ledger, const std::vector<qint64> &idInduk,
+                                               const TCurrencyRates &rates);
+
+// Per currency (and per group, when a group expression is given) the sums
+// over the owners a list shows of what is still owed (biaya - bayar) and
+// of the deposits held: the totals of a receivables list. `ownersSql` is
+// the list's "from ... where ..." naming the owner row under ownerAlias;
+// the group expression is read over the same rows.
+struct TReceivableTotal
+{
+    QString kodeUang;
+    QString group;
+    Decimal piutang;
+    Decimal titipan;
+};
+std::vector<TReceivableTotal> LoadReceivableTotals(TKxConnection &connection, const TLedger &ledger, const QString &ownerAlias,
+                                                   const QString &ownersSql, const QString &groupExpression = QString());
+
+// "USD 1.250": an amount of a currency as the receivables texts write it
+// (whole units, rounded half away from zero, dots between thousands).
+QString CurrencyAmountText(const QString &kodeUang, const Decimal &amount);
+// "IDR 1.500.000, USD 300": the non-zero totals of the owed (or, with
+// deposits, the held) amounts, one per currency.
+QString ReceivableTotalsText(const std::vector<TReceivableTotal> &totals, bool deposits = false);
+
 // SQL of the receivables texts of a list row, over the balance table of the
 // ledger for the owner's alias: "USD 1.250, IDR 500.000" of what is still
 // owed (biaya - bayar not 0) and of the deposits held (titipan not 0).

@@ -10,6 +10,7 @@
 #include "payments/LedgerBalance.h"
 #include "payments/PaymentListWidget.h"
 #include "registration/PaymentScreens.h"
+#include "registration/PiutangPeserta.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -75,6 +77,10 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     filterLayout->addWidget(paket.row, 1);
     filterLayout->addWidget(chkTampilkanLunas);
     static_cast<QVBoxLayout *>(pnlGrid->layout())->insertWidget(0, filters);
+    lblTotal = new QLabel(pnlGrid);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pnlGrid->layout()->addWidget(lblTotal);
 
     auto *detail = new QWidget(pnlGrid);
     auto *detailLayout = new QHBoxLayout(detail);
@@ -123,25 +129,21 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
                  filter();
              });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
-    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        RunGuarded(this, [this] {
+            showDetail();
+            showTotals();
+        });
+    });
 }
 
 QString TfrmDataPiutang::ListSql(bool semuaPaket, const QVariant &idPaket, bool tampilkanLunas)
 {
-    QString condition;
-    if (!semuaPaket && !idPaket.isNull())
-        condition += QStringLiteral(" and (p.idpakettravel=%1)").arg(idPaket.toLongLong());
-    if (!tampilkanLunas)
-        condition += QStringLiteral(" and (p.lunas=0)");
     return QStringLiteral("select p.idpendaftaran, p.tanggal, p.nomor, j.nama namapeserta, t.nama namapaket, p.kodeuangpaket, "
-                          "p.biayapaket, %1 piutang, %2 titipan, '' titipandijumlah, p.lunas "
-                          "from pendaftaran p join peserta j on j.idpeserta = p.idpeserta "
-                          "join pakettravel t on t.idpakettravel = p.idpakettravel "
-                          "where p.idagen is null and p.batal = 0 "
-                          "and exists (select 1 from pendaftarbiaya b where b.idpendaftaran = p.idpendaftaran)%3 "
+                          "p.biayapaket, %1 piutang, %2 titipan, '' titipandijumlah, p.lunas %3 "
                           "order by p.tanggal, p.idpendaftaran")
         .arg(ReceivableTextSql(Ledger(lkPendaftaran), QStringLiteral("p")), DepositTextSql(Ledger(lkPendaftaran), QStringLiteral("p")),
-             condition);
+             PiutangPesertaOwnersSql(semuaPaket ? QVariant() : idPaket, tampilkanLunas));
 }
 
 QVariant TfrmDataPiutang::currentPendaftaran() const
@@ -161,6 +163,18 @@ void TfrmDataPiutang::filter()
 {
     SetSQL(ListSql(chkSemuaPaket->isChecked(), m_idPaket, chkTampilkanLunas->isChecked()));
     openList();
+}
+
+void TfrmDataPiutang::showTotals()
+{
+    const auto totals = LoadReceivableTotals(*KxDB->FDBCon, Ledger(lkPendaftaran), QStringLiteral("p"),
+                                             PiutangPesertaOwnersSql(chkSemuaPaket->isChecked() ? QVariant() : m_idPaket,
+                                                                     chkTampilkanLunas->isChecked()));
+    const QString owed = ReceivableTotalsText(totals);
+    const QString held = ReceivableTotalsText(totals, true);
+    lblTotal->setText(QStringLiteral("Total piutang: %1%2")
+                          .arg(owed.isEmpty() ? QStringLiteral("-") : owed,
+                               held.isEmpty() ? QString() : QStringLiteral("    Total titipan: ") + held));
 }
 
 void TfrmDataPiutang::showDetail()

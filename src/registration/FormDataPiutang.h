@@ -7,6 +7,7 @@
 
 class MoneyEdit;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TPaymentListWidget;
@@ -26,6 +27,7 @@ public:
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkTampilkanLunas;
+    QLabel *lblTotal;                  // the list's totals per currency
     TPaymentListWidget *angsuran;      // the payments of the selected registration
     QTableView *grdAngsuran;
     MoneyEdit *edtTotalBiaya;
@@ -45,6 +47,7 @@ public:
 
 private:
     void showDetail();
+    void showTotals();
 
     QVariant m_idPaket;
 };

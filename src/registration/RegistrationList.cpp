@@ -75,14 +75,31 @@ int BatasPelunasanHari(const QString &setting)
     return ok ? days : 1;
 }
 
-int ReadBatasPelunasanHari(TKxConnection &connection)
+namespace {
+
+// The stored setting text, or null when the row is missing.
+QVariant storedBatasPelunasan(TKxConnection &connection)
 {
     const auto row = connection.select(QStringLiteral("select nilai from setting where nama = 'aplikasi'"));
-    if (!row->isEmpty()) {
-        const QStringList names{AppSettingName(apAkuntansi), AppSettingName(apBatasPelunasan)};
-        QStringList values{AppSetting[apAkuntansi], AppSetting[apBatasPelunasan]};
-        ParseSettingText(QString::fromUtf8(row->valueAt(0, 0).toByteArray()), names, values);
-        AppSetting[apBatasPelunasan] = values.value(apBatasPelunasan);
-    }
+    if (row->isEmpty())
+        return QVariant();
+    const QStringList names{AppSettingName(apAkuntansi), AppSettingName(apBatasPelunasan)};
+    QStringList values;
+    ParseSettingText(QString::fromUtf8(row->valueAt(0, 0).toByteArray()), names, values);
+    return values.value(apBatasPelunasan);
+}
+
+} // namespace
+
+int StoredBatasPelunasanHari(TKxConnection &connection)
+{
+    return BatasPelunasanHari(storedBatasPelunasan(connection).toString());
+}
+
+int ReadBatasPelunasanHari(TKxConnection &connection)
+{
+    const QVariant stored = storedBatasPelunasan(connection);
+    if (!stored.isNull())
+        AppSetting[apBatasPelunasan] = stored.toString();
     return BatasPelunasanHari(AppSetting[apBatasPelunasan]);
 }

@@ -50,3 +50,6 @@ int BatasPelunasanHari(const QString &setting);
 // The same threshold as stored now (another workstation may have changed
 // it since this one logged in); the program's copy (AppSetting) follows.
 int ReadBatasPelunasanHari(TKxConnection &connection);
+// The same threshold as stored now, leaving the program's copy alone (for
+// work off the screen's thread).
+int StoredBatasPelunasanHari(TKxConnection &connection);

@@ -125,6 +125,11 @@ void LoadSettings(TKxConnection *connection)
     }
 }
 
+void SaveSettingRow(TKxConnection &connection, const QString &name, const QString &text)
+{
+    saveTextRow(&connection, name, text);
+}
+
 void SaveSettings(TKxConnection *connection)
 {
     TKxConnection *c = con(connection);

@@ -27,6 +27,9 @@ QString AppSettingName(int index);
 void LoadSettings(TKxConnection *connection = nullptr);
 // Writes them back (the company and application texts and the logo).
 void SaveSettings(TKxConnection *connection = nullptr);
+// Writes one more settings row of the same layout (a subsystem's own
+// settings, "pengingat"), inserting or replacing it.
+void SaveSettingRow(TKxConnection &connection, const QString &name, const QString &text);
 
 // The stored text of a settings row: one line per value, "Name",
 // character 127, the value, CR LF.

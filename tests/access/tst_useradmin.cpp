@@ -383,6 +383,7 @@ void UserAdminTest::newLevelWithSelectAll()
     QVERIFY(form.fullBox(47)->isChecked());
     QVERIFY(form.viewBox(34)->isChecked());
     QVERIFY(form.viewBox(65)->isChecked());             // fee marketing with the rest of its group
+    QVERIFY(form.viewBox(68)->isChecked());             // the overview too (view only)
     form.showPage(int(MenuPages().indexOf("Setup")));
     form.selectAllButton(12)->click();                    // the "Lain-lain" group alone
     QVERIFY(form.fullBox(12)->isChecked());
@@ -398,7 +399,7 @@ void UserAdminTest::newLevelWithSelectAll()
              QString("h13,h14,h29,h30,h31,h32,h34,h48,h49"));
     QCOMPARE(QueryText("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
                   "using (iduserlevel) where l.nama='Keuangan ''A'''"),
-             QString("65:11"));
+             QString("65:11,68:10"));
 }
 
 void UserAdminTest::lockedLevels_data()
