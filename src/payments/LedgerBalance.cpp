@@ -64,17 +64,21 @@ const TBalanceRow *TLedgerBalance::row(const QString &kodeUang) const
     return nullptr;
 }
 
+QString LedgerBalanceSql(const TLedger &ledger, qint64 idInduk, bool lock)
+{
+    return QStringLiteral("select kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
+                          "ifnull(kursbatal, 1) from %3 where %4 = %1 order by kodeuang%2")
+        .arg(idInduk)
+        .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable, ledger.ownerKey);
+}
+
 TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledger, qint64 idInduk, const TCurrencyRates &rates,
                                  bool lock)
 {
     TLedgerBalance balance;
     balance.idInduk = idInduk;
     balance.kodeUangAcuan = rates.kodeUangAcuan;
-    const auto rows = connection.select(
-        QStringLiteral("select kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
-                       "ifnull(kursbatal, 1) from %3 where %4 = %1 order by kodeuang%2")
-            .arg(idInduk)
-            .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable, ledger.ownerKey));
+    const auto rows = connection.select(LedgerBalanceSql(ledger, idInduk, lock));
     for (int r = 0; r < rows->recordCount(); ++r) {
         TBalanceRow row;
         row.kodeUang = rows->textAt(r, 0);
