@@ -109,6 +109,35 @@ unsigned char foldAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
+// Where the text after the first `count` separators ('|') begins: sixteen
+// bytes at a time where SSE2 is there (a value deep in a row is found as
+// fast as one at its start).
+std::size_t afterSeparators(const char *text, std::size_t size, int count)
+{
+    std::size_t pos = 0;
+    if (count <= 0)
+        return 0;
+#if defined(__SSE2__)
+    const __m128i bar = _mm_set1_epi8('|');
+    for (; pos + 16 <= size; pos += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos)), bar)));
+        const int found = __builtin_popcount(mask);
+        if (found < count) {
+            count -= found;
+            continue;
+        }
+        while (--count > 0)
+            mask &= mask - 1;
+        return pos + unsigned(__builtin_ctz(mask)) + 1;
+    }
+#endif
+    for (; pos < size; ++pos)
+        if (text[pos] == '|' && --count == 0)
+            return pos + 1;
+    return size;
+}
+
 // Case-insensitive (ASCII letters) search of an upper-case pattern. Where
 // SSE2 is there (every x86-64), sixteen places are tried at once by the
 // pattern's first and last byte, either case (a letter's two cases differ
@@ -539,11 +568,8 @@ std::string_view TKxDataset::valueIn(const char *block, int column) const
         const char *text = textOf(block);
         quint16 total;
         std::memcpy(&total, block + 1 + nullBytes(), 2);
-        const char *end = text + total;
-        const char *start = text;
-        for (int c = 0; c < column; ++c)
-            start = static_cast<const char *>(std::memchr(start, '|', std::size_t(end - start))) + 1;
-        const char *stop = static_cast<const char *>(std::memchr(start, '|', std::size_t(end - start)));
+        const char *start = text + afterSeparators(text, total, column);
+        const char *stop = static_cast<const char *>(std::memchr(start, '|', std::size_t(text + total - start)));
         return std::string_view(start, std::size_t(stop - start));
     }
     if (block[0] == 1) {
