@@ -758,7 +758,7 @@ void TKxConnection::commit()
     if (!m_inTransaction)
         return;
     dropReadAhead(this);
-    if (g_session.value(this).beginPending && m_mysql && !m_lost && !doomed(*this)) {
+    if (g_session.value(this).beginPending) {
         // The unit sent nothing: there is nothing to commit.
         g_session[this].beginPending = false;
         m_inTransaction = false;
@@ -950,8 +950,11 @@ quint64 SendAhead(TKxConnection &tx, const QStringList &writes, const QStringLis
         // the unit, which starts over on a new one (as sendQuery does).
         if (!opening || !e.isConnectionLost() || tx.handle())
             throw;
+        const JoinedGuards joined = g_joined.value(&tx);   // guards that joined the unit stay joined
         tx.open();
         tx.startTransaction();
+        if (joined.open > 0)
+            g_joined[&tx] = joined;
         send();
     }
     quint64 firstId = 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // A receipt and a manifest of several pages printed to PDF hold, page by
@@ -65,8 +66,11 @@ private:
             written.write(text.toUtf8());
             QFAIL(qPrintable(QStringLiteral("%1 is missing; this run's text is in %2").arg(expected.fileName(), written.fileName())));
         }
-        const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'));
-        const QStringList got = text.split(QLatin1Char('\n'));
+        // The time of printing is the run's own.
+        static const QRegularExpression printedAt(QStringLiteral("Dicetak \\d+ \\S+ \\d{4} \\d{2}:\\d{2}"));
+        const auto lines = [](QString all) { return all.replace(printedAt, QStringLiteral("Dicetak <waktu>")).split(QLatin1Char('\n')); };
+        const QStringList want = lines(QString::fromUtf8(expected.readAll()));
+        const QStringList got = lines(text);
         for (qsizetype i = 0; i < std::min(want.size(), got.size()); ++i)
             QVERIFY2(want[i] == got[i], qPrintable(QStringLiteral("line %1:\n  expected: %2\n  printed:  %3").arg(i + 1).arg(want[i], got[i])));
         QCOMPARE(got.size(), want.size());
