@@ -521,22 +521,22 @@ void TKxConnection::close()
 {
     if (!m_mysql)
         return;
+    dropReadAhead(this);   // answers kept ahead go before their handle
     mysql_close(m_mysql);
     m_mysql = nullptr;
     m_inTransaction = false;
     g_session.remove(this);
-    dropReadAhead(this);
     emit disconnected();
 }
 
 void TKxConnection::forgetHandle()
 {
     // The link is gone: free the handle without talking to the server.
+    dropReadAhead(this);
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
-    dropReadAhead(this);
     m_lost = true;
     g_session.remove(this);
 }
