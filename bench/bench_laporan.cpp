@@ -110,5 +110,6 @@ int main(int argc, char **argv)
     Figure("piutang_all_pages_shown_ms", wholeMs, "ms");
     Figure("piutang_all_pages_vs_client_ratio", wholeMs / clientMs, "x");
     Figure("rss_mb", ResidentBytes() / 1048576.0, "MB");
+    Figure("piutang_rss_mb", ResidentBytes() / 1048576.0, "MB");
     return 0;
 }

@@ -1,7 +1,8 @@
 // The list form over 100,000 pilgrims (every column of the pilgrim table):
 // opening it up to the first painted grid against the command-line client
-// printing the same query, one pass of the search filter, sorting by a
-// column, and the memory of the open list.
+// printing the same query, one pass of the search filter against Qt's own
+// QSortFilterProxyModel filtering the same model, sorting by a column, and
+// the memory of the open list.
 
 #include "BenchSupport.h"
 #include "PilgrimData.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -92,6 +94,22 @@ int main(int argc, char **argv)
     const int matched = ds->recordCount();
     ds->setFilterKeyword(QString());
     ds->setFiltered(false);
+
+    // Qt's way: a proxy over the grid's model, every column's shown text
+    // compared without case.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(form->dbgDaftar->datasetModel());
+    proxy.setFilterKeyColumn(-1);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    double proxyMs = 1e100;
+    for (int run = 0; run < 2; ++run) {
+        proxy.setFilterFixedString(QString());
+        proxyMs = std::min(proxyMs, BestMs(1, [&] {
+                               proxy.setFilterFixedString(QStringLiteral("budi"));
+                               proxy.setFilterFixedString(QStringLiteral("siti santoso 1"));
+                           }) / 2);
+    }
+    proxy.setSourceModel(nullptr);
     const double sortTextMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("nama")), true); });
     const double sortDateMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("tgllahir")), false); });
     const double sortNumberMs = BestMs(3, [&] { ds->sortBy(ds->fieldIndex(QStringLiteral("idpeserta")), false); });
@@ -103,6 +121,8 @@ int main(int argc, char **argv)
     Figure("list_open_100k_ratio", openMs / cliMs, "x");
     Figure("search_filter_pass_ms", filterMs, "ms");
     Figure("search_filter_matched_rows", matched, "rows");
+    Figure("search_filter_proxy_model_ms", proxyMs, "ms");
+    Figure("search_filter_vs_proxy_ratio", filterMs / proxyMs, "x");
     Figure("sort_text_column_ms", sortTextMs, "ms");
     Figure("sort_date_column_ms", sortDateMs, "ms");
     Figure("sort_number_column_ms", sortNumberMs, "ms");

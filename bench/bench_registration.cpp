@@ -2,10 +2,11 @@
 // with its down payment through the services, against the very statements
 // they sent replayed as one script through the command-line client in the
 // same run: the median time of each, their ratio, and the round trips the
-// two saves took. The aim: at most 1.5 times the client, at most 15 round
-// trips.
+// two saves took; then the same save over a link with 50 ms round trips (a
+// delay relay on loopback), as an office far from its server has it.
 
 #include "BenchSupport.h"
+#include "DelayProxy.h"
 #include "SchemaFixture.h"
 #include "payments/PaymentService.h"
 #include "registration/RegistrationService.h"
@@ -70,6 +71,21 @@ void undo(TestDatabase &db)
     db.exec("alter table pendaftarbayar auto_increment = 1");
 }
 
+// The registration and its down payment, each in its own unit of work.
+void saveWithDownPayment(TKxConnection &connection)
+{
+    const TSavedPendaftaran saved = SavePendaftaran(connection, registration());
+    TPembayaranInput dp;
+    dp.idInduk = saved.id;
+    dp.tanggal = QDateTime(QDate(2026, 12, 10), QTime(9, 35));
+    dp.nomorUsulan = dp.nomor = QStringLiteral("A00000001");
+    dp.idKaryawan = 1;
+    dp.idPenyimpan = 1;
+    dp.nominal = Decimal(10000000);
+    dp.uangMuka = true;
+    SavePembayaran(connection, lkPendaftaran, dp);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -101,16 +117,7 @@ int main(int argc, char **argv)
         const quint64 before = RoundTripsSent();
         QElapsedTimer timer;
         timer.start();
-        const TSavedPendaftaran saved = SavePendaftaran(connection, registration());
-        TPembayaranInput dp;
-        dp.idInduk = saved.id;
-        dp.tanggal = QDateTime(QDate(2026, 12, 10), QTime(9, 35));
-        dp.nomorUsulan = dp.nomor = QStringLiteral("A00000001");
-        dp.idKaryawan = 1;
-        dp.idPenyimpan = 1;
-        dp.nominal = Decimal(10000000);
-        dp.uangMuka = true;
-        SavePembayaran(connection, lkPendaftaran, dp);
+        saveWithDownPayment(connection);
         service.push_back(timer.nsecsElapsed() / 1e6);
         roundTrips = RoundTripsSent() - before;
         SetStatementTrace(nullptr);
@@ -130,11 +137,30 @@ int main(int argc, char **argv)
         }
         undo(db);
     }
+    // The far office: 25 ms each way, a round trip of 50 ms. Its
+    // connection is opened once, as a workstation's is.
+    DelayProxy relay(TestDatabase::port(), std::chrono::milliseconds(25));
+    std::unique_ptr<TKxConnection> far = db.openSecondConnection(TestDatabase::Server::Same);
+    far->close();
+    far->HostName = QStringLiteral("127.0.0.1");
+    far->Port = relay.port();
+    far->open();
+    std::vector<double> farMs;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        saveWithDownPayment(*far);
+        farMs.push_back(timer.nsecsElapsed() / 1e6);
+        undo(db);
+    }
+    far.reset();
+
     const double serviceMs = median(service);
     const double clientMs = median(client);
     Figure("registration_dp_save_ms", serviceMs, "ms");
     Figure("registration_dp_client_ms", clientMs, "ms");
     Figure("registration_dp_save_ratio", serviceMs / clientMs, "x");
     Figure("registration_dp_round_trips", double(roundTrips), "trips");
+    Figure("registration_dp_50ms_link_s", median(farMs) / 1000, "s");
     return 0;
 }

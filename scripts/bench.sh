@@ -1,17 +1,80 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark against a throw-away server; each prints
 # "name: value unit" lines.
+#   --summary          then one line per aim: name, figure, bound, holds or not
+#   --summary-of FILE  only that summary, of the output of an earlier run
+# JELAVA_BENCH_ONLY="bench_a bench_b" runs only the named programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
+
+# The aims: program, figure, bound (a figure holds at or below it).
+aims() {
+  cat <<'AIMS'
+bench_listform search_filter_pass_ms 15
+bench_listform search_filter_vs_proxy_ratio 0.5
+bench_listform list_memory_ratio 1.3
+bench_pilgrims page_memory_ratio 1.5
+bench_report receipt_pdf_vs_plain_ratio 2
+bench_report manifest_2000_pdf_vs_plain_ratio 1.5
+bench_registration registration_dp_round_trips 10
+bench_registration registration_dp_50ms_link_s 0.6
+bench_journal journal_post_10000 15000
+bench_journal journal_post_10000_per_1000_ratio 10.5
+bench_stockcard stock_card_100k_ratio 1.0
+bench_laporan piutang_all_pages_vs_client_ratio 4
+bench_laporan piutang_rss_mb 300
+bench_piutangagen piutangagen_open_ratio 0.9
+bench_registrationlist registration_list_open_50k_ratio 0.9
+AIMS
+}
+
+# Reads a run's output ("== program" headers, "name: value unit" lines).
+summary() {
+  aims | awk -v out="$1" '
+    BEGIN {
+      while ((getline line < out) > 0) {
+        if (line ~ /^== /) { prog = substr(line, 4); continue }
+        n = index(line, ": ")
+        if (n == 0) continue
+        split(substr(line, n + 2), v, " ")
+        fig[prog SUBSEP substr(line, 1, n - 1)] = v[1]
+        unit[prog SUBSEP substr(line, 1, n - 1)] = v[2]
+      }
+    }
+    {
+      key = $1 SUBSEP $2
+      if (!(key in fig)) { printf "%-36s %15s <= %-8s tidak diukur\n", $2, "-", $3; missing++; next }
+      ok = fig[key] + 0 <= $3 + 0
+      printf "%-36s %9s %-5s <= %-8s %s\n", $2, fig[key], unit[key], $3, ok ? "tercapai" : "BELUM"
+      if (!ok) failed++
+    }
+    END { exit (failed + missing) > 0 }'
+}
+
+want_summary=0
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --summary) want_summary=1 ;;
+    --summary-of) summary "$2"; exit $? ;;
+    *) args+=("$1") ;;
+  esac
+  shift
+done
+set -- "${args[@]+"${args[@]}"}"
+output=$(mktemp)
 "$here/scripts/setup.sh"
 eval "$("$here/scripts/testserver.sh" start)"
-trap '"$here/scripts/testserver.sh" stop "$JELAVA_TEST_DIR"' EXIT
+trap '"$here/scripts/testserver.sh" stop "$JELAVA_TEST_DIR"; rm -f "$output"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 for b in "$build"/bin/bench_*; do
   [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" "$@"
+  if [ -n "${JELAVA_BENCH_ONLY:-}" ] && [[ " $JELAVA_BENCH_ONLY " != *" $(basename "$b") "* ]]; then
+    continue
+  fi
+  echo "== $(basename "$b")" | tee -a "$output"
+  "$b" "$@" | tee -a "$output"
 done
 
 # The concurrency soak needs a Galera cluster (about four minutes): it is
@@ -25,4 +88,9 @@ if [ "${JELAVA_BENCH_SOAK:-1}" != 0 ]; then
   elif [ $status -ne 0 ]; then
     exit $status
   fi
+fi
+
+if [ $want_summary = 1 ]; then
+  echo "== ringkasan"
+  summary "$output" || true
 fi

@@ -4,10 +4,14 @@
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+QString CurrencyRatesSql()
+{
+    return QStringLiteral("select kodeuang, %1, acuan from matauang m order by acuan desc, kodeuang").arg(JoinedRateSql(QStringLiteral("m")));
+}
+
 TCurrencyRates LoadCurrencyRates(TKxConnection &connection)
 {
-    const auto rows = connection.select(QStringLiteral("select kodeuang, %1, acuan from matauang m order by acuan desc, kodeuang")
-                                            .arg(JoinedRateSql(QStringLiteral("m"))));
+    const auto rows = connection.select(CurrencyRatesSql());
     TCurrencyRates rates;
     for (int r = 0; r < rows->recordCount(); ++r) {
         rates.rates.insert(rows->textAt(r, 0), rows->decimalAt(r, 1));

@@ -27,6 +27,8 @@ struct TCurrencyRates
 };
 
 TCurrencyRates LoadCurrencyRates(TKxConnection &connection);
+// The read LoadCurrencyRates sends (a unit may send it ahead, ReadAhead.h).
+QString CurrencyRatesSql();
 Decimal TodaysRate(TKxConnection &connection, const QString &kodeUang);
 QString ReferenceCurrency(TKxConnection &connection);
 

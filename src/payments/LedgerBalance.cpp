@@ -85,16 +85,23 @@ const TBalanceRow *TLedgerBalance::row(const QString &kodeUang) const
     return nullptr;
 }
 
+QString LedgerBalanceSql(const TLedger &ledger, qint64 idInduk, bool lock)
+{
+    return QStringLiteral("select %5 from %3 where %4 = %1 order by kodeuang%2")
+        .arg(idInduk)
+        .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable, ledger.ownerKey,
+             QLatin1String(BalanceColumns));
+}
+
 TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledger, qint64 idInduk, const TCurrencyRates &rates,
                                  bool lock)
 {
     TLedgerBalance balance;
     balance.idInduk = idInduk;
     balance.kodeUangAcuan = rates.kodeUangAcuan;
-    const auto rows = connection.select(QStringLiteral("select %5 from %3 where %4 = %1 order by kodeuang%2")
-                                            .arg(idInduk)
-                                            .arg(lock ? QStringLiteral(" for update") : QString(), ledger.balanceTable,
-                                                 ledger.ownerKey, QLatin1String(BalanceColumns)));
+    // The same text as LedgerBalanceSql: a save that sent it ahead is
+    // answered from the rows already here.
+    const auto rows = connection.select(LedgerBalanceSql(ledger, idInduk, lock));
     for (int r = 0; r < rows->recordCount(); ++r)
         balance.rows.push_back(balanceRow(*rows, r, 0, rates));
     return balance;

@@ -54,6 +54,8 @@ struct TLedgerBalance
 TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledger, qint64 idInduk, const TCurrencyRates &rates,
                                  bool lock = false);
 TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledger, qint64 idInduk, bool lock = false);
+// The read of the balance rows LoadLedgerBalance sends (ReadAhead.h).
+QString LedgerBalanceSql(const TLedger &ledger, qint64 idInduk, bool lock);
 // A registration's balance (`pendaftarbiaya`).
 TLedgerBalance LoadRegistrationBalance(TKxConnection &connection, qint64 idPendaftaran, const TCurrencyRates &rates,
                                        bool lock = false);

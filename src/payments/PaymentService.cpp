@@ -11,6 +11,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/MasterKeys.h"
+#include "units/ReadAhead.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
@@ -90,6 +91,19 @@ struct TStoredPayment
     bool posted = false;
 };
 
+// A stored payment that stays in its currency keeps the rate it was made
+// at.
+QString paymentCurrencySql(const TLedger &ledger, const QVariant &idPenyimpan, const QVariant &idPembayaran)
+{
+    return QStringLiteral("select s.kodeuang, %1, s.jenis, ifnull(s.nama, ''), "
+                          "(select y.kurs from %2 y where y.%3 = %5 and y.kodeuang = s.kodeuang) "
+                          "from penyimpan s left join matauang m on m.kodeuang = s.kodeuang "
+                          "where s.idpenyimpan = %4")
+        .arg(JoinedRateSql(QStringLiteral("m")), ledger.paymentTable, ledger.paymentKey)
+        .arg(idPenyimpan.toLongLong())
+        .arg(idPembayaran.isNull() ? 0 : idPembayaran.toLongLong());
+}
+
 TStoredPayment lockPayment(TKxConnection &tx, const TLedger &ledger, qint64 id)
 {
     const auto row = tx.select(QStringLiteral("select %1, seq, ifnull(posted, 0) from %2 where %3 = %4 for update")
@@ -159,6 +173,10 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
 {
     const qint64 idInduk = in.idInduk.toLongLong();
     const bool stored = !in.id.isNull();
+    // What a new payment reads before it writes, asked in one round trip.
+    if (!stored && !in.idPenyimpan.isNull())
+        SendAhead(tx, {}, {ledger.lockSql.arg(idInduk), paymentCurrencySql(ledger, in.idPenyimpan, in.id), CurrencyRatesSql(),
+                           LedgerBalanceSql(ledger, idInduk, true), DocumentPrefixSql(ledger.numberKind)});
     const TLedgerOwner owner = LockLedgerOwner(tx, ledger, idInduk);
     Check(owner.found, NotFoundMessage(), ledger.ownerKey);
     RequireRight(ledger.menu(owner, stored ? rmEdit : rmInsert), stored ? rmEdit : rmInsert);
@@ -236,7 +254,9 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
         lines.AddRow({key, QuoteStr(row.kodeUang), FloatToSQL(row.kurs), FloatToSQL(row.bayarkan), FloatToSQL(row.titipkan)});
     if (!lines.Rows().empty())
         batch << lines.InsertText();
-    const quint64 insertedId = tx.execBatch(batch);
+    // The owner's balance is read again with the writes, for its paid-up
+    // mark.
+    const quint64 insertedId = SendAhead(tx, batch, {CurrencyRatesSql(), LedgerBalanceSql(ledger, idInduk, false)});
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
     saved.lunas = SettleLedgerOwner(tx, ledger, owner);
     saved.nomor = number.take(saved.id);
@@ -381,16 +401,7 @@ std::vector<TAllocationRow> PaymentRows(TKxConnection &connection, TLedgerKind k
 TPaymentCurrency PaymentCurrency(TKxConnection &connection, TLedgerKind kind, const QVariant &idPenyimpan, const QVariant &idPembayaran)
 {
     Required(idPenyimpan, QStringLiteral("Penyimpanan uang"), QStringLiteral("idpenyimpan"));
-    const TLedger &ledger = Ledger(kind);
-    // A stored payment that stays in its currency keeps the rate it was
-    // made at.
-    const auto row = connection.select(QStringLiteral("select s.kodeuang, %1, s.jenis, ifnull(s.nama, ''), "
-                                                      "(select y.kurs from %2 y where y.%3 = %5 and y.kodeuang = s.kodeuang) "
-                                                      "from penyimpan s left join matauang m on m.kodeuang = s.kodeuang "
-                                                      "where s.idpenyimpan = %4")
-                                           .arg(JoinedRateSql(QStringLiteral("m")), ledger.paymentTable, ledger.paymentKey)
-                                           .arg(idPenyimpan.toLongLong())
-                                           .arg(idPembayaran.isNull() ? 0 : idPembayaran.toLongLong()));
+    const auto row = connection.select(paymentCurrencySql(Ledger(kind), idPenyimpan, idPembayaran));
     Check(!row->isEmpty(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
     TPaymentCurrency currency;
     currency.kodeUang = row->textAt(0, 0);

@@ -25,5 +25,10 @@ void ClaimPilgrimMonth(TKxConnection &tx, qint64 idPeserta, const QDate &month, 
 
 void WritePilgrimRow(TKxConnection &tx, qint64 idPeserta)
 {
-    tx.exec(QStringLiteral("update peserta set versi = versi + 1 where idpeserta = %1").arg(idPeserta));
+    tx.exec(PilgrimRowWriteSql(idPeserta));
+}
+
+QString PilgrimRowWriteSql(qint64 idPeserta)
+{
+    return QStringLiteral("update peserta set versi = versi + 1 where idpeserta = %1").arg(idPeserta);
 }

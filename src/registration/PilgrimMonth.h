@@ -22,3 +22,5 @@ void ClaimPilgrimMonth(TKxConnection &tx, qint64 idPeserta, const QDate &month, 
 
 // The write alone, for a save that counted under its own lock of the row.
 void WritePilgrimRow(TKxConnection &tx, qint64 idPeserta);
+// Its statement, for a save that sends it with its own.
+QString PilgrimRowWriteSql(qint64 idPeserta);

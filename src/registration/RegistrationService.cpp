@@ -12,6 +12,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/MasterKeys.h"
+#include "units/ReadAhead.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
@@ -180,7 +181,7 @@ struct TPilgrimRow
     bool terdaftarBulanIni = false;   // another registration of his for the month
 };
 
-TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, TPilgrimRow *pilgrim)
+QString pilgrimAndReferencesSql(const TPendaftaranInput &in, qint64 ownId)
 {
     QList<qint64> ids;
     for (const TPendaftarBiayaLain &line : in.biayaLain)
@@ -197,7 +198,12 @@ TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput 
         sql += QStringLiteral(" union all (select 'b', cast(idbiayalain as char), 0, jenis, concat(kodeuang, '|', ifnull(nama, '')) "
                               "from biayalain where idbiayalain in (%1))")
                    .arg(idList(ids));
-    const auto rows = tx.select(sql);
+    return sql;
+}
+
+TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput &in, qint64 ownId, TPilgrimRow *pilgrim)
+{
+    const auto rows = tx.select(pilgrimAndReferencesSql(in, ownId));
     TReferences refs;
     for (int r = 0; r < rows->recordCount(); ++r) {
         const QString tag = rows->textAt(r, 0);
@@ -484,10 +490,12 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
           QStringLiteral("idagen"));
     if (hooks.beforeSave)
         hooks.beforeSave(tx, in);
+    // The reads before the writes in one round trip: the pilgrim and the
+    // references, and the number's prefix a new registration takes last.
+    SendAhead(tx, {}, {pilgrimAndReferencesSql(in, ownId), stored ? QString() : DocumentPrefixSql(dkPendaftaran)});
     TPilgrimRow pilgrim;
     const TReferences refs = readPilgrimAndReferences(tx, in, ownId, &pilgrim);
     checkPilgrimMonth(in, pilgrim);
-    WritePilgrimRow(tx, in.idPeserta.toLongLong());
     const QVariant idTempatKerja = pilgrim.idTempatKerja;
     checkOnlineFree(tx, in.idPendaftaranOnline, ownId);
     TLedgerBalance storedBalance;
@@ -510,7 +518,8 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     // The registration, then its lines under its key (for a new
     // one the id its insert produced on this connection, never one guessed
     // beforehand), then the goods through the stock service.
-    QStringList batch{stored ? row.UpdateText() : row.InsertText()};
+    // The pilgrim's row is written with them (locked since the first read).
+    QStringList batch{PilgrimRowWriteSql(in.idPeserta.toLongLong()), stored ? row.UpdateText() : row.InsertText()};
     const QString key = keyLiteral(in.id);
     addLineStatements(batch, key, in.waris, PendaftarWarisFields(), stored);
     addFasilitasStatements(batch, key, fasilitas, stored);
@@ -519,7 +528,9 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     batch << StockChangeStatements(fasilitas.stock);
     quint64 insertedId = 0;
     try {
-        insertedId = tx.execBatch(batch);
+        // The floor of the goods it took is read in the same round trip.
+        const QString floor = StockFloorSql(fasilitas.stock);
+        insertedId = SendAhead(tx, batch, floor.isEmpty() ? QStringList() : QStringList{floor});
     } catch (const EDatabaseError &e) {
         // The key that holds the online take-over on every server refuses
         // what another workstation stored meanwhile.

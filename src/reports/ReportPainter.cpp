@@ -30,13 +30,54 @@ QFont ReportPainter::deviceFont(const ReportTextStyle &style) const
     return font;
 }
 
-const QFontMetricsF &ReportPainter::metrics(const QFont &font)
+namespace {
+
+// Past this many remembered widths a font starts afresh.
+constexpr qsizetype PainterWidthLimit = 50000;
+
+bool isSameDeviceFont(const ReportTextStyle &s, double size, bool bold, bool italic, bool underline, const QString &family)
 {
-    const QString key = font.key();
-    auto it = m_metrics.find(key);
-    if (it == m_metrics.end())
-        it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, m_painter.device()));
-    return *it.value();
+    return s.fontSize == size && s.bold == bold && s.italic == italic && s.underline == underline && s.fontFamily == family;
+}
+
+} // namespace
+
+ReportPainter::DeviceFont &ReportPainter::fontFor(const ReportTextStyle &style)
+{
+    const auto same = [&style](const DeviceFont &f) {
+        return isSameDeviceFont(style, f.size, f.bold, f.italic, f.underline, f.family);
+    };
+    if (m_lastFont && same(*m_lastFont))
+        return *m_lastFont;
+    for (const auto &f : m_fonts) {
+        if (same(*f)) {
+            m_lastFont = f.get();
+            return *m_lastFont;
+        }
+    }
+    auto f = std::make_unique<DeviceFont>();
+    f->family = style.fontFamily;
+    f->size = style.fontSize;
+    f->bold = style.bold;
+    f->italic = style.italic;
+    f->underline = style.underline;
+    f->font = deviceFont(style);
+    f->metrics = std::make_unique<QFontMetricsF>(f->font, m_painter.device());
+    m_lastFont = f.get();
+    m_fonts.push_back(std::move(f));
+    return *m_lastFont;
+}
+
+double ReportPainter::advance(DeviceFont &font, const QString &text)
+{
+    auto it = font.advances.constFind(text);
+    if (it != font.advances.constEnd())
+        return it.value();
+    if (font.advances.size() >= PainterWidthLimit)
+        font.advances.clear();
+    const double w = font.metrics->horizontalAdvance(text);
+    font.advances.insert(text, w);
+    return w;
 }
 
 void ReportPainter::paintPage(const ReportPage &page)
@@ -45,6 +86,7 @@ void ReportPainter::paintPage(const ReportPage &page)
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painterFont = nullptr;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItemKind::Text: paintText(item); break;
@@ -56,6 +98,7 @@ void ReportPainter::paintPage(const ReportPage &page)
         }
     }
     m_painter.restore();
+    m_painterFont = nullptr;
 }
 
 void ReportPainter::paintFrame(const ReportItem &item)
@@ -81,9 +124,11 @@ void ReportPainter::paintText(const ReportItem &item)
     if (item.lines.isEmpty())
         return;
     const ReportTextStyle &s = item.style;
-    const QFont font = deviceFont(s);
-    const QFontMetricsF &fm = metrics(font);
-    m_painter.setFont(font);
+    DeviceFont &font = fontFor(s);
+    if (m_painterFont != &font) {
+        m_painter.setFont(font.font);
+        m_painterFont = &font;
+    }
     m_painter.setPen(m_plain ? QColor(Qt::black) : s.color);
     const QRectF inner = item.rect.adjusted(s.padding, s.padding, -s.padding, -s.padding);
     const double textHeight = item.lines.size() * item.lineHeight;
@@ -98,12 +143,11 @@ void ReportPainter::paintText(const ReportItem &item)
         if (i > 0 && lineTop + item.lineHeight > item.rect.bottom() + 0.2)
             break;
         const QString &line = item.lines[i];
-        const double width = fm.horizontalAdvance(line);
         double x = m_origin.x() + px(inner.left());
         if (s.align & Qt::AlignRight)
-            x = m_origin.x() + px(inner.right()) - width;
+            x = m_origin.x() + px(inner.right()) - advance(font, line);
         else if (s.align & Qt::AlignHCenter)
-            x = m_origin.x() + px(inner.left()) + (px(inner.width()) - width) / 2;
+            x = m_origin.x() + px(inner.left()) + (px(inner.width()) - advance(font, line)) / 2;
         m_painter.drawText(QPointF(x, m_origin.y() + px(lineTop + item.ascent)), line);
     }
 }
@@ -199,8 +243,8 @@ void ReportPainter::paintBarcode(const ReportItem &item)
                            Qt::black);
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     if (textHeight > 0) {
-        const QFont font = deviceFont(item.style);
-        m_painter.setFont(font);
+        m_painter.setFont(fontFor(item.style).font);
+        m_painterFont = nullptr; // the barcode's text is drawn apart from the text items
         m_painter.setPen(item.style.color);
         m_painter.drawText(toDevice(QRectF(item.rect.x(), area.bottom(), item.rect.width(), textHeight)),
                            Qt::AlignHCenter | Qt::AlignVCenter, item.text);
@@ -222,6 +266,8 @@ void ReportPainter::paintDocument(QPagedPaintDevice &device, const ReportDocumen
     };
     device.setPageLayout(layoutFor(doc.pages[std::size_t(from)]));
     QPainter painter(&device);
+    ReportPainter pagePainter(painter, device.logicalDpiX() / 25.4);
+    pagePainter.setPlain(plain);
     for (int i = from; i <= to; ++i) {
         const ReportPage &page = doc.pages[std::size_t(i)];
         if (i > from) {
@@ -232,8 +278,7 @@ void ReportPainter::paintDocument(QPagedPaintDevice &device, const ReportDocumen
         // margins); draw relative to the paper itself.
         const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
         const QRectF paintable = device.pageLayout().paintRectPixels(device.logicalDpiX());
-        ReportPainter pagePainter(painter, device.logicalDpiX() / 25.4, paper.topLeft() - paintable.topLeft());
-        pagePainter.setPlain(plain);
+        pagePainter.setOrigin(paper.topLeft() - paintable.topLeft());
         pagePainter.paintPage(page);
     }
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -26,6 +27,7 @@ public:
     static void paintDocument(QPagedPaintDevice &device, const ReportDocument &doc, int from = 0, int to = -1,
                               bool plain = false);
     void setPlain(bool plain) { m_plain = plain; }
+    void setOrigin(QPointF origin) { m_origin = origin; }
 
 private:
     QRectF toDevice(const QRectF &mm) const;
@@ -37,13 +39,30 @@ private:
     void paintRectangle(const ReportItem &item);
     void paintCheckBox(const ReportItem &item);
     void paintBarcode(const ReportItem &item);
+    // A style's font at the device's scale, with the widths of the texts
+    // drawn in it: a report draws the same few styles and many repeated
+    // texts, page after page.
+    struct DeviceFont
+    {
+        QString family;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> advances;
+    };
     QFont deviceFont(const ReportTextStyle &style) const;
-    const QFontMetricsF &metrics(const QFont &font);
+    DeviceFont &fontFor(const ReportTextStyle &style);
+    double advance(DeviceFont &font, const QString &text);
 
     QPainter &m_painter;
     double m_scale;
     QPointF m_origin;
     double m_fontFactor;
     bool m_plain = false;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    std::vector<std::unique_ptr<DeviceFont>> m_fonts;
+    DeviceFont *m_lastFont = nullptr;
+    const DeviceFont *m_painterFont = nullptr; // the font set on the painter, when it is one of ours
 };

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // Measures and breaks texts in millimetres, independent of any screen or
 // printer, so that the page model is the same on every device. Needs a
@@ -28,9 +29,25 @@ public:
     double width(const QString &text, const ReportTextStyle &style);
 
 private:
-    const QFontMetricsF &metrics(const ReportTextStyle &style);
-    void wrapParagraph(const QString &paragraph, const QFontMetricsF &fm, double widthPx, QStringList &out);
+    // One font with what was measured in it: a report repeats the same
+    // texts (column captions, constant cells, wrapped words) row after row,
+    // and shaping them again is most of the layout's time.
+    struct Font
+    {
+        QString family;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> advances; // px
+        QHash<QString, QStringList> layouts; // keyed by width, wrap and text
+    };
+
+    Font &font(const ReportTextStyle &style);
+    double advance(Font &font, const QString &text);
+    void wrapParagraph(Font &font, const QString &paragraph, double widthPx, QStringList &out);
 
     QImage m_device;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    Font *m_last = nullptr;
 };

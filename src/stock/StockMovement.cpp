@@ -55,13 +55,18 @@ QString additiveStatement(qint64 idBarang, const Decimal &change)
 // Refuses the save when one of the lowered items is below zero. The rows
 // are locked by the additive statements: what this reads is what will be
 // committed.
+QString floorSql(const QStringList &lowered)
+{
+    return QStringLiteral("select b.nama from stok s join barang b on b.idbarang = s.idbarang "
+                          "where s.idbarang in (%1) and s.qty < 0 order by s.idbarang limit 1")
+        .arg(lowered.join(QLatin1Char(',')));
+}
+
 void checkFloor(TKxConnection &tx, const QStringList &lowered)
 {
     if (lowered.isEmpty())
         return;
-    auto below = tx.select(QStringLiteral("select b.nama from stok s join barang b on b.idbarang = s.idbarang "
-                                          "where s.idbarang in (%1) and s.qty < 0 order by s.idbarang limit 1")
-                               .arg(lowered.join(QLatin1Char(','))));
+    auto below = tx.select(floorSql(lowered));
     if (!below->isEmpty())
         throw EValidation(StockExceededMessage() + QStringLiteral(": ") + below->textAt(0, 0));
 }
@@ -158,13 +163,28 @@ QStringList StockChangeStatements(const TStockChanges &changes)
     return statements;
 }
 
-void CheckStockFloor(TKxConnection &tx, const TStockChanges &changes)
+namespace {
+
+QStringList loweredItems(const TStockChanges &changes)
 {
     QStringList lowered;
     for (const auto &[idBarang, change] : changes.changes())
         if (change.isNegative())
             lowered << QString::number(idBarang);
-    checkFloor(tx, lowered);
+    return lowered;
+}
+
+} // namespace
+
+void CheckStockFloor(TKxConnection &tx, const TStockChanges &changes)
+{
+    checkFloor(tx, loweredItems(changes));
+}
+
+QString StockFloorSql(const TStockChanges &changes)
+{
+    const QStringList lowered = loweredItems(changes);
+    return lowered.isEmpty() ? QString() : floorSql(lowered);
 }
 
 Decimal StockOf(TKxConnection &connection, qint64 idBarang)

@@ -65,6 +65,9 @@ void ApplyStockChanges(TKxConnection &transaction, const TStockChanges &changes)
 // floor is checked afterwards in the same transaction.
 QStringList StockChangeStatements(const TStockChanges &changes);
 void CheckStockFloor(TKxConnection &transaction, const TStockChanges &changes);
+// The read CheckStockFloor sends (empty when nothing is lowered), for a
+// save that sends it ahead with its statements (ReadAhead.h).
+QString StockFloorSql(const TStockChanges &changes);
 
 // The recorded stock of an item (0 when it has no `stok` row).
 Decimal StockOf(TKxConnection &connection, qint64 idBarang);

@@ -213,7 +213,7 @@ TLateDocumentNumber::TLateDocumentNumber(TKxConnection &tx, int kind, const QStr
     m_toStore = placeholderNumber();
     // The prefix is read now, without a lock: the counter row is locked
     // only by take(), at the end.
-    const auto row = tx.select(QStringLiteral("select prefix from nota where id = %1").arg(kind));
+    const auto row = tx.select(DocumentPrefixSql(kind));
     m_prefix = row->isEmpty() ? DocumentKindPrefix(kind) : row->textAt(0, 0);
 }
 
@@ -221,24 +221,32 @@ QString TLateDocumentNumber::take(const QVariant &id)
 {
     if (!m_late)
         return m_toStore;
-    // One round trip advances the counter, locks its row and tells the
-    // new value (LAST_INSERT_ID(expr) comes back as the insert id).
-    m_tx.exec(advanceCounter(m_kind, m_prefix, true));
-    const qint64 counter = qint64(m_tx.lastInsertId());
-    const QString number = formatNumber(m_prefix, counter);
+    // One round trip: the counter advances, locks its row and tells its
+    // new value (LAST_INSERT_ID(expr) comes back as the insert id), and the
+    // row takes the number made of that value on the server.
+    const QString number = numberExpression(QStringLiteral("last_insert_id()"), QuoteStr(m_prefix));
+    qint64 counter = 0;
     try {
-        m_tx.exec(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
-                      .arg(QuoteIdent(m_target.table), QuoteIdent(m_target.column), QuoteStr(number),
-                           QuoteIdent(m_target.keyColumn), SqlLiteral(id)));
+        counter = qint64(m_tx.execBatch({advanceCounter(m_kind, m_prefix, true),
+                                         QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                                             .arg(QuoteIdent(m_target.table), QuoteIdent(m_target.column), number,
+                                                  QuoteIdent(m_target.keyColumn), SqlLiteral(id))}));
     } catch (const EDatabaseError &e) {
         // A document typed by hand holds the counter's number.
-        if (e.code() == 1062)
-            throw EDocumentNumberTaken(m_target.clashMessage, m_kind, counter);
+        if (e.code() == 1062) {
+            const auto row = m_tx.select(QStringLiteral("select nomor from nota where id = %1").arg(m_kind));
+            throw EDocumentNumberTaken(m_target.clashMessage, m_kind, row->isEmpty() ? 0 : row->valueAt(0, 0).toLongLong());
+        }
         throw;
     }
     m_late = false;
-    m_toStore = number;
-    return number;
+    m_toStore = formatNumber(m_prefix, counter);
+    return m_toStore;
+}
+
+QString DocumentPrefixSql(int kind)
+{
+    return QStringLiteral("select prefix from nota where id = %1").arg(kind);
 }
 
 void CheckDocumentNumberFree(TKxConnection &tx, const QString &nomor, const TDocumentNumberTarget &target,

@@ -100,6 +100,10 @@ private:
     bool m_late = false;
 };
 
+// The read of a kind's prefix that TLateDocumentNumber sends first; a
+// unit may send it ahead with its first reads (ReadAhead.h).
+QString DocumentPrefixSql(int kind);
+
 // Refuses a number another document of the target has (for a re-saved
 // document whose number was changed by hand).
 void CheckDocumentNumberFree(TKxConnection &transaction, const QString &nomor, const TDocumentNumberTarget &target,

@@ -6,6 +6,7 @@
 #include "units/ServerList.h"
 #include "units/StatementTrace.h"
 #include "units/FailedStatement.h"
+#include "units/ReadAhead.h"
 
 #include <QHash>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -107,6 +109,164 @@ struct JoinedGuards
 };
 thread_local QHash<const TKxConnection *, JoinedGuards> g_joined;
 const char *const ServerProperty = "jelavaServer";
+
+// A transaction's opening is not sent on its own: it travels with the
+// unit's first statement, a round trip fewer. The session runs its units
+// with autocommit off, so that no statement of a unit ever runs alone: a
+// statement that follows a rolled-back one (a conflict) in the same
+// sending opens a new transaction that the unit's rollback discards,
+// never an autocommitted one. Autocommit comes back in front of the first
+// statement sent outside a unit. Per session, on the thread of its
+// connection.
+struct SessionState
+{
+    bool beginPending = false;    // the unit's opening not yet sent
+    bool autocommitOff = false;   // the session's autocommit is off
+};
+thread_local QHash<const TKxConnection *, SessionState> g_session;
+
+// Answers sent ahead and not yet asked for (ReadAhead.h), per connection,
+// in the order they were sent.
+thread_local QHash<const TKxConnection *, QList<QPair<QByteArray, MYSQL_RES *>>> g_ahead;
+
+void dropReadAhead(const TKxConnection *connection)
+{
+    const auto kept = g_ahead.find(connection);
+    if (kept == g_ahead.end())
+        return;
+    for (const auto &[sql, result] : std::as_const(*kept))
+        mysql_free_result(result);
+    g_ahead.erase(kept);
+}
+
+// What one text of a sending answered.
+struct PipelineAnswer
+{
+    quint64 insertId = 0;
+    quint64 affectedRows = 0;
+};
+
+// Reads and drops the rest of one answer (its rows, further results).
+PipelineAnswer drainAnswer(MYSQL *mysql)
+{
+    PipelineAnswer answer;
+    for (;;) {
+        if (MYSQL_RES *result = mysql_store_result(mysql)) {
+            mysql_free_result(result);
+        } else if (mysql_field_count(mysql) == 0) {
+            answer.affectedRows = mysql_affected_rows(mysql);
+            if (const quint64 id = mysql_insert_id(mysql))
+                answer.insertId = id;
+        }
+        if (mysql_next_result(mysql) != 0)
+            return answer;
+    }
+}
+
+// Inside a unit the server must still hold its transaction after each
+// answer: a cluster node that aborted it in the middle of a statement
+// (another node's write won) may answer that statement without an error.
+void checkStillInTransaction(TKxConnection &connection)
+{
+    if (!connection.inTransaction() || !connection.handle())
+        return;
+    unsigned status = SERVER_STATUS_IN_TRANS;
+    mariadb_get_infov(connection.handle(), MARIADB_CONNECTION_SERVER_STATUS, &status);
+    if (!(status & SERVER_STATUS_IN_TRANS) && !doomed(connection)) {
+        setDoomed(connection, true);
+        ++conflicts;
+        pauseAfterConflict();
+    }
+}
+
+// Sends the texts, and `last` when given, one after the other without
+// waiting between them, then reads their answers in order: one round trip,
+// each text still one statement. The session's pending texts go first
+// (autocommit on again outside a unit; off, and the unit's opening, at a
+// unit's first statement). The answer of `last` is left to the caller as
+// mysql_real_query leaves it. Every answer is read before the first error
+// among them is raised, so that the link is ready for the next statement.
+std::vector<PipelineAnswer> sendPipeline(TKxConnection &connection, const QList<QByteArray> &texts, const QByteArray *last,
+                                         qsizetype keepFrom = -1, QList<MYSQL_RES *> *kept = nullptr)
+{
+    MYSQL *mysql = connection.handle();
+    SessionState &session = g_session[&connection];
+    QList<QByteArray> all;
+    if (connection.inTransaction() && session.beginPending) {
+        if (!session.autocommitOff)
+            all << QByteArrayLiteral("SET autocommit = 0");
+        all << QByteArrayLiteral("START TRANSACTION");
+    } else if (!connection.inTransaction() && session.autocommitOff) {
+        all << QByteArrayLiteral("SET autocommit = 1");
+    }
+    const qsizetype own = all.size();   // answers that are not the caller's
+    if (keepFrom >= 0)
+        keepFrom += own;
+    all << texts;
+    if (last)
+        all << *last;
+    countRoundTrip(nullptr);
+    for (const QByteArray &text : std::as_const(all)) {
+        if (statementTrace)
+            statementTrace(text);
+        if (mysql_send_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            connection.raiseError();
+    }
+    // Sent: the session is now as the pending texts make it.
+    if (connection.inTransaction()) {
+        session.beginPending = false;
+        session.autocommitOff = true;
+    } else {
+        session.autocommitOff = false;
+    }
+    std::vector<PipelineAnswer> answers;
+    std::optional<EDatabaseError> first;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const bool callers = last && i == all.size() - 1;
+        if (mysql_read_query_result(mysql) != 0) {
+            g_lastStatement = all[i];   // the error names its own statement's table
+            try {
+                connection.raiseError();
+            } catch (const EDatabaseError &e) {
+                if (e.isConnectionLost() || (callers && !first))
+                    throw;
+                if (!first)
+                    first = e;
+            }
+            continue;
+        }
+        if (callers && !first)
+            break;
+        if (kept && keepFrom >= 0 && i >= keepFrom) {
+            MYSQL_RES *result = mysql_store_result(mysql);
+            if (!result && mysql_field_count(mysql) != 0) {
+                g_lastStatement = all[i];
+                try {
+                    connection.raiseError();
+                } catch (const EDatabaseError &e) {
+                    if (e.isConnectionLost())
+                        throw;
+                    if (!first)
+                        first = e;
+                }
+            }
+            if (result)
+                kept->append(result);
+            checkStillInTransaction(connection);
+            continue;
+        }
+        const PipelineAnswer answer = drainAnswer(mysql);
+        if (i >= own) {
+            // (Before its opening's answer the unit holds no transaction.)
+            checkStillInTransaction(connection);
+            if (!callers)
+                answers.push_back(answer);
+        }
+    }
+    if (first)
+        throw *first;
+    return answers;
+}
 
 // A cluster node that is not in step with its cluster is no place for
 // work; a server without wsrep (or another make) is.
@@ -312,6 +472,7 @@ void TKxConnection::open()
     m_mysql = mysql;
     m_lost = false;
     m_inTransaction = false;
+    g_session.remove(this);
     m_lastUse.start();
     setProperty(CausalProperty, false); // a new session reads as usual
     try {
@@ -360,20 +521,24 @@ void TKxConnection::close()
 {
     if (!m_mysql)
         return;
+    dropReadAhead(this);   // answers kept ahead go before their handle
     mysql_close(m_mysql);
     m_mysql = nullptr;
     m_inTransaction = false;
+    g_session.remove(this);
     emit disconnected();
 }
 
 void TKxConnection::forgetHandle()
 {
     // The link is gone: free the handle without talking to the server.
+    dropReadAhead(this);
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
     m_lost = true;
+    g_session.remove(this);
 }
 
 void TKxConnection::ensureOpen()
@@ -447,8 +612,34 @@ void TKxConnection::readyLink()
 void TKxConnection::sendQuery(const QByteArray &sql)
 {
     g_lastStatement = sql;
+    // Answers kept ahead serve only until anything else is sent.
+    dropReadAhead(this);
+    if (m_inTransaction && g_session.value(this).beginPending) {
+        // The unit's opening goes with its first statement. A link that
+        // turns out dead takes nothing of the unit with it (the server
+        // rolls back what it had): the unit starts over on a new link.
+        try {
+            readyLink();
+            m_lastUse.restart();
+            sendPipeline(*this, {}, &sql);
+        } catch (const EDatabaseError &e) {
+            if (!e.isConnectionLost() || m_mysql)
+                throw;
+            m_inTransaction = false;
+            open();
+            m_inTransaction = true;
+            g_session[this].beginPending = true;
+            m_lastUse.restart();
+            sendPipeline(*this, {}, &sql);
+        }
+        return;
+    }
     readyLink();
     m_lastUse.restart();
+    if (!m_inTransaction && g_session.value(this).autocommitOff) {
+        sendPipeline(*this, {}, &sql);
+        return;
+    }
     countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
@@ -494,13 +685,39 @@ void TKxConnection::readResults()
 
 quint64 TKxConnection::execBatch(const QStringList &statements)
 {
+    QList<QByteArray> texts;
+    for (const QString &statement : statements)
+        if (!statement.trimmed().isEmpty())
+            texts << statement.toUtf8();
     quint64 firstId = 0;
-    for (const QString &statement : statements) {
-        if (statement.trimmed().isEmpty())
-            continue;
-        exec(statement);
+    if (!m_inTransaction || texts.size() < 2) {
+        for (const QByteArray &text : std::as_const(texts)) {
+            exec(text);
+            if (firstId == 0)
+                firstId = m_lastInsertId;
+        }
+        return firstId;
+    }
+    // Inside a unit the statements go in one sending (see sendPipeline):
+    // the session's autocommit is off, so a statement that follows a
+    // refused one stays in the unit's transaction, which the refusal
+    // rolls back.
+    g_lastStatement = texts.constFirst();
+    dropReadAhead(this);
+    if (g_session.value(this).beginPending) {
+        exec(texts.takeFirst());
+        firstId = m_lastInsertId;
+    }
+    readyLink();
+    m_lastUse.restart();
+    const std::vector<PipelineAnswer> answers = sendPipeline(*this, texts, nullptr);
+    m_affectedRows = answers.empty() ? 0 : answers.back().affectedRows;
+    m_lastInsertId = 0;
+    for (const PipelineAnswer &answer : answers) {
+        if (answer.insertId != 0)
+            m_lastInsertId = answer.insertId;
         if (firstId == 0)
-            firstId = m_lastInsertId;
+            firstId = answer.insertId;
     }
     return firstId;
 }
@@ -523,22 +740,15 @@ void TKxConnection::startTransaction()
 {
     if (m_inTransaction)
         throw EProgramError(QStringLiteral("Transaksi sudah berjalan"));
-    // A stale link is repaired before the transaction, never inside it:
-    // a lost one reconnects, one idle past the threshold is pinged first
-    // (sendQuery), a busy one costs no ping.
+    // A link known lost is repaired before the transaction. Nothing is
+    // sent yet: the opening travels with the unit's first statement
+    // (sendQuery), and a link found dead then is replaced, as nothing of
+    // the unit was kept; so an idle link costs no ping here either.
     if (m_lost || !m_mysql)
         ensureOpen();
-    try {
-        readCausallyAfterConflict(*this);
-        exec(QByteArrayLiteral("START TRANSACTION"));
-    } catch (const EDatabaseError &e) {
-        // A busy link the server dropped meanwhile: nothing of the
-        // transaction was sent, so the next try runs on a new link.
-        if (!e.isConnectionLost())
-            throw;
-        exec(QByteArrayLiteral("START TRANSACTION"));
-    }
+    readCausallyAfterConflict(*this);
     m_inTransaction = true;
+    g_session[this].beginPending = true;
     g_joined.remove(this);
     setDoomed(*this, false);
 }
@@ -547,6 +757,14 @@ void TKxConnection::commit()
 {
     if (!m_inTransaction)
         return;
+    dropReadAhead(this);
+    if (g_session.value(this).beginPending) {
+        // The unit sent nothing: there is nothing to commit.
+        g_session[this].beginPending = false;
+        m_inTransaction = false;
+        conflictStreak = 0;
+        return;
+    }
     if (!m_mysql || m_lost) {
         // Lost before COMMIT was sent: the server has rolled back.
         m_inTransaction = false;
@@ -595,6 +813,11 @@ void TKxConnection::rollback() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    dropReadAhead(this);
+    if (g_session.contains(this) && g_session[this].beginPending) {
+        g_session[this].beginPending = false;   // nothing was sent
+        return;
+    }
     if (m_mysql && !m_lost && (countRoundTrip(nullptr), mysql_rollback(m_mysql)) != 0) {
         // The server did not confirm: it may still hold the half-done
         // work. Closing the session discards it for sure.
@@ -684,6 +907,79 @@ void TKxSavepoint::release()
     // Nothing is sent: the next savepoint of the name replaces this one,
     // and the commit ends them all. A round trip fewer per part.
     m_done = true;
+}
+
+quint64 SendAhead(TKxConnection &tx, const QStringList &writes, const QStringList &reads)
+{
+    if (!tx.inTransaction())
+        return tx.execBatch(writes);
+    QList<QByteArray> texts;
+    for (const QString &write : writes)
+        if (!write.trimmed().isEmpty())
+            texts << write.toUtf8();
+    const qsizetype firstRead = texts.size();
+    for (const QString &read : reads)
+        if (!read.trimmed().isEmpty())
+            texts << read.toUtf8();
+    if (texts.isEmpty())
+        return 0;
+    g_lastStatement = texts.constFirst();
+    dropReadAhead(&tx);
+    if (doomed(tx))
+        throw EDatabaseError(ER_LOCK_DEADLOCK, QStringLiteral("Deadlock found when trying to get lock; "
+                                                              "try restarting transaction"), QStringLiteral("40001"));
+    if (!tx.handle() || tx.lostConnection())
+        throw EDatabaseError(CR_SERVER_LOST, QStringLiteral("Koneksi ke database terputus di tengah transaksi"));
+    const bool opening = g_session.value(&tx).beginPending;
+    QList<MYSQL_RES *> kept;
+    std::vector<PipelineAnswer> answers;
+    const auto send = [&] {
+        try {
+            answers = sendPipeline(tx, texts, nullptr, firstRead, &kept);
+        } catch (...) {
+            for (MYSQL_RES *result : std::as_const(kept))
+                mysql_free_result(result);
+            kept.clear();
+            throw;
+        }
+    };
+    try {
+        send();
+    } catch (const EDatabaseError &e) {
+        // The unit's opening went with these: a dead link kept nothing of
+        // the unit, which starts over on a new one (as sendQuery does).
+        if (!opening || !e.isConnectionLost() || tx.handle())
+            throw;
+        const JoinedGuards joined = g_joined.value(&tx);   // guards that joined the unit stay joined
+        tx.open();
+        tx.startTransaction();
+        if (joined.open > 0)
+            g_joined[&tx] = joined;
+        send();
+    }
+    quint64 firstId = 0;
+    for (const PipelineAnswer &answer : answers)
+        if (firstId == 0)
+            firstId = answer.insertId;
+    QList<QPair<QByteArray, MYSQL_RES *>> &ahead = g_ahead[&tx];
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        ahead.append({texts[firstRead + i], kept[i]});
+    return firstId;
+}
+
+void *TakeReadAhead(TKxConnection *connection, const QByteArray &sql)
+{
+    const auto kept = g_ahead.find(connection);
+    if (kept == g_ahead.end())
+        return nullptr;
+    for (qsizetype i = 0; i < kept->size(); ++i) {
+        if ((*kept)[i].first == sql) {
+            MYSQL_RES *result = (*kept)[i].second;
+            kept->removeAt(i);
+            return result;
+        }
+    }
+    return nullptr;
 }
 
 quint64 RoundTripsSent()

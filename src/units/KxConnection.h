@@ -44,10 +44,10 @@ QString StrictSqlMode(const QString &serverMode);
 // The client library's own reconnect is off: a connection lost inside a
 // transaction fails the statement and the whole transaction, never
 // continues in autocommit. Outside a transaction the next statement
-// reconnects first ("between actions"), and a link that was idle for a
-// while is pinged before the statement is sent, so that a write never
-// meets a link the server dropped after its wait_timeout. A connection
-// lost during COMMIT raises ECommitUnknown: the save may have been stored.
+// reconnects first ("between actions"), and a link idle for a while is
+// pinged first; a unit's opening travels with its first statement, and a
+// dead link found then is replaced, the unit having kept nothing there.
+// A connection lost during COMMIT raises ECommitUnknown: it may be stored.
 //
 // Each session reads text as UTF-8, runs at read committed and in a
 // strict sql_mode (StrictSqlMode). Only a connection that asks for it
@@ -91,16 +91,16 @@ public:
     void exec(const QString &sql);
     void exec(const QByteArray &sql);
     void exec(const char *sql) { exec(QByteArray(sql)); }
-    // Runs a save's statements one at a time, in order, and returns the
-    // first id an insert among them produced (0 when none did): a header
-    // row's key for the lines that follow it. The connection refuses
-    // several statements in one text, and a batch never goes as one: a
-    // Galera node that aborts the transaction in the middle of such a text
-    // (a conflict with another node's write) runs the text's remaining
-    // statements in autocommit and stores them alone; sent one by one, the
-    // next statement answers 1213 and the whole unit of work runs again.
-    // The first refusal is raised as exec raises it and the statements
-    // after it are not run.
+    // Runs a save's statements in order and returns the first id an insert
+    // among them produced (0 when none did): a header row's key for the
+    // lines that follow it. Each statement is a text of its own (a Galera
+    // node that aborts a transaction inside a text of several runs the rest
+    // of that text in autocommit); inside a unit of work they are sent in
+    // one round trip, the answers read after, with the session's autocommit
+    // off, so a statement after a refused or aborted one stays in a
+    // transaction that the unit rolls back. The first refusal is raised
+    // once every answer is read; outside a unit they run one at a time and
+    // the statements after a refusal are not run.
     quint64 execBatch(const QStringList &statements);
     quint64 affectedRows() const { return m_affectedRows; }
     quint64 lastInsertId() const { return m_lastInsertId; }

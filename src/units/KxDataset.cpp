@@ -8,6 +8,7 @@
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/ReadAhead.h"
 #include "units/SqlLiterals.h"
 
 #include <mysql.h>
@@ -16,6 +17,9 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -105,7 +109,40 @@ unsigned char foldAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// Case-insensitive (ASCII letters) Boyer-Moore-Horspool search.
+// Where the text after the first `count` separators ('|') begins: sixteen
+// bytes at a time where SSE2 is there (a value deep in a row is found as
+// fast as one at its start).
+std::size_t afterSeparators(const char *text, std::size_t size, int count)
+{
+    std::size_t pos = 0;
+    if (count <= 0)
+        return 0;
+#if defined(__SSE2__)
+    const __m128i bar = _mm_set1_epi8('|');
+    for (; pos + 16 <= size; pos += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos)), bar)));
+        const int found = __builtin_popcount(mask);
+        if (found < count) {
+            count -= found;
+            continue;
+        }
+        while (--count > 0)
+            mask &= mask - 1;
+        return pos + unsigned(__builtin_ctz(mask)) + 1;
+    }
+#endif
+    for (; pos < size; ++pos)
+        if (text[pos] == '|' && --count == 0)
+            return pos + 1;
+    return size;
+}
+
+// Case-insensitive (ASCII letters) search of an upper-case pattern. Where
+// SSE2 is there (every x86-64), sixteen places are tried at once by the
+// pattern's first and last byte, either case (a letter's two cases differ
+// only in bit 0x20), and only those places are compared in full; else
+// Boyer-Moore-Horspool.
 class FoldedSearcher
 {
 public:
@@ -130,8 +167,31 @@ public:
         if (n < m)
             return false;
         const auto *t = reinterpret_cast<const unsigned char *>(text.data());
-        const auto *p = reinterpret_cast<const unsigned char *>(m_pattern.constData());
         std::size_t pos = 0;
+#if defined(__SSE2__)
+        const auto caseBit = [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? 0x20 : 0); };
+        const auto first = static_cast<unsigned char>(m_pattern[0]);
+        const auto last = static_cast<unsigned char>(m_pattern[qsizetype(m - 1)]);
+        const __m128i firstBit = _mm_set1_epi8(caseBit(first));
+        const __m128i lastBit = _mm_set1_epi8(caseBit(last));
+        const __m128i firstWanted = _mm_set1_epi8(char(first | caseBit(first)));
+        const __m128i lastWanted = _mm_set1_epi8(char(last | caseBit(last)));
+        for (; pos + m - 1 + 16 <= n; pos += 16) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + pos)), firstBit);
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + pos + m - 1)), lastBit);
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstWanted), _mm_cmpeq_epi8(b, lastWanted))));
+            while (mask != 0) {
+                if (matchesAt(t + pos + unsigned(__builtin_ctz(mask))))
+                    return true;
+                mask &= mask - 1;
+            }
+        }
+        for (; pos + m <= n; ++pos)
+            if (matchesAt(t + pos))
+                return true;
+        return false;
+#else
+        const auto *p = reinterpret_cast<const unsigned char *>(m_pattern.constData());
         while (pos + m <= n) {
             std::size_t j = m;
             while (j > 0 && foldAscii(t[pos + j - 1]) == p[j - 1])
@@ -141,13 +201,22 @@ public:
             pos += m_skip[t[pos + m - 1]];
         }
         return false;
+#endif
     }
 
 private:
+    bool matchesAt(const unsigned char *at) const
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(m_pattern.constData());
+        for (qsizetype j = 0; j < m_pattern.size(); ++j)
+            if (foldAscii(at[j]) != p[j])
+                return false;
+        return true;
+    }
+
     QByteArray m_pattern;
     std::array<std::size_t, 256> m_skip{};
 };
-
 
 // Parameter names of a statement: ":name" outside quotes and comments.
 QStringList findParams(const QString &sql, QChar marker)
@@ -282,7 +351,19 @@ void TKxDataset::open()
         return;
     emit aboutToReset();
     resetRows();
-    m_connection->sendQuery(statement.toUtf8());
+    const QByteArray text = statement.toUtf8();
+    // A unit that sent this read ahead has its answer already.
+    if (auto *ahead = static_cast<MYSQL_RES *>(TakeReadAhead(m_connection, text))) {
+        readResult(ahead);   // rows held in memory: nothing can fail midway
+        m_state = Browse;
+        rebuildView();
+        setCurrent(m_view.empty() ? -1 : 0, false);
+        emit dataReset();
+        emit stateChanged(m_state);
+        emit currentChanged(m_current);
+        return;
+    }
+    m_connection->sendQuery(text);
     MYSQL *mysql = m_connection->handle();
     MYSQL_RES *result = mysql_use_result(mysql);
     if (!result) {
@@ -373,11 +454,27 @@ void TKxDataset::readResult(void *resultPtr)
         m_connection->raiseError();
     }
     mysql_free_result(result);
+
+    // The last chunk is cut to what it holds (a page of a few dozen rows
+    // would otherwise keep most of a chunk empty), and the row list to its
+    // length; rows added later go to a new chunk.
+    m_rows.shrink_to_fit();
+    if (m_chunks.empty() || m_chunkUsed == m_chunkSize)
+        return;
+    const char *old = m_chunks.back().get();
+    std::unique_ptr<char[]> exact(new char[m_chunkUsed]);
+    std::memcpy(exact.get(), old, m_chunkUsed);
+    for (auto row = m_rows.rbegin(); row != m_rows.rend() && row->block >= old && row->block < old + m_chunkSize; ++row)
+        row->block = exact.get() + (row->block - old);
+    m_allocated -= qint64(m_chunkSize - m_chunkUsed);
+    m_chunks.back() = std::move(exact);
+    m_chunkSize = m_chunkUsed;
 }
+
 
 char *TKxDataset::allocate(std::size_t bytes)
 {
-    bytes = (bytes + 7) & ~std::size_t(7);
+    // Blocks are read byte-wise (memcpy), so they need no alignment.
     if (m_chunks.empty() || m_chunkUsed + bytes > m_chunkSize) {
         const std::size_t next = m_chunks.empty() ? FirstChunkBytes : std::min(m_chunkSize * 2, MaxChunkBytes);
         const std::size_t size = std::max(next, bytes);
@@ -395,17 +492,31 @@ TKxDataset::Row TKxDataset::storeRow(const char *const *values, const unsigned l
 {
     const std::size_t columns = m_fields.size();
     std::size_t textBytes = 0;
-    for (std::size_t c = 0; c < columns; ++c)
+    bool shortValues = true;
+    bool separated = true;
+    for (std::size_t c = 0; c < columns; ++c) {
         textBytes += lengths[c] + 1;
-    // Offsets of two bytes serve most rows; rows with large values get four.
-    const std::size_t width = textBytes <= 0xffff ? 2 : 4;
+        shortValues = shortValues && lengths[c] <= 0xff;
+        separated = separated && (lengths[c] == 0 || !std::memchr(values[c], '|', lengths[c]));
+    }
+    // Most rows have no '|' in their values: the separators themselves
+    // tell where each value ends, and only the row text's length is kept
+    // (two bytes), so a row costs little more than its values. Other rows
+    // with short values keep a byte per value giving its length; longer
+    // rows an end offset of two or four bytes per value.
+    const std::size_t width = textBytes > 0xffff ? 4 : (separated ? 0 : (shortValues ? 1 : 2));
     const std::size_t nulls = std::size_t(nullBytes());
-    char *block = allocate(1 + nulls + columns * width + textBytes);
+    const std::size_t index = width == 0 ? 2 : (width == 1 ? 2 + columns : columns * width);
+    char *block = allocate(1 + nulls + index + textBytes);
     block[0] = char(width);
     auto *nullBits = reinterpret_cast<quint8 *>(block + 1);
     char *ends = block + 1 + nulls;
-    char *text = ends + columns * width;
+    char *text = ends + index;
     std::memset(nullBits, 0, nulls);
+    if (width <= 1) {
+        const quint16 total = quint16(textBytes);
+        std::memcpy(ends, &total, 2);
+    }
     quint32 pos = 0;
     for (std::size_t c = 0; c < columns; ++c) {
         if (!values[c])
@@ -413,10 +524,12 @@ TKxDataset::Row TKxDataset::storeRow(const char *const *values, const unsigned l
         else if (lengths[c] > 0)
             std::memcpy(text + pos, values[c], lengths[c]);
         pos += quint32(lengths[c]);
-        if (width == 2) {
+        if (width == 1) {
+            ends[2 + c] = char(quint8(lengths[c]));
+        } else if (width == 2) {
             const quint16 end = quint16(pos);
             std::memcpy(ends + c * 2, &end, 2);
-        } else {
+        } else if (width == 4) {
             std::memcpy(ends + c * 4, &pos, 4);
         }
         text[pos++] = '|';
@@ -439,7 +552,9 @@ quint32 TKxDataset::endOf(const char *block, int column) const
 
 const char *TKxDataset::textOf(const char *block) const
 {
-    return block + 1 + nullBytes() + fieldCount() * int(block[0]);
+    const int columns = fieldCount();
+    const int index = block[0] == 0 ? 2 : (block[0] == 1 ? 2 + columns : columns * int(block[0]));
+    return block + 1 + nullBytes() + index;
 }
 
 bool TKxDataset::nullIn(const char *block, int column) const
@@ -449,6 +564,21 @@ bool TKxDataset::nullIn(const char *block, int column) const
 
 std::string_view TKxDataset::valueIn(const char *block, int column) const
 {
+    if (block[0] == 0) {
+        const char *text = textOf(block);
+        quint16 total;
+        std::memcpy(&total, block + 1 + nullBytes(), 2);
+        const char *start = text + afterSeparators(text, total, column);
+        const char *stop = static_cast<const char *>(std::memchr(start, '|', std::size_t(text + total - start)));
+        return std::string_view(start, std::size_t(stop - start));
+    }
+    if (block[0] == 1) {
+        const auto *lengths = reinterpret_cast<const quint8 *>(block + 1 + nullBytes() + 2);
+        quint32 start = quint32(column);
+        for (int c = 0; c < column; ++c)
+            start += lengths[c];
+        return std::string_view(textOf(block) + start, lengths[column]);
+    }
     const quint32 start = column == 0 ? 0 : endOf(block, column - 1) + 1;
     return std::string_view(textOf(block) + start, endOf(block, column) - start);
 }
@@ -457,6 +587,11 @@ std::string_view TKxDataset::rowTextIn(const char *block) const
 {
     if (fieldCount() == 0)
         return std::string_view();
+    if (block[0] <= 1) {
+        quint16 total;
+        std::memcpy(&total, block + 1 + nullBytes(), 2);
+        return std::string_view(textOf(block), total);
+    }
     return std::string_view(textOf(block), endOf(block, fieldCount() - 1) + 1);
 }
 
@@ -1040,9 +1175,13 @@ void TKxDataset::applySort()
     }
     // Text: each value folded to upper case once into one buffer, then
     // compared with memcmp.
+    // Each value is found once (finding it walks the row's separators).
+    std::vector<std::string_view> raws(m_rows.size());
     std::size_t total = 0;
-    for (int r : m_order)
-        total += rawOf(r).size();
+    for (int r : m_order) {
+        raws[std::size_t(r)] = rawOf(r);
+        total += raws[std::size_t(r)].size();
+    }
     std::string folded;
     folded.resize(total);
     struct TextKey { quint32 offset; quint32 length; bool null; };
@@ -1051,7 +1190,7 @@ void TKxDataset::applySort()
     for (int r : m_order) {
         TextKey &k = keys[std::size_t(r)];
         k.null = isNullRow(r);
-        const std::string_view raw = rawOf(r);
+        const std::string_view raw = raws[std::size_t(r)];
         k.offset = quint32(pos);
         k.length = quint32(raw.size());
         for (char c : raw)

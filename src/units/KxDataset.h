@@ -250,9 +250,9 @@ signals:
     void fieldChanged(int column);
 
 private:
-    // One row in the arena: a byte giving the width of the offsets (2 or
-    // 4), the null bitmap, the end offset of each value, then the values
-    // each followed by '|'. A deleted row has no block.
+    // One row in the arena: the index's kind (0: the row text's length in 2 bytes, values found by their
+    // separators; 1: that and each value's length in a byte; 2 or 4: each value's end offset), the null
+    // bitmap, the index, then the values each followed by '|'. A deleted row has no block.
     struct Row
     {
         const char *block = nullptr;

@@ -26,6 +26,7 @@
 //  1, 1 lost at the stock take of 25 March: 8 left) and 2 "Koper" (5).
 
 #include "TestDatabase.h"
+#include "reports/lap/LapCatalogue.h"
 #include "schema/SchemaSetup.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
@@ -33,6 +34,9 @@
 #include <QDate>
 #include <QtTest>
 #include <memory>
+
+// The form kind in the tests' data tables.
+Q_DECLARE_METATYPE(TLapForm)
 
 inline const QDate LapFrom(2025, 3, 1);
 inline const QDate LapTo(2025, 3, 31);

@@ -50,7 +50,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-Q_DECLARE_METATYPE(TLapForm)
 
 namespace {
 

@@ -33,7 +33,6 @@
 #include <QSet>
 
 Q_DECLARE_METATYPE(TLapInput)
-Q_DECLARE_METATYPE(TLapForm)
 
 namespace {
 

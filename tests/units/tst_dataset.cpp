@@ -19,6 +19,8 @@ private slots:
     void keywordFilter_data();
     void keywordFilter();
     void keywordFilterOffKeepsEveryRowAndFilterFunction();
+    void longValuesReadSortAndSearch_data();
+    void longValuesReadSortAndSearch();
     void sortToggle();
     void sortNumericAndNulls();
     void editPostWritesOnlyChangedColumns();
@@ -104,6 +106,50 @@ void DatasetTest::keywordFilter()
     ds->setFiltered(!keyword.isEmpty());
     ds->setFilterKeyword(keyword);
     QCOMPARE(ds->recordCount(), rows);
+}
+
+void DatasetTest::longValuesReadSortAndSearch_data()
+{
+    // Rows are held in several shapes by their values' lengths: a value
+    // longer than 255 bytes, and a row longer than 65535 bytes, next to
+    // the short rows.
+    QTest::addColumn<int>("length");
+    QTest::newRow("300 bytes") << 300;
+    QTest::newRow("65500 bytes") << 65500;
+}
+
+void DatasetTest::longValuesReadSortAndSearch()
+{
+    QFETCH(int, length);
+    m_db->exec(QString("insert into peserta (idpeserta, nama, kota, saldo, tgllahir, catatan) values "
+                       "(5, 'Zainal Arifin', 'Garut', 75, '1970-01-02', concat('Mulai ', repeat('x', %1), ' Akhir|Jarum'))")
+                   .arg(length));
+    auto ds = KxDB->OpenReadOnlyQuery("select idpeserta, catatan, nama, kota, saldo, tgllahir from peserta order by idpeserta");
+    QVERIFY(ds->locate("idpeserta", 5));
+    QCOMPARE(ds->text("catatan"), QString("Mulai ") + QString(length, QLatin1Char('x')) + QString(" Akhir|Jarum"));
+    QCOMPARE(ds->text("nama"), QString("Zainal Arifin"));
+    QCOMPARE(ds->text("kota"), QString("Garut"));
+    QCOMPARE(ds->asDecimal("saldo"), Decimal(75));
+    QCOMPARE(ds->asDateTime("tgllahir").date(), QDate(1970, 1, 2));
+    QVERIFY(ds->locate("idpeserta", 2));
+    QCOMPARE(ds->text("catatan"), QString("ab|cd"));
+    QCOMPARE(ds->text("nama"), QString("Siti Aminah"));
+    // The search finds a keyword at the start, in the middle and at the
+    // end of a long row, in either case, and only there.
+    ds->setFiltered(true);
+    for (const char *keyword : {"mulai", "XXXXXXX", "akhir|jarum", "jarum|zainal", "Garut|75", "1970-01-02|"}) {
+        ds->setFilterKeyword(QString::fromLatin1(keyword));
+        QVERIFY2(ds->recordCount() == 1 && ds->asInteger("idpeserta") == 5, keyword);
+    }
+    ds->setFilterKeyword("xxxxy");
+    QCOMPARE(ds->recordCount(), 0);
+    ds->setFiltered(false);
+    ds->sortBy(ds->fieldIndex("nama"), false);
+    ds->first();
+    QCOMPARE(ds->text("nama"), QString("Zainal Arifin"));
+    ds->sortBy(ds->fieldIndex("kota"), true);
+    ds->last();
+    QCOMPARE(ds->text("kota"), QString("Jakarta"));
 }
 
 void DatasetTest::keywordFilterOffKeepsEveryRowAndFilterFunction()

@@ -193,7 +193,9 @@ void DocumentNumbersTest::lateNumberHoldsTheCounterOnlyAtTheEnd()
     QVERIFY(sent.size() >= 4);
     QCOMPARE(sent.last(), QByteArray("COMMIT"));
     QVERIFY2(sent.at(sent.size() - 3).startsWith("insert into nota"), sent.at(sent.size() - 3).constData());
-    QVERIFY2(sent.at(sent.size() - 2).startsWith("update `dok` set `nomor` = 'D00000001'"), sent.at(sent.size() - 2).constData());
+    // The number is made on the server from the counter's new value, in
+    // the same round trip.
+    QVERIFY2(sent.at(sent.size() - 2).startsWith("update `dok` set `nomor` = "), sent.at(sent.size() - 2).constData());
     for (int i = 0; i < sent.size() - 3; ++i)
         QVERIFY2(!sent.at(i).contains("nota") || !sent.at(i).contains("for update"), sent.at(i).constData());
     QCOMPARE(KxDB->GetValue("select nomor from dok", vkText).toString(), QString("D00000001"));

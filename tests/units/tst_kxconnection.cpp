@@ -17,6 +17,7 @@
 #include "TestDatabase.h"
 #include "units/KxDB.h"
 #include "units/StatementTrace.h"
+#include "units/ReadAhead.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,8 @@ private slots:
     void batchAfterALostLink();
     void idleLinkRenewedBeforeWrite();
     void busyTransactionCostsNoPing();
+    void readAheadAnswersOnlyUntilAnotherStatement();
+    void autocommitBackAfterAUnit();
     void lostDuringCommitIsUnknown();
     void failedRollbackClosesSession();
     void lockWaitTriedOnceThenReported();
@@ -171,11 +174,12 @@ void KxConnectionTest::batchOneStatementAtATime()
         firstId = tx.execBatch({"insert into t (n) values (1)", "insert into d values (1, last_insert_id())",
                                 "update t set n = n * 10"});
     });
-    // START TRANSACTION, each statement on its own, COMMIT: no text ever
-    // carries two statements.
-    QCOMPARE(RoundTripsSent() - before, quint64(5));
-    QCOMPARE(sent.size(), 5);
-    QVERIFY(sent[2].contains("insert into d") && !sent[2].contains("update t"));
+    // The unit's opening with its first statement, the other two sent
+    // together, COMMIT: three round trips, and no text ever carries two
+    // statements.
+    QCOMPARE(RoundTripsSent() - before, quint64(3));
+    QCOMPARE(sent, QStringList({"SET autocommit = 0", "START TRANSACTION", "insert into t (n) values (1)",
+                                "insert into d values (1, last_insert_id())", "update t set n = n * 10", "COMMIT"}));
     QCOMPARE(qint64(firstId), KxDB->GetValue("select id from t", vkLargeInt).toLongLong());
     QCOMPARE(KxDB->GetValue("select n from t", vkInteger).toInt(), 10);
     QCOMPARE(KxDB->GetValue("select idt from d", vkInteger).toInt(),
@@ -262,12 +266,64 @@ void KxConnectionTest::busyTransactionCostsNoPing()
     con.exec("insert into t values (1)");
     const quint64 before = RoundTripsSent();
     con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (2)"); });
-    QCOMPARE(RoundTripsSent() - before, quint64(3));   // START TRANSACTION, the insert, COMMIT
+    QCOMPARE(RoundTripsSent() - before, quint64(2));   // the opening with the insert, COMMIT
     // The server drops the busy link: the transaction still starts on a new one.
     auto killer = db.openSecondConnection(TestDatabase::Server::Same);
     killLink(*killer, con);
     con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (3)"); });
     QCOMPARE(rows("t"), 3);
+}
+
+void KxConnectionTest::readAheadAnswersOnlyUntilAnotherStatement()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("readahead");
+    db.exec("create table t (id int primary key)");
+    db.exec("insert into t values (1)");
+    TKxConnection &con = db.connection();
+    con.inTransaction([](TKxConnection &tx) {
+        // The writes and the read after them in one round trip; the read
+        // is answered from what came back.
+        const quint64 before = RoundTripsSent();
+        QCOMPARE(SendAhead(tx, {"insert into t values (2)"}, {"select count(*) from t"}), quint64(0));
+        QCOMPARE(tx.select("select count(*) from t")->valueAt(0, 0).toInt(), 2);
+        QCOMPARE(RoundTripsSent() - before, quint64(1));
+        // Anything sent in between makes the read go again: never an
+        // answer older than the statements before it.
+        SendAhead(tx, {}, {"select count(*) from t"});
+        tx.exec("insert into t values (3)");
+        QCOMPARE(tx.select("select count(*) from t")->valueAt(0, 0).toInt(), 3);
+        // A refused write refuses the sending, its reads kept for nothing.
+        QCOMPARE(codeOf([&] { SendAhead(tx, {"insert into t values (3)"}, {"select count(*) from t"}); }), 1062);
+        QCOMPARE(tx.select("select count(*) from t")->valueAt(0, 0).toInt(), 3);
+    });
+    QCOMPARE(rows("t"), 3);
+}
+
+void KxConnectionTest::autocommitBackAfterAUnit()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("autocommitback");
+    db.exec("create table t (id int primary key)");
+    TKxConnection &con = db.connection();
+    con.inTransaction([](TKxConnection &tx) { tx.exec("insert into t values (1)"); });
+    // Outside a unit each statement is stored at once again: another
+    // session sees it without any COMMIT.
+    con.exec("insert into t values (2)");
+    QCOMPARE(con.select("select @@autocommit")->valueAt(0, 0).toInt(), 1);
+    auto other = db.openSecondConnection(TestDatabase::Server::Same);
+    QCOMPARE(other->select("select count(*) from t")->valueAt(0, 0).toInt(), 2);
+    // A unit that was rolled back leaves nothing, and the next statement
+    // outside one is stored.
+    QCOMPARE(codeOf([&] {
+                 con.inTransaction([](TKxConnection &tx) {
+                     tx.exec("insert into t values (3)");
+                     tx.exec("insert into t values (1)");
+                 });
+             }),
+             1062);
+    con.exec("insert into t values (4)");
+    QCOMPARE(other->select("select group_concat(id order by id) from t")->valueAt(0, 0).toString(), QString("1,2,4"));
 }
 
 void KxConnectionTest::lostDuringCommitIsUnknown()
