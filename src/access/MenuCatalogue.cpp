@@ -77,6 +77,7 @@ std::vector<MenuEntry> build()
         e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
         e(66, "Customer Service", "Impor Peserta", "Impor peserta dari lembar kerja"),
+        e(69, "Pengaturan", "Audit", "Daftar audit: jejak perubahan dokumen, hak dan pengaturan", "", true),
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu indexes (0 to 66) by name: what HasRight and RequireRight are
+// The menu indexes (0 to 69) by name: what HasRight and RequireRight are
 // asked about. MenuCatalogue.cpp describes each (its page and row in the
 // level form, what it protects). Use these names, never bare numbers.
 enum MenuIndex : int {
@@ -69,4 +69,5 @@ enum MenuIndex : int {
     miPindahPaket = 64,         // Pindah paket
     miFeeMarketing = 65,        // Fee marketing
     miImporPeserta = 66,        // Impor peserta dari lembar kerja
+    miAudit = 69,               // Daftar audit (jejak perubahan), riwayat dari baris perintah
 };

@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "admin/AdminScreens.h"
 #include "accounting/AccountingScreens.h"
 #include "departure/DepartureScreens.h"
 #include "documents/DocumentScreens.h"
@@ -32,6 +33,7 @@ void RegisterAllScreens()
     RegisterAccountingScreens();
     RegisterPartnerScreens();
     RegisterImportScreens();
+    RegisterAdminScreens();
 }
 
 QIcon ProgramIcon()

@@ -66,6 +66,7 @@ std::vector<CliCommand> allCommands()
         DocumentCommands(),
         PartnerCommands(),
         ImportCommands(),
+        AuditCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

@@ -1,0 +1,727 @@
+#include "units/AuditTrail.h"
+
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
+#include "units/KxErrors.h"
+#include "units/MasterKeys.h"
+#include "units/SqlLiterals.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSysInfo>
+#include <map>
+#include <mysql.h>
+#include <sodium.h>
+
+namespace {
+
+// The widths of the trail's columns: a value is cut to them before it is
+// hashed, so that what is stored is what was hashed.
+constexpr int TableWidth = 64;
+constexpr int KeyWidth = 100;
+constexpr int ComputerWidth = 64;
+constexpr int NumberWidth = 40;
+constexpr int DuplicateAttempts = 5;
+
+// Columns whose values the trail never writes: the password hashes. A
+// change of one shows as the column with these two words.
+bool secretColumn(const QString &column)
+{
+    return column.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0
+           || column.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+}
+const QString SecretBefore = QStringLiteral("(disembunyikan)");
+const QString SecretAfter = QStringLiteral("(diganti)");
+
+// Columns that only count saves: the trail counts them itself.
+bool countingColumn(const QString &column)
+{
+    return column.compare(QLatin1String("versi"), Qt::CaseInsensitive) == 0;
+}
+
+void requireTransaction(TKxConnection &tx)
+{
+    if (!tx.inTransaction())
+        throw EProgramError(QStringLiteral("Catatan audit hanya ditulis di dalam transaksi penyimpanannya"));
+}
+
+QString computerName()
+{
+    static const QString name = QSysInfo::machineHostName().left(ComputerWidth);
+    return name;
+}
+
+bool isPlainText(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+QString sha256Hex(const QByteArray &bytes)
+{
+    static const int ready = sodium_init();
+    Q_UNUSED(ready);
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       static_cast<unsigned long long>(bytes.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), crypto_hash_sha256_BYTES).toHex());
+}
+
+// A value of a row as the trail writes it: integers as numbers, money,
+// dates and text as exact text, binary data (a picture) by its size and
+// digest.
+TJson fieldValue(const TKxDataset &row, int r, int column)
+{
+    if (row.isNullAt(r, column))
+        return TJson::null();
+    const std::string_view raw = row.rawAt(r, column);
+    const QByteArray bytes(raw.data(), qsizetype(raw.size()));
+    switch (row.field(column).type) {
+    case TKxFieldType::Integer:
+    case TKxFieldType::LargeInt:
+    case TKxFieldType::Boolean: {
+        const QString text = QString::fromLatin1(bytes);
+        try {
+            return TJson::number(text);
+        } catch (const EProgramError &) {
+            return TJson::string(text);
+        }
+    }
+    case TKxFieldType::Blob:
+        if (isPlainText(bytes))
+            return TJson::string(QString::fromUtf8(bytes));
+        return TJson::string(QStringLiteral("(biner %1 byte, sha256 %2)").arg(bytes.size()).arg(sha256Hex(bytes).left(16)));
+    default:
+        return TJson::string(QString::fromUtf8(bytes));
+    }
+}
+
+// Row r of a result as an object, from column `first` on, without the
+// columns named in `without`.
+TJson rowObject(const TKxDataset &rows, int r, int first = 0, const QString &without = QString())
+{
+    TJson object = TJson::object();
+    for (int c = first; c < rows.fieldCount(); ++c) {
+        const QString name = rows.field(c).name;
+        if (countingColumn(name) || (!without.isEmpty() && name.compare(without, Qt::CaseInsensitive) == 0))
+            continue;
+        object.insert(name, fieldValue(rows, r, c));
+    }
+    return object;
+}
+
+QString keyCondition(const QString &column, const QVariant &key)
+{
+    return QStringLiteral("%1 = %2").arg(QuoteIdent(column), SqlLiteral(key));
+}
+
+// The detail lines of a row under their tables' names.
+void addLines(TKxConnection &tx, TJson &state, const QString &keyColumn, const QVariant &key, const QStringList &lineTables)
+{
+    for (const QString &table : lineTables) {
+        // By the leading columns: the parent's key and the line number (or
+        // the line's own id), so that the same lines compare equal.
+        const auto rows = tx.select(QStringLiteral("select * from %1 where %2 order by 1, 2")
+                                        .arg(QuoteIdent(table), keyCondition(keyColumn, key)));
+        TJson lines = TJson::array();
+        for (int r = 0; r < rows->recordCount(); ++r)
+            lines.append(rowObject(*rows, r, 0, keyColumn));
+        state.insert(table, lines);
+    }
+}
+
+bool hasRow(const TJson &state)
+{
+    return state.isObject() && !state.members().empty();
+}
+
+// The text of a member for comparing two states.
+QByteArray memberText(const TJson &value)
+{
+    return value.toText();
+}
+
+const TJson *findMember(const TJson &state, const QString &name)
+{
+    if (!state.isObject())
+        return nullptr;
+    for (const auto &[key, value] : state.members())
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+// A whole state for the trail: the secrets left out.
+TJson wholeState(const TJson &state)
+{
+    TJson out = TJson::object();
+    for (const auto &[name, value] : state.members())
+        if (!secretColumn(name))
+            out.insert(name, value);
+    return out;
+}
+
+// The two objects the trail stores for a change: a new row only after, a
+// deleted one only before, a changed one the differing columns in both.
+std::pair<TJson, TJson> changedParts(const TJson &before, const TJson &after)
+{
+    const bool hadRow = hasRow(before);
+    const bool hasNow = hasRow(after);
+    if (!hadRow && !hasNow)
+        return {TJson::null(), TJson::null()};
+    if (!hadRow)
+        return {TJson::null(), wholeState(after)};
+    if (!hasNow)
+        return {wholeState(before), TJson::null()};
+    TJson was = TJson::object();
+    TJson is = TJson::object();
+    auto put = [&](const QString &name, const TJson *old, const TJson *now) {
+        if (secretColumn(name)) {
+            was.insert(name, TJson::string(SecretBefore));
+            is.insert(name, TJson::string(SecretAfter));
+            return;
+        }
+        was.insert(name, old ? *old : TJson::null());
+        is.insert(name, now ? *now : TJson::null());
+    };
+    for (const auto &[name, value] : after.members()) {
+        const TJson *old = findMember(before, name);
+        if (!old || memberText(*old) != memberText(value))
+            put(name, old, &value);
+    }
+    for (const auto &[name, value] : before.members())
+        if (!findMember(after, name))
+            put(name, &value, nullptr);
+    return {was, is};
+}
+
+QString numberOf(const TAuditEntry &entry)
+{
+    if (!entry.number.isEmpty())
+        return entry.number;
+    for (const TJson *state : {&entry.after, &entry.before})
+        if (const TJson *nomor = findMember(*state, QStringLiteral("nomor")); nomor && !nomor->isNull())
+            return nomor->text();
+    return QString();
+}
+
+// The last row of a document's chain.
+struct THead
+{
+    int seq = 0;
+    QString hash;
+};
+
+THead headFromText(const QString &text)
+{
+    // "urut hash", as the statements below read it.
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return {};
+    return {text.left(space).toInt(), text.mid(space + 1)};
+}
+
+QString headSql(const QString &table, const QString &key)
+{
+    return QStringLiteral("(select concat(a.urut, ' ', a.`hash`) from auditlog a where a.tabel = %1 and a.kunci = %2 "
+                          "order by a.urut desc limit 1)")
+        .arg(QuoteStr(table), QuoteStr(key));
+}
+
+using TDocumentKey = std::pair<QString, QString>;
+
+// The heads of the entries' documents and the server's time, in one round
+// trip.
+QString readHeads(TKxConnection &tx, const std::vector<TAuditEntry> &entries, std::map<TDocumentKey, THead> &heads)
+{
+    QStringList parts;
+    QSet<TDocumentKey> seen;
+    for (const TAuditEntry &entry : entries) {
+        const TDocumentKey document{entry.table.left(TableWidth), entry.key.left(KeyWidth)};
+        if (seen.contains(document))
+            continue;
+        seen.insert(document);
+        parts << QStringLiteral("select %1, %2, %3").arg(QuoteStr(document.first), QuoteStr(document.second), headSql(document.first, document.second));
+    }
+    const auto rows = tx.select(QStringLiteral("select '', '', cast(now() as char) union all %1").arg(parts.join(QStringLiteral(" union all "))));
+    QString now;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        if (r == 0) {
+            now = rows->textAt(r, 2);
+            continue;
+        }
+        if (!rows->isNullAt(r, 2))
+            heads[{rows->textAt(r, 0), rows->textAt(r, 1)}] = headFromText(rows->textAt(r, 2));
+    }
+    return now;
+}
+
+QVariant storedText(const TJson &part)
+{
+    return part.isNull() ? QVariant() : QVariant(QString::fromUtf8(part.toText()));
+}
+
+// The rows of the entries chained onto their documents' heads, inserted in
+// one statement.
+void insertRows(TKxConnection &tx, const std::vector<TAuditEntry> &entries, const QString &now,
+                std::map<TDocumentKey, THead> heads)
+{
+    QStringList values;
+    for (const TAuditEntry &entry : entries) {
+        const auto [before, after] = changedParts(entry.before, entry.after);
+        if (before.isNull() && after.isNull() && entry.action == aaHapus)
+            continue;
+        TAuditRowContent row;
+        row.table = entry.table.left(TableWidth);
+        row.key = entry.key.left(KeyWidth);
+        THead &head = heads[{row.table, row.key}];
+        row.seq = head.seq + 1;
+        row.time = now;
+        row.userId = CurrentUser.userId;
+        row.computer = computerName();
+        row.action = AuditActionName(entry.action);
+        row.number = numberOf(entry).left(NumberWidth);
+        row.before = storedText(before);
+        row.after = storedText(after);
+        const QString hash = AuditRowDigest(row, head.hash);
+        // Joined, not filled in by arg(): a value may itself hold "%1".
+        const QStringList literals{QuoteStr(row.table), QuoteStr(row.key), QString::number(row.seq), QuoteStr(row.time),
+                                   QString::number(row.userId), QuoteStr(row.computer), QuoteStr(row.action),
+                                   QuoteStr(row.number), SqlLiteral(row.before), SqlLiteral(row.after), QuoteStr(hash)};
+        values << QLatin1Char('(') + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
+        head = {row.seq, hash};
+    }
+    if (values.isEmpty())
+        return;
+    tx.exec(QStringLiteral("insert into auditlog (tabel, kunci, urut, waktu, iduser, komputer, aksi, nomor, sebelum, sesudah, `hash`) "
+                           "values %1")
+                .arg(values.join(QStringLiteral(", "))));
+    if (auto hook = AuditTrailHooks().afterWrite)
+        hook(tx);
+}
+
+// Two saves of one document that were not held apart by a lock on the
+// document itself (a setting, the database) meet on the chain's key: the
+// second reads the head again and chains onto the first.
+void writeEntries(TKxConnection &tx, const std::vector<TAuditEntry> &entries, const QString *knownNow,
+                  const std::map<TDocumentKey, THead> *knownHeads)
+{
+    for (int attempt = 1;; ++attempt) {
+        std::map<TDocumentKey, THead> heads;
+        QString now;
+        if (attempt == 1 && knownNow) {
+            now = *knownNow;
+            heads = *knownHeads;
+        } else {
+            now = readHeads(tx, entries, heads);
+        }
+        try {
+            insertRows(tx, entries, now, heads);
+            return;
+        } catch (const EDatabaseError &e) {
+            if (!IsDuplicatePrimaryKey(e) || attempt >= DuplicateAttempts)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+QString AuditActionName(TAuditAction action)
+{
+    return AuditActionNames().value(int(action));
+}
+
+QStringList AuditActionNames()
+{
+    return {QStringLiteral("tambah"),   QStringLiteral("ubah"),      QStringLiteral("hapus"),
+            QStringLiteral("batal"),    QStringLiteral("urungkan"),  QStringLiteral("posting"),
+            QStringLiteral("cadangkan"), QStringLiteral("pulihkan"), QStringLiteral("kosongkan")};
+}
+
+QString AuditKeyText(const QVariant &key)
+{
+    if (key.isNull())
+        return QString();
+    switch (key.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(key.toLongLong());
+    default:
+        return key.toString();
+    }
+}
+
+void WriteAudit(TKxConnection &tx, const TAuditEntry &entry)
+{
+    WriteAudit(tx, std::vector<TAuditEntry>{entry});
+}
+
+void WriteAudit(TKxConnection &tx, const std::vector<TAuditEntry> &entries)
+{
+    if (entries.empty() || AuditTrailHooks().off)
+        return;
+    requireTransaction(tx);
+    writeEntries(tx, entries, nullptr, nullptr);
+}
+
+TJson AuditRowState(TKxConnection &tx, const QString &table, const QString &keyColumn, const QVariant &key,
+                    const QStringList &lineTables)
+{
+    const auto row = tx.select(QStringLiteral("select * from %1 where %2").arg(QuoteIdent(table), keyCondition(keyColumn, key)));
+    if (row->isEmpty())
+        return TJson::object();
+    TJson state = rowObject(*row, 0);
+    addLines(tx, state, keyColumn, key, lineTables);
+    return state;
+}
+
+std::map<QString, TJson> AuditRowStates(TKxConnection &tx, const QString &table, const QString &keyColumn,
+                                        const QVariantList &keys)
+{
+    std::map<QString, TJson> states;
+    if (keys.isEmpty())
+        return states;
+    QStringList literals;
+    for (const QVariant &key : keys)
+        literals << SqlLiteral(key);
+    const auto rows = tx.select(QStringLiteral("select * from %1 where %2 in (%3)")
+                                    .arg(QuoteIdent(table), QuoteIdent(keyColumn), literals.join(QLatin1Char(','))));
+    const int keyField = rows->requireField(keyColumn);
+    for (int r = 0; r < rows->recordCount(); ++r)
+        states[rows->textAt(r, keyField)] = rowObject(*rows, r);
+    return states;
+}
+
+std::vector<TAuditEntry> AuditRowEntries(TAuditAction action, const QString &table, const std::map<QString, TJson> &before,
+                                         const std::map<QString, TJson> &after)
+{
+    std::vector<TAuditEntry> entries;
+    auto stateOf = [](const std::map<QString, TJson> &states, const QString &key) {
+        const auto found = states.find(key);
+        return found == states.end() ? TJson::object() : found->second;
+    };
+    for (const auto &[key, state] : after)
+        entries.push_back({action, table, key, QString(), stateOf(before, key), state});
+    for (const auto &[key, state] : before)
+        if (!after.count(key))
+            entries.push_back({action, table, key, QString(), state, TJson::object()});
+    return entries;
+}
+
+TJson AuditRowsState(TKxConnection &tx, const QString &sql)
+{
+    const auto rows = tx.select(sql);
+    TJson state = TJson::object();
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QString name = rows->textAt(r, 0);
+        state.insert(name, rows->fieldCount() == 2 ? fieldValue(*rows, r, 1) : rowObject(*rows, r, 1));
+    }
+    return state;
+}
+
+// ---------------------------------------------------------------- TAuditedRow
+
+TAuditedRow::TAuditedRow(TKxConnection &tx, const QString &table, const QString &keyColumn, const QStringList &lineTables)
+    : m_tx(tx)
+    , m_table(table)
+    , m_keyColumn(keyColumn)
+    , m_lines(lineTables)
+{
+}
+
+TAuditedRow &TAuditedRow::before(const QVariant &key)
+{
+    if (!AuditTrailHooks().off)
+        m_before = AuditRowState(m_tx, m_table, m_keyColumn, key, m_lines);
+    return *this;
+}
+
+void TAuditedRow::record(TAuditAction action, const QVariant &key, const QString &number)
+{
+    if (AuditTrailHooks().off)
+        return;
+    requireTransaction(m_tx);
+    TAuditEntry entry{action, m_table, AuditKeyText(key), number, m_before, TJson::object()};
+    if (action == aaHapus) {
+        writeEntries(m_tx, {entry}, nullptr, nullptr);
+        return;
+    }
+    // The row as it is now, the chain's head and the server's time in one
+    // round trip.
+    const TDocumentKey document{entry.table.left(TableWidth), entry.key.left(KeyWidth)};
+    const auto row = m_tx.select(QStringLiteral("select cast(now() as char) audit_now, %1 audit_head, t.* from (select 1) audit_one "
+                                                "left join %2 t on t.%3")
+                                     .arg(headSql(document.first, document.second), QuoteIdent(m_table),
+                                          keyCondition(m_keyColumn, key)));
+    const QString now = row->textAt(0, 0);
+    std::map<TDocumentKey, THead> heads;
+    if (!row->isNullAt(0, 1))
+        heads[document] = headFromText(row->textAt(0, 1));
+    const int keyField = row->fieldIndex(m_keyColumn);
+    if (keyField >= 0 && !row->isNullAt(0, keyField)) {
+        entry.after = rowObject(*row, 0, 2);
+        addLines(m_tx, entry.after, m_keyColumn, key, m_lines);
+    }
+    writeEntries(m_tx, {entry}, &now, &heads);
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+const QString RecordColumns = QStringLiteral(
+    "a.tabel, a.kunci, a.urut, cast(a.waktu as char) waktu, a.iduser, ifnull(u.uname, concat('#', a.iduser)) uname, "
+    "a.komputer, a.aksi, a.nomor, a.sebelum, a.sesudah, a.`hash`");
+
+TJson storedJson(const TKxDataset &rows, int r, int column)
+{
+    if (rows.isNullAt(r, column))
+        return TJson::null();
+    try {
+        return TJson::parse(rows.textAt(r, column).toUtf8());
+    } catch (const EValidation &) {
+        // A row changed by hand into something else: shown as it is.
+        return TJson::string(rows.textAt(r, column));
+    }
+}
+
+std::vector<TAuditRecord> recordsOf(const TKxDataset &rows)
+{
+    std::vector<TAuditRecord> list;
+    list.reserve(std::size_t(rows.recordCount()));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        TAuditRecord record;
+        record.table = rows.textAt(r, 0);
+        record.key = rows.textAt(r, 1);
+        record.seq = rows.valueAt(r, 2).toInt();
+        record.time = QDateTime::fromString(rows.textAt(r, 3), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        record.userId = rows.valueAt(r, 4).toInt();
+        record.userName = rows.textAt(r, 5);
+        record.computer = rows.textAt(r, 6);
+        record.action = rows.textAt(r, 7);
+        record.number = rows.textAt(r, 8);
+        record.before = storedJson(rows, r, 9);
+        record.after = storedJson(rows, r, 10);
+        record.hash = rows.textAt(r, 11);
+        list.push_back(record);
+    }
+    return list;
+}
+
+QString filterCondition(const TAuditFilter &filter)
+{
+    QString where = QStringLiteral("true");
+    if (filter.from.isValid())
+        where += QStringLiteral(" and a.waktu >= %1").arg(QuoteStr(filter.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
+    if (filter.to.isValid())
+        where += QStringLiteral(" and a.waktu <= %1").arg(QuoteStr(filter.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))));
+    if (!filter.userId.isNull())
+        where += QStringLiteral(" and a.iduser = %1").arg(filter.userId.toLongLong());
+    if (!filter.table.trimmed().isEmpty())
+        where += QStringLiteral(" and a.tabel = %1").arg(QuoteStr(filter.table.trimmed()));
+    if (!filter.action.trimmed().isEmpty())
+        where += QStringLiteral(" and a.aksi = %1").arg(QuoteStr(filter.action.trimmed()));
+    return where;
+}
+
+} // namespace
+
+std::vector<TAuditRecord> LoadAuditHistory(TKxConnection &connection, const QString &table, const QString &key)
+{
+    const auto rows = connection.select(QStringLiteral("select %1 from auditlog a left join user u on u.iduser = a.iduser "
+                                                       "where a.tabel = %2 and a.kunci = %3 order by a.urut")
+                                            .arg(RecordColumns, QuoteStr(table), QuoteStr(key)));
+    return recordsOf(*rows);
+}
+
+QString AuditListSql(const TAuditFilter &filter)
+{
+    return QStringLiteral("select a.waktu, a.iduser, ifnull(u.uname, concat('#', a.iduser)) uname, a.komputer, a.aksi, a.tabel, "
+                          "a.kunci, a.urut, a.nomor, a.sebelum, a.sesudah from auditlog a left join user u on u.iduser = a.iduser "
+                          "where %1 order by a.waktu desc, a.tabel, a.kunci, a.urut desc")
+        .arg(filterCondition(filter));
+}
+
+std::vector<TAuditRecord> LoadAuditList(TKxConnection &connection, const TAuditFilter &filter)
+{
+    const auto rows = connection.select(QStringLiteral("select %1 from auditlog a left join user u on u.iduser = a.iduser "
+                                                       "where %2 order by a.waktu, a.tabel, a.kunci, a.urut")
+                                            .arg(RecordColumns, filterCondition(filter)));
+    return recordsOf(*rows);
+}
+
+QStringList AuditTables(TKxConnection &connection)
+{
+    // One step down the key per table, never a scan of the rows.
+    QStringList tables;
+    QString after;
+    for (;;) {
+        const auto row = connection.select(
+            QStringLiteral("select tabel from auditlog where tabel > %1 order by tabel limit 1").arg(QuoteStr(after)));
+        if (row->isEmpty())
+            return tables;
+        after = row->textAt(0, 0);
+        tables << after;
+    }
+}
+
+QString AuditValueText(const TJson &value)
+{
+    switch (value.type()) {
+    case TJson::Null:
+        return QString();
+    case TJson::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case TJson::Number:
+    case TJson::String:
+        return value.text();
+    case TJson::Array: {
+        QStringList lines;
+        for (const TJson &item : value.items())
+            lines << AuditValueText(item);
+        return lines.join(QLatin1Char('\n'));
+    }
+    case TJson::Object: {
+        QStringList parts;
+        for (const auto &[name, member] : value.members())
+            parts << QStringLiteral("%1: %2").arg(name, AuditValueText(member));
+        return parts.join(QStringLiteral(", "));
+    }
+    }
+    return QString();
+}
+
+std::vector<TAuditFieldChange> AuditFieldChanges(const TAuditRecord &record)
+{
+    std::vector<TAuditFieldChange> list;
+    QSet<QString> named;
+    auto add = [&](const QString &column) {
+        if (named.contains(column))
+            return;
+        named.insert(column);
+        const TJson *before = findMember(record.before, column);
+        const TJson *after = findMember(record.after, column);
+        list.push_back({column, before ? AuditValueText(*before) : QString(), after ? AuditValueText(*after) : QString()});
+    };
+    if (record.after.isObject())
+        for (const auto &member : record.after.members())
+            add(member.first);
+    if (record.before.isObject())
+        for (const auto &member : record.before.members())
+            add(member.first);
+    return list;
+}
+
+// ---------------------------------------------------------------- tamper evidence
+
+QString AuditRowDigest(const TAuditRowContent &row, const QString &previousHash)
+{
+    auto text = [](const QVariant &value) { return value.isNull() ? TJson::null() : TJson::string(value.toString()); };
+    TJson content = TJson::array();
+    content.append(TJson::number(qint64(row.seq)));
+    content.append(TJson::string(row.time));
+    content.append(TJson::number(row.userId));
+    content.append(TJson::string(row.computer));
+    content.append(TJson::string(row.action));
+    content.append(TJson::string(row.table));
+    content.append(TJson::string(row.key));
+    content.append(TJson::string(row.number));
+    content.append(text(row.before));
+    content.append(text(row.after));
+    content.append(TJson::string(previousHash));
+    return sha256Hex(content.toText());
+}
+
+namespace {
+
+// The chain of the document being read.
+struct TChainWalk
+{
+    QString table;
+    QString key;
+    int expected = 1;
+    QString previousHash;
+    bool broken = false;
+};
+
+QString columnText(MYSQL_ROW row, const unsigned long *lengths, int column)
+{
+    return QString::fromUtf8(row[column], qsizetype(lengths[column]));
+}
+
+QVariant nullableText(MYSQL_ROW row, const unsigned long *lengths, int column)
+{
+    return row[column] ? QVariant(columnText(row, lengths, column)) : QVariant();
+}
+
+} // namespace
+
+TAuditVerifyResult VerifyAuditTrail(TKxConnection &connection)
+{
+    TAuditVerifyResult result;
+    // In key order, which is the table's own order: the rows stream from
+    // the server without being sorted or held.
+    connection.sendQuery(QByteArrayLiteral("select tabel, kunci, urut, cast(waktu as char), iduser, komputer, aksi, nomor, "
+                                           "sebelum, sesudah, `hash` from auditlog order by tabel, kunci, urut"));
+    MYSQL *mysql = connection.handle();
+    MYSQL_RES *rows = mysql_use_result(mysql);
+    if (!rows)
+        connection.raiseError();
+    TChainWalk walk;
+    auto breakAt = [&](int seq, const QString &reason) {
+        result.breaks.push_back({walk.table, walk.key, seq, reason});
+        walk.broken = true;
+    };
+    while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+        const unsigned long *lengths = mysql_fetch_lengths(rows);
+        TAuditRowContent content;
+        content.table = columnText(row, lengths, 0);
+        content.key = columnText(row, lengths, 1);
+        if (result.rows == 0 || content.table != walk.table || content.key != walk.key) {
+            walk = TChainWalk{content.table, content.key, 1, QString(), false};
+            ++result.documents;
+        }
+        ++result.rows;
+        if (walk.broken)
+            continue;
+        content.seq = QByteArray(row[2], qsizetype(lengths[2])).toInt();
+        if (content.seq != walk.expected) {
+            breakAt(walk.expected, QStringLiteral("baris ke-%1 tidak ada (terhapus atau urutannya diubah)").arg(walk.expected));
+            continue;
+        }
+        content.time = columnText(row, lengths, 3);
+        content.userId = QByteArray(row[4], qsizetype(lengths[4])).toLongLong();
+        content.computer = columnText(row, lengths, 5);
+        content.action = columnText(row, lengths, 6);
+        content.number = columnText(row, lengths, 7);
+        content.before = nullableText(row, lengths, 8);
+        content.after = nullableText(row, lengths, 9);
+        const QString stored = columnText(row, lengths, 10);
+        if (AuditRowDigest(content, walk.previousHash) != stored) {
+            breakAt(content.seq, QStringLiteral("isi atau hash baris berubah, atau baris sebelumnya diganti"));
+            continue;
+        }
+        walk.previousHash = stored;
+        ++walk.expected;
+    }
+    const bool failed = mysql_errno(mysql) != 0;
+    mysql_free_result(rows);
+    if (failed)
+        connection.raiseError("audit verify");
+    return result;
+}
+
+TAuditTrailHooks &AuditTrailHooks()
+{
+    static TAuditTrailHooks hooks;
+    return hooks;
+}
