@@ -15,6 +15,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/SqlLiterals.h"
+#include "units/StatementTrace.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -153,10 +154,17 @@ int main(int argc, char **argv)
     // Warm up once each way, then alternate so that both meet the same
     // server state.
     std::vector<double> with, without;
+    quint64 tripsWith = 0, tripsWithout = 0;
     for (int run = 0; run < 42; ++run) {
         const bool off = run % 2 == 1;
         AuditTrailHooks().off = off;
+        // JELAVA_BENCH_TRACE=1 shows what one save with the trail sends.
+        if (run == 0 && qEnvironmentVariableIsSet("JELAVA_BENCH_TRACE"))
+            SetStatementTrace([](const QByteArray &sql) { std::fprintf(stderr, "-- trip\n%s\n", sql.constData()); });
+        const quint64 trips = RoundTripsSent();
         const double ms = saveWithDownPayment(connection);
+        SetStatementTrace(nullptr);
+        (off ? tripsWithout : tripsWith) = RoundTripsSent() - trips;
         if (run >= 2)
             (off ? without : with).push_back(ms);
         undoAuditBenchSave(db);
@@ -167,6 +175,8 @@ int main(int argc, char **argv)
     Figure("audit_registration_dp_with_trail_ms", withMs, "ms");
     Figure("audit_registration_dp_without_trail_ms", withoutMs, "ms");
     Figure("audit_registration_dp_ratio", withMs / withoutMs, "x");
+    Figure("audit_registration_dp_round_trips_with_trail", double(tripsWith), "trips");
+    Figure("audit_registration_dp_round_trips_without_trail", double(tripsWithout), "trips");
 
     const qint64 rows = qEnvironmentVariableIsSet("JELAVA_BENCH_AUDIT_ROWS")
                             ? qEnvironmentVariable("JELAVA_BENCH_AUDIT_ROWS").toLongLong()

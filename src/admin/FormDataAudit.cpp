@@ -44,7 +44,7 @@ TfrmDataAudit::TfrmDataAudit(QWidget *parent)
     for (QAction *action : {_Insert, _Edit, _Delete})
         action->setVisible(false);
     _Riwayat->setVisible(true);
-    SetColumns({{QStringLiteral("waktu"), QStringLiteral("Waktu"), 125},
+    SetColumns({{QStringLiteral("waktu"), QStringLiteral("Waktu"), 150},
                 {QStringLiteral("uname"), QStringLiteral("User"), 80},
                 {QStringLiteral("komputer"), QStringLiteral("Komputer"), 95},
                 {QStringLiteral("aksi"), QStringLiteral("Aksi"), 70},

@@ -4,6 +4,7 @@
 #include "forms/LineModel.h"
 #include "units/Formats.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,9 +17,13 @@ TAuditChangesView::TAuditChangesView(QWidget *parent)
     m_headline = new QLabel(this);
     m_headline->setObjectName(QStringLiteral("lblAuditBaris"));
     m_headline->setWordWrap(true);
+    m_headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = m_headline->font();
     bold.setBold(true);
     m_headline->setFont(bold);
+    // Room for two lines: a wrapped label in a narrow panel is otherwise
+    // given the height of one and cut.
+    m_headline->setMinimumHeight(QFontMetrics(bold).lineSpacing() * 2 + 2);
     layout->addWidget(m_headline);
 
     m_model = new TLineModel<TAuditFieldChange>(

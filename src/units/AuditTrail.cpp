@@ -8,6 +8,7 @@
 #include "units/SqlLiterals.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QSysInfo>
 #include <map>
@@ -102,12 +103,12 @@ TJson fieldValue(const TKxDataset &row, int r, int column)
     }
 }
 
-// Row r of a result as an object, from column `first` on, without the
-// columns named in `without`.
-TJson rowObject(const TKxDataset &rows, int r, int first = 0, const QString &without = QString())
+// Row r of a result as an object, from column `first` up to the last
+// `trailing` columns, without the columns named in `without`.
+TJson rowObject(const TKxDataset &rows, int r, int first = 0, const QString &without = QString(), int trailing = 0)
 {
     TJson object = TJson::object();
-    for (int c = first; c < rows.fieldCount(); ++c) {
+    for (int c = first; c < rows.fieldCount() - trailing; ++c) {
         const QString name = rows.field(c).name;
         if (countingColumn(name) || (!without.isEmpty() && name.compare(without, Qt::CaseInsensitive) == 0))
             continue;
@@ -121,18 +122,113 @@ QString keyCondition(const QString &column, const QVariant &key)
     return QStringLiteral("%1 = %2").arg(QuoteIdent(column), SqlLiteral(key));
 }
 
-// The detail lines of a row under their tables' names.
-void addLines(TKxConnection &tx, TJson &state, const QString &keyColumn, const QVariant &key, const QStringList &lineTables)
+// How the trail writes the columns of a table when the server builds the
+// state (the lines of a document, a new document): each column's name and
+// the expression of its value for the row alias, giving what the program
+// reads itself (integers as numbers; money, dates and text as exact text;
+// binary data by its size and digest). Read once per database and table.
+struct TAuditShape
 {
-    for (const QString &table : lineTables) {
-        // By the leading columns: the parent's key and the line number (or
-        // the line's own id), so that the same lines compare equal.
-        const auto rows = tx.select(QStringLiteral("select * from %1 where %2 order by 1, 2")
-                                        .arg(QuoteIdent(table), keyCondition(keyColumn, key)));
+    QStringList names;
+    QStringList expressions;     // "%1" stands for the qualified column
+    QStringList leading;         // the first two columns: the lines' order
+};
+
+QString columnExpression(const QString &dataType)
+{
+    static const QSet<QString> numbers{QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"),
+                                       QStringLiteral("int"), QStringLiteral("bigint")};
+    static const QSet<QString> binaries{QStringLiteral("tinyblob"), QStringLiteral("blob"), QStringLiteral("mediumblob"),
+                                        QStringLiteral("longblob"), QStringLiteral("binary"), QStringLiteral("varbinary")};
+    static const QSet<QString> texts{QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("tinytext"),
+                                     QStringLiteral("text"), QStringLiteral("mediumtext"), QStringLiteral("longtext"),
+                                     QStringLiteral("enum"), QStringLiteral("set")};
+    if (numbers.contains(dataType) || texts.contains(dataType))
+        return QStringLiteral("%1");
+    if (binaries.contains(dataType))
+        return QStringLiteral("concat('(biner ', length(%1), ' byte, sha256 ', left(sha2(%1, 256), 16), ')')");
+    return QStringLiteral("cast(%1 as char)");
+}
+
+TAuditShape tableShape(TKxConnection &tx, const QString &table)
+{
+    static QMutex lock;
+    static QHash<QString, TAuditShape> shapes;
+    const QString cacheKey = tx.Database + QLatin1Char('.') + table;
+    {
+        QMutexLocker locked(&lock);
+        const auto found = shapes.constFind(cacheKey);
+        if (found != shapes.constEnd())
+            return *found;
+    }
+    const auto rows = tx.select(QStringLiteral("select column_name, data_type from information_schema.columns "
+                                               "where table_schema = database() and table_name = %1 order by ordinal_position")
+                                    .arg(QuoteStr(table)));
+    TAuditShape shape;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QString name = rows->textAt(r, 0);
+        if (shape.leading.size() < 2)
+            shape.leading << name;
+        if (countingColumn(name))
+            continue;
+        shape.names << name;
+        shape.expressions << columnExpression(rows->textAt(r, 1).toLower());
+    }
+    if (shape.names.isEmpty())
+        throw EProgramError(QStringLiteral("Tabel %1 tidak ditemukan untuk catatan audit").arg(table));
+    QMutexLocker locked(&lock);
+    shapes.insert(cacheKey, shape);
+    return shape;
+}
+
+// The members of a state as json_object arguments: each column of the
+// shape (but `without` and the secrets) from the row alias.
+QString objectArguments(const TAuditShape &shape, const QString &alias, const QString &without = QString())
+{
+    QStringList parts;
+    for (int c = 0; c < shape.names.size(); ++c) {
+        const QString &name = shape.names[c];
+        if (secretColumn(name) || (!without.isEmpty() && name.compare(without, Qt::CaseInsensitive) == 0))
+            continue;
+        parts << QuoteStr(name) + QStringLiteral(", ")
+                     + QString(shape.expressions[c]).replace(QStringLiteral("%1"), alias + QLatin1Char('.') + QuoteIdent(name));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// The lines of a document in one table as a JSON array built by the
+// server, in the order of the table's leading columns (the parent's key and
+// the line number, or the line's own id), so that the same lines compare
+// equal; the parent's key is left out of each line.
+QString linesSql(TKxConnection &tx, const QString &lineTable, const QString &keyColumn, const QString &keyExpression)
+{
+    const TAuditShape shape = tableShape(tx, lineTable);
+    QStringList order;
+    for (const QString &column : shape.leading)
+        order << QStringLiteral("l.") + QuoteIdent(column);
+    return QStringLiteral("(select json_compact(ifnull(json_arrayagg(json_object(%1) order by %2), '[]')) from %3 l where l.%4 = %5)")
+        .arg(objectArguments(shape, QStringLiteral("l"), keyColumn), order.join(QStringLiteral(", ")), QuoteIdent(lineTable),
+             QuoteIdent(keyColumn), keyExpression);
+}
+
+// The line arrays of the tables as trailing columns of a row's select.
+QString linesColumns(TKxConnection &tx, const QString &keyColumn, const QString &keyExpression, const QStringList &lineTables)
+{
+    QString columns;
+    for (int i = 0; i < lineTables.size(); ++i)
+        columns += QStringLiteral(", %1 audit_lines_%2").arg(linesSql(tx, lineTables[i], keyColumn, keyExpression)).arg(i);
+    return columns;
+}
+
+// The line arrays read as trailing columns, under their tables' names.
+void addLines(const TKxDataset &row, TJson &state, const QStringList &lineTables)
+{
+    const int first = row.fieldCount() - int(lineTables.size());
+    for (int i = 0; i < lineTables.size(); ++i) {
         TJson lines = TJson::array();
-        for (int r = 0; r < rows->recordCount(); ++r)
-            lines.append(rowObject(*rows, r, 0, keyColumn));
-        state.insert(table, lines);
+        if (!row.isNullAt(0, first + i))
+            lines = TJson::parse(row.textAt(0, first + i).toUtf8());
+        state.insert(lineTables[i], lines);
     }
 }
 
@@ -331,6 +427,67 @@ void writeEntries(TKxConnection &tx, const std::vector<TAuditEntry> &entries, co
     }
 }
 
+// The digest's parts as the server writes them: each value as its length
+// in bytes, a colon and the value; a null as "~" (AuditRowDigest).
+QString digestPartSql(const QString &column)
+{
+    return QStringLiteral("length(%1), ':', %1").arg(column);
+}
+
+// The trail's row of a document that had no row before, written by the
+// server from the row itself: the state after (every column but the
+// counting and secret ones, with the lines), the chain's next number after
+// its head (a document may have rows from before, a deleted one or one
+// whose code came back), the server's time and the hash, in one statement
+// sent with the save's own. Nothing is written when the row is not there.
+void insertNewDocument(TKxConnection &tx, const TAuditEntry &entry, const QString &keyColumn, const QVariant &key,
+                       const QStringList &lineTables)
+{
+    const TAuditShape shape = tableShape(tx, entry.table);
+    const QString table = QuoteStr(entry.table.left(TableWidth));
+    const QString keyText = QuoteStr(entry.key.left(KeyWidth));
+    QString number = QuoteStr(entry.number.left(NumberWidth));
+    if (entry.number.isEmpty())
+        number = shape.names.contains(QStringLiteral("nomor"))
+                     ? QStringLiteral("left(ifnull(t.nomor, ''), %1)").arg(NumberWidth)
+                     : QStringLiteral("''");
+    QString state = QStringLiteral("json_object(%1").arg(objectArguments(shape, QStringLiteral("t")));
+    for (const QString &lines : lineTables)
+        state += QStringLiteral(", %1, %2").arg(QuoteStr(lines), linesSql(tx, lines, keyColumn, QStringLiteral("t.") + QuoteIdent(keyColumn)));
+    state += QLatin1Char(')');
+    const QStringList digest{digestPartSql(QStringLiteral("r.urut")),     digestPartSql(QStringLiteral("r.waktu")),
+                             digestPartSql(QStringLiteral("r.iduser")),   digestPartSql(QStringLiteral("r.komputer")),
+                             digestPartSql(QStringLiteral("r.aksi")),     digestPartSql(QStringLiteral("r.tabel")),
+                             digestPartSql(QStringLiteral("r.kunci")),    digestPartSql(QStringLiteral("r.nomor")),
+                             QStringLiteral("'~'"),                       digestPartSql(QStringLiteral("r.sesudah")),
+                             digestPartSql(QStringLiteral("r.previous"))};
+    // Joined, not filled in by arg(): the state's text may hold "%1".
+    const QString sql =
+        QStringLiteral("insert into auditlog (tabel, kunci, urut, waktu, iduser, komputer, aksi, nomor, sebelum, sesudah, `hash`) "
+                       "select r.tabel, r.kunci, r.urut, r.waktu, r.iduser, r.komputer, r.aksi, r.nomor, null, r.sesudah, "
+                       "sha2(concat(")
+        + digest.join(QStringLiteral(", ")) + QStringLiteral("), 256) from (select ") + table + QStringLiteral(" tabel, ") + keyText
+        + QStringLiteral(" kunci, ifnull(h.urut, 0) + 1 urut, cast(now() as char) waktu, ") + QString::number(CurrentUser.userId)
+        + QStringLiteral(" iduser, ") + QuoteStr(computerName()) + QStringLiteral(" komputer, ")
+        + QuoteStr(AuditActionName(entry.action)) + QStringLiteral(" aksi, ") + number + QStringLiteral(" nomor, ") + state
+        + QStringLiteral(" sesudah, ifnull(h.`hash`, '') previous from ") + QuoteIdent(entry.table)
+        + QStringLiteral(" t left join (select a.urut, a.`hash` from auditlog a where a.tabel = ") + table
+        + QStringLiteral(" and a.kunci = ") + keyText + QStringLiteral(" order by a.urut desc limit 1) h on 1 where t.")
+        + keyCondition(keyColumn, key) + QStringLiteral(") r");
+    for (int attempt = 1;; ++attempt) {
+        try {
+            tx.exec(sql);
+            break;
+        } catch (const EDatabaseError &e) {
+            // Another save of the document took the number meanwhile.
+            if (!IsDuplicatePrimaryKey(e) || attempt >= DuplicateAttempts)
+                throw;
+        }
+    }
+    if (auto hook = AuditTrailHooks().afterWrite)
+        hook(tx);
+}
+
 } // namespace
 
 QString AuditActionName(TAuditAction action)
@@ -376,11 +533,14 @@ void WriteAudit(TKxConnection &tx, const std::vector<TAuditEntry> &entries)
 TJson AuditRowState(TKxConnection &tx, const QString &table, const QString &keyColumn, const QVariant &key,
                     const QStringList &lineTables)
 {
-    const auto row = tx.select(QStringLiteral("select * from %1 where %2").arg(QuoteIdent(table), keyCondition(keyColumn, key)));
+    // The row and its lines in one round trip.
+    const auto row = tx.select(QStringLiteral("select t.*%1 from %2 t where t.%3")
+                                   .arg(linesColumns(tx, keyColumn, SqlLiteral(key), lineTables), QuoteIdent(table),
+                                        keyCondition(keyColumn, key)));
     if (row->isEmpty())
         return TJson::object();
-    TJson state = rowObject(*row, 0);
-    addLines(tx, state, keyColumn, key, lineTables);
+    TJson state = rowObject(*row, 0, 0, QString(), int(lineTables.size()));
+    addLines(*row, state, lineTables);
     return state;
 }
 
@@ -455,12 +615,19 @@ void TAuditedRow::record(TAuditAction action, const QVariant &key, const QString
         writeEntries(m_tx, {entry}, nullptr, nullptr);
         return;
     }
-    // The row as it is now, the chain's head and the server's time in one
-    // round trip.
+    // A document that had no row before: the server writes its state, the
+    // chain's next row and its hash in the one statement.
+    if (!hasRow(m_before)) {
+        insertNewDocument(m_tx, entry, m_keyColumn, key, m_lines);
+        return;
+    }
+    // The row as it is now with its lines, the chain's head and the
+    // server's time in one round trip.
     const TDocumentKey document{entry.table.left(TableWidth), entry.key.left(KeyWidth)};
-    const auto row = m_tx.select(QStringLiteral("select cast(now() as char) audit_now, %1 audit_head, t.* from (select 1) audit_one "
-                                                "left join %2 t on t.%3")
-                                     .arg(headSql(document.first, document.second), QuoteIdent(m_table),
+    const auto row = m_tx.select(QStringLiteral("select cast(now() as char) audit_now, %1 audit_head, t.*%2 from (select 1) audit_one "
+                                                "left join %3 t on t.%4")
+                                     .arg(headSql(document.first, document.second),
+                                          linesColumns(m_tx, m_keyColumn, SqlLiteral(key), m_lines), QuoteIdent(m_table),
                                           keyCondition(m_keyColumn, key)));
     const QString now = row->textAt(0, 0);
     std::map<TDocumentKey, THead> heads;
@@ -468,8 +635,8 @@ void TAuditedRow::record(TAuditAction action, const QVariant &key, const QString
         heads[document] = headFromText(row->textAt(0, 1));
     const int keyField = row->fieldIndex(m_keyColumn);
     if (keyField >= 0 && !row->isNullAt(0, keyField)) {
-        entry.after = rowObject(*row, 0, 2);
-        addLines(m_tx, entry.after, m_keyColumn, key, m_lines);
+        entry.after = rowObject(*row, 0, 2, QString(), int(m_lines.size()));
+        addLines(*row, entry.after, m_lines);
     }
     writeEntries(m_tx, {entry}, &now, &heads);
 }
@@ -625,20 +792,14 @@ std::vector<TAuditFieldChange> AuditFieldChanges(const TAuditRecord &record)
 
 QString AuditRowDigest(const TAuditRowContent &row, const QString &previousHash)
 {
-    auto text = [](const QVariant &value) { return value.isNull() ? TJson::null() : TJson::string(value.toString()); };
-    TJson content = TJson::array();
-    content.append(TJson::number(qint64(row.seq)));
-    content.append(TJson::string(row.time));
-    content.append(TJson::number(row.userId));
-    content.append(TJson::string(row.computer));
-    content.append(TJson::string(row.action));
-    content.append(TJson::string(row.table));
-    content.append(TJson::string(row.key));
-    content.append(TJson::string(row.number));
-    content.append(text(row.before));
-    content.append(text(row.after));
-    content.append(TJson::string(previousHash));
-    return sha256Hex(content.toText());
+    auto part = [](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        return QByteArray::number(bytes.size()) + ':' + bytes;
+    };
+    auto nullable = [&](const QVariant &value) { return value.isNull() ? QByteArray("~") : part(value.toString()); };
+    return sha256Hex(part(QString::number(row.seq)) + part(row.time) + part(QString::number(row.userId)) + part(row.computer)
+                     + part(row.action) + part(row.table) + part(row.key) + part(row.number) + nullable(row.before)
+                     + nullable(row.after) + part(previousHash));
 }
 
 namespace {

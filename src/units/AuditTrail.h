@@ -34,6 +34,11 @@ class TKxConnection;
 // meet on its key (table, key, urut) and the second runs again.
 // VerifyAuditTrail recomputes every chain.
 //
+// The row of a document that had no row before is written by the server
+// in one statement: its state, the chain's next number, the time and the
+// hash; a change of a stored row reads the row (with its lines) before and
+// after and writes the differing columns.
+//
 // How a service records its change: one call per table it touches.
 //
 //     TAuditedRow audit(tx, "pendaftaran", "idpendaftaran", {"pendaftarbiayalain"});
@@ -184,10 +189,13 @@ QString AuditValueText(const TJson &value);
 
 // ---- tamper evidence
 
-// The hash of a row: SHA-256 (libsodium) of the compact JSON array [urut,
-// waktu, iduser, komputer, aksi, tabel, kunci, nomor, sebelum, sesudah,
-// previous hash] with sebelum and sesudah as their stored texts (null when
-// none) and the previous hash "" for the first row; lower-case hex.
+// The hash of a row: SHA-256 (libsodium) of its parts in the order urut,
+// waktu, iduser, komputer, aksi, tabel, kunci, nomor, sebelum, sesudah and
+// the previous row's hash ("" for the first row), each written as its
+// length in UTF-8 bytes, a colon and its text ("~" for a null sebelum or
+// sesudah, which hold their stored texts); lower-case hex. The server
+// computes the same for the row of a new document (SHA2 over the same
+// parts), so that a row it writes in one statement verifies as well.
 struct TAuditRowContent
 {
     int seq = 0;

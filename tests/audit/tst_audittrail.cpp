@@ -26,6 +26,7 @@
 #include "stock/InputStokService.h"
 #include "stock/LayananBeliService.h"
 #include "units/CompanySettings.h"
+#include "SaveThread.h"
 #include "TestMain.h"
 
 namespace {
@@ -261,6 +262,7 @@ private slots:
     void programSettingsAsOneDocument();
     void verifyFindsTampering_data();
     void verifyFindsTampering();
+    void twoWorkstationsDifferentDocuments();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -484,6 +486,34 @@ void AuditTrailTest::verifyFindsTampering()
     QCOMPARE(result.breaks[0].table, QStringLiteral("pendaftaran"));
     QCOMPARE(result.breaks[0].key, QString::number(id));
     QCOMPARE(result.breaks[0].seq, brokenAt);
+}
+
+void AuditTrailTest::twoWorkstationsDifferentDocuments()
+{
+    const qint64 first = NewRegistration(1);
+    const qint64 second = NewRegistration(2);
+    auto one = m_db->openSecondConnection();
+    auto two = m_db->openSecondConnection();
+    auto edits = [](TKxConnection &workstation, qint64 id) {
+        for (int n = 1; n <= 5; ++n) {
+            TPendaftaranInput edit = LoadPendaftaran(workstation, id).input;
+            edit.ketentuanLain = QStringLiteral("Catatan %1").arg(n);
+            SavePendaftaran(workstation, edit);
+        }
+    };
+    SaveThread a([&] { edits(*one, first); });
+    SaveThread b([&] { edits(*two, second); });
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    QCOMPARE(a.error, QString());
+    QCOMPARE(b.error, QString());
+    QCOMPARE(AuditRows(QStringLiteral("tabel = 'pendaftaran' and kunci = '%1'").arg(first)), 6);
+    QCOMPARE(AuditRows(QStringLiteral("tabel = 'pendaftaran' and kunci = '%1'").arg(second)), 6);
+    QCOMPARE(AuditMember(LatestAudit(QStringLiteral("pendaftaran"), QString::number(second)).after, QStringLiteral("ketentuanlain")),
+             QStringLiteral("Catatan 5"));
+    QCOMPARE(AuditBreaks(), QString());
 }
 
 JELAVA_TEST_MAIN(AuditTrailTest)
