@@ -155,7 +155,7 @@ int main(int argc, char **argv)
     // server state.
     std::vector<double> with, without;
     quint64 tripsWith = 0, tripsWithout = 0;
-    for (int run = 0; run < 42; ++run) {
+    for (int run = 0; run < 202; ++run) {
         const bool off = run % 2 == 1;
         AuditTrailHooks().off = off;
         // JELAVA_BENCH_TRACE=1 shows what one save with the trail sends.

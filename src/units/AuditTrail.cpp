@@ -461,25 +461,36 @@ void insertNewDocument(TKxConnection &tx, const TAuditEntry &entry, const QStrin
                              digestPartSql(QStringLiteral("r.kunci")),    digestPartSql(QStringLiteral("r.nomor")),
                              QStringLiteral("'~'"),                       digestPartSql(QStringLiteral("r.sesudah")),
                              digestPartSql(QStringLiteral("r.previous"))};
-    // Joined, not filled in by arg(): the state's text may hold "%1".
-    const QString sql =
-        QStringLiteral("insert into auditlog (tabel, kunci, urut, waktu, iduser, komputer, aksi, nomor, sebelum, sesudah, `hash`) "
-                       "select r.tabel, r.kunci, r.urut, r.waktu, r.iduser, r.komputer, r.aksi, r.nomor, null, r.sesudah, "
-                       "sha2(concat(")
-        + digest.join(QStringLiteral(", ")) + QStringLiteral("), 256) from (select ") + table + QStringLiteral(" tabel, ") + keyText
-        + QStringLiteral(" kunci, ifnull(h.urut, 0) + 1 urut, cast(now() as char) waktu, ") + QString::number(CurrentUser.userId)
-        + QStringLiteral(" iduser, ") + QuoteStr(computerName()) + QStringLiteral(" komputer, ")
-        + QuoteStr(AuditActionName(entry.action)) + QStringLiteral(" aksi, ") + number + QStringLiteral(" nomor, ") + state
-        + QStringLiteral(" sesudah, ifnull(h.`hash`, '') previous from ") + QuoteIdent(entry.table)
-        + QStringLiteral(" t left join (select a.urut, a.`hash` from auditlog a where a.tabel = ") + table
-        + QStringLiteral(" and a.kunci = ") + keyText + QStringLiteral(" order by a.urut desc limit 1) h on 1 where t.")
-        + keyCondition(keyColumn, key) + QStringLiteral(") r");
+    // A new document almost always starts its chain: the first statement
+    // takes that for granted and reads nothing of the trail (an insert that
+    // selects from its own table goes through a temporary table). A chain
+    // that is there (a key used again: a code, a restored database) refuses
+    // it on the key, and the statement that chains onto its head follows.
+    auto statement = [&](bool chained) {
+        const QString head = chained ? QStringLiteral(" left join (select a.urut, a.`hash` from auditlog a where a.tabel = ") + table
+                                           + QStringLiteral(" and a.kunci = ") + keyText
+                                           + QStringLiteral(" order by a.urut desc limit 1) h on 1")
+                                     : QString();
+        // Joined, not filled in by arg(): the state's text may hold "%1".
+        return QStringLiteral("insert into auditlog (tabel, kunci, urut, waktu, iduser, komputer, aksi, nomor, sebelum, sesudah, "
+                              "`hash`) select r.tabel, r.kunci, r.urut, r.waktu, r.iduser, r.komputer, r.aksi, r.nomor, null, "
+                              "r.sesudah, sha2(concat(")
+               + digest.join(QStringLiteral(", ")) + QStringLiteral("), 256) from (select ") + table + QStringLiteral(" tabel, ")
+               + keyText + QStringLiteral(" kunci, ") + (chained ? QStringLiteral("ifnull(h.urut, 0) + 1") : QStringLiteral("1"))
+               + QStringLiteral(" urut, cast(now() as char) waktu, ") + QString::number(CurrentUser.userId)
+               + QStringLiteral(" iduser, ") + QuoteStr(computerName()) + QStringLiteral(" komputer, ")
+               + QuoteStr(AuditActionName(entry.action)) + QStringLiteral(" aksi, ") + number + QStringLiteral(" nomor, ") + state
+               + QStringLiteral(" sesudah, ") + (chained ? QStringLiteral("ifnull(h.`hash`, '')") : QStringLiteral("''"))
+               + QStringLiteral(" previous from ") + QuoteIdent(entry.table) + QStringLiteral(" t") + head
+               + QStringLiteral(" where t.") + keyCondition(keyColumn, key) + QStringLiteral(") r");
+    };
     for (int attempt = 1;; ++attempt) {
         try {
-            tx.exec(sql);
+            tx.exec(statement(attempt > 1));
             break;
         } catch (const EDatabaseError &e) {
-            // Another save of the document took the number meanwhile.
+            // The chain was there, or another save of the document took
+            // the number meanwhile.
             if (!IsDuplicatePrimaryKey(e) || attempt >= DuplicateAttempts)
                 throw;
         }

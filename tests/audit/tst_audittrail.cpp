@@ -19,6 +19,7 @@
 #include "documents/TravelDocumentKind.h"
 #include "documents/TravelDocumentService.h"
 #include "masters/KursService.h"
+#include "masters/MataUangService.h"
 #include "masters/PenyimpanService.h"
 #include "registration/HandoverService.h"
 #include "registration/TransferService.h"
@@ -263,6 +264,7 @@ private slots:
     void verifyFindsTampering_data();
     void verifyFindsTampering();
     void twoWorkstationsDifferentDocuments();
+    void codeUsedAgainContinuesItsChain();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -513,6 +515,27 @@ void AuditTrailTest::twoWorkstationsDifferentDocuments()
     QCOMPARE(AuditRows(QStringLiteral("tabel = 'pendaftaran' and kunci = '%1'").arg(second)), 6);
     QCOMPARE(AuditMember(LatestAudit(QStringLiteral("pendaftaran"), QString::number(second)).after, QStringLiteral("ketentuanlain")),
              QStringLiteral("Catatan 5"));
+    QCOMPARE(AuditBreaks(), QString());
+}
+
+void AuditTrailTest::codeUsedAgainContinuesItsChain()
+{
+    TMataUangInput in;
+    in.kodeUang = QStringLiteral("MYR");
+    in.namaUang = QStringLiteral("Ringgit");
+    in.kursJual = Decimal::fromText("3400");
+    SaveMataUang(*KxDB->FDBCon, in);
+    DeleteMataUang(*KxDB->FDBCon, QStringLiteral("MYR"));
+    in.kursJual = Decimal::fromText("3450.5");
+    SaveMataUang(*KxDB->FDBCon, in);
+    const std::vector<TAuditRecord> rows = LoadAuditHistory(*KxDB->FDBCon, QStringLiteral("matauang"), QStringLiteral("MYR"));
+    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(rows[0].action, QStringLiteral("tambah"));
+    QCOMPARE(rows[1].action, QStringLiteral("hapus"));
+    QCOMPARE(AuditMember(rows[1].before, QStringLiteral("kursjual")), QStringLiteral("3400.00"));
+    QCOMPARE(rows[2].action, QStringLiteral("tambah"));
+    QCOMPARE(rows[2].seq, 3);
+    QCOMPARE(AuditMember(rows[2].after, QStringLiteral("kursjual")), QStringLiteral("3450.50"));
     QCOMPARE(AuditBreaks(), QString());
 }
 
