@@ -127,11 +127,21 @@ void StorePassword(TKxConnection &connection, int userId, const QString &passwor
     // Only the hash reaches the statement (hashed before the transaction:
     // it is slow on purpose); the trail records that it changed.
     const QString hash = HashPassword(password);
+    // A login on a database whose upgrade has not run yet (the trail's
+    // table missing) still stores the password; the upgrade comes first on
+    // every other path.
+    const bool audited = connection.select(QStringLiteral("select count(*) from information_schema.tables where "
+                                                          "table_schema = database() and table_name = 'auditlog'"))
+                             ->valueAt(0, 0)
+                             .toLongLong()
+                         > 0;
     connection.inTransaction([&](TKxConnection &tx) {
         TAuditedRow audit(tx, QStringLiteral("user"), QStringLiteral("iduser"));
-        audit.before(userId);
+        if (audited)
+            audit.before(userId);
         tx.exec(QStringLiteral("update `user` set pwd=%1 where iduser=%2").arg(QuoteStr(hash), QString::number(userId)));
-        audit.record(aaUbah, userId);
+        if (audited)
+            audit.record(aaUbah, userId);
     });
 }
 

@@ -9,6 +9,7 @@
 // - a user without the Audit right does not open the list.
 
 #include "AuditFixture.h"
+#include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "Screenshot.h"
 #include "access/MenuIndex.h"
@@ -18,6 +19,9 @@
 #include "forms/FormRoutines.h"
 #include "forms/DateRangePanel.h"
 #include "registration/FormDataPendaftaran.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportListAdapter.h"
+#include "units/CompanySettings.h"
 #include "TestMain.h"
 
 #include <QComboBox>
@@ -57,6 +61,7 @@ private slots:
     void listOpensTheHistory();
     void auditListFilters();
     void auditListNeedsItsRight();
+    void auditListPrints();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -123,6 +128,7 @@ void AuditFormsTest::listOpensTheHistory()
     QVERIFY(list.btnOptRiwayat->isVisible());
     QVERIFY(list.qryDaftar->locate(QStringLiteral("idpendaftaran"), id));
     QVERIFY(list._Riwayat->isEnabled());
+    SaveScreenshot(&list, QStringLiteral("pendaftaran-riwayat"));
     int shown = -1;
     QTimer::singleShot(0, [&shown] {
         auto *history = qobject_cast<TfrmRiwayatAudit *>(QApplication::activeModalWidget());
@@ -177,6 +183,27 @@ void AuditFormsTest::auditListNeedsItsRight()
     QVERIFY_THROWS_EXCEPTION(EAbort, ShowDataAudit());
     QVERIFY(!FindForm(QStringLiteral("TfrmDataAudit")));
     QVERIFY(m_messages->contains(QStringLiteral("tidak diperkenankan")));
+}
+
+void AuditFormsTest::auditListPrints()
+{
+    InstallListReport();
+    auditFormsRegistrationEdited();
+    CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
+    TfrmDataAudit list;
+    list.pnlOptTanggal->setRange(QDate::currentDate(), QDate::currentDate());
+    list.show();
+    list.openList();
+    QVERIFY(list._Cetak->isEnabled());
+    const ReportDocument doc = PrintedList(list.report(), QStringLiteral("DataAudit.fr3"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString text = doc.pages.front().texts().join(QLatin1Char('\n'));
+    for (const char *expected : {"AUDIT", "PT Jelava Wisata", "pendaftaran", "ubah", "tambah", "D00000001", "1900.5000",
+                                 "Jumlah: 2 catatan"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    if (const QString out = qEnvironmentVariable("JELAVA_REPORT_OUT"); !out.isEmpty())
+        ReportExport::pdf(doc, out + QStringLiteral("/DataAudit.pdf"));
 }
 
 JELAVA_TEST_MAIN(AuditFormsTest)
