@@ -79,6 +79,7 @@ std::vector<MenuEntry> build()
         e(66, "Customer Service", "Impor Peserta", "Impor peserta dari lembar kerja"),
         e(67, "Customer Service", "Pengingat", "Pengingat cicilan, paspor, dokumen, kuota dan pembukuan"),
         e(68, "Keuangan", "Ringkasan", "Ringkasan grafik pendaftaran, piutang, pembayaran, keberangkatan dan kas", "", true),
+        e(69, "Pengaturan", "Audit", "Daftar audit: jejak perubahan dokumen, hak dan pengaturan", "", true),
     };
 }
 

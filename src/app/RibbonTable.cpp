@@ -26,6 +26,7 @@ std::vector<RibbonAction> buildActions()
         a("_GantiPassword", "Ganti Password", "dialog-password", R::LoggedIn, -1, "", "Mengganti Password"),
         a("_UserLevel", "Level Akses", "object-locked", R::View, 1),
         a("_Karyawan", "Karyawan", "user-identity", R::View, 2, "Alt+E"),
+        a("_Audit", "Audit", "view-history", R::View, 69, "", "Jejak perubahan dokumen, hak dan pengaturan"),
         a("_KotaTujuan", "Kota Tujuan", "globe", R::View, 22),
         a("_Hotel", "Hotel", "go-home", R::View, 23),
         a("_PaketPerjalanan", "Paket Perjalanan", "package", R::View, 25),
@@ -123,6 +124,7 @@ std::vector<RibbonButton> buildButtons()
     add("Akses Pengguna", "", {"_Keluar"});
     add("Akses Pengguna", "Data Pengguna", {"_User", "_GantiPassword", "_UserLevel"});
     add("Akses Pengguna", "Karyawan", {"_Karyawan"});
+    add("Akses Pengguna", "Pengawasan", {"_Audit"});
     add("Setup", "Setup Paket Perjalanan",
         {"_KotaTujuan", "_Hotel", "_PaketPerjalanan", "_TipeKamar", "_Syarat", "_Maskapai", "_Kota", "_Pekerjaan",
          "_Propinsi", "_Kecamatan", "_Kelurahan", "_Instansi"});

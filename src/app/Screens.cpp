@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "admin/AdminScreens.h"
 #include "accounting/AccountingScreens.h"
 #include "departure/DepartureScreens.h"
 #include "documents/DocumentScreens.h"
@@ -34,6 +35,7 @@ void RegisterAllScreens()
     RegisterPartnerScreens();
     RegisterImportScreens();
     RegisterReminderScreens();
+    RegisterAdminScreens();
 }
 
 QIcon ProgramIcon()

@@ -67,6 +67,7 @@ std::vector<CliCommand> allCommands()
         PartnerCommands(),
         ImportCommands(),
         ReminderCommands(),
+        AuditCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

@@ -67,6 +67,7 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
     LayoutManifestPaspor->setVisible(kind.manifestKind > 0);
 
     SetMenuIndex(kind.listMenu);
+    SetAuditTable(kind.applicationTable, kind.keyColumn);
     SetReport(ReportDir() + kind.applicationListTemplate, kind.applicationListAlias);
     scrollOptions();
 }

@@ -75,6 +75,7 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
     buildDetailPanel();
 
     SetMenuIndex(kind.processingMenu);
+    SetAuditTable(kind.processingTable, kind.keyColumn);
     SetReport(ReportDir() + kind.processingListTemplate, kind.processingListAlias);
     scrollOptions();
 }

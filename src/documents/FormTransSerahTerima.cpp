@@ -46,6 +46,7 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     : TfrmTransDokumen(kind, parent)
 {
     SetTitle(kind.handoverCaption, ActionIcon(kind.applicationListAction));
+    SetAuditTable(kind.handoverTable);
     resize(640, 640);
     QFormLayout *data = addGroup(QStringLiteral("Data Serah Terima"));
     edtNomor = new QLineEdit(pnlTrans);

@@ -68,6 +68,7 @@ TfrmDataTrans::TfrmDataTrans(QWidget *parent)
     btnOptLihat = makeButton(_Lihat);
     btnOptCetak = makeButton(_Cetak);
     btnOptReprint = makeButton(_Reprint);
+    btnOptRiwayat = makeButton(_Riwayat);
     optionLayout->addWidget(pnlOptButton);
 
     pnlOptTanggal = new TDateRangePanel(this, pnlOption);

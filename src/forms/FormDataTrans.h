@@ -28,6 +28,7 @@ public:
     QPushButton *btnOptLihat;
     QPushButton *btnOptCetak;
     QPushButton *btnOptReprint;
+    QPushButton *btnOptRiwayat;
 
     QAction *_ThisMonth;
     QAction *_PrevMonth;

@@ -37,6 +37,7 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama/Keterangan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Mata Uang"), 90}});
     SetMenuIndex(miPenyimpanUang);
+    SetAuditTable(QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"));
     qryDaftar->setUpdateTable(QStringLiteral("penyimpan"), {QStringLiteral("idpenyimpan")});
     qryDaftar->setReadOnlyFields({QStringLiteral("karyawan"), QStringLiteral("bank"), QStringLiteral("namajenis")});
 

@@ -38,6 +38,7 @@ TfrmDataDepositMitra::TfrmDataDepositMitra(QWidget *parent)
                 {QStringLiteral("namakaryawan"), QStringLiteral("Karyawan"), 130},
                 {QStringLiteral("keterangan"), QStringLiteral("Ket."), 200}});
     SetMenuIndex(miDepositMitra);
+    SetAuditTable(QStringLiteral("agendeposit"), QStringLiteral("iddeposit"));
     SetReport(ReportDir() + QStringLiteral("DataDepositMitra.fr3"), QStringLiteral("DepositMitra"));
     _Insert->setText(QStringLiteral("Tambah"));
     btnOptTambah->setText(_Insert->text());

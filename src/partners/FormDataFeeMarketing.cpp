@@ -33,6 +33,7 @@ TfrmDataFeeMarketing::TfrmDataFeeMarketing(QWidget *parent)
                 {QStringLiteral("total"), QStringLiteral("Total Fee (Rp)"), 130, Qt::AlignRight | Qt::AlignVCenter, true},
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 300}});
     SetMenuIndex(miFeeMarketing);
+    SetAuditTable(QStringLiteral("feemarketing"), QStringLiteral("id"));
     _Insert->setText(QStringLiteral("&Fee Marketing"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setText(QStringLiteral("Lihat"));

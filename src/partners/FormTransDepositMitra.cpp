@@ -26,6 +26,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Deposit / Tabungan Mitra"), ActionIcon(QStringLiteral("_MitraDeposit")));
+    SetAuditTable(QStringLiteral("agendeposit"));
     resize(720, 520);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -52,6 +52,7 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTransFeeMarketing"));
     SetTitle(QStringLiteral("Fee Marketing"), ActionIcon(QStringLiteral("_FeeMarketing")));
+    SetAuditTable(QStringLiteral("feemarketing"));
     setFixedSize(1040, 552);
     lines = new TLineModel<TFeeLine>(
         {{QStringLiteral("No."), [](const TFeeLine &l) { return QVariant(qint64(l.idx)); }, nullptr, TLineFormat::Integer},

@@ -678,6 +678,13 @@ void addDocumentVersions(StepRun &run)
     run(uniqueOnlineTakeOver);
 }
 
+// The audit trail of every money document, right and setting (written by
+// the saving transactions themselves).
+void addAuditTrail(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("auditlog")); });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -714,6 +721,7 @@ const QList<Step> &steps()
         {QDate(2027, 1, 22), addRegistrationVersion},
         {QDate(2027, 1, 24), currentRoutines},
         {QDate(2027, 1, 26), addDocumentVersions},
+        {QDate(2027, 2, 20), addAuditTrail},
     };
     return list;
 }

@@ -1760,6 +1760,33 @@ CREATE TABLE `kas` (
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------
+-- The audit trail: one row per save or delete of a money document, a right
+-- or a setting, per posting and per backup or restore, written by the
+-- saving transaction itself and never changed or deleted by the program.
+-- The rows of one document (tabel, kunci) are numbered by urut from 1, and
+-- each row's hash is the SHA-256 of its content and the hash of the row
+-- before it in the same document (jelavactl audit verify recomputes them).
+-- sebelum and sesudah hold the changed columns as JSON objects. No foreign
+-- key: the trail keeps the rows of users and documents deleted since.
+
+CREATE TABLE `auditlog` (
+  `tabel` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+  `kunci` VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+  `urut` INT(11) NOT NULL,
+  `waktu` DATETIME NOT NULL,
+  `iduser` INT(11) NOT NULL DEFAULT 0,
+  `komputer` VARCHAR(64) NOT NULL DEFAULT '',
+  `aksi` VARCHAR(20) NOT NULL DEFAULT '',
+  `nomor` VARCHAR(40) NOT NULL DEFAULT '',
+  `sebelum` LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL,
+  `sesudah` LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL,
+  `hash` CHAR(64) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  PRIMARY KEY (`tabel`,`kunci`,`urut`),
+  KEY `waktu` (`waktu`),
+  KEY `iduser` (`iduser`,`waktu`)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------
 -- Open receivables of partner agents per agent, package and currency:
 -- registrations through an agent without a booking (itemised, ditotal 0)
 -- and unsettled bookings (totalled, ditotal 1).

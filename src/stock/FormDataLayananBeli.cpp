@@ -42,6 +42,7 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
     // The list's buttons follow menu 10 (the purchases' row of the level
     // form); the list itself opens with menu 59.
     SetMenuIndex(miPermohonanPaspor);
+    SetAuditTable(QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"));
     _Insert->setText(QStringLiteral("Pembelian"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setVisible(true);

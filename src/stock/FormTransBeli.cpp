@@ -31,6 +31,7 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Beli Layanan"), ActionIcon(QStringLiteral("_Pembelian")));
+    SetAuditTable(QStringLiteral("layananbeli"));
     resize(720, 470);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);

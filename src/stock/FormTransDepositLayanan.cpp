@@ -32,6 +32,7 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Deposit Layanan"), ActionIcon(QStringLiteral("_Deposit")));
+    SetAuditTable(QStringLiteral("lananandeposit"));
     resize(720, 470);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -205,6 +205,25 @@ inline QList<Table> expectedTables()
     hak.keys = {Key{"PRIMARY", "primary", {"iduserlevel", "idx"}}};
     hak.foreignKeys = {ForeignKey{"userlevelhak_userlevel", "iduserlevel", "userlevel", "iduserlevel", "CASCADE", "CASCADE"}};
     tables << hak;
+    // The audit trail, keyed per document by its rows' order.
+    Table audit;
+    audit.name = QStringLiteral("auditlog");
+    const std::optional<QString> none = std::nullopt;
+    const QString empty = QStringLiteral("''");
+    audit.columns = {Column{"tabel", "varchar(64)", false, none, false},
+                     Column{"kunci", "varchar(100)", false, none, false},
+                     Column{"urut", "int(11)", false, none, false},
+                     Column{"waktu", "datetime", false, none, false},
+                     Column{"iduser", "int(11)", false, QStringLiteral("0"), false},
+                     Column{"komputer", "varchar(64)", false, empty, false},
+                     Column{"aksi", "varchar(20)", false, empty, false},
+                     Column{"nomor", "varchar(40)", false, empty, false},
+                     Column{"sebelum", "longtext", true, QStringLiteral("NULL"), false},
+                     Column{"sesudah", "longtext", true, QStringLiteral("NULL"), false},
+                     Column{"hash", "char(64)", false, none, false}};
+    audit.keys = {Key{"PRIMARY", "primary", {"tabel", "kunci", "urut"}}, Key{"waktu", "index", {"waktu"}},
+                  Key{"iduser", "index", {"iduser", "waktu"}}};
+    tables << audit;
     return tables;
 }
 
