@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu indexes (0 to 66) by name: what HasRight and RequireRight are
+// The menu indexes (0 to 71) by name: what HasRight and RequireRight are
 // asked about. MenuCatalogue.cpp describes each (its page and row in the
 // level form, what it protects). Use these names, never bare numbers.
 enum MenuIndex : int {
@@ -69,4 +69,6 @@ enum MenuIndex : int {
     miPindahPaket = 64,         // Pindah paket
     miFeeMarketing = 65,        // Fee marketing
     miImporPeserta = 66,        // Impor peserta dari lembar kerja
+    miTabungan = 70,            // Tabungan peserta
+    miCekMedis = 71,            // Cek medis dan vaksinasi
 };

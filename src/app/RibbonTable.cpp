@@ -55,6 +55,9 @@ std::vector<RibbonAction> buildActions()
         a("_PiutangPeserta", "Data Piutang", "view-financial-list", R::View, 8),
         a("_PesertaBayar", "Bayar Piutang", "wallet-open", R::Insert, 8),
         a("_DataSuratRekom", "Data Surat Rekom", "view-pim-notes", R::View, 3),
+        a("_TabunganPeserta", "Tabungan Peserta", "view-financial-account-savings", R::View, 70, "",
+          "Setoran, penarikan dan pemakaian tabungan peserta"),
+        a("_CekMedis", "Cek Medis", "applications-science", R::View, 71, "", "Cek medis dan vaksinasi peserta"),
         a("_DataBooking", "Booking", "view-calendar-list", R::View, 43),
         a("_Mitra", "Data Mitra", "user-others", R::View, 42),
         a("_MitraDeposit", "Deposit", "financial-account", R::View, 50),
@@ -131,6 +134,7 @@ std::vector<RibbonButton> buildButtons()
     add("CS", "laporan", {"_LapCS"});
     add("CS", "Piutang Peserta", {"_PiutangPeserta", "_PesertaBayar"});
     add("CS", "Surat Rekom", {"_DataSuratRekom"});
+    add("CS", "Tabungan && Kesehatan", {"_TabunganPeserta", "_CekMedis"});
     add("Mitra", "Booking", {"_DataBooking"});
     add("Mitra", "Data Mitra", {"_Mitra", "_MitraDeposit", "_SettingFeeMitra"});
     add("Mitra", "Pendaftaran melalui Mitra",

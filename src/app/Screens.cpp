@@ -6,11 +6,13 @@
 #include "documents/DocumentScreens.h"
 #include "imports/ImportScreens.h"
 #include "masters/MasterScreens.h"
+#include "medical/MedicalScreens.h"
 #include "partners/PartnerScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
 #include "reports/lap/ReportScreens.h"
+#include "savings/SavingsScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -32,6 +34,8 @@ void RegisterAllScreens()
     RegisterAccountingScreens();
     RegisterPartnerScreens();
     RegisterImportScreens();
+    RegisterSavingsScreens();
+    RegisterMedicalScreens();
 }
 
 QIcon ProgramIcon()

@@ -44,3 +44,4 @@ std::vector<CliCommand> AccountingCommands();
 std::vector<CliCommand> DepartureCommands();
 std::vector<CliCommand> PartnerCommands();
 std::vector<CliCommand> ImportCommands();
+std::vector<CliCommand> SavingsCommands();

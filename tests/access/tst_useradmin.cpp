@@ -301,8 +301,13 @@ void UserAdminTest::levelPagesFollowCatalogue()
     // Package transfer and fee marketing are stored like the others.
     QCOMPARE(form.viewBox(64)->text(), QString("Lihat + Cetak"));
     QVERIFY(!form.viewBox(65)->toolTip().contains("Administrator"));
-    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61})
-        QVERIFY(!form.viewBox(index));
+    // Every right the program checks has a row: the visa update, the
+    // regions, the insurance and travel services, savings and medical
+    // checks among them.
+    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61, 70, 71})
+        QVERIFY2(form.viewBox(index) && form.fullBox(index), qPrintable(QString::number(index)));
+    for (const MenuEntry &entry : MenuCatalogue())
+        QVERIFY2(!entry.page.isEmpty(), qPrintable(entry.usedBy));
 }
 
 void UserAdminTest::levelFormWritesBothSets()

@@ -4,7 +4,9 @@
 // numbered 1..n from the filled grid rows with the hotel's city and older
 // nights dropped, seats written only where typed, statusjadwal on the live
 // registrations only, a departed package refused, the quota hint, the
-// package loaded with its flights and its planned date, the rights.
+// package loaded with its flights and its planned date, the rights; a
+// schedule removed back to the planned date, and refused once somebody of
+// it departed or a rooming list or manifest refers to it.
 
 #include "DepartureFixture.h"
 #include "access/MenuIndex.h"
@@ -88,6 +90,9 @@ private slots:
     void quotaHint();
     void loadsPackageWithFlightsAndPlannedDate();
     void needsTheScheduleRight();
+    void removesAScheduleNobodyUses();
+    void removalRefused_data();
+    void removalRefused();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
