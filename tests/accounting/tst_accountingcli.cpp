@@ -144,7 +144,9 @@ void AccountingCliTest::accountSettings()
     g_db->exec("delete from settingakun");
     Run run = Jelavactl({"accounts", "seed"});
     QCOMPARE(run.status, 0);
-    QCOMPARE(TJson::parse(run.out)["settingakun"].text(), QStringLiteral("28"));   // 24 + 2 x (USD, SAR)
+    // 34 settings, and the receivables of pilgrims and partners and the
+    // pilgrims' savings once more for USD and SAR.
+    QCOMPARE(TJson::parse(run.out)["settingakun"].text(), QStringLiteral("40"));
     run = Jelavactl({"accounts", "set", "2", "usd", "1202"});
     QCOMPARE(run.status, 0);
     QCOMPARE(Value(MainDb(), QStringLiteral("select kodeakun from settingakun where idsetting = 2 and kodeuang = 'USD'")),

@@ -130,7 +130,7 @@ void buildFixture(const QString &name)
              "(300, '2026-05-10 11:00:00', 1, 1, 1, 'UA300', 250000)");
         exec("insert into serahterimaasuransi (idpermohonanasuransi, tanggal, idkaryawan, iduser, nomor, biaya, sudahbayar, "
              "bayar, pengembalian) values (300, '2026-05-20 11:00:00', 1, 1, 'SA300', 280000, 100000, 180000, 0)");
-    } else if (name == QLatin1String("passport cancelled")) {
+    } else if (name == QLatin1String("cancelled passport")) {
         exec("insert into permohonanpaspor (idpermohonanpaspor, tanggal, iduser, nomor, idpeserta, perkiraanbiaya, dp, "
              "idpenyimpan, batal) values (300, '2026-05-04 11:00:00', 1, 'PP300', 1, 600000, 200000, 1, 1)");
         exec("insert into pembatalanpaspor (idpermohonanpaspor, tanggal, idkaryawan, iduser, alasan, dibatalkanoleh, "
@@ -358,7 +358,7 @@ void JournalKindsTest::postsEveryKind_data()
     // back; the income of the application less the fee and its open
     // receivable taken back.
     QTest::newRow("20 passport cancellation with refund")
-        << "passport cancelled" << 20 << qint64(300) << 0
+        << "cancelled passport" << 20 << qint64(300) << 0
         << "Pembatalan permohonan paspor AHMAD FAUZI (BP300)|BP300|BP300|2026-05-06 09:00"
         << QStringList{"1101 D=0 K=150000 N=-150000 R=1 IDR", "1221 D=0 K=400000 N=-400000 R=1 IDR",
                        "4106 D=550000 K=0 N=550000 R=1 IDR"};

@@ -93,11 +93,11 @@ void TravelCancelTest::refundIsTheDownPaymentLessTheFee()
     const TSavedPembatalanDokumen saved = cancelApplication(*kind, cancellationOf(id, qPrintable(fee)));
     QCOMPARE(saved.nomor, DocumentKindPrefix(kind->cancellationNumberKind) + QStringLiteral("00000001"));
     QCOMPARE(saved.pengembalian, Decimal::fromText(refund));
-    QCOMPARE(Value(QStringLiteral("select concat(batal, ' ', biayapembatalan + 0) from %1 where %2 = %3")
+    QCOMPARE(Value(QStringLiteral("select concat(batal, ' ', cast(biayapembatalan as decimal(19,0))) from %1 where %2 = %3")
                        .arg(kind->applicationTable, kind->keyColumn)
                        .arg(id)),
              QStringLiteral("1 %1").arg(fee));
-    QCOMPARE(Value(QStringLiteral("select concat(nomor, ' ', pengembalian + 0, ' ', posted) from %1 where %2 = %3")
+    QCOMPARE(Value(QStringLiteral("select concat(nomor, ' ', cast(pengembalian as decimal(19,0)), ' ', posted) from %1 where %2 = %3")
                        .arg(kind->cancellationTable, kind->keyColumn)
                        .arg(id)),
              QStringLiteral("%1 %2 0").arg(saved.nomor, refund));
@@ -108,7 +108,7 @@ void TravelCancelTest::cancelledApplicationLeavesTheStages()
     QFETCH(const TTravelDocumentKind *, kind);
     const qint64 id = Apply(*kind);
     cancelApplication(*kind, cancellationOf(id));
-    QCOMPARE(Refusal([&] { Process(*kind, id); }), QStringLiteral("Permohonan sudah dibatalkan"));
+    QCOMPARE(RefusalOf([&] { Process(*kind, id); }), QStringLiteral("Permohonan sudah dibatalkan"));
     QCOMPARE(Count(kind->processingTable), 0);
     // The processing's choice of applications leaves it out.
     QCOMPARE(Count(kind->applicationTable, QStringLiteral("%1 = %2 %3").arg(kind->keyColumn).arg(id).arg(
@@ -160,7 +160,7 @@ void TravelCancelTest::refusalsWriteNothing()
     else if (state == QLatin1String("no reason"))
         in.alasan = QStringLiteral(" ");
     const int before = Count(kind->cancellationTable);
-    QCOMPARE(Refusal([&] { cancelApplication(*kind, in); }), message);
+    QCOMPARE(RefusalOf([&] { cancelApplication(*kind, in); }), message);
     QCOMPARE(Count(kind->cancellationTable), before);
     if (state != QLatin1String("cancelled"))
         QCOMPARE(Count(kind->applicationTable, QStringLiteral("batal = 1")), 0);

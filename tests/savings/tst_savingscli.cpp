@@ -2,7 +2,7 @@
 // schedule commands: the same services as the screens, JSON keyed by the
 // tables' columns in and out; a withdrawal beyond the balance refused on
 // stderr with exit status 1 and nothing written; --as a user whose level
-// may only look refused; the savings slip and the medical receipt as PDF.
+// may only look refused; the savings slip as PDF.
 
 #include "SavingsFixture.h"
 #include "PdfText.h"
@@ -181,6 +181,8 @@ void SavingsCliTest::printsTheSlips()
     for (const QString &expected : {QStringLiteral("SETORAN TABUNGAN"), deposit.nomor, QStringLiteral("AHMAD FAUZI"),
                                     QStringLiteral("seribu dua ratus lima puluh")})
         QVERIFY2(text.contains(expected, Qt::CaseInsensitive), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+    const CtlRun missing = ctl({"print", "40", "999", "--pdf", dir.filePath(QStringLiteral("tidak.pdf"))});
+    QCOMPARE(missing.exitCode, 1);
 }
 
 JELAVA_TEST_GUILESS_MAIN(SavingsCliTest)

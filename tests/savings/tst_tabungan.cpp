@@ -64,7 +64,9 @@ void TabunganTest::depositsAndWithdrawalsKeepTheBalance()
     const TSavedTabungan second = Save(SavingsRow("-120.50"));
     QCOMPARE(second.nomor, DocumentKindPrefix(dkTabunganPeserta) + QStringLiteral("00000002"));
     QCOMPARE(second.saldo, Decimal::fromText("379.5"));
-    Save(SavingsRow("2000000", 1, 1));   // rupiah beside the dollars
+    TTabunganInput rupiah = SavingsRow("2000000", 1, 1);   // rupiah beside the dollars
+    rupiah.kodeUang = QStringLiteral("IDR");
+    Save(rupiah);
     const auto balances = LoadSaldoTabungan(*KxDB->FDBCon, 1);
     QCOMPARE(int(balances.size()), 2);
     QCOMPARE(balances[0].kodeUang, QStringLiteral("IDR"));
