@@ -154,7 +154,8 @@ void AccountingCliTest::accountSettings()
     run = Jelavactl({"accounts", "set", "2", "USD", "12"});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("Akun 12 tidak ada di daftar akun, atau masih mempunyai sub akun"));
-    run = Jelavactl({"accounts", "set", "25", "IDR", "1101"});
+    // Settings end at 34.
+    run = Jelavactl({"accounts", "set", "35", "IDR", "1101"});
     QCOMPARE(run.status, 1);
     run = Jelavactl({"accounts", "set", "13", "IDR", ""});
     QCOMPARE(run.status, 0);

@@ -565,7 +565,7 @@ void JournalKindsTest::kindsWithoutRoutine_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("1") << 1;
     QTest::newRow("8") << 8;
-    QTest::newRow("17") << 17;
+    QTest::newRow("28") << 28;
 }
 
 void JournalKindsTest::kindsWithoutRoutine()

@@ -373,6 +373,8 @@ void TravelFormsTest::handoverFormAmounts()
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Biaya pengurusan paspor harus diisi"));
     form.edtTotal->setValue(Decimal(250000));
+    // The receipt would open its preview.
+    form.chkCetak->setChecked(false);
     QVERIFY(form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data serah terima paspor berhasil disimpan"));
     QCOMPARE(Value("select concat(nomor, ':', cast(pengembalian as double)) from serahterimapaspor"), QStringLiteral("S00000001:50000"));

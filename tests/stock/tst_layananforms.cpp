@@ -132,6 +132,7 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
 {
     TfrmTransDepositLayanan form;
     form.start();
+    form.chkNota->setChecked(false);   // the slip would open its preview
     form.show();
     // The preset currency carries its rate from the start.
     QCOMPARE(form.mataUang->cmbKodeUang->currentData().toString(), QString("IDR"));
@@ -166,6 +167,7 @@ void LayananFormsTest::purchaseFormNumbersAndSaves()
 {
     TfrmTransBeli form;
     form.start();
+    form.chkNota->setChecked(false);   // the slip would open its preview
     form.show();
     QCOMPARE(form.edtNomor->text(), QString("BL00000001"));
     QCOMPARE(form.spnJumlah->value(), 1);
