@@ -389,7 +389,7 @@ void UserAdminTest::newLevelWithSelectAll()
     QVERIFY(form.viewBox(34)->isChecked());
     QVERIFY(form.viewBox(65)->isChecked());             // fee marketing with the rest of its group
     form.showPage(int(MenuPages().indexOf("Setup")));
-    form.selectAllButton(12)->click();                    // the "Lain-lain" group alone
+    form.selectAllButton(12)->click();                    // the "Lain-lain" group alone: cities and regions
     QVERIFY(form.fullBox(12)->isChecked());
     QVERIFY(!form.fullBox(22)->isChecked());
     form.selectAllButton(22)->click();
@@ -398,9 +398,9 @@ void UserAdminTest::newLevelWithSelectAll()
     form.btnPost->click();
     QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(QueryText("select hanyabaca from userlevel where nama='Keuangan ''A'''"),
-             QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49"));
+             QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49,h54,h55,h56"));
     QCOMPARE(QueryText("select kewenangan from userlevel where nama='Keuangan ''A'''"),
-             QString("h13,h14,h29,h30,h31,h32,h34,h48,h49"));
+             QString("h13,h14,h29,h30,h31,h32,h34,h48,h49,h54,h55,h56"));
     QCOMPARE(QueryText("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
                   "using (iduserlevel) where l.nama='Keuangan ''A'''"),
              QString("65:11"));

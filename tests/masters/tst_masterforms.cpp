@@ -475,6 +475,7 @@ void MasterFormsTest::cashHolderInAnEmployeesHand()
     QVERIFY(form->karyawan.row->isVisibleTo(form));
     QVERIFY(!form->bank.row->isVisibleTo(form));
     QTest::keyClicks(form->edtNama, "Kas Andi");
+    form->qryDaftar->setValue("kodeuang", "IDR");
     form->btnPost->click();
     QCOMPARE(m_messages->lastText(), QString("Karyawan harus diisi"));
     WhenModal("TfrmDataKaryawan", [](TfrmData *dialog) { PickRow(dialog, "nama", "ANDI LAPANGAN"); });

@@ -153,7 +153,7 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
     QCOMPARE(m_messages->lastText(), QString("Nominal tidak boleh 0"));
     form.edtNominal->setValue(Decimal(-50000));
     QVERIFY(form.save());
-    QCOMPARE(m_messages->lastText(), QString("Deposit mitra berhasil disimpan"));
+    QCOMPARE(m_messages->lastText(), QString("Deposit layanan berhasil disimpan"));
     QCOMPARE(RowsText("select idlayanan, masuk, keluar, kodeuang, kurs, idpenyimpan from lananandeposit"),
              QString("3:0:-50000:IDR:1:2"));
     QCOMPARE(RowsText("select nominaldeposit from layanan where idlayanan = 3"), QString("200000"));
