@@ -76,8 +76,10 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     auto *nominalRow = new QWidget(group);
     auto *nominalLayout = new QHBoxLayout(nominalRow);
     nominalLayout->setContentsMargins(0, 0, 0, 0);
-    nominalLayout->addWidget(edtNominal, 1);
-    nominalLayout->addWidget(lblSaldo);
+    // The amount keeps a money field's width; the balance takes the rest.
+    edtNominal->setMaximumWidth(220);
+    nominalLayout->addWidget(edtNominal);
+    nominalLayout->addWidget(lblSaldo, 1);
     penyimpan = new TPenyimpanMataUangPicker(group);
     SetFieldWidget(penyimpan, QStringLiteral("idpenyimpan"));
     mmoKeterangan = new QPlainTextEdit(group);
