@@ -7,12 +7,14 @@
 #include "documents/DocumentScreens.h"
 #include "imports/ImportScreens.h"
 #include "masters/MasterScreens.h"
+#include "medical/MedicalScreens.h"
 #include "partners/PartnerScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
 #include "reports/lap/ReportScreens.h"
 #include "reminders/ReminderScreens.h"
+#include "savings/SavingsScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -36,6 +38,8 @@ void RegisterAllScreens()
     RegisterImportScreens();
     RegisterReminderScreens();
     RegisterAdminScreens();
+    RegisterSavingsScreens();
+    RegisterMedicalScreens();
 }
 
 QIcon ProgramIcon()

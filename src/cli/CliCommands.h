@@ -46,3 +46,4 @@ std::vector<CliCommand> PartnerCommands();
 std::vector<CliCommand> ImportCommands();
 std::vector<CliCommand> ReminderCommands();
 std::vector<CliCommand> AuditCommands();
+std::vector<CliCommand> SavingsCommands();
