@@ -11,6 +11,7 @@
 #include "registration/RegistrationService.h"
 #include "schema/SchemaSetup.h"
 #include "stock/StockCard.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -670,6 +671,28 @@ TSoakCheckResult CheckSoakDatabase(const TSoakSetup &setup, const std::vector<TS
     // The auditor's check of the command line agrees: every money row is
     // posted with its journal or waits in its pending list.
     result.messages << RunJournalCheck(setup);
+
+    // Every document has its audit trail, every posting its row there, and
+    // every chain of the trail verifies.
+    const QList<QPair<const char *, const char *>> audited = {{"pendaftaran", "idpendaftaran"},
+                                                             {"pendaftarbayar", "idpendaftarbayar"},
+                                                             {"pembatalan", "idpendaftaran"},
+                                                             {"pemberianfasilitas", "idpemberianfasilitas"}};
+    for (const auto &a : audited) {
+        const QString condition = QStringLiteral("exists (select 1 from auditlog a where a.tabel = '%1' "
+                                                 "and a.kunci = convert(t.%2, char) collate utf8mb4_bin%3)");
+        const QString table = QLatin1String(a.first);
+        const QString key = QLatin1String(a.second);
+        for (const QString &id : column(db, QStringLiteral("select t.%1 from %2 t where not %3").arg(key, table, condition.arg(table, key, QString()))))
+            result.messages << QStringLiteral("%1 %2 tanpa catatan audit").arg(table, id);
+        if (table == QLatin1String("pemberianfasilitas"))
+            continue;
+        for (const QString &id : column(db, QStringLiteral("select t.%1 from %2 t where t.posted = 1 and not %3")
+                                                .arg(key, table, condition.arg(table, key, QStringLiteral(" and a.aksi = 'posting'")))))
+            result.messages << QStringLiteral("%1 %2 diposting tanpa catatan audit posting").arg(table, id);
+    }
+    for (const TAuditBreak &b : VerifyAuditTrail(db).breaks)
+        result.messages << QStringLiteral("catatan audit %1 %2 rusak di baris %3: %4").arg(b.table, b.key).arg(b.seq).arg(b.reason);
 
     // What the workstations were told: stored saves are there, failed ones
     // are not.

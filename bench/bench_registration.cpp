@@ -65,6 +65,7 @@ void undo(TestDatabase &db)
 {
     db.exec("delete from pendaftarbayar");
     db.exec("delete from pendaftaran");
+    db.exec("delete from auditlog");
     db.exec("update stok set qty = 100");
     db.exec("update nota set nomor = 0 where id in (3, 4)");
     db.exec("alter table pendaftaran auto_increment = 1");

@@ -47,6 +47,7 @@ TfrmDataUser::TfrmDataUser(QWidget *parent)
     SetSQL(QString::fromLatin1(UserListSql));
     SetColumns({{QStringLiteral("uname"), QStringLiteral("Username"), 160}, {QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miUser);
+    SetAuditTable(QStringLiteral("user"), QStringLiteral("iduser"));
     buildFields();
 
     SetRowService<UserInput>(

@@ -60,6 +60,7 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget *parent)
                .arg(LevelExtraRightsColumns(QStringLiteral("userlevel.iduserlevel"))));
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama")}});
     SetMenuIndex(miUserLevel);
+    SetAuditTable(QStringLiteral("userlevel"), QStringLiteral("iduserlevel"));
     pnlDetail->setFixedWidth(LevelDetailWidth);
 
     edtNama = new QLineEdit(pnlDtl);

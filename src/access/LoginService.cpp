@@ -2,6 +2,7 @@
 
 #include "access/LevelExtraRights.h"
 #include "access/PasswordHash.h"
+#include "units/AuditTrail.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -123,9 +124,25 @@ void StorePassword(TKxConnection &connection, int userId, const QString &passwor
     const QString problem = LoginSchemaProblem(connection);
     if (!problem.isEmpty())
         throw EProgramError(problem);
-    // Only the hash reaches the statement.
-    connection.exec(QStringLiteral("update `user` set pwd=%1 where iduser=%2")
-                        .arg(QuoteStr(HashPassword(password)), QString::number(userId)));
+    // Only the hash reaches the statement (hashed before the transaction:
+    // it is slow on purpose); the trail records that it changed.
+    const QString hash = HashPassword(password);
+    // A login on a database whose upgrade has not run yet (the trail's
+    // table missing) still stores the password; the upgrade comes first on
+    // every other path.
+    const bool audited = connection.select(QStringLiteral("select count(*) from information_schema.tables where "
+                                                          "table_schema = database() and table_name = 'auditlog'"))
+                             ->valueAt(0, 0)
+                             .toLongLong()
+                         > 0;
+    connection.inTransaction([&](TKxConnection &tx) {
+        TAuditedRow audit(tx, QStringLiteral("user"), QStringLiteral("iduser"));
+        if (audited)
+            audit.before(userId);
+        tx.exec(QStringLiteral("update `user` set pwd=%1 where iduser=%2").arg(QuoteStr(hash), QString::number(userId)));
+        if (audited)
+            audit.record(aaUbah, userId);
+    });
 }
 
 namespace {

@@ -18,7 +18,7 @@ std::vector<MenuEntry> build()
         e(3, "Customer Service", "Pendaftaran", "Pendaftaran, pencarian pendaftaran, surat rekomendasi"),
         e(4, "Customer Service", "Data Jamaah", "Data peserta, tempat kerja, ambil foto"),
         e(5, "Customer Service", "Update Data Paspor", "Update paspor, riwayat paspor"),
-        e(6, "", "", "Data visa, update visa"),
+        e(6, "Customer Service", "Update Data Visa", "Data visa, update visa"),
         e(7, "Customer Service", "Pemberian Fasilitas", "Pemberian fasilitas dan datanya"),
         e(8, "Customer Service", "Angsuran", "Pembayaran peserta, data piutang"),
         e(9, "Customer Service", "Pembatalan", "Pembatalan"),
@@ -64,21 +64,24 @@ std::vector<MenuEntry> build()
         e(49, "Setup", "Maskapai", "Maskapai"),
         e(50, "Mitra", "Deposit Mitra", "Deposit mitra"),
         e(51, "Customer Service", "Pekerjaan", "Pekerjaan"),
-        e(52, "", "", "Jenis manifest"),
-        e(53, "", "", "Propinsi"),
-        e(54, "", "", "Data kecamatan"),
-        e(55, "", "", "Data kelurahan"),
-        e(56, "", "", "Permohonan dan serah terima asuransi"),
-        e(57, "", "", "Pengurusan dan pengambilan asuransi"),
-        e(58, "", "", "Layanan travel, data perusahaan"),
-        e(59, "", "", "Pembelian layanan"),
-        e(61, "", "", "Deposit layanan"),
+        e(52, "Manifest", "Jenis Manifest", "Jenis manifest"),
+        e(53, "Setup", "Propinsi", "Propinsi", "Lain-lain"),
+        e(54, "Setup", "Kecamatan", "Data kecamatan", "Lain-lain"),
+        e(55, "Setup", "Kelurahan", "Data kelurahan", "Lain-lain"),
+        e(56, "Asuransi", "Permohonan Asuransi", "Permohonan dan serah terima asuransi"),
+        e(57, "Asuransi", "Pengurusan Asuransi", "Pengurusan dan pengambilan asuransi"),
+        e(58, "Layanan", "Layanan Travel", "Layanan travel, data perusahaan"),
+        e(59, "Layanan", "Pembelian Layanan", "Pembelian layanan"),
+        e(61, "Layanan", "Deposit Layanan", "Deposit layanan"),
         e(63, "Mitra", "Eliminasi Peserta", "Eliminasi peserta"),
         e(64, "Customer Service", "Pindah Paket", "Pindah paket"),
         e(65, "Keuangan", "Fee Marketing", "Fee marketing"),
         e(66, "Customer Service", "Impor Peserta", "Impor peserta dari lembar kerja"),
         e(67, "Customer Service", "Pengingat", "Pengingat cicilan, paspor, dokumen, kuota dan pembukuan"),
         e(68, "Keuangan", "Ringkasan", "Ringkasan grafik pendaftaran, piutang, pembayaran, keberangkatan dan kas", "", true),
+        e(69, "Pengaturan", "Audit", "Daftar audit: jejak perubahan dokumen, hak dan pengaturan", "", true),
+        e(70, "Customer Service", "Tabungan Peserta", "Tabungan peserta: setoran, penarikan, pemakaian untuk pendaftaran"),
+        e(71, "Customer Service", "Cek Medis", "Cek medis dan vaksinasi peserta"),
     };
 }
 
@@ -102,7 +105,8 @@ QStringList MenuPages()
 {
     return {QStringLiteral("Akses Pengguna"), QStringLiteral("Customer Service"), QStringLiteral("Manifest"),
             QStringLiteral("Pemberangkatan"), QStringLiteral("Setup"), QStringLiteral("Keuangan"),
-            QStringLiteral("Gudang"), QStringLiteral("Mitra"), QStringLiteral("Pengaturan")};
+            QStringLiteral("Gudang"), QStringLiteral("Mitra"), QStringLiteral("Asuransi"), QStringLiteral("Layanan"),
+            QStringLiteral("Pengaturan")};
 }
 
 bool MenuIndexStorable(int index)

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-// The protected parts of the program, numbered 0 to 68: the rights of a
+// The protected parts of the program, numbered 0 to 71: the rights of a
 // level are kept per number. The main window tests them for its actions
 // and the level form shows a row of check boxes for each entry that has
 // a page.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu indexes (0 to 68) by name: what HasRight and RequireRight are
+// The menu indexes (0 to 71) by name: what HasRight and RequireRight are
 // asked about. MenuCatalogue.cpp describes each (its page and row in the
 // level form, what it protects). Use these names, never bare numbers.
 enum MenuIndex : int {
@@ -71,4 +71,7 @@ enum MenuIndex : int {
     miImporPeserta = 66,        // Impor peserta dari lembar kerja
     miPengingat = 67,           // Pengingat (panel dan daftar pengingat)
     miRingkasan = 68,           // Ringkasan (grafik dan angka agen)
+    miAudit = 69,               // Daftar audit (jejak perubahan), riwayat dari baris perintah
+    miTabungan = 70,            // Tabungan peserta
+    miCekMedis = 71,            // Cek medis dan vaksinasi
 };

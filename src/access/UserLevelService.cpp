@@ -4,6 +4,7 @@
 #include "access/LoginService.h"
 #include "access/MenuCatalogue.h"
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -118,10 +119,14 @@ int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const 
     values.Set(QStringLiteral("hanyabaca"), QuoteStr(sets.hanyabaca));
     values.Set(QStringLiteral("kewenangan"), QuoteStr(sets.kewenangan));
     return connection.inTransaction([&](TKxConnection &tx) {
-        if (!in.id.isNull())
+        TAuditedRow audit(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), {QStringLiteral("userlevelhak")});
+        if (!in.id.isNull()) {
             requireLevelWithinOwn(tx, in.id.toInt());
+            audit.before(in.id);
+        }
         const int id = int(TKxSQL::UpsertById(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), in.id, values));
         WriteLevelExtraRights(tx, id, LevelBundles(in.rights));
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, id);
         return id;
     });
 }
@@ -133,8 +138,11 @@ void DeleteUserLevel(TKxConnection &connection, int levelId, const TUser &curren
         throw EValidation(QStringLiteral("Level akses ini tidak bisa dihapus"));
     connection.inTransaction([&](TKxConnection &tx) {
         requireLevelWithinOwn(tx, levelId);
+        TAuditedRow audit(tx, QStringLiteral("userlevel"), QStringLiteral("iduserlevel"), {QStringLiteral("userlevelhak")});
+        audit.before(levelId);
         tx.exec(QStringLiteral("delete from userlevel where iduserlevel=%1").arg(levelId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage());
+        audit.record(aaHapus, levelId);
     });
 }

@@ -4,6 +4,7 @@
 #include "access/MenuIndex.h"
 #include "access/PasswordHash.h"
 #include "access/UserLevelService.h"
+#include "units/AuditTrail.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
@@ -113,6 +114,7 @@ int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current)
 
     const int id = connection.inTransaction([&](TKxConnection &tx) {
         requireEmployee(tx, in.employeeId);
+        TAuditedRow audit(tx, QStringLiteral("user"), QStringLiteral("iduser"));
         if (isNew) {
             requireGrantableLevel(tx, in.levelId.toInt());
         } else {
@@ -121,8 +123,11 @@ int SaveUser(TKxConnection &connection, const UserInput &input, TUser &current)
                 throw EValidation(OwnLevelChangeMessage(), QStringLiteral("iduserlevel"));
             if (level != in.levelId.toInt())
                 requireGrantableLevel(tx, in.levelId.toInt());
+            audit.before(in.id);
         }
-        return int(TKxSQL::UpsertById(tx, QStringLiteral("`user`"), QStringLiteral("iduser"), in.id, values));
+        const int saved = int(TKxSQL::UpsertById(tx, QStringLiteral("`user`"), QStringLiteral("iduser"), in.id, values));
+        audit.record(isNew ? aaTambah : aaUbah, saved);
+        return saved;
     });
 
     if (id == current.userId) {
@@ -141,8 +146,11 @@ void DeleteUser(TKxConnection &connection, int userId, const TUser &current)
         throw EValidation(OwnUserDeleteMessage());
     connection.inTransaction([&](TKxConnection &tx) {
         storedLevel(tx, userId);
+        TAuditedRow audit(tx, QStringLiteral("user"), QStringLiteral("iduser"));
+        audit.before(userId);
         tx.exec(QStringLiteral("delete from `user` where iduser=%1").arg(userId));
         if (tx.affectedRows() == 0)
             throw EValidation(GoneMessage());
+        audit.record(aaHapus, userId);
     });
 }

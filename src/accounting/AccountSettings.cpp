@@ -37,6 +37,16 @@ const QStringList &settingNames()
         QStringLiteral("Potongan jasa pembuatan visa"),
         QStringLiteral("Pendapatan paket umroh"),
         QStringLiteral("Fee Marketing"),
+        QStringLiteral("Jasa pembuatan asuransi"),
+        QStringLiteral("Piutang pembuatan asuransi"),
+        QStringLiteral("Biaya pengurusan asuransi"),
+        QStringLiteral("Potongan jasa pembuatan asuransi"),
+        QStringLiteral("Pembelian layanan"),
+        QStringLiteral("Deposit layanan"),
+        QStringLiteral("Titipan tabungan peserta"),
+        QStringLiteral("Pendapatan cek medis"),
+        QStringLiteral("Piutang cek medis"),
+        QStringLiteral("Titipan deposit mitra"),
     };
     return names;
 }
@@ -49,7 +59,8 @@ QString readAccount(TKxConnection &main, int setting, const QString &currency)
     return row->isEmpty() ? QString() : row->text(0).trimmed();
 }
 
-// The rows of settings 2 and 7 for every currency other than the reference.
+// The rows of settings 2, 7 and the savings for every currency other than
+// the reference.
 QString perCurrencyRows(int setting)
 {
     return QStringLiteral("insert into settingakun (idsetting, kodeuang, kodeakun, nama) "
@@ -98,6 +109,7 @@ void SeedAccountSettings(TKxConnection &main)
         }
         tx.exec(perCurrencyRows(2));
         tx.exec(perCurrencyRows(7));
+        tx.exec(perCurrencyRows(SavingsSetting));
     });
 }
 

@@ -5,14 +5,18 @@
 class TKxConnection;
 
 // The account settings of `settingakun`: which account of the accounting
-// database each of the 24 settings books on, per currency. Settings 2
-// ("Piutang peserta") and 7 ("Piutang agen") have a row for every currency;
+// database each of the 34 settings books on, per currency. Settings 2
+// ("Piutang peserta"), 7 ("Piutang agen") and 31 ("Titipan tabungan
+// peserta") have a row for every currency;
 // the others one for the reference currency, plus the rows posting adds
 // on demand for other currencies.
 
-constexpr int AccountSettingCount = 24;
+constexpr int AccountSettingCount = 34;
+// The pilgrims' savings are owed in the currency they were paid in: like
+// the receivables, this setting has a row per currency.
+constexpr int SavingsSetting = 31;
 
-// The name the program writes into `nama` for setting 1..24 ("Pendapatan
+// The name the program writes into `nama` for setting 1..34 ("Pendapatan
 // paket haji" ...); empty for other numbers.
 QString AccountSettingName(int setting);
 
@@ -26,10 +30,10 @@ QString AccountSettingsMissingMessage(int setting = 0, const QString &currency =
 // The reference currency (`matauang.acuan` = 1); empty when there is none.
 QString ReferenceCurrencyOrEmpty(TKxConnection &main);
 
-// Makes sure every setting has its rows: the 24 settings for the reference
-// currency, settings 2 and 7 for every other currency. A row that exists
+// Makes sure every setting has its rows: the 34 settings for the reference
+// currency, settings 2, 7 and 31 for every other currency. A row that exists
 // keeps its account; only its name is written again. Without a reference
-// currency only the per-currency rows are made (the 24 would have no
+// currency only the per-currency rows are made (the others would have no
 // currency to stand on). One transaction on the main connection.
 void SeedAccountSettings(TKxConnection &main);
 

@@ -1,6 +1,7 @@
 #include "accounting/BayarBiayaService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
@@ -211,6 +212,7 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
     if (!in.id.isNull())
         values.Set(QStringLiteral("versi"), NextVersionLiteral());
     return main.inTransaction([&](TKxConnection &tx) {
+        TAuditedRow audit(tx, QStringLiteral("bayarbiaya"), QStringLiteral("idbayarbiaya"), {QStringLiteral("bayarperjamaah")});
         if (!in.id.isNull()) {
             const auto stored = tx.select(QStringLiteral("select posted from bayarbiaya where idbayarbiaya=%1 for update")
                                               .arg(in.id.toLongLong()));
@@ -220,6 +222,7 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
                 throw EValidation(PostedPaymentMessage());
             // Another workstation's change since the form loaded it.
             CheckDocumentVersion(tx, QStringLiteral("bayarbiaya"), QStringLiteral("idbayarbiaya"), in.id.toLongLong(), in.versi);
+            audit.before(in.id);
         }
         refuseHeldRegistrations(tx, in, lines);
         // The split goes under the key the insert produced, never one
@@ -235,6 +238,7 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
                 refuseHeldRegistrations(tx, in, lines);
             throw;
         }
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, id);
         return id;
     });
 }
@@ -283,7 +287,10 @@ void DeleteBayarBiaya(TKxConnection &main, qint64 id)
             throw EValidation(GoneMessage());
         if (stored->valueAt(0, 0).toInt() == 1)
             throw EValidation(PostedPaymentMessage());
+        TAuditedRow audit(tx, QStringLiteral("bayarbiaya"), QStringLiteral("idbayarbiaya"), {QStringLiteral("bayarperjamaah")});
+        audit.before(id);
         tx.exec(QStringLiteral("delete from bayarbiaya where idbayarbiaya=%1").arg(id));
+        audit.record(aaHapus, id);
     });
 }
 

@@ -28,6 +28,7 @@ TfrmDataBayarBiayaLuar::TfrmDataBayarBiayaLuar(QWidget *parent)
     SetTitle(QStringLiteral("Data Bayar Pengeluaran"), ActionIcon(QStringLiteral("_DataBayarBiayaLuar")));
     setWindowTitle(QStringLiteral("Data Bayar Pengeluaran"));
     SetMenuIndex(miBayarPengeluaran);
+    SetAuditTable(QStringLiteral("bayarbiaya"), QStringLiteral("idbayarbiaya"));
     _Lihat->setText(QStringLiteral("Lihat"));
     _Lihat->setVisible(true);
     btnOptLihat->setText(_Lihat->text());

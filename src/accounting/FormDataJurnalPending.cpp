@@ -86,9 +86,11 @@ void TfrmDataJurnalPending::buildOptions()
     pmSumber = new QMenu(btnSumber);
     int entry = 0;
     for (const TJournalSource &source : JournalSources()) {
-        // The passports, visas and fee marketing form the menu's second part.
-        if (entry++ == JournalSourceFirstColumn)
+        // The passports, visas and fee marketing form the menu's second part,
+        // the kinds posted since its third.
+        if (entry == JournalSourceFirstColumn || entry == JournalSourceThirdPart)
             pmSumber->addSeparator();
+        ++entry;
         const int kind = source.kind;
         pmSumber->addAction(source.caption, this, [this, kind] { RunGuarded(this, [&] { setSource(kind); }, qryDaftar); });
     }

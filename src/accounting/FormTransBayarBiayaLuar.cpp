@@ -78,6 +78,7 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     , peserta(new TLineModel<TBayarPerJamaah>(pesertaColumns(), this))
 {
     SetTitle(QStringLiteral("Bayar Pengeluaran"), ActionIcon(QStringLiteral("_BayarBiayaLuar")));
+    SetAuditTable(QStringLiteral("bayarbiaya"));
     setWindowTitle(QStringLiteral("Bayar Pengeluaran"));
     setMinimumSize(760, HeightWithPeserta);
     peserta->setLinesEditable(false);

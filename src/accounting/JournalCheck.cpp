@@ -44,7 +44,8 @@ std::vector<TCheckedTable> checkedTables()
             continue;
         seen.insert(source.table);
         TCheckedTable t{source.table, source.keyColumns, QStringLiteral("t.nomor")};
-        if (source.table == QLatin1String("uruspaspor") || source.table == QLatin1String("urusvisa")) {
+        if (source.table == QLatin1String("uruspaspor") || source.table == QLatin1String("urusvisa")
+            || source.table == QLatin1String("urusasuransi")) {
             t.nomor = QStringLiteral("t.nomornota");
             t.moneyRows = QStringLiteral("t.jadi = 1");
         } else if (source.table == QLatin1String("feemarketingdtl")) {
@@ -57,6 +58,18 @@ std::vector<TCheckedTable> checkedTables()
             t.withoutJournal = handoverSettledExactly(QStringLiteral("permohonanpaspor"), QStringLiteral("idpermohonanpaspor"));
         } else if (source.table == QLatin1String("serahterimavisa")) {
             t.withoutJournal = handoverSettledExactly(QStringLiteral("permohonanvisa"), QStringLiteral("idpermohonanvisa"));
+        } else if (source.table == QLatin1String("serahterimaasuransi")) {
+            t.withoutJournal = handoverSettledExactly(QStringLiteral("permohonanasuransi"), QStringLiteral("idpermohonanasuransi"));
+        } else if (source.table.startsWith(QLatin1String("pembatalan")) && source.table != QLatin1String("pembatalan")) {
+            // A cancelled application that booked nothing and returned nothing.
+            const QString application = QStringLiteral("permohonan") + source.table.mid(10);
+            t.withoutJournal = QStringLiteral("ifnull(t.pengembalian, 0) = 0 and exists (select 1 from %1 a where a.%2 = t.%2 "
+                                              "and ifnull(a.perkiraanbiaya, 0) = 0 and ifnull(a.dp, 0) = 0)")
+                                   .arg(application, source.keyColumns.first());
+        } else if (source.table == QLatin1String("cekmedis")) {
+            t.withoutJournal = QStringLiteral("ifnull(t.biaya, 0) = 0 and ifnull(t.bayar, 0) = 0");
+        } else if (source.table == QLatin1String("lananandeposit")) {
+            t.nomor = QStringLiteral("concat('M', lpad(t.iddepositlayanan, 8, '0'))");
         }
         tables.push_back(t);
     }
@@ -73,6 +86,10 @@ const QStringList &programDescriptions()
         QStringLiteral("Permohonan paspor "), QStringLiteral("Pengurusan paspor "), QStringLiteral("Penyerahan paspor "),
         QStringLiteral("Permohonan visa "), QStringLiteral("Pengurusan visa "), QStringLiteral("Penyerahan visa "),
         QStringLiteral("Pembayaran fee marketing nomor "),
+        QStringLiteral("Permohonan asuransi "), QStringLiteral("Pengurusan asuransi "), QStringLiteral("Penyerahan asuransi "),
+        QStringLiteral("Pembatalan permohonan "), QStringLiteral("Pembelian layanan "), QStringLiteral("Deposit layanan "),
+        QStringLiteral("Setoran tabungan peserta "), QStringLiteral("Penarikan tabungan peserta "),
+        QStringLiteral("Pemakaian tabungan peserta "), QStringLiteral("Cek medis peserta "), QStringLiteral("Deposit mitra "),
     };
     return prefixes;
 }

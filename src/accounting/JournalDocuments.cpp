@@ -1,7 +1,7 @@
-// Kinds 9 to 14: passport and visa applications, their processing and
-// their handover. Every line is in the cash holder's currency at rate 1;
-// the settings are those of the reference currency, like every setting
-// that has no row per currency.
+// Kinds 9 to 14 and 17 to 22: passport, visa and insurance applications,
+// their processing, their handover and their cancellation. Every line is
+// in the cash holder's currency at rate 1; the settings are those of the
+// reference currency, like every setting that has no row per currency.
 
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalSourceKind.h"
@@ -17,9 +17,11 @@ struct TDocumentKind
     int applicationKind;
     int processingKind;
     int handoverKind;
+    int cancellationKind;
     QString application;   // permohonanpaspor
     QString processing;    // uruspaspor
     QString handover;      // serahterimapaspor
+    QString cancellation;  // pembatalanpaspor
     QString key;           // idpermohonanpaspor
     QString word;          // "paspor"
     int income;            // 15 / 19: jasa pembuatan
@@ -33,9 +35,11 @@ const TDocumentKind &passport()
     static const TDocumentKind kind{jskMohonPaspor,
                                     jskUrusPaspor,
                                     jskSerahTerimaPaspor,
+                                    jskBatalPaspor,
                                     QStringLiteral("permohonanpaspor"),
                                     QStringLiteral("uruspaspor"),
                                     QStringLiteral("serahterimapaspor"),
+                                    QStringLiteral("pembatalanpaspor"),
                                     QStringLiteral("idpermohonanpaspor"),
                                     QStringLiteral("paspor"),
                                     15,
@@ -50,15 +54,36 @@ const TDocumentKind &visa()
     static const TDocumentKind kind{jskPermohonanVisa,
                                     jskUrusVisa,
                                     jskSerahTerimaVisa,
+                                    jskBatalVisa,
                                     QStringLiteral("permohonanvisa"),
                                     QStringLiteral("urusvisa"),
                                     QStringLiteral("serahterimavisa"),
+                                    QStringLiteral("pembatalanvisa"),
                                     QStringLiteral("idpermohonanvisa"),
                                     QStringLiteral("visa"),
                                     19,
                                     20,
                                     21,
                                     22};
+    return kind;
+}
+
+const TDocumentKind &insurance()
+{
+    static const TDocumentKind kind{jskMohonAsuransi,
+                                    jskUrusAsuransi,
+                                    jskSerahTerimaAsuransi,
+                                    jskBatalAsuransi,
+                                    QStringLiteral("permohonanasuransi"),
+                                    QStringLiteral("urusasuransi"),
+                                    QStringLiteral("serahterimaasuransi"),
+                                    QStringLiteral("pembatalanasuransi"),
+                                    QStringLiteral("idpermohonanasuransi"),
+                                    QStringLiteral("asuransi"),
+                                    25,
+                                    26,
+                                    27,
+                                    28};
     return kind;
 }
 
@@ -164,6 +189,53 @@ void planHandover(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &pl
     plan.entries.push_back(std::move(entry));
 }
 
+// A cancelled application takes back what its application booked: the
+// service income, less the part of the down payment kept as the
+// cancellation fee; the receivable still open; and the refund paid out of
+// the cancellation's cash holder. The application journal stays as it
+// was written; together they leave the fee as income and the rest of the
+// down payment returned. With nothing booked and nothing returned the
+// cancellation books nothing and is marked all the same.
+void planCancellation(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
+{
+    const auto row = LoadSourceRow(
+        ctx, QStringLiteral("select b.*, a.perkiraanbiaya, a.dp, ps.nama namapeserta, s.nama namakas, "
+                            "s.kodeakun kodeakunkas, s.kodeuang kodeuangkas, ka.kodeuang kodeuangpermohonan "
+                            "from %1 b left join %2 a on a.%3=b.%3 "
+                            "left join peserta ps on ps.idpeserta=a.idpeserta "
+                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan "
+                            "left join penyimpan ka on ka.idpenyimpan=a.idpenyimpan where b.%3=%4")
+                 .arg(kind.cancellation, kind.application, kind.key)
+                 .arg(key.id));
+    const QString nomor = row->text(QStringLiteral("nomor"));
+    TJournalEntry entry = NewJournalEntry(kind.cancellationKind, key, *row, nomor);
+    entry.description = description(QStringLiteral("Pembatalan permohonan"), kind, *row, nomor);
+    const Decimal estimate = row->asDecimal(QStringLiteral("perkiraanbiaya"));
+    const Decimal dp = row->asDecimal(QStringLiteral("dp"));
+    const Decimal refund = row->asDecimal(QStringLiteral("pengembalian"));
+    const Decimal kept = dp - refund;
+    if (estimate.isZero() && dp.isZero() && refund.isZero()) {
+        entry.removeOnly = true;
+        plan.entries.push_back(std::move(entry));
+        return;
+    }
+    // The application booked in its cash holder's currency; without one
+    // (nothing paid down) the cancellation's holder, else the reference.
+    QString currency = row->text(QStringLiteral("kodeuangpermohonan")).trimmed();
+    if (currency.isEmpty())
+        currency = row->text(QStringLiteral("kodeuangkas")).trimmed();
+    const QString reference = ctx.accounts.referenceCurrency();
+    if (currency.isEmpty())
+        currency = reference;
+    if (!(estimate - kept).isZero())
+        AddLine(entry, ctx.accounts.setting(kind.income, reference), estimate - kept, Decimal(1), currency);
+    if (!(estimate - dp).isZero())
+        AddLine(entry, ctx.accounts.setting(kind.receivable, reference), -(estimate - dp), Decimal(1), currency);
+    if (!refund.isZero())
+        AddLine(entry, RequireCashAccount(*row, cashMissing(*row)), -refund, Decimal(1), currency);
+    plan.entries.push_back(std::move(entry));
+}
+
 } // namespace
 
 void PlanMohonPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
@@ -194,4 +266,34 @@ void PlanUrusVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &pl
 void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
     planHandover(ctx, key, plan, visa());
+}
+
+void PlanMohonAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planApplication(ctx, key, plan, insurance());
+}
+
+void PlanUrusAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planProcessing(ctx, key, plan, insurance());
+}
+
+void PlanSerahTerimaAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planHandover(ctx, key, plan, insurance());
+}
+
+void PlanBatalPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planCancellation(ctx, key, plan, passport());
+}
+
+void PlanBatalVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planCancellation(ctx, key, plan, visa());
+}
+
+void PlanBatalAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
+{
+    planCancellation(ctx, key, plan, insurance());
 }

@@ -255,7 +255,7 @@ private:
             if (!planned.write[e])
                 continue;
             const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
-            marks.add(entry.kind, entry.key, nojurnal);
+            marks.add(entry.kind, entry.key, nojurnal, entry.nomor);
             written.push_back({entry, nojurnal});
             if (e == 0) {
                 result.nomor = entry.nomor;

@@ -26,6 +26,17 @@ TJournalRoutine JournalRoutineOf(int kind)
     case jskSerahTerimaVisa: return PlanSerahTerimaVisa;
     case jskBayarBiaya: return PlanBayarBiaya;
     case jskFeeMarketing: return PlanFeeMarketing;
+    case jskMohonAsuransi: return PlanMohonAsuransi;
+    case jskUrusAsuransi: return PlanUrusAsuransi;
+    case jskSerahTerimaAsuransi: return PlanSerahTerimaAsuransi;
+    case jskBatalPaspor: return PlanBatalPaspor;
+    case jskBatalVisa: return PlanBatalVisa;
+    case jskBatalAsuransi: return PlanBatalAsuransi;
+    case jskLayananBeli: return PlanLayananBeli;
+    case jskDepositLayanan: return PlanDepositLayanan;
+    case jskTabungan: return PlanTabungan;
+    case jskCekMedis: return PlanCekMedis;
+    case jskDepositMitra: return PlanDepositMitra;
     default: return nullptr;
     }
 }
@@ -73,4 +84,13 @@ void AddLine(TJournalEntry &entry, const QString &account, const Decimal &value,
              const QString &currency)
 {
     entry.lines.push_back(TJournalLine{account, value, rate, currency});
+}
+
+void AddCashLine(TJournalEntry &entry, const QString &account, const QString &holderCurrency, const Decimal &value,
+                 const Decimal &rate, const QString &currency)
+{
+    if (holderCurrency.trimmed().isEmpty() || holderCurrency.trimmed() == currency.trimmed())
+        AddLine(entry, account, value, rate, currency);
+    else
+        AddLine(entry, account, value * rate, Decimal(1), holderCurrency.trimmed());
 }

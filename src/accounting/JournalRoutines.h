@@ -51,6 +51,26 @@ void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingP
 void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanFeeMarketing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 
+// Kinds 17 to 19 (JournalDocuments.cpp): insurance applications, their
+// processing and handover, as passports and visas with settings 25 to 28.
+void PlanMohonAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanUrusAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanSerahTerimaAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Kinds 20 to 22 (JournalDocuments.cpp): a cancelled application.
+void PlanBatalPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanBatalVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanBatalAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Kinds 23 and 24 (JournalLayanan.cpp): a travel service bought, money put
+// into or taken out of a service's deposit.
+void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+void PlanDepositLayanan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Kind 25 (JournalTabungan.cpp): a pilgrim's savings row.
+void PlanTabungan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Kind 26 (JournalCekMedis.cpp): a medical check.
+void PlanCekMedis(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Kind 27 (JournalDepositMitra.cpp): a partner's deposit.
+void PlanDepositMitra(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+
 // ---- what the routines share
 
 // The refusal of a row that is posted already: "Transaksi sudah
@@ -82,3 +102,9 @@ QString RequireCashAccount(const TKxDataset &row, const QString &message,
 
 void AddLine(TJournalEntry &entry, const QString &account, const Decimal &value, const Decimal &rate,
              const QString &currency);
+// A cash line of an amount in `currency` at `rate` through a cash holder
+// that keeps `holderCurrency`: in the amount's currency when the holder
+// keeps it, else converted (the holders of these documents keep the
+// reference currency) at rate 1 in the holder's currency.
+void AddCashLine(TJournalEntry &entry, const QString &account, const QString &holderCurrency, const Decimal &value,
+                 const Decimal &rate, const QString &currency);

@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "accounting/AccountSettings.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -87,10 +88,31 @@ TJournalSettings LoadJournalSettings(TKxConnection &main, TKxConnection *account
     return settings;
 }
 
+namespace {
+
+// The journal settings as one document of the audit trail: every account
+// by its row.
+TJson journalSettingsState(TKxConnection &tx)
+{
+    return AuditRowsState(tx, QStringLiteral("select concat('settingakun ', idsetting, ' ', kodeuang), kodeakun from settingakun "
+                                             "union all select concat('penyimpan ', idpenyimpan, ' ', ifnull(nama, '')), kodeakun "
+                                             "from penyimpan union all select concat('biayaluar ', idbiayaluar, ' ', ifnull(nama, '')), "
+                                             "kodeakun from biayaluar"));
+}
+
+void auditJournalSettings(TKxConnection &tx, const TJson &before)
+{
+    WriteAudit(tx, TAuditEntry{aaUbah, QStringLiteral("settingakun"), QStringLiteral("jurnal"), QString(), before,
+                               journalSettingsState(tx)});
+}
+
+} // namespace
+
 void SaveJournalSettings(TKxConnection &main, const TJournalSettings &settings)
 {
     RequireRight(miJurnalSetting, rmView);
     main.inTransaction([&settings](TKxConnection &tx) {
+        const TJson before = journalSettingsState(tx);
         std::vector<TJournalSettingRow> aplikasi;
         for (const TJournalSettingRow &row : settings.aplikasi) {
             if (!changedHere(row))
@@ -119,6 +141,7 @@ void SaveJournalSettings(TKxConnection &main, const TJournalSettings &settings)
         // An account not set is '' for the posting, never null.
         for (const char *table : {"settingakun", "penyimpan", "biayaluar"})
             tx.exec(QStringLiteral("update %1 set kodeakun = '' where kodeakun is null").arg(QLatin1String(table)));
+        auditJournalSettings(tx, before);
     });
 }
 
@@ -150,6 +173,7 @@ void SetAccountSetting(TKxConnection &main, TKxConnection &accounting, int setti
               QStringLiteral("Akun %1 tidak ada di daftar akun, atau masih mempunyai sub akun").arg(kodeakun),
               QStringLiteral("kodeakun"));
     main.inTransaction([&](TKxConnection &tx) {
+        const TJson before = journalSettingsState(tx);
         const QString nama = AccountSettingName(setting)
             + ((setting == 2 || setting == 7) && code != ReferenceCurrencyOrEmpty(tx) ? QStringLiteral(" - ") + code
                                                                                 : QString());
@@ -157,5 +181,6 @@ void SetAccountSetting(TKxConnection &main, TKxConnection &accounting, int setti
                                "on duplicate key update kodeakun=values(kodeakun)")
                     .arg(setting)
                     .arg(QuoteStr(code), QuoteStr(nama), QuoteStr(kodeakun)));
+        auditJournalSettings(tx, before);
     });
 }

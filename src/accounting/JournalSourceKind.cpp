@@ -11,10 +11,12 @@ const std::vector<TJournalSource> &JournalSources()
     const QStringList idPendaftarBayar{QStringLiteral("idpendaftarbayar")};
     const QStringList idPaspor{QStringLiteral("idpermohonanpaspor")};
     const QStringList idVisa{QStringLiteral("idpermohonanvisa")};
+    const QStringList idAsuransi{QStringLiteral("idpermohonanasuransi")};
     const std::vector<int> direct{1, 23, 2, 3, 4, 5, 11, 12};
     const std::vector<int> partner{6, 7, 8, 9, 10, 11, 12};
     const std::vector<int> passport{15, 16, 17, 18};
     const std::vector<int> visa{19, 20, 21, 22};
+    const std::vector<int> insurance{25, 26, 27, 28};
     static const std::vector<TJournalSource> sources{
         s(jskPendaftaran, "pendaftaran", "Pendaftaran Peserta Langsung", "pendaftaran", idPendaftaran, direct),
         s(jskPendaftarBayar, "pendaftarbayar", "Pembayaran Angsuran Peserta", "pendaftarbayar", idPendaftarBayar,
@@ -34,6 +36,21 @@ const std::vector<TJournalSource> &JournalSources()
         s(jskSerahTerimaVisa, "serahterimavisa", "Serah Terima Visa", "serahterimavisa", idVisa, visa),
         s(jskFeeMarketing, "feemarketing", "Fee Marketing", "feemarketingdtl",
           {QStringLiteral("id"), QStringLiteral("idx")}, {24}),
+        s(jskMohonAsuransi, "mohonasuransi", "Permohonan Asuransi", "permohonanasuransi", idAsuransi, insurance),
+        s(jskUrusAsuransi, "urusasuransi", "Pengurusan Asuransi", "urusasuransi", idAsuransi, insurance),
+        s(jskSerahTerimaAsuransi, "serahterimaasuransi", "Serah Terima Asuransi", "serahterimaasuransi", idAsuransi,
+          insurance),
+        s(jskBatalPaspor, "batalpaspor", "Pembatalan Permohonan Paspor", "pembatalanpaspor", idPaspor, passport),
+        s(jskBatalVisa, "batalvisa", "Pembatalan Permohonan Visa", "pembatalanvisa", idVisa, visa),
+        s(jskBatalAsuransi, "batalasuransi", "Pembatalan Permohonan Asuransi", "pembatalanasuransi", idAsuransi,
+          insurance),
+        s(jskLayananBeli, "layananbeli", "Pembelian Layanan", "layananbeli", {QStringLiteral("idlayananbeli")}, {29}),
+        s(jskDepositLayanan, "depositlayanan", "Deposit Layanan", "lananandeposit", {QStringLiteral("iddepositlayanan")},
+          {30}),
+        s(jskTabungan, "tabunganpeserta", "Tabungan Peserta", "tabunganpeserta", {QStringLiteral("idtabunganpeserta")},
+          {31}),
+        s(jskCekMedis, "cekmedis", "Cek Medis", "cekmedis", {QStringLiteral("idcekmedis")}, {32, 33}),
+        s(jskDepositMitra, "depositmitra", "Deposit Mitra", "agendeposit", {QStringLiteral("iddeposit")}, {34}),
     };
     return sources;
 }

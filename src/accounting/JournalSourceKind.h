@@ -22,6 +22,17 @@ enum JournalSourceKind : int {
     jskSerahTerimaVisa = 14,
     jskBayarBiaya = 15,           // outside-expense payment
     jskFeeMarketing = 16,         // one row of a fee-marketing payout (id and idx)
+    jskMohonAsuransi = 17,        // insurance application and its down payment
+    jskUrusAsuransi = 18,         // insurance processing: the office's cost paid out
+    jskSerahTerimaAsuransi = 19,  // insurance handover: the settlement
+    jskBatalPaspor = 20,          // cancelled passport application: its refund
+    jskBatalVisa = 21,
+    jskBatalAsuransi = 22,
+    jskLayananBeli = 23,          // travel service purchase
+    jskDepositLayanan = 24,       // money into or out of a travel service's deposit
+    jskTabungan = 25,             // pilgrim's savings: deposit, withdrawal, use for a registration
+    jskCekMedis = 26,             // medical check paid
+    jskDepositMitra = 27,         // partner's deposit in or out
 };
 
 // What the program knows of one source kind.
@@ -42,5 +53,8 @@ const std::vector<TJournalSource> &JournalSources();
 // Null for a code or name without a source.
 const TJournalSource *FindJournalSource(int kind);
 const TJournalSource *FindJournalSource(const QString &name);
-// How many entries of JournalSources() form the menu's first column.
+// How many entries of JournalSources() form the menu's first column, and
+// where its third part (insurance, cancelled applications, services,
+// savings, medical checks, partner deposits) begins.
 constexpr int JournalSourceFirstColumn = 7;
+constexpr int JournalSourceThirdPart = 14;

@@ -1,6 +1,7 @@
 #include "accounting/JournalWriter.h"
 
 #include "accounting/JournalSourceKind.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -172,9 +173,9 @@ std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const st
     return states;
 }
 
-void TSourceMarks::add(int kind, const TJournalRowKey &key, const QString &nojurnal)
+void TSourceMarks::add(int kind, const TJournalRowKey &key, const QString &nojurnal, const QString &nomor)
 {
-    m_marks[kind].push_back(Mark{key, nojurnal});
+    m_marks[kind].push_back(Mark{key, nojurnal, nomor});
 }
 
 void TSourceMarks::write(TKxConnection &main)
@@ -200,6 +201,23 @@ void TSourceMarks::write(TKxConnection &main)
                       .arg(source.table, withIdx ? QString() : source.keyColumns[0],
                            cases.join(QLatin1Char(' ')), columns, keys.join(QStringLiteral(", "))));
     }
+    // Every row locked and found unposted before it was planned: the mark
+    // moves it from unposted to posted under its journal.
+    std::vector<TAuditEntry> audit;
+    for (const auto &[kind, marks] : m_marks) {
+        const TJournalSource &source = sourceOf(kind);
+        const bool withIdx = source.keyColumns.size() > 1;
+        for (const Mark &mark : marks) {
+            TJson before = TJson::object();
+            before.insert(QStringLiteral("posted"), TJson::number(qint64(0)));
+            TJson after = TJson::object();
+            after.insert(QStringLiteral("posted"), TJson::number(qint64(1)));
+            after.insert(QStringLiteral("nojurnal"), TJson::string(mark.nojurnal));
+            const QString key = withIdx ? QStringLiteral("%1/%2").arg(mark.key.id).arg(mark.key.idx) : QString::number(mark.key.id);
+            audit.push_back({aaPosting, source.table, key, mark.nomor, before, after});
+        }
+    }
+    WriteAudit(main, audit);
     m_marks.clear();
 }
 

@@ -40,11 +40,12 @@ std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const st
 
 // The marks of the rows posted in one transaction: each source row posted
 // under its journal's number, written together before the commits (one
-// statement per kind).
+// statement per kind), with a row of the audit trail for each (action
+// "posting": the source's table and key, its number, the journal number).
 class TSourceMarks
 {
 public:
-    void add(int kind, const TJournalRowKey &key, const QString &nojurnal);
+    void add(int kind, const TJournalRowKey &key, const QString &nojurnal, const QString &nomor = QString());
     void write(TKxConnection &main);
     bool empty() const { return m_marks.empty(); }
 
@@ -53,6 +54,7 @@ private:
     {
         TJournalRowKey key;
         QString nojurnal;
+        QString nomor;
     };
     std::map<int, std::vector<Mark>> m_marks;
 };

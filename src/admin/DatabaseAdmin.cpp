@@ -3,8 +3,10 @@
 #include "access/LoginService.h"
 #include "access/MenuIndex.h"
 #include "access/PasswordHash.h"
+#include "schema/SchemaChanges.h"
 #include "schema/SchemaSetup.h"
 #include "schema/SchemaUpgrade.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/IniFile.h"
 #include "units/KxConnection.h"
@@ -49,6 +51,41 @@ bool guardedByLogin(const ConnectionParams &params)
         if (VerifyPassword(admins->textAt(r, 0), QString()).ok)
             return false;
     return true;
+}
+
+// How a database action treats a database without the trail's table: a
+// restored or emptied database of the program gets it (a backup made
+// before the trail existed), a backup of any other database is left as it
+// was found.
+enum class TTrailTable { Create, OnlyIfThere };
+
+// The audit trail's row of an action on the whole database (a backup, a
+// restore, the database emptied): the document "database" under the
+// database's name, with what the action did as its state after.
+void recordDatabaseAction(TKxConnection &connection, TAuditAction action, const QString &database, const TJson &after,
+                          TTrailTable table = TTrailTable::Create)
+{
+    if (table == TTrailTable::Create) {
+        Schema::SchemaChanges(connection).ensureTable(QStringLiteral("auditlog"));
+    } else {
+        const auto found = connection.select(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                            "TABLE_SCHEMA = %1 AND TABLE_NAME = 'auditlog'")
+                                                 .arg(QuoteStr(database)));
+        if (found->value(0).toLongLong() == 0)
+            return;
+    }
+    connection.inTransaction([&](TKxConnection &tx) {
+        WriteAudit(tx, TAuditEntry{action, QStringLiteral("database"), database, QString(), TJson::object(), after});
+    });
+}
+
+void recordDatabaseAction(const ConnectionParams &params, TAuditAction action, const TJson &after,
+                          TTrailTable table = TTrailTable::Create)
+{
+    TKxConnection connection;
+    pointAt(connection, params, params.database);
+    connection.open();
+    recordDatabaseAction(connection, action, params.database, after, table);
 }
 
 } // namespace
@@ -166,7 +203,7 @@ void FillMasterSample(TKxConnection &connection, const ConnectionParams &params,
     scripts.MultipleStatements = true;
     scripts.open();
     status(QStringLiteral("Mengosongkan data...."));
-    Schema::emptyAndSeed(scripts);
+    EmptyDatabase(scripts);
     status(QStringLiteral("Mengisi contoh data master..."));
     Schema::loadMasterSample(scripts);
     scripts.close();
@@ -175,13 +212,35 @@ void FillMasterSample(TKxConnection &connection, const ConnectionParams &params,
         throw EDatabaseError(reached.errorCode, reached.errorMessage);
 }
 
+void EmptyDatabase(TKxConnection &connection)
+{
+    Schema::emptyAndSeed(connection);
+    recordDatabaseAction(connection, aaKosongkan, connection.Database, TJson::object());
+}
+
 TKxToolResult BackupDatabase(const ConnectionParams &params, const QString &folder)
 {
     RequireAdministration(params);
     if (!QDir().mkpath(folder))
         throw EProgramError(QStringLiteral("Folder cadangan %1 tidak bisa dibuat").arg(folder));
-    const QString file = BackupFileName(folder, params, QDateTime::currentDateTime());
-    return KxDB->Backup(file, params.account(), params.database, true);
+    return BackupDatabaseTo(params, BackupFileName(folder, params, QDateTime::currentDateTime()), true);
+}
+
+TKxToolResult BackupDatabaseTo(const ConnectionParams &params, const QString &fileName, bool compress)
+{
+    RequireAdministration(params);
+    const TKxToolResult r = KxDB->Backup(fileName, params.account(), params.database, compress);
+    if (r) {
+        TJson after = TJson::object();
+        after.insert(QStringLiteral("file"), TJson::string(QDir::toNativeSeparators(r.file)));
+        try {
+            recordDatabaseAction(params, aaCadangkan, after, TTrailTable::OnlyIfThere);
+        } catch (const std::exception &e) {
+            throw EProgramError(QStringLiteral("Cadangan %1 sudah dibuat, tetapi catatan auditnya gagal ditulis: %2")
+                                    .arg(QDir::toNativeSeparators(r.file), ExceptionText(e)));
+        }
+    }
+    return r;
 }
 
 TKxToolResult RestoreDatabase(const ConnectionParams &params, const QString &fileName, const QString &folder)
@@ -190,7 +249,23 @@ TKxToolResult RestoreDatabase(const ConnectionParams &params, const QString &fil
     TKxRestoreOptions options;
     options.requiredTables = RequiredRestoreTables();
     options.safetyFolder = folder;
-    return KxDB->Restore(fileName, params.account(), params.database, options);
+    const TKxToolResult r = KxDB->Restore(fileName, params.account(), params.database, options);
+    if (!r)
+        return r;
+    // The restored database holds the trail of the backup; the restore
+    // itself follows it there.
+    TJson after = TJson::object();
+    after.insert(QStringLiteral("file"), TJson::string(QDir::toNativeSeparators(fileName)));
+    after.insert(QStringLiteral("cadangan_pengaman"), TJson::string(QDir::toNativeSeparators(r.safetyBackup)));
+    after.insert(QStringLiteral("tabel"), TJson::number(qint64(r.tables)));
+    after.insert(QStringLiteral("baris"), TJson::number(r.rows));
+    try {
+        recordDatabaseAction(params, aaPulihkan, after);
+    } catch (const std::exception &e) {
+        throw EProgramError(QStringLiteral("Database sudah dipulihkan, tetapi catatan audit pemulihan gagal ditulis: %1")
+                                .arg(ExceptionText(e)));
+    }
+    return r;
 }
 
 QString BackupFileName(const QString &folder, const ConnectionParams &params, const QDateTime &when)

@@ -63,12 +63,22 @@ void CreateDatabase(TKxConnection &connection, const ConnectionParams &params,
 void FillMasterSample(TKxConnection &connection, const ConnectionParams &params,
                       const std::function<void(const QString &)> &status);
 
+// Empties the database of the connection (one that may run scripts) and
+// seeds it with the initial data; the audit trail stays and records it.
+void EmptyDatabase(TKxConnection &connection);
+
 // A compressed backup of the parameters' database into the folder (file
 // name of BackupFileName); the result names the archive.
 TKxToolResult BackupDatabase(const ConnectionParams &params, const QString &folder);
+// A backup into the file (an archive when compress). A backup written is
+// recorded in the database's audit trail (after the dump: the backup holds
+// the trail up to itself).
+TKxToolResult BackupDatabaseTo(const ConnectionParams &params, const QString &fileName, bool compress);
 // Restores the file over the parameters' database through a checked
 // scratch copy, after a safety backup into the folder; the file must hold
-// the program's own tables.
+// the program's own tables. The restored database holds the trail as the
+// backup had it, and the restore is recorded at its end; a failure to
+// record it is raised (EProgramError) after the restore is done.
 TKxToolResult RestoreDatabase(const ConnectionParams &params, const QString &fileName, const QString &folder);
 // The tables every database of the program has had since its first
 // release: a dump without them is not one of its backups.

@@ -1,6 +1,7 @@
 #include "admin/ProgramSettings.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
@@ -27,12 +28,19 @@ void SaveProgramSettings(TKxConnection &connection, const ProgramSettingsInput &
     AppSetting[apBatasPelunasan] = QString::number(input.paymentDeadlineDays);
     try {
         connection.inTransaction([&](TKxConnection &tx) {
+            // The settings rows and the document prefixes, as one document
+            // of the audit trail.
+            const QString state = QStringLiteral("select nama, nilai from setting union all "
+                                                 "select concat('prefix ', id), prefix from nota order by 1");
+            const TJson before = AuditRowsState(tx, state);
             SaveSettings(&tx);
             for (auto it = input.rows.constBegin(); it != input.rows.constEnd(); ++it)
                 SaveSettingRow(tx, it.key(), it.value());
             for (auto it = input.prefixes.constBegin(); it != input.prefixes.constEnd(); ++it)
                 tx.exec(QStringLiteral("update nota set prefix=%1 where id=%2")
                             .arg(QuoteStr(it.value()), QString::number(it.key())));
+            WriteAudit(tx, TAuditEntry{aaUbah, QStringLiteral("setting"), QStringLiteral("program"), QString(), before,
+                                       AuditRowsState(tx, state)});
         });
     } catch (...) {
         // Nothing was saved: the program keeps the settings it had.

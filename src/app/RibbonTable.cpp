@@ -26,6 +26,7 @@ std::vector<RibbonAction> buildActions()
         a("_GantiPassword", "Ganti Password", "dialog-password", R::LoggedIn, -1, "", "Mengganti Password"),
         a("_UserLevel", "Level Akses", "object-locked", R::View, 1),
         a("_Karyawan", "Karyawan", "user-identity", R::View, 2, "Alt+E"),
+        a("_Audit", "Audit", "view-history", R::View, 69, "", "Jejak perubahan dokumen, hak dan pengaturan"),
         a("_KotaTujuan", "Kota Tujuan", "globe", R::View, 22),
         a("_Hotel", "Hotel", "go-home", R::View, 23),
         a("_PaketPerjalanan", "Paket Perjalanan", "package", R::View, 25),
@@ -55,6 +56,9 @@ std::vector<RibbonAction> buildActions()
         a("_PiutangPeserta", "Data Piutang", "view-financial-list", R::View, 8),
         a("_PesertaBayar", "Bayar Piutang", "wallet-open", R::Insert, 8),
         a("_DataSuratRekom", "Data Surat Rekom", "view-pim-notes", R::View, 3),
+        a("_TabunganPeserta", "Tabungan Peserta", "view-financial-account-savings", R::View, 70, "",
+          "Setoran, penarikan dan pemakaian tabungan peserta"),
+        a("_CekMedis", "Cek Medis", "applications-science", R::View, 71, "", "Cek medis dan vaksinasi peserta"),
         a("_DataBooking", "Booking", "view-calendar-list", R::View, 43),
         a("_Mitra", "Data Mitra", "user-others", R::View, 42),
         a("_MitraDeposit", "Deposit", "financial-account", R::View, 50),
@@ -62,14 +66,14 @@ std::vector<RibbonAction> buildActions()
         a("_MitraDaftar", "Daftar Baru", "user-group-new", R::Insert, 44),
         a("_DataMitraDaftar", "Data Pendaftaran", "view-list-text", R::View, 44),
         a("_PiutangMitra", "Piutang Mitra", "view-financial-list", R::View, 45),
-        a("_MitraBayarPerPaket", "Bayar Per Paket", "wallet-open", R::Insert, 45),
+        a("_MitraBayarPerPaket", "Bayar Per Paket", "wallet-open", R::Insert, 43),
         a("_MitraBayarPerPeserta", "Bayar Per Peserta", "wallet-open", R::Insert, 45),
         a("_LapMitra", "Laporan", "office-report", R::View, 46),
         a("_Deposit", "Deposit", "financial-account", R::Insert, 61),
         a("_Layanan", "Layanan", "view-pim-journal", R::View, 58),
         a("_Pembelian", "Pembelian", "document-new", R::View, 59),
-        a("_Penjadwalan", "Penjadwalan", "view-calendar-week", R::Insert, 20),
-        a("_Jadwal", "Data Jadwal", "view-calendar-list", R::View, 20),
+        a("_Penjadwalan", "Penjadwalan", "view-calendar-week", R::Insert, 19),
+        a("_Jadwal", "Data Jadwal", "view-calendar-list", R::View, 19),
         a("_RoomingList", "Rooming List", "view-calendar-agenda", R::Insert, 21),
         a("_Pemberangkatan", "Pemberangkatan", "go-jump", R::Insert, 20),
         a("_DataRoomingList", "Data Rooming List", "view-list-details", R::View, 21),
@@ -99,9 +103,9 @@ std::vector<RibbonAction> buildActions()
         a("_Kurs", "Kurs", "view-currency-list", R::View, 32),
         a("_BiayaLain", "Biaya && Diskon Paket", "percent", R::View, 13),
         a("_FeeMarketing", "Fee Marketing", "taxes-finances", R::View, 65),
-        a("_BiayaLuar", "Biaya Keluar", "view-financial-list", R::View, 47),
+        a("_BiayaLuar", "Biaya Keluar", "view-financial-list", R::View, 13),
         a("_DataBayarBiayaLuar", "Data Pengeluaran", "view-list-text", R::View, 48),
-        a("_BayarBiayaLuar", "Bayar Pengeluaran", "wallet-open", R::Insert, 48),
+        a("_BayarBiayaLuar", "Bayar Pengeluaran", "wallet-open", R::Insert, 47),
         a("_Akuntansi", "Akuntansi", "office-chart-line", R::LoggedIn),
         a("_LapKeuangan", "Laporan", "office-report", R::View, 34),
         a("_Pengingat", "Pengingat", "view-calendar-upcoming-events", R::View, 67, "", "Pengingat: cicilan, paspor, dokumen, kuota, pembukuan"),
@@ -123,6 +127,7 @@ std::vector<RibbonButton> buildButtons()
     add("Akses Pengguna", "", {"_Keluar"});
     add("Akses Pengguna", "Data Pengguna", {"_User", "_GantiPassword", "_UserLevel"});
     add("Akses Pengguna", "Karyawan", {"_Karyawan"});
+    add("Akses Pengguna", "Pengawasan", {"_Audit"});
     add("Setup", "Setup Paket Perjalanan",
         {"_KotaTujuan", "_Hotel", "_PaketPerjalanan", "_TipeKamar", "_Syarat", "_Maskapai", "_Kota", "_Pekerjaan",
          "_Propinsi", "_Kecamatan", "_Kelurahan", "_Instansi"});
@@ -133,6 +138,7 @@ std::vector<RibbonButton> buildButtons()
     add("CS", "laporan", {"_LapCS"});
     add("CS", "Piutang Peserta", {"_PiutangPeserta", "_PesertaBayar", "_Pengingat"});
     add("CS", "Surat Rekom", {"_DataSuratRekom"});
+    add("CS", "Tabungan && Kesehatan", {"_TabunganPeserta", "_CekMedis"});
     add("Mitra", "Booking", {"_DataBooking"});
     add("Mitra", "Data Mitra", {"_Mitra", "_MitraDeposit", "_SettingFeeMitra"});
     add("Mitra", "Pendaftaran melalui Mitra",

@@ -1,17 +1,20 @@
 #include "app/Screens.h"
 
 #include "access/AccessScreens.h"
+#include "admin/AdminScreens.h"
 #include "accounting/AccountingScreens.h"
 #include "departure/DepartureScreens.h"
 #include "documents/DocumentScreens.h"
 #include "imports/ImportScreens.h"
 #include "masters/MasterScreens.h"
+#include "medical/MedicalScreens.h"
 #include "partners/PartnerScreens.h"
 #include "pilgrims/PilgrimScreens.h"
 #include "registration/FollowUpScreens.h"
 #include "registration/RegistrationScreens.h"
 #include "reports/lap/ReportScreens.h"
 #include "reminders/ReminderScreens.h"
+#include "savings/SavingsScreens.h"
 #include "stock/StockScreens.h"
 #include "units/ProgramEnv.h"
 
@@ -34,6 +37,9 @@ void RegisterAllScreens()
     RegisterPartnerScreens();
     RegisterImportScreens();
     RegisterReminderScreens();
+    RegisterAdminScreens();
+    RegisterSavingsScreens();
+    RegisterMedicalScreens();
 }
 
 QIcon ProgramIcon()

@@ -11,9 +11,12 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "medical/MedicalDocuments.h"
 #include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
+#include "savings/SavingsDocuments.h"
+#include "stock/ServiceDocuments.h"
 #include "reports/ReportListAdapter.h"
 #include "schema/SchemaUpgrade.h"
 #include "units/BackupExtraction.h"
@@ -87,6 +90,9 @@ int main(int argc, char **argv)
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
     RegisterPartnerDocuments();
+    RegisterServiceDocuments();
+    RegisterSavingsDocuments();
+    RegisterMedicalDocuments();
     RegisterPartnerHooks();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
     StartupTrace::mark("registered");

@@ -45,3 +45,5 @@ std::vector<CliCommand> DepartureCommands();
 std::vector<CliCommand> PartnerCommands();
 std::vector<CliCommand> ImportCommands();
 std::vector<CliCommand> ReminderCommands();
+std::vector<CliCommand> AuditCommands();
+std::vector<CliCommand> SavingsCommands();

@@ -59,8 +59,7 @@ int backup(const CliContext &c)
         return ExitUsage;
     }
     const DatabaseAdmin::ConnectionParams params = adminConnection(c);
-    DatabaseAdmin::RequireAdministration(params);
-    const TKxToolResult r = KxDB->Backup(c.words[1], params.account(), params.database, c.has("compress"));
+    const TKxToolResult r = DatabaseAdmin::BackupDatabaseTo(params, c.words[1], c.has("compress"));
     if (!r) {
         err() << r.error << "\n";
         return ExitFailure;

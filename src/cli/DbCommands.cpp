@@ -87,7 +87,7 @@ int create(const CliContext &c)
 
 int empty(const CliContext &c)
 {
-    Schema::emptyAndSeed(administeredConnection(c));
+    DatabaseAdmin::EmptyDatabase(administeredConnection(c));
     out() << "Database dikosongkan dan diisi data awal\n";
     return ExitOk;
 }

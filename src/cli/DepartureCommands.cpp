@@ -115,6 +115,18 @@ int manifestSave(const CliContext &context)
     return ExitOk;
 }
 
+int scheduleDelete(const CliContext &context)
+{
+    bool ok = false;
+    const qint64 id = context.words.size() == 3 ? context.words[2].toLongLong(&ok) : 0;
+    if (!ok || id <= 0)
+        throw EValidation(QStringLiteral("Pemakaian: jelavactl schedule delete IDPAKETTRAVEL"));
+    TKxConnection &connection = ServiceConnection(context);
+    DeleteJadwal(connection, id);
+    PrintJson(SavedAnswer(QStringLiteral("idpakettravel"), id));
+    return ExitOk;
+}
+
 CliCommand departureCommand(const QString &name, const QString &usage, std::function<int(const CliContext &)> run,
                    QStringList valueOptions)
 {
@@ -141,6 +153,9 @@ std::vector<CliCommand> DepartureCommands()
                 return SavedAnswer(QStringLiteral("idpakettravel"), in.idPaket);
             },
             [](TKxConnection &connection, const QVariant &id) { return LoadJadwal(connection, id.toLongLong()); }),
+        departureCommand(QStringLiteral("schedule delete"),
+                QStringLiteral("schedule delete IDPAKETTRAVEL  hapus jadwal paket yang belum berangkat"), scheduleDelete,
+                {QStringLiteral("as")}),
         departureCommand(QStringLiteral("departure save"),
                 QStringLiteral("departure save --json FILE    pemberangkatan satu paket, atau per tanggal (tanggal_berangkat)"),
                 departureSave, jsonAs),

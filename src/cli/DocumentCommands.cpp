@@ -3,12 +3,15 @@
 //   document apply|process|result|handover KIND --json FILE
 //   document clear-result KIND ID
 //   document delete KIND ID [--processing]
+//   document cancel KIND --json FILE
 // KIND is passport, visa or insurance.
 
 #include "CliCommands.h"
 #include "ServiceCommand.h"
 
+#include "documents/TravelDocumentCancellation.h"
 #include "documents/TravelDocumentService.h"
+#include "units/CurrentUser.h"
 #include "units/KxErrors.h"
 #include "units/Messages.h"
 
@@ -111,6 +114,22 @@ TJson handover(TKxConnection &connection, const TTravelDocumentKind &kind, const
     return SavedAnswer(kind.keyColumn, saved.id, saved.nomor);
 }
 
+// The JSON of pembatalan<K> with the application's key; the refund is the
+// down payment less biayapembatalan, never below zero.
+TJson cancel(TKxConnection &connection, const TTravelDocumentKind &kind, const TJson &object)
+{
+    TPembatalanDokumenInput in;
+    ReadJson(in, object, PembatalanDokumenFields(kind));
+    if (in.idPermohonan.isNull())
+        throw EValidation(QStringLiteral("Nomor permohonan harus diisi"), kind.keyColumn);
+    if (!object.contains(QStringLiteral("idkaryawan")))
+        in.idKaryawan = CurrentUser.employeeId;
+    const TSavedPembatalanDokumen saved = SavePembatalanDokumen(connection, kind, in);
+    TJson answer = SavedAnswer(kind.keyColumn, saved.id, saved.nomor);
+    answer.insert(QStringLiteral("pengembalian"), TJson::number(saved.pengembalian));
+    return answer;
+}
+
 CliCommand clearResult()
 {
     CliCommand command;
@@ -165,6 +184,8 @@ std::vector<CliCommand> DocumentCommands()
                      result),
         stageCommand(QStringLiteral("handover"),
                      QStringLiteral("document handover KIND --json FILE  simpan serah terima (serahterima<K>)"), handover),
+        stageCommand(QStringLiteral("cancel"),
+                     QStringLiteral("document cancel KIND --json FILE    batalkan permohonan (pembatalan<K>)"), cancel),
         clearResult(),
         deleteDocument(),
     };

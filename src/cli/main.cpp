@@ -6,9 +6,12 @@
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
 #include "pilgrims/PilgrimDocuments.h"
+#include "medical/MedicalDocuments.h"
 #include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"
 #include "registration/RegistrationDocuments.h"
+#include "savings/SavingsDocuments.h"
+#include "stock/ServiceDocuments.h"
 #include "units/KxDB.h"
 #include "units/KxErrors.h"
 #include "units/ProgramEnv.h"
@@ -67,6 +70,8 @@ std::vector<CliCommand> allCommands()
         PartnerCommands(),
         ImportCommands(),
         ReminderCommands(),
+        AuditCommands(),
+        SavingsCommands(),
     };
     for (const auto &group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -129,6 +134,9 @@ int main(int argc, char **argv)
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
     RegisterPartnerDocuments();
+    RegisterServiceDocuments();
+    RegisterSavingsDocuments();
+    RegisterMedicalDocuments();
     RegisterPartnerHooks();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";

@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "departure/FormDepartureParts.h"
+#include "departure/JadwalService.h"
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
 #include "departure/FormTransRoomingList.h"
@@ -13,8 +14,10 @@
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "reports/PrintDocument.h"
+#include "units/KxConnection.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
+#include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
 #include <QPushButton>
@@ -68,8 +71,10 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     btnOptTambah->setText(_Insert->text());
     _Edit->setText(QStringLiteral("&Ubah Jadwal"));
     btnOptUbah->setText(_Edit->text());
-    // A schedule has no removal: the login upgrade would set its date again.
-    _Delete->setVisible(false);
+    // Removing a schedule takes it off the package (its dates go back to
+    // the planned departure): the package stays in the list.
+    _Delete->setText(QStringLiteral("&Hapus Jadwal"));
+    btnOptHapus->setText(_Delete->text());
     _Lihat->setVisible(false);
     _Reprint->setText(QStringLiteral("Cetak Jadwal"));
     btnOptReprint->setText(_Reprint->text());
@@ -244,6 +249,15 @@ void TfrmJadwal::_EditExecute()
     TfrmDataTrans::_EditExecute();
     if (!currentPaket().isNull())
         ShowTransJadwal(currentPaket(), [this] { trigger(_Refresh); }, this);
+}
+
+void TfrmJadwal::_OnDelete()
+{
+    if (currentPaket().isNull())
+        return;
+    DeleteJadwal(*KxDB->FDBCon, currentPaket().toLongLong());
+    ShowInfo(QStringLiteral("Jadwal sudah dihapus"));
+    trigger(_Refresh);
 }
 
 void TfrmJadwal::_ReprintExecute()

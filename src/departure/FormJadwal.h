@@ -42,6 +42,7 @@ protected:
     void _InsertExecute() override;
     void _EditExecute() override;
     void _CetakExecute() override;
+    void _OnDelete() override;
     void _LayoutExecute() override;
     void _ReprintExecute() override;
     void _LayoutNotaExecute() override;

@@ -320,3 +320,33 @@ void SaveJadwal(TKxConnection &connection, const TJadwalInput &input)
                     .arg(idPaket));
     });
 }
+
+void DeleteJadwal(TKxConnection &connection, qint64 idPaket)
+{
+    RequireRight(miPenjadwalan, rmDelete);
+    connection.inTransaction([&](TKxConnection &tx) {
+        const TLockedPaket paket = LockPaket(tx, idPaket);
+        Check(!paket.berangkat, QStringLiteral("Paket %1 sudah diberangkatkan; jadwalnya tidak bisa dihapus").arg(paket.nama),
+              QStringLiteral("idpakettravel"));
+        const auto refs = tx.select(
+            QStringLiteral("select (select count(*) from pendaftaran where idpakettravel = %1 and statusberangkat = 1), "
+                           "(select count(*) from roominglist where idpakettravel = %1), "
+                           "(select count(*) from manifest where idpakettravel = %1)")
+                .arg(idPaket));
+        Check(refs->valueAt(0, 0).toLongLong() == 0,
+              QStringLiteral("Peserta paket %1 sudah berangkat; jadwalnya tidak bisa dihapus").arg(paket.nama));
+        Check(refs->valueAt(0, 1).toLongLong() == 0,
+              QStringLiteral("Paket %1 sudah mempunyai rooming list; hapus dulu rooming list-nya").arg(paket.nama));
+        Check(refs->valueAt(0, 2).toLongLong() == 0,
+              QStringLiteral("Paket %1 sudah mempunyai manifest; hapus dulu manifest-nya").arg(paket.nama));
+        // Back to the planned departure, as a package that was never
+        // scheduled shows it.
+        tx.exec(QStringLiteral("update pakettravel set jadwalberangkat = blnthnberangkat, jadwalpulang = null, "
+                               "pesawatberangkat = '', pesawatpulang = '' where idpakettravel = %1")
+                    .arg(idPaket));
+        tx.exec(QStringLiteral("delete from jadwalhotel where idpakettravel = %1").arg(idPaket));
+        tx.exec(QStringLiteral("update pendaftaran set statusjadwal = 0, nokursiberangkat = '', nokursipulang = '' "
+                               "where idpakettravel = %1")
+                    .arg(idPaket));
+    });
+}

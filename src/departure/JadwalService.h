@@ -118,6 +118,16 @@ QString FlightMissingMessage(const QString &leg);
 // that moment. Needs the insert or edit right of the schedule menu.
 void SaveJadwal(TKxConnection &connection, const TJadwalInput &input);
 
+// "&Hapus Jadwal": takes the schedule off a package that has not left,
+// in one transaction: its dates go back to the planned departure (the
+// date every unscheduled package shows), its flights, nights and the
+// seats of its registrations are cleared and they are no longer
+// scheduled. Refused while a participant of it has departed ("Peserta
+// paket ... sudah berangkat") or a rooming list or manifest of it exists
+// ("... sudah mempunyai rooming list/manifest; hapus dulu ..."). Needs
+// the delete right of the schedule menu.
+void DeleteJadwal(TKxConnection &connection, qint64 idPaket);
+
 // ---- statements the departure shares (inside the caller's transaction)
 
 // Rewrites the package's nights as idx 1..n; the city of each night is the

@@ -30,7 +30,9 @@ QString listingSql(const QString &lineJoin, const QString &condition, const QStr
                "mod(timestampdiff(month, ps.tgllahir, curdate()), 12) umurbulan, "
                "pp.nomor nopaspor, pp.tanggal tglpaspor, pp.tglberlaku, kp.nama kotapaspor, "
                "%1 hubungan, %2 ket, %3 namawaris, %4 hubwaris, pt.blnthnberangkat, pt.jadwalpulang, "
-               "pd.idpaspor is not null punyapaspor, %5 idx, %6 idmanifest "
+               "pd.idpaspor is not null punyapaspor, %5 idx, %6 idmanifest, pd.statuscekmedis, "
+               "(select c.vaksin from cekmedis c where c.idpendaftaran = pd.idpendaftaran "
+               "order by c.tanggal desc, c.idcekmedis desc limit 1) vaksin "
                "from pendaftaran pd join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
                "left join peserta ps on ps.idpeserta = pd.idpeserta left join kota kl on kl.idkota = ps.idkotalahir "
                "left join paspor pp on pp.idpaspor = pd.idpaspor left join kota kp on kp.idkota = pp.idkota "
@@ -78,6 +80,8 @@ std::vector<TManifestPeserta> readListing(TKxConnection &connection, const QStri
         p.jadwalPulang = rows->valueAt(r, 18).toDateTime();
         p.saved = rows->valueAt(r, 19).toInt() != 0;
         p.idx = rows->isNullAt(r, 20) ? 0 : rows->valueAt(r, 20).toInt();
+        p.cekMedis = rows->valueAt(r, 22).toInt() == 1 ? QStringLiteral("Sudah") : QStringLiteral("Belum");
+        p.vaksin = rows->textAt(r, 23);
         p.idManifest = rows->isNullAt(r, 21) ? 0 : rows->valueAt(r, 21).toLongLong();
         list.push_back(p);
     }
@@ -212,7 +216,7 @@ const QStringList &ManifestColumnNames()
         QStringLiteral("umur"), QStringLiteral("umurtahun"), QStringLiteral("nopaspor"), QStringLiteral("tglpaspor"),
         QStringLiteral("tglberlaku"), QStringLiteral("kotapaspor"), QStringLiteral("hubungan"),
         QStringLiteral("blnthnberangkat"), QStringLiteral("jadwalpulang"), QStringLiteral("namawaris"),
-        QStringLiteral("hubwaris"), QStringLiteral("ket")};
+        QStringLiteral("hubwaris"), QStringLiteral("ket"), QStringLiteral("cekmedis"), QStringLiteral("vaksin")};
     return names;
 }
 
@@ -236,6 +240,8 @@ QVariant ManifestColumnValue(const TManifestPeserta &p, const QString &kolom)
         {QStringLiteral("namawaris"), [](const TManifestPeserta &r) { return QVariant(r.namaWaris); }},
         {QStringLiteral("hubwaris"), [](const TManifestPeserta &r) { return QVariant(r.hubWaris); }},
         {QStringLiteral("ket"), [](const TManifestPeserta &r) { return QVariant(r.ket); }},
+        {QStringLiteral("cekmedis"), [](const TManifestPeserta &r) { return QVariant(r.cekMedis); }},
+        {QStringLiteral("vaksin"), [](const TManifestPeserta &r) { return QVariant(r.vaksin); }},
     };
     const auto it = columns.constFind(kolom);
     return it == columns.constEnd() ? QVariant() : (*it)(p);

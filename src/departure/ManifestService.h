@@ -38,6 +38,8 @@ struct TManifestPeserta
     QDate blnThnBerangkat;       // the package's planned departure
     QDateTime jadwalPulang;
     qint64 idManifest = 0;       // the manifest the row is saved in, 0 when none
+    QString cekMedis;            // "Sudah" once a medical check found the pilgrim fit, else "Belum"
+    QString vaksin;              // the vaccination of the latest medical check
 };
 
 // One line of a manifest as it is saved, in print order.

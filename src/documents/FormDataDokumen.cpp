@@ -118,29 +118,6 @@ QGroupBox *TfrmDataDokumen::addOptionGroup(const QString &title)
     return group;
 }
 
-QAction *TfrmDataDokumen::addOptionAction(const QString &caption, int glyph, const std::function<void()> &handler,
-                                          QGroupBox *group, bool button)
-{
-    auto *action = new QAction(Glyph(glyph), caption, this);
-    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded(this, handler, qryDaftar); });
-    pmDaftar->addAction(action);
-    if (!button)
-        return action;
-    QWidget *panel = group ? static_cast<QWidget *>(group) : pnlOptButton;
-    auto *push = new QPushButton(action->icon(), action->text(), panel);
-    push->setAutoDefault(false);
-    push->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
-    auto sync = [push, action] {
-        push->setEnabled(action->isEnabled());
-        push->setVisible(action->isVisible());
-        push->setText(action->text());
-    };
-    connect(action, &QAction::changed, push, sync);
-    connect(push, &QPushButton::clicked, action, &QAction::trigger);
-    panel->layout()->addWidget(push);
-    return action;
-}
-
 void TfrmDataDokumen::checkColumns(const QStringList &columns)
 {
     auto *delegate = new TCheckMarkDelegate(dbgDaftar);

@@ -43,10 +43,6 @@ public:
     Decimal currentDecimal(const QString &column) const;
 
 protected:
-    // An action in the list's popup menu with a button in the option panel
-    // (in a group of its own when one is given; none without button).
-    QAction *addOptionAction(const QString &caption, int glyph, const std::function<void()> &handler,
-                             QGroupBox *group = nullptr, bool button = true);
     QGroupBox *addOptionGroup(const QString &title);
     // Draws the named columns as check boxes.
     void checkColumns(const QStringList &columns);

@@ -1,6 +1,7 @@
 #include "documents/FormDataPermohonan.h"
 
 #include "access/LoginService.h"
+#include "documents/FormTransBatalDokumen.h"
 #include "documents/FormTransPermohonan.h"
 #include "documents/FormTransSerahTerima.h"
 #include "documents/TravelDocumentService.h"
@@ -54,6 +55,15 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
             ShowSerahTerimaView(this->kind(), this, currentId());
     }, handover);
     EditDiserahkan = addOptionAction(QStringLiteral("&Ubah Penyerahan"), glEdit, [this] { editDiserahkan(); }, handover);
+    CetakSerahTerima = addOptionAction(QStringLiteral("Cetak Tanda Terima"), glPrint, [this] { reprintHandover(0); }, handover);
+    LayoutSerahTerima = addOptionAction(QStringLiteral("Layout Tanda Terima"), glLayout, [this] { reprintHandover(2); },
+                                        handover, false);
+    QGroupBox *cancellation = addOptionGroup(QStringLiteral("Pembatalan"));
+    Batalkan = addOptionAction(QStringLiteral("&Batalkan Permohonan"), glDelete, [this] { cancelApplication(); }, cancellation);
+    CetakPembatalan = addOptionAction(QStringLiteral("Cetak Pembatalan"), glPrint, [this] { reprintCancellation(0); },
+                                      cancellation);
+    LayoutPembatalan = addOptionAction(QStringLiteral("Layout Pembatalan"), glLayout, [this] { reprintCancellation(2); },
+                                       cancellation, false);
     QGroupBox *settlement = addOptionGroup(QStringLiteral("Pelunasan"));
     Reprint2 = addOptionAction(QStringLiteral("Cetak Nota"), glPrint, [this] { reprintSettlement(0); }, settlement);
     LayoutNota2 = addOptionAction(QStringLiteral("Layout Nota"), glLayout, [this] { reprintSettlement(2); }, settlement,
@@ -67,6 +77,7 @@ TfrmDataPermohonan::TfrmDataPermohonan(const TTravelDocumentKind &kind, QWidget 
     LayoutManifestPaspor->setVisible(kind.manifestKind > 0);
 
     SetMenuIndex(kind.listMenu);
+    SetAuditTable(kind.applicationTable, kind.keyColumn);
     SetReport(ReportDir() + kind.applicationListTemplate, kind.applicationListAlias);
     scrollOptions();
 }
@@ -102,6 +113,13 @@ void TfrmDataPermohonan::updateActions()
     InsertDiserahkan->setEnabled(HasRight(kind().entryMenu, rmInsert));
     LihatDiserahkan->setEnabled(canView() && row && state == asSudahDiambil);
     EditDiserahkan->setEnabled(HasRight(kind().entryMenu, rmEdit) && row && state == asSudahDiambil);
+    CetakSerahTerima->setEnabled(canPrint() && row && state == asSudahDiambil);
+    LayoutSerahTerima->setEnabled(canPrint());
+    const bool batal = currentInteger(QStringLiteral("batal")) != 0;
+    Batalkan->setEnabled(HasRight(kind().entryMenu, rmInsert)
+                         && (!row || (!batal && state < asSudahDiambil && currentInteger(QStringLiteral("posted")) == 0)));
+    CetakPembatalan->setEnabled(canPrint() && row && batal);
+    LayoutPembatalan->setEnabled(canPrint());
     Reprint2->setEnabled(canPrint() && row && currentDecimal(QStringLiteral("bayar")) > Decimal(0));
     LayoutNota2->setEnabled(canPrint());
     CetakManifestPaspor->setEnabled(canPrint() && listHasRows());
@@ -190,6 +208,38 @@ void TfrmDataPermohonan::reprintSettlement(int mode)
         || qryDaftar->text(QStringLiteral("statuspermohonan")) != ApplicationStateText(asSudahDiambil))
         return;
     printDocument(kind().settlementReceiptKind, currentId(), 0);
+}
+
+void TfrmDataPermohonan::reprintHandover(int mode)
+{
+    TfrmDataDokumen::_ReprintExecute();
+    if (mode == 2) {
+        printDocument(kind().handoverReceiptKind, currentId().isNull() ? QVariant(0) : currentId(), 2);
+        return;
+    }
+    if (!currentId().isNull() && currentState() == asSudahDiambil)
+        printDocument(kind().handoverReceiptKind, currentId(), 0);
+}
+
+void TfrmDataPermohonan::cancelApplication()
+{
+    // The row's application when it can still be cancelled; else the form
+    // picks one.
+    const QVariant id = currentId();
+    const bool cancellable = !id.isNull() && currentInteger(QStringLiteral("batal")) == 0
+                          && currentState() < asSudahDiambil && currentInteger(QStringLiteral("posted")) == 0;
+    ShowTransBatalDokumen(kind(), cancellable ? id : QVariant(), [this] { refreshList(); });
+}
+
+void TfrmDataPermohonan::reprintCancellation(int mode)
+{
+    TfrmDataDokumen::_ReprintExecute();
+    if (mode == 2) {
+        printDocument(kind().cancellationNumberKind, currentId().isNull() ? QVariant(0) : currentId(), 2);
+        return;
+    }
+    if (!currentId().isNull() && currentInteger(QStringLiteral("batal")) != 0)
+        printDocument(kind().cancellationNumberKind, currentId(), 0);
 }
 
 void TfrmDataPermohonan::printManifest(int mode)

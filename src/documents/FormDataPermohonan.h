@@ -5,7 +5,8 @@
 // The application list of a kind ("Data Permohonan Pengurusan Paspor"):
 // the applications of the period with their cost, payment and state; the
 // application and its handover are entered, corrected and shown from here,
-// and their receipts and the passport manifest printed.
+// an application is cancelled, and their receipts and the passport
+// manifest printed.
 class TfrmDataPermohonan : public TfrmDataDokumen
 {
     Q_OBJECT
@@ -15,6 +16,11 @@ public:
     QAction *InsertDiserahkan = nullptr;
     QAction *LihatDiserahkan = nullptr;
     QAction *EditDiserahkan = nullptr;
+    QAction *CetakSerahTerima = nullptr;        // the handover receipt
+    QAction *LayoutSerahTerima = nullptr;
+    QAction *Batalkan = nullptr;                // cancels the application
+    QAction *CetakPembatalan = nullptr;         // the cancellation receipt
+    QAction *LayoutPembatalan = nullptr;
     QAction *Reprint2 = nullptr;
     QAction *LayoutNota2 = nullptr;
     QAction *CetakManifestPaspor = nullptr;     // passports only (hidden otherwise)
@@ -37,6 +43,9 @@ private:
     void requireAdministratorLevel();
     void editDiserahkan();
     void reprintSettlement(int mode);
+    void reprintHandover(int mode);
+    void cancelApplication();
+    void reprintCancellation(int mode);
     void printManifest(int mode);
 };
 

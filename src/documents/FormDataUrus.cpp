@@ -40,7 +40,9 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
                           "d.idkota idkota%1, o.nama kota%1%7 from %2 u left join karyawan k on k.idkaryawan = u.idkaryawan "
                           "left join penyimpan i on i.idpenyimpan = u.idpenyimpan "
                           "left join %3 m on m.%4 = u.%4 left join peserta s on s.idpeserta = m.idpeserta "
-                          "left join %5 d on d.%6 = u.%6 left join kota o on o.idkota = d.idkota where true")
+                          "left join %5 d on d.%6 = u.%6 left join kota o on o.idkota = d.idkota "
+                          // A cancelled application is no longer processed.
+                          "where ifnull(m.batal, 0) = 0")
                .arg(k, kind.processingTable, kind.applicationTable, kind.keyColumn, kind.documentTable,
                     kind.documentKey, kind.documentHasProvider ? QStringLiteral(", d.provider") : QString()));
     qryDaftar->setSQL(listStatement());
@@ -75,6 +77,7 @@ TfrmDataUrus::TfrmDataUrus(const TTravelDocumentKind &kind, QWidget *parent)
     buildDetailPanel();
 
     SetMenuIndex(kind.processingMenu);
+    SetAuditTable(kind.processingTable, kind.keyColumn);
     SetReport(ReportDir() + kind.processingListTemplate, kind.processingListAlias);
     scrollOptions();
 }

@@ -35,6 +35,7 @@ TfrmTransHasil::TfrmTransHasil(const TTravelDocumentKind &kind, QWidget *parent)
     : TfrmTransDokumen(kind, parent)
 {
     SetTitle(kind.resultCaption, ActionIcon(kind.resultAction));
+    SetAuditTable(kind.processingTable);
     resize(640, 650);
     const QString doc = kind.documentTable + QLatin1Char('.');
     QFormLayout *data = addGroup(QStringLiteral("Data Pengurusan ") + kind.name);

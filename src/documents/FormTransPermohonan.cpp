@@ -21,6 +21,7 @@ TfrmTransPermohonan::TfrmTransPermohonan(const TTravelDocumentKind &kind, QWidge
     : TfrmTransDokumen(kind, parent)
 {
     SetTitle(kind.applicationCaption, ActionIcon(kind.applicationListAction));
+    SetAuditTable(kind.applicationTable);
     resize(620, 470);
     QFormLayout *form = addGroup(QStringLiteral("Data Permohonan"));
     edtNomor = new QLineEdit(pnlTrans);

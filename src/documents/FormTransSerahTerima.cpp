@@ -5,11 +5,13 @@
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
+#include "reports/PrintDocument.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -46,6 +48,7 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     : TfrmTransDokumen(kind, parent)
 {
     SetTitle(kind.handoverCaption, ActionIcon(kind.applicationListAction));
+    SetAuditTable(kind.handoverTable);
     resize(640, 640);
     QFormLayout *data = addGroup(QStringLiteral("Data Serah Terima"));
     edtNomor = new QLineEdit(pnlTrans);
@@ -90,6 +93,10 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     cost->addRow(QStringLiteral("Harus dibayar"), edtHarusBayar);
     cost->addRow(QStringLiteral("Dikembalikan"), edtDikembalikan);
     cost->addRow(QStringLiteral("Rekening Penyimpan"), kas);
+    chkCetak = new QCheckBox(QStringLiteral("Cetak Nota"), pnlTrans);
+    chkCetak->setObjectName(QStringLiteral("chkCetak"));
+    chkCetak->setChecked(true);
+    cost->addRow(QString(), chkCetak);
 
     connect(edtTotal, &MoneyEdit::valueChanged, this, [this] { updateAmounts(); });
     connect(edtSudahBayar, &MoneyEdit::valueChanged, this, [this] { updateAmounts(); });
@@ -136,6 +143,7 @@ void TfrmTransSerahTerima::_OnClearForm()
         edit->setValue(Decimal(0));
     kas->reload();
     kas->clear();
+    chkCetak->setChecked(true);
     setApplicationPickable(true);
     edtNomor->setFocus();
 }
@@ -180,8 +188,17 @@ void TfrmTransSerahTerima::_OnSave(TKxConnection &connection)
     in.diterimaOleh = edtPenerima->text();
     in.idPenyimpan = kas->id();
     const TSavedTravelDocument saved = SaveSerahTerima(connection, kind(), in);
+    m_savedId = saved.id;
     edtNomor->setText(saved.nomor);
     ShowInfo(kind().handoverSaved);
+}
+
+void TfrmTransSerahTerima::_OnPrint()
+{
+    // The pilgrim takes the receipt of the document with him.
+    if (chkCetak->isChecked() && m_savedId > 0)
+        PrintDocument(kind().handoverReceiptKind, m_savedId, 0);
+    m_savedId = 0;
 }
 
 TfrmTransSerahTerimaPaspor::TfrmTransSerahTerimaPaspor(QWidget *parent)

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class QCheckBox;
 class QLineEdit;
 class MoneyEdit;
 struct TSerahTerimaView;
@@ -32,6 +33,7 @@ public:
     MoneyEdit *edtHarusBayar;
     MoneyEdit *edtDikembalikan;
     TKasAcuanWidget *kas;
+    QCheckBox *chkCetak;        // "Cetak Nota": the handover receipt after the save
 
     // What picking an application fills.
     void pickApplication(qint64 idPermohonan);
@@ -41,6 +43,7 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
+    void _OnPrint() override;
 
 private:
     void updateAmounts();
@@ -48,6 +51,7 @@ private:
 
     QVariant m_idPermohonan;
     QString m_proposed;
+    qint64 m_savedId = 0;
 };
 
 class TfrmTransSerahTerimaPaspor : public TfrmTransSerahTerima

@@ -15,6 +15,7 @@ TfrmTransUrus::TfrmTransUrus(const TTravelDocumentKind &kind, QWidget *parent)
     : TfrmTransDokumen(kind, parent)
 {
     SetTitle(kind.processingCaption, ActionIcon(kind.processingAction));
+    SetAuditTable(kind.processingTable);
     resize(600, 420);
     QFormLayout *form = addGroup(QStringLiteral("Data Pengurusan"));
     // Applications waiting to be handed in.

@@ -16,6 +16,7 @@ TTravelDocumentKind kindNamed(TDocumentType type, const char *code, const char *
     k.applicationTable = QStringLiteral("permohonan") + k.lowerName;
     k.processingTable = QStringLiteral("urus") + k.lowerName;
     k.handoverTable = QStringLiteral("serahterima") + k.lowerName;
+    k.cancellationTable = QStringLiteral("pembatalan") + k.lowerName;
     k.documentTable = k.lowerName;
     k.keyColumn = QStringLiteral("idpermohonan") + k.lowerName;
     k.documentKey = QStringLiteral("id") + k.lowerName;
@@ -34,6 +35,8 @@ TTravelDocumentKind kindNamed(TDocumentType type, const char *code, const char *
     k.pickCaption = QStringLiteral("Cari Data Permohonan ") + k.name;
     k.applicationListCaption = QStringLiteral("Data Permohonan Pengurusan ") + k.name;
     k.handoverCaption = QStringLiteral("Form Serah Terima ") + k.name;
+    k.cancellationCaption = QStringLiteral("Form Pembatalan Permohonan ") + k.name;
+    k.cancellationSaved = QStringLiteral("Pembatalan permohonan %1 berhasil disimpan").arg(k.lowerName);
     k.processingCaption = QStringLiteral("Pengurusan ") + k.name;
     k.resultCaption = QStringLiteral("Form Hasil Pengurusan ") + k.name;
     k.processingListCaption = QStringLiteral("Data Pengurusan ") + k.name;
@@ -68,6 +71,8 @@ TTravelDocumentKind paspor()
     k.handoverNumberKind = dkSerahTerimaPaspor;
     k.applicationReceiptKind = 6;
     k.settlementReceiptKind = 22;
+    k.handoverReceiptKind = dkSerahTerimaPaspor;
+    k.cancellationNumberKind = dkPembatalanPaspor;
     k.manifestKind = 27;
     k.entryMenu = miPermohonanPaspor;
     k.listMenu = miPermohonanPaspor;
@@ -91,6 +96,8 @@ TTravelDocumentKind visa()
     k.handoverNumberKind = dkSerahTerimaVisa;
     k.applicationReceiptKind = 7;
     k.settlementReceiptKind = 23;
+    k.handoverReceiptKind = dkSerahTerimaVisa;
+    k.cancellationNumberKind = dkPembatalanVisa;
     k.entryMenu = miPermohonanVisa;
     k.listMenu = miPermohonanVisa;
     k.processingMenu = miPengurusanVisa;
@@ -108,6 +115,8 @@ TTravelDocumentKind asuransi()
     k.handoverNumberKind = dkSerahTerimaAsuransi;
     k.applicationReceiptKind = 32;
     k.settlementReceiptKind = 34;
+    k.handoverReceiptKind = dkSerahTerimaAsuransi;
+    k.cancellationNumberKind = dkPembatalanAsuransi;
     k.entryMenu = miPermohonanAsuransi;
     k.listMenu = miPermohonanVisa;
     k.processingMenu = miPengurusanAsuransi;

@@ -23,6 +23,7 @@ struct TTravelDocumentKind
     QString applicationTable;       // permohonanpaspor
     QString processingTable;        // uruspaspor (processing and result)
     QString handoverTable;          // serahterimapaspor
+    QString cancellationTable;      // pembatalanpaspor
     QString documentTable;          // paspor (the issued document of a pilgrim)
     QString keyColumn;              // idpermohonanpaspor: the key of all three
     QString documentKey;            // idpaspor
@@ -40,6 +41,8 @@ struct TTravelDocumentKind
     int handoverNumberKind;         // 8, 9, 33
     int applicationReceiptKind;     // 6, 7, 32
     int settlementReceiptKind;      // 22, 23, 34
+    int handoverReceiptKind;        // 8, 9, 33: the handover receipt
+    int cancellationNumberKind;     // 37, 38, 39: number and receipt of a cancellation
     int manifestKind;               // 27 for passports, 0 for none
 
     // ---- rights (menu indexes)
@@ -56,11 +59,13 @@ struct TTravelDocumentKind
     QString pickCaption;            // "Cari Data Permohonan Paspor"
     QString applicationListCaption; // "Data Permohonan Pengurusan Paspor"
     QString handoverCaption;        // "Form Serah Terima Paspor"
+    QString cancellationCaption;    // "Form Pembatalan Permohonan Paspor"
     QString processingCaption;      // "Pengurusan Paspor"
     QString resultCaption;          // "Form Hasil Pengurusan Paspor"
     QString processingListCaption;  // "Data Pengurusan Paspor"
     QString applicationSaved;       // "Permohonan paspor berhasil disimpan"
     QString handoverSaved;
+    QString cancellationSaved;      // "Pembatalan permohonan paspor berhasil disimpan"
     QString processingSaved;
     QString resultSaved;
     QString handedOver;             // "Paspor sudah diambil"

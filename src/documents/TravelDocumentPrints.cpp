@@ -1,7 +1,6 @@
 #include "documents/TravelDocumentPrints.h"
 
 #include "documents/TravelDocumentKind.h"
-#include "reports/DocumentKinds.h"
 #include "reports/DocumentSql.h"
 #include "units/SqlLiterals.h"
 
@@ -56,15 +55,49 @@ QString ManifestPasporSql(const QDate &from, const QDate &to)
         .arg(QuoteDateTime(QDateTime(from, QTime(0, 0))), QuoteDateTime(QDateTime(to.addDays(1), QTime(0, 0))));
 }
 
+QString SerahTerimaNotaSql(const TTravelDocumentKind &k, qint64 idPermohonan)
+{
+    // The handover with its application, the pilgrim, the document handed
+    // over and the money settled at the counter in words.
+    return QStringLiteral(
+               "select st.*, a.nomor nomorpermohonan, a.tanggal tglpermohonan, a.perkiraanbiaya, a.dp, "
+               "k.nama namakaryawan, py.nama namapenyimpan, ps.nama namapeserta, ps.alamat, ps.noktp, %5, %6, "
+               "d.nomor nodokumen, d.nama namadokumen, d.tanggal tgldokumen, d.tglberlaku tglberlakudokumen, "
+               "kt.nama kotadokumen, %7 jenisdokumen, "
+               "terbilang(st.bayar) terbilangbayar, terbilang(st.pengembalian) terbilangpengembalian "
+               "from %1 st join %2 a on a.%3 = st.%3 left join karyawan k on k.idkaryawan = st.idkaryawan "
+               "left join penyimpan py on py.idpenyimpan = st.idpenyimpan left join peserta ps on ps.idpeserta = a.idpeserta "
+               "left join %8 d on d.%9 = st.%9 left join kota kt on kt.idkota = d.idkota where st.%3 = %4")
+        .arg(k.handoverTable, k.applicationTable, k.keyColumn)
+        .arg(idPermohonan)
+        .arg(DocumentSql::phone(QStringLiteral("ps"), QStringLiteral("telp")),
+             DocumentSql::phone(QStringLiteral("ps"), QStringLiteral("hp")), QuoteStr(k.name), k.documentTable,
+             k.documentKey);
+}
+
+QString PembatalanNotaSql(const TTravelDocumentKind &k, qint64 idPermohonan)
+{
+    return QStringLiteral(
+               "select b.*, a.nomor nomorpermohonan, a.tanggal tglpermohonan, a.perkiraanbiaya, a.dp, "
+               "a.statuspermohonan, k.nama namakaryawan, py.nama namapenyimpan, ps.nama namapeserta, ps.alamat, ps.noktp, "
+               "%5, %6, %7 jenisdokumen, terbilang(b.pengembalian) terbilang "
+               "from %1 b join %2 a on a.%3 = b.%3 left join karyawan k on k.idkaryawan = b.idkaryawan "
+               "left join penyimpan py on py.idpenyimpan = b.idpenyimpan left join peserta ps on ps.idpeserta = a.idpeserta "
+               "where b.%3 = %4")
+        .arg(k.cancellationTable, k.applicationTable, k.keyColumn)
+        .arg(idPermohonan)
+        .arg(DocumentSql::phone(QStringLiteral("ps"), QStringLiteral("telp")),
+             DocumentSql::phone(QStringLiteral("ps"), QStringLiteral("hp")), QuoteStr(k.name));
+}
+
 void RegisterTravelDocuments()
 {
     for (const TTravelDocumentKind *k : TravelDocumentKinds()) {
-        for (int kind : {k->applicationReceiptKind, k->settlementReceiptKind}) {
-            // The insurance's settlement receipt has no statement.
-            if (!DocumentKinds::hasDataset(kind))
-                continue;
+        for (int kind : {k->applicationReceiptKind, k->settlementReceiptKind})
             RegisterDocumentSql(kind, [kind](const QVariant &key) { return PermohonanNotaSql(kind, key.toLongLong()); });
-        }
+        RegisterDocumentSql(k->handoverReceiptKind, [k](const QVariant &key) { return SerahTerimaNotaSql(*k, key.toLongLong()); });
+        RegisterDocumentSql(k->cancellationNumberKind,
+                            [k](const QVariant &key) { return PembatalanNotaSql(*k, key.toLongLong()); });
     }
     RegisterDocumentSql(27, [](const QVariant &key) {
         QDate from, to;

@@ -1,6 +1,7 @@
 #include "documents/TravelDocumentService.h"
 
 #include "access/LoginService.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -359,11 +360,13 @@ TSavedTravelDocument SavePermohonan(TKxConnection &connection, const K &kind, co
     validatePermohonan(kind, in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         TSavedTravelDocument saved;
+        TAuditedRow audit(tx, kind.applicationTable, kind.keyColumn);
         if (stored) {
             const ApplicationRow a = lockApplication(tx, kind, keyOf(in.id));
             Check(!a.batal, CancelledMessage);
             Check(a.status == asBelumDiproses, InUseEditMessage);
             Check(!a.posted, PostedMessage);
+            audit.before(in.id);
         } else {
             checkPendaftaran(tx, kind, in.idPendaftaran, in.idPeserta);
         }
@@ -391,6 +394,7 @@ TSavedTravelDocument SavePermohonan(TKxConnection &connection, const K &kind, co
                 throw EValidation(ApplicationNumberTaken, QStringLiteral("nomor"));
             throw;
         }
+        audit.record(stored ? aaUbah : aaTambah, saved.id);
         return saved;
     });
 }
@@ -404,7 +408,10 @@ void DeletePermohonan(TKxConnection &connection, const K &kind, qint64 id)
         Check(!a.batal, CancelledMessage);
         Check(a.status == asBelumDiproses, InUseDeleteMessage);
         Check(!a.posted, PostedMessage);
+        TAuditedRow audit(tx, kind.applicationTable, kind.keyColumn);
+        audit.before(id);
         tx.exec(QStringLiteral("delete from %1 where %2 = %3").arg(kind.applicationTable, kind.keyColumn).arg(id));
+        audit.record(aaHapus, id);
     });
 }
 
@@ -421,6 +428,10 @@ TSavedTravelDocument SaveUrus(TKxConnection &connection, const K &kind, const TU
         const ApplicationRow a = lockApplication(tx, kind, id);
         Check(!a.batal, CancelledMessage);
         const ProcessingRow p = lockProcessing(tx, kind, id);
+        TAuditedRow application(tx, kind.applicationTable, kind.keyColumn);
+        TAuditedRow processing(tx, kind.processingTable, kind.keyColumn);
+        application.before(id);
+        processing.before(id);
         TKxSQL values;
         values.Set(QStringLiteral("tanggal"), timeLiteral(in.tanggal));
         values.Set(QStringLiteral("idkaryawan"), idLiteral(in.idKaryawan));
@@ -441,6 +452,9 @@ TSavedTravelDocument SaveUrus(TKxConnection &connection, const K &kind, const TU
             values.Where(kind.keyColumn, QString::number(id));
             tx.exec(values.UpdateText());
         }
+        processing.record(in.koreksi ? aaUbah : aaTambah, id);
+        if (!in.koreksi)
+            application.record(aaUbah, id);
         TSavedTravelDocument saved;
         saved.id = id;
         return saved;
@@ -457,11 +471,17 @@ void DeleteUrus(TKxConnection &connection, const K &kind, qint64 idPermohonan)
         Check(!p.diambil, kind.handedOver);
         Check(!p.jadi, InUseDeleteMessage);
         Check(!p.posted, PostedMessage);
+        TAuditedRow application(tx, kind.applicationTable, kind.keyColumn);
+        TAuditedRow processing(tx, kind.processingTable, kind.keyColumn);
+        application.before(idPermohonan);
+        processing.before(idPermohonan);
         tx.exec(QStringLiteral("delete from %1 where %2 = %3").arg(kind.processingTable, kind.keyColumn).arg(idPermohonan));
         // Back to "Belum diproses": the processing picker offers it again.
         tx.exec(QStringLiteral("update %1 set statuspermohonan = 1 where %2 = %3 and statuspermohonan = 2")
                     .arg(kind.applicationTable, kind.keyColumn)
                     .arg(idPermohonan));
+        processing.record(aaHapus, idPermohonan);
+        application.record(aaUbah, idPermohonan);
     });
 }
 
@@ -492,6 +512,10 @@ TSavedTravelDocument SaveHasil(TKxConnection &connection, const K &kind, const T
         }
         checkKasAcuan(tx, in.idPenyimpan, QStringLiteral("idpenyimpan"));
         CheckDocumentNumberFree(tx, in.nomorNota, receiptNumbers(kind), id);
+        TAuditedRow application(tx, kind.applicationTable, kind.keyColumn);
+        TAuditedRow processing(tx, kind.processingTable, kind.keyColumn);
+        application.before(id);
+        processing.before(id);
 
         const qint64 idDokumen = writeDocumentRow(tx, kind, a.idPeserta, in.dokumen, p.idDokumen);
         TKxSQL values;
@@ -515,6 +539,8 @@ TSavedTravelDocument SaveHasil(TKxConnection &connection, const K &kind, const T
                         .arg(idDokumen)
                         .arg(kind.registrationStatusColumn, kind.registrationStatusValue)
                         .arg(a.idPendaftaran.toLongLong()));
+        processing.record(aaUbah, id, in.nomorNota);
+        application.record(aaUbah, id);
         TSavedTravelDocument saved;
         saved.id = id;
         saved.nomor = in.nomorNota;
@@ -533,6 +559,10 @@ void ClearHasil(TKxConnection &connection, const K &kind, qint64 idPermohonan)
         Check(!p.diambil, kind.handedOver);
         // A posted result cleared here would never be journaled again.
         Check(!p.posted, PostedMessage);
+        TAuditedRow application(tx, kind.applicationTable, kind.keyColumn);
+        TAuditedRow processing(tx, kind.processingTable, kind.keyColumn);
+        application.before(idPermohonan);
+        processing.before(idPermohonan);
         // The document row and the registration link stay; tglkeluar null
         // is "no result" to every reader.
         tx.exec(QStringLiteral("update %1 set jadi = 0, tglkeluar = null, nomornota = '', idkaryawan2 = null, "
@@ -543,6 +573,8 @@ void ClearHasil(TKxConnection &connection, const K &kind, qint64 idPermohonan)
         tx.exec(QStringLiteral("update %1 set statuspermohonan = 2, biaya = 0 where %2 = %3 and statuspermohonan = 3")
                     .arg(kind.applicationTable, kind.keyColumn)
                     .arg(idPermohonan));
+        processing.record(aaUbah, idPermohonan);
+        application.record(aaUbah, idPermohonan);
     });
 }
 
@@ -570,6 +602,11 @@ TSavedTravelDocument SaveSerahTerima(TKxConnection &connection, const K &kind, c
             Check(!h.posted, PostedMessage);
         }
         checkKasAcuan(tx, in.idPenyimpan, QStringLiteral("idpenyimpan"));
+        TAuditedRow application(tx, kind.applicationTable, kind.keyColumn);
+        TAuditedRow handover(tx, kind.handoverTable, kind.keyColumn);
+        application.before(id);
+        if (h.found)
+            handover.before(id);
         TSavedTravelDocument saved;
         saved.id = id;
         saved.nomor = TakeDocumentNumber(tx, kind.handoverNumberKind, in.nomor, in.nomorUsulan, handoverNumbers(kind),
@@ -601,6 +638,8 @@ TSavedTravelDocument SaveSerahTerima(TKxConnection &connection, const K &kind, c
         tx.exec(QStringLiteral("update %1 set diambil = 1 where %2 = %3 and diambil = 0")
                     .arg(kind.processingTable, kind.keyColumn)
                     .arg(id));
+        handover.record(h.found ? aaUbah : aaTambah, id);
+        application.record(aaUbah, id);
         return saved;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "forms/DataGrid.h"
 #include "forms/FormRoutines.h"
+#include "forms/FormRiwayatAudit.h"
 #include "forms/Glyphs.h"
 #include "forms/GridFooter.h"
 #include "forms/ListReport.h"
@@ -188,12 +189,14 @@ void TfrmData::buildTools()
     btnUbah = new QPushButton(pnlButton);
     btnHapus = new QPushButton(pnlButton);
     btnCetak = new QPushButton(pnlButton);
-    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak})
+    btnRiwayat = new QPushButton(pnlButton);
+    btnRiwayat->setObjectName(QStringLiteral("btnRiwayat"));
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRiwayat})
         buttons->addWidget(b);
     // Refresh and Pilih stay in the search panel: adding them to this
     // layout would move them into the button panel, which a pick dialog
     // hides from users without the view right.
-    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRefresh, btnPilih, btnEkspor})
+    for (QPushButton *b : {btnTambah, btnUbah, btnHapus, btnCetak, btnRiwayat, btnRefresh, btnPilih, btnEkspor})
         b->setAutoDefault(false);
     tools->addWidget(pnlButton);
     bodyLayout()->addWidget(pnlBottom);
@@ -280,9 +283,12 @@ void TfrmData::buildActions()
     _Pilih = make(QStringLiteral("&Pilih"), glOk, QKeySequence(Qt::CTRL | Qt::Key_Return), QString());
     _Ekspor = make(QStringLiteral("Excel"), glSave, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                    QStringLiteral("Simpan daftar ke Excel (.xlsx)"));
+    _Riwayat = make(QStringLiteral("Riwayat"), glDetail, QKeySequence(Qt::CTRL | Qt::Key_H),
+                    QStringLiteral("Riwayat perubahan data ini"));
     _Cetak->setVisible(false);
     _Lihat->setVisible(false);
     _Pilih->setVisible(false);
+    _Riwayat->setVisible(false);
 
     connect(_Refresh, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _RefreshExecute(); }, qryDaftar); });
     connect(_Insert, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _InsertExecute(); }, qryDaftar); });
@@ -310,6 +316,7 @@ void TfrmData::buildActions()
     connect(_Layout, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _LayoutExecute(); }, qryDaftar); });
     connect(_Pilih, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _PilihExecute(); }, qryDaftar); });
     connect(_Ekspor, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _EksporExecute(); }, qryDaftar); });
+    connect(_Riwayat, &QAction::triggered, this, [this] { RunGuarded(this, [this] { _RiwayatExecute(); }, qryDaftar); });
 
     // Buttons follow their actions (text, icon, enabled, visible).
     auto bind = [](QPushButton *button, QAction *action) {
@@ -329,6 +336,7 @@ void TfrmData::buildActions()
     bind(btnHapus, _Delete);
     bind(btnCetak, _Cetak);
     bind(btnEkspor, _Ekspor);
+    bind(btnRiwayat, _Riwayat);
     connect(btnRefresh, &QPushButton::clicked, _Refresh, &QAction::trigger);
     connect(btnPilih, &QPushButton::clicked, _Pilih, &QAction::trigger);
     connect(_Pilih, &QAction::changed, btnPilih, [this] { btnPilih->setEnabled(_Pilih->isEnabled()); });
@@ -342,6 +350,7 @@ void TfrmData::buildActions()
     pmDaftar->addSeparator();
     pmDaftar->addAction(_Cetak);
     pmDaftar->addAction(_Ekspor);
+    pmDaftar->addAction(_Riwayat);
     dbgDaftar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgDaftar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmDaftar->popup(dbgDaftar->viewport()->mapToGlobal(pos)); });
@@ -465,6 +474,14 @@ void TfrmData::SetFooter(const QStringList &columns, const QStringList &texts, c
     ftrDaftar->SetFooter(columns, texts, alignments, simple);
 }
 
+void TfrmData::SetAuditTable(const QString &table, const QString &keyColumn)
+{
+    m_auditTable = table;
+    m_auditKeyColumn = keyColumn;
+    _Riwayat->setVisible(!table.isEmpty());
+    updateActions();
+}
+
 void TfrmData::openList()
 {
     // isHidden, not isVisible: a pick dialog opens its list before it is
@@ -577,6 +594,7 @@ void TfrmData::updateActions()
     _Delete->setEnabled(_Delete->isVisible() && m_canDelete && rows);
     _Cetak->setEnabled(_Cetak->isVisible() && m_canPrint && m_report && rows);
     _Ekspor->setEnabled(m_canPrint && rows);
+    _Riwayat->setEnabled(_Riwayat->isVisible() && m_canView && rows && !editing);
     if (!tmrCari->isActive())
         _Pilih->setEnabled(!editing);
 }
@@ -691,6 +709,19 @@ void TfrmData::_EksporExecute()
         Abort();
     exportList(path);
     ShowInfo(QStringLiteral("Daftar disimpan ke %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TfrmData::_RiwayatExecute()
+{
+    if (m_auditTable.isEmpty() || !listHasRows() || qryDaftar->recNo() < 0)
+        Abort();
+    if (!m_canView)
+        ShowError(NoRightMessage, true);
+    // The document is named as the list names it: its number when the
+    // list shows one, else its key.
+    const QString key = qryDaftar->text(m_auditKeyColumn);
+    const QString nomor = qryDaftar->hasField(QStringLiteral("nomor")) ? qryDaftar->text(QStringLiteral("nomor")) : QString();
+    ShowRiwayatAudit(this, m_auditTable, key, QStringLiteral("%1 %2").arg(titleText(), nomor.isEmpty() ? key : nomor));
 }
 
 QStringList TfrmData::exportFilter() const

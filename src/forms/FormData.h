@@ -58,6 +58,13 @@ public:
     void SetFooter(const QStringList &columns, const QStringList &texts, const QList<Qt::Alignment> &alignments,
                    bool simple);
 
+    // "Riwayat": the audit trail of the current row's document, for a list
+    // of audited documents: the table and the column of the list that
+    // holds the document's key. Shows the action (button, menu, option
+    // panel); it needs the view right and a row.
+    void SetAuditTable(const QString &table, const QString &keyColumn);
+    QString auditTable() const { return m_auditTable; }
+
     // Opens (or re-opens) the list at its first row.
     void openList();
 
@@ -83,6 +90,7 @@ public:
     QPushButton *btnHapus;
     QPushButton *btnCetak;
     QPushButton *btnEkspor;
+    QPushButton *btnRiwayat;
     QWidget *pnlData;         // everything under the tool panel
     QWidget *pnlGrid;         // grid and footer
     QHBoxLayout *dataLayout;  // [option panel] grid [detail panel]
@@ -104,6 +112,7 @@ public:
     // workbook, with the filter written above the table. Needs the print
     // right, as printing the list does.
     QAction *_Ekspor;
+    QAction *_Riwayat;
 
     // Runs an action the way the buttons do (checks, messages).
     void trigger(QAction *action);
@@ -127,6 +136,8 @@ protected:
     virtual void _LayoutExecute();
     virtual void _PilihExecute();
     virtual void _EksporExecute();
+    // The history of the current row's document (SetAuditTable).
+    virtual void _RiwayatExecute();
     // The lines that say what the exported list holds: the form's title,
     // and its filter (the search keyword; descendants add their own, such
     // as a period).
@@ -173,6 +184,8 @@ private:
 
     QString m_baseSQL;
     QString m_listSQL;
+    QString m_auditTable;
+    QString m_auditKeyColumn;
     QString m_filterText;
     int m_menuIndex = -1;
     bool m_canView = false;

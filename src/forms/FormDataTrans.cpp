@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -68,6 +69,7 @@ TfrmDataTrans::TfrmDataTrans(QWidget *parent)
     btnOptLihat = makeButton(_Lihat);
     btnOptCetak = makeButton(_Cetak);
     btnOptReprint = makeButton(_Reprint);
+    btnOptRiwayat = makeButton(_Riwayat);
     optionLayout->addWidget(pnlOptButton);
 
     pnlOptTanggal = new TDateRangePanel(this, pnlOption);
@@ -183,4 +185,27 @@ QStringList TfrmDataTrans::exportFilter() const
                           .arg(FormatDateID(QStringLiteral("dd MMMM yyyy"), dateFrom()),
                                FormatDateID(QStringLiteral("dd MMMM yyyy"), dateTo())));
     return lines;
+}
+
+QAction *TfrmDataTrans::addOptionAction(const QString &caption, int glyph, const std::function<void()> &handler,
+                                        QWidget *panel, bool button)
+{
+    auto *action = new QAction(Glyph(glyph), caption, this);
+    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded(this, handler, qryDaftar); });
+    pmDaftar->addAction(action);
+    if (!button)
+        return action;
+    QWidget *parent = panel ? panel : pnlOptButton;
+    auto *push = new QPushButton(action->icon(), action->text(), parent);
+    push->setAutoDefault(false);
+    push->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
+    auto sync = [push, action] {
+        push->setEnabled(action->isEnabled());
+        push->setVisible(action->isVisible());
+        push->setText(action->text());
+    };
+    connect(action, &QAction::changed, push, sync);
+    connect(push, &QPushButton::clicked, action, &QAction::trigger);
+    parent->layout()->addWidget(push);
+    return action;
 }

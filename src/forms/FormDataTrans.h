@@ -3,6 +3,8 @@
 #include "forms/DateRangePanel.h"
 #include "forms/FormData.h"
 
+#include <functional>
+
 class QDateEdit;
 class QFrame;
 class QPushButton;
@@ -28,6 +30,7 @@ public:
     QPushButton *btnOptLihat;
     QPushButton *btnOptCetak;
     QPushButton *btnOptReprint;
+    QPushButton *btnOptRiwayat;
 
     QAction *_ThisMonth;
     QAction *_PrevMonth;
@@ -50,6 +53,11 @@ public:
     bool optionPanelOpen() const { return m_optionOpen; }
 
 protected:
+    // An action of the list's own in its popup menu with a button in the
+    // option panel (in the given panel, a group box of the option panel,
+    // when one is given; none without button). The handler runs guarded.
+    QAction *addOptionAction(const QString &caption, int glyph, const std::function<void()> &handler,
+                             QWidget *panel = nullptr, bool button = true);
     // The descendant re-runs its query for the range.
     virtual void _FilterExecute();
     // The descendant prints the current row's document again (after the

@@ -1,5 +1,6 @@
 #include "forms/FormTransaksi.h"
 
+#include "forms/FormRiwayatAudit.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/SaveAnnouncer.h"
@@ -59,6 +60,12 @@ TfrmTransaksi::TfrmTransaksi(QWidget *parent)
     pnlButton->setFixedHeight(41);
     auto *buttons = new QHBoxLayout(pnlButton);
     buttons->setContentsMargins(0, 0, 0, 0);
+    btnRiwayat = new QPushButton(Glyph(glDetail), QStringLiteral("Riwayat"), pnlButton);
+    btnRiwayat->setObjectName(QStringLiteral("btnRiwayat"));
+    btnRiwayat->setToolTip(QStringLiteral("Riwayat perubahan dokumen ini"));
+    btnRiwayat->setAutoDefault(false);
+    btnRiwayat->hide();
+    buttons->addWidget(btnRiwayat);
     buttons->addStretch();
     btnSimpan = new QPushButton(Glyph(glSave), QStringLiteral("Simpan"), pnlButton);
     btnSimpan->setObjectName(QStringLiteral("btnSimpan"));
@@ -80,6 +87,11 @@ TfrmTransaksi::TfrmTransaksi(QWidget *parent)
     });
     connect(btnSimpan, &QPushButton::clicked, this, [this] { save(); });
     connect(btnBatal, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(btnRiwayat, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            ShowRiwayatAudit(this, m_auditTable, AuditKeyText(m_key), QStringLiteral("%1 %2").arg(titleText(), AuditKeyText(m_key)));
+        });
+    });
     qApp->installEventFilter(new TInputWatcher(this, [this](QObject *watched, QEvent *event) { watchInput(watched, event); }));
 }
 
@@ -110,9 +122,27 @@ void TfrmTransaksi::watchInput(QObject *watched, QEvent *event)
     }
 }
 
+void TfrmTransaksi::setDocumentKey(const QVariant &key)
+{
+    m_key = key;
+    updateRiwayat();
+}
+
+void TfrmTransaksi::SetAuditTable(const QString &table)
+{
+    m_auditTable = table;
+    updateRiwayat();
+}
+
+void TfrmTransaksi::updateRiwayat()
+{
+    btnRiwayat->setVisible(!m_auditTable.isEmpty() && !m_key.isNull());
+}
+
 void TfrmTransaksi::showEvent(QShowEvent *event)
 {
     TfrmBase::showEvent(event);
+    updateRiwayat();
     CenterOnMainWindow(this);
     // Showing puts the focus in the work area; that is not an entry yet.
     m_entryStarted = false;
@@ -134,6 +164,7 @@ void TfrmTransaksi::start()
         _OnClearForm();
     else
         _OnLoad();
+    updateRiwayat();
 }
 
 void TfrmTransaksi::_OnClearForm()
@@ -142,6 +173,7 @@ void TfrmTransaksi::_OnClearForm()
     SetViewOnly(false);
     ClearControls(pnlTrans);
     m_key = QVariant();
+    updateRiwayat();
 }
 
 void TfrmTransaksi::_OnLoad()

@@ -29,11 +29,16 @@ public:
     QWidget *pnlButton;
     QPushButton *btnSimpan;
     QPushButton *btnBatal;
+    QPushButton *btnRiwayat;
     QAction *_DoSave;
 
     // Key of the stored document being shown; null for a new one.
     QVariant documentKey() const { return m_key; }
-    void setDocumentKey(const QVariant &key) { m_key = key; }
+    void setDocumentKey(const QVariant &key);
+    // "Riwayat" beside the buttons: the audit trail of the stored document
+    // shown, by its table (the key is documentKey()). Shown for a stored
+    // document once the table is set.
+    void SetAuditTable(const QString &table);
     bool isNewDocument() const { return m_key.isNull(); }
     // Something was typed or chosen in the work area since the document was
     // started, loaded or saved (moving the focus or the mouse is not input).
@@ -76,10 +81,12 @@ protected:
 private:
     // Whether the window may close: nothing unsaved, or the user agreed.
     bool mayDropInput();
+    void updateRiwayat();
     // Keys and clicks that change a field of the work area.
     void watchInput(QObject *watched, QEvent *event);
 
     QVariant m_key;
+    QString m_auditTable;
     bool m_entryStarted = false;
     bool m_viewOnly = false;
     bool m_closeAfterSave = false;

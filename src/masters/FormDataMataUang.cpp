@@ -20,6 +20,7 @@ TfrmDataMataUang::TfrmDataMataUang(QWidget *parent)
     SetColumns({{QStringLiteral("kodeuang"), QStringLiteral("Kode"), 80},
                 {QStringLiteral("namauang"), QStringLiteral("Nama Mata Uang")}});
     SetMenuIndex(miMataUang);
+    SetAuditTable(QStringLiteral("matauang"), QStringLiteral("kodeuang"));
     SetReport(ReportDir() + QStringLiteral("DataMataUang.fr3"), QStringLiteral("MataUang"));
 
     edtKode = new QLineEdit(pnlDtl);

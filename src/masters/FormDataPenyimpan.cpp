@@ -1,5 +1,6 @@
 #include "masters/FormDataPenyimpan.h"
 
+#include "access/CariKaryawan.h"
 #include "access/MenuIndex.h"
 #include "forms/FieldBinder.h"
 #include "forms/FormRoutines.h"
@@ -37,6 +38,7 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     SetColumns({{QStringLiteral("nama"), QStringLiteral("Nama/Keterangan")},
                 {QStringLiteral("kodeuang"), QStringLiteral("Mata Uang"), 90}});
     SetMenuIndex(miPenyimpanUang);
+    SetAuditTable(QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"));
     qryDaftar->setUpdateTable(QStringLiteral("penyimpan"), {QStringLiteral("idpenyimpan")});
     qryDaftar->setReadOnlyFields({QStringLiteral("karyawan"), QStringLiteral("bank"), QStringLiteral("namajenis")});
 
@@ -55,16 +57,21 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     rbBrankas->setObjectName(QStringLiteral("rbBrankas"));
     rbBank = new QRadioButton(QStringLiteral("Bank"), jenis);
     rbBank->setObjectName(QStringLiteral("rbBank"));
+    // Cash in an employee's hand: what a field officer collects before it
+    // reaches the safe.
+    rbKaryawan = new QRadioButton(QStringLiteral("Karyawan"), jenis);
+    rbKaryawan->setObjectName(QStringLiteral("rbKaryawan"));
     jenisLayout->addWidget(rbBrankas);
     jenisLayout->addWidget(rbBank);
+    jenisLayout->addWidget(rbKaryawan);
     jenisLayout->addStretch();
     grpJenis = new QButtonGroup(this);
-    grpJenis->addButton(rbBrankas, 1);
-    grpJenis->addButton(rbBank, 2);
+    grpJenis->addButton(rbBrankas, jpBrankas);
+    grpJenis->addButton(rbBank, jpBank);
+    grpJenis->addButton(rbKaryawan, jpKaryawan);
     bank = MakeSearchField(pnlDtl, QStringLiteral("edtBank"), QStringLiteral("btnCariBank"));
-    edtKaryawan = new QLineEdit(pnlDtl);
-    edtKaryawan->setObjectName(QStringLiteral("edtKaryawan"));
-    edtKaryawan->setFocusPolicy(Qt::ClickFocus);
+    karyawan = MakeSearchField(pnlDtl, QStringLiteral("edtKaryawan"), QStringLiteral("btnCariKaryawan"));
+    edtKaryawan = karyawan.edit;
 
     dtlLayout->addRow(QStringLiteral("ID"), edtId);
     dtlLayout->addRow(QStringLiteral("Nama / Keterangan"), edtNama);
@@ -73,7 +80,7 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     m_lblBank = new QLabel(QStringLiteral("Bank"), pnlDtl);
     m_lblKaryawan = new QLabel(QStringLiteral("Karyawan"), pnlDtl);
     dtlLayout->addRow(m_lblBank, bank.row);
-    dtlLayout->addRow(m_lblKaryawan, edtKaryawan);
+    dtlLayout->addRow(m_lblKaryawan, karyawan.row);
 
     fields->bindDisplay(edtId, QStringLiteral("idpenyimpan"));
     fields->bindText(edtNama, QStringLiteral("nama"));
@@ -83,12 +90,17 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
                        QStringLiteral("kodeuang"), QStringLiteral("tampil"));
     SetFieldWidget(bank.edit, QStringLiteral("idbank"));
     fields->bindDisplay(bank.edit, QStringLiteral("bank"));
+    SetFieldWidget(edtKaryawan, QStringLiteral("idkaryawan"));
     fields->bindDisplay(edtKaryawan, QStringLiteral("karyawan"));
 
     connect(grpJenis, &QButtonGroup::idClicked, this, [this](int id) { jenisChosen(id); });
     bindPick(bank, CariBank, [this](const TDataBank &picked) {
         qryDaftar->setValue(QStringLiteral("idbank"), picked.id);
         qryDaftar->setValue(QStringLiteral("bank"), picked.nama);
+    });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        qryDaftar->setValue(QStringLiteral("idkaryawan"), picked.id);
+        qryDaftar->setValue(QStringLiteral("karyawan"), picked.nama);
     });
     SetNewRowDefaults(PenyimpanFields());
     SetRowService<TPenyimpanInput>(
@@ -113,13 +125,14 @@ void TfrmDataPenyimpan::showJenis()
         QSignalBlocker block(grpJenis);
         grpJenis->setExclusive(false);
         rbBrankas->setChecked(jenis == 1);
-        rbBank->setChecked(jenis == 2);
+        rbBank->setChecked(jenis == jpBank);
+        rbKaryawan->setChecked(jenis == jpKaryawan);
         grpJenis->setExclusive(true);
     }
-    m_lblBank->setVisible(jenis == 2);
-    bank.row->setVisible(jenis == 2);
-    m_lblKaryawan->setVisible(jenis == 3);
-    edtKaryawan->setVisible(jenis == 3);
+    m_lblBank->setVisible(jenis == jpBank);
+    bank.row->setVisible(jenis == jpBank);
+    m_lblKaryawan->setVisible(jenis == jpKaryawan);
+    karyawan.row->setVisible(jenis == jpKaryawan);
 }
 
 void TfrmDataPenyimpan::jenisChosen(int jenis)
@@ -131,6 +144,10 @@ void TfrmDataPenyimpan::jenisChosen(int jenis)
         qryDaftar->setValue(QStringLiteral("idbank"), QVariant());
         qryDaftar->setValue(QStringLiteral("bank"), QString());
     }
+    if (jenis != jpKaryawan) {
+        qryDaftar->setValue(QStringLiteral("idkaryawan"), QVariant());
+        qryDaftar->setValue(QStringLiteral("karyawan"), QString());
+    }
     showJenis();
 }
 
@@ -141,7 +158,9 @@ void TfrmDataPenyimpan::applyLocks()
     cmbMataUang->setEnabled(inserting);
     rbBrankas->setEnabled(inserting);
     rbBank->setEnabled(inserting);
+    rbKaryawan->setEnabled(inserting);
     bank.button->setEnabled(inserting);
+    karyawan.button->setEnabled(inserting);
     showJenis();
 }
 

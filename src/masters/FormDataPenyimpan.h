@@ -10,8 +10,8 @@ class QComboBox;
 class QLabel;
 class QRadioButton;
 
-// Cash holders: the safes and bank accounts (and, kept from older data,
-// employees) that receive money, one per currency. Once a cash holder
+// Cash holders: the safes, bank accounts and employees holding cash that
+// receive money, one per currency. Once a cash holder
 // exists only its name may change: its currency, kind, bank and employee
 // are what the payments and journals booked on it refer to.
 class TfrmDataPenyimpan : public TfrmDataDtl
@@ -25,9 +25,11 @@ public:
     QComboBox *cmbMataUang;
     QRadioButton *rbBrankas;
     QRadioButton *rbBank;
+    QRadioButton *rbKaryawan;
     QButtonGroup *grpJenis;
     TSearchField bank;
-    QLineEdit *edtKaryawan;
+    TSearchField karyawan;
+    QLineEdit *edtKaryawan;     // karyawan.edit
 
 protected:
     void focusFirstField() override;

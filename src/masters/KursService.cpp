@@ -1,6 +1,7 @@
 #include "masters/KursService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -42,6 +43,10 @@ QDateTime writeKurs(TKxConnection &tx, const std::vector<TKursRow> &rows)
     if (rows.empty())
         return stamp;
     const QSet<QString> reference = referenceCurrencies(tx, rows);
+    QVariantList codes;
+    for (const TKursRow &row : rows)
+        codes << row.kodeUang;
+    const auto before = AuditRowStates(tx, QStringLiteral("matauang"), QStringLiteral("kodeuang"), codes);
     TKxSQL sql;
     sql.InsertMode = 2;
     sql.NoUpdateFields = QStringList{QStringLiteral("kodeuang")};
@@ -53,6 +58,8 @@ QDateTime writeKurs(TKxConnection &tx, const std::vector<TKursRow> &rows)
                     {QStringLiteral("tglupdate"), QuoteDateTime(stamp)}});
     }
     tx.exec(sql.InsertText());
+    WriteAudit(tx, AuditRowEntries(aaUbah, QStringLiteral("matauang"), before,
+                                   AuditRowStates(tx, QStringLiteral("matauang"), QStringLiteral("kodeuang"), codes)));
     return stamp;
 }
 

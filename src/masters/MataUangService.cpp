@@ -1,6 +1,7 @@
 #include "masters/MataUangService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -66,6 +67,9 @@ QString SaveMataUang(TKxConnection &connection, const TMataUangInput &input)
             if (stored->valueAt(0, 0).toInt() != 0)
                 in.kursJual = Decimal(1);
         }
+        TAuditedRow audit(tx, QStringLiteral("matauang"), QStringLiteral("kodeuang"));
+        if (!in.kodeLama.isEmpty())
+            audit.before(in.kodeLama);
         TKxSQL sql;
         sql.TableName = QStringLiteral("matauang");
         SetColumns(sql, in, MataUangFields());
@@ -75,6 +79,14 @@ QString SaveMataUang(TKxConnection &connection, const TMataUangInput &input)
         } else {
             sql.Where(QStringLiteral("kodeuang"), QuoteStr(in.kodeLama));
             tx.exec(sql.UpdateText());
+        }
+        // A code changed by hand is the old document's last row and the
+        // first of the new one.
+        if (!in.kodeLama.isEmpty() && in.kodeLama.compare(in.kodeUang, Qt::CaseInsensitive) != 0) {
+            audit.record(aaHapus, in.kodeLama);
+            TAuditedRow(tx, QStringLiteral("matauang"), QStringLiteral("kodeuang")).record(aaTambah, in.kodeUang);
+        } else {
+            audit.record(in.kodeLama.isEmpty() ? aaTambah : aaUbah, in.kodeUang);
         }
         return in.kodeUang;
     });
@@ -98,6 +110,10 @@ void DeleteMataUang(TKxConnection &connection, const QString &kodeUang)
 {
     RequireRight(miMataUang, rmDelete);
     connection.inTransaction([&](TKxConnection &tx) {
+        TAuditedRow audit(tx, QStringLiteral("matauang"), QStringLiteral("kodeuang"));
+        // Codes are stored in capitals, whatever the caller typed.
+        audit.before(kodeUang.trimmed().toUpper());
         tx.exec(QStringLiteral("delete from matauang where kodeuang = %1").arg(QuoteStr(kodeUang)));
+        audit.record(aaHapus, kodeUang.trimmed().toUpper());
     });
 }

@@ -1,6 +1,7 @@
 #include "masters/PenyimpanService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -64,7 +65,12 @@ int SavePenyimpan(TKxConnection &connection, const TPenyimpanInput &input)
     SetColumns(values, in, PenyimpanFields(),
                isNew ? QStringList() : QStringList{QStringLiteral("nama"), QStringLiteral("nonaktif")});
     return connection.inTransaction([&](TKxConnection &tx) {
-        return int(TKxSQL::UpsertById(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"), in.id, values));
+        TAuditedRow audit(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"));
+        if (!isNew)
+            audit.before(in.id);
+        const int id = int(TKxSQL::UpsertById(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"), in.id, values));
+        audit.record(isNew ? aaTambah : aaUbah, id);
+        return id;
     });
 }
 
@@ -84,6 +90,9 @@ void DeletePenyimpan(TKxConnection &connection, qint64 idPenyimpan)
 {
     RequireRight(miPenyimpanUang, rmDelete);
     connection.inTransaction([idPenyimpan](TKxConnection &tx) {
+        TAuditedRow audit(tx, QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"));
+        audit.before(idPenyimpan);
         tx.exec(QStringLiteral("delete from penyimpan where idpenyimpan = %1").arg(idPenyimpan));
+        audit.record(aaHapus, idPenyimpan);
     });
 }

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "payments/PaymentLedger.h"
 #include "registration/RegistrationService.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/DocumentVersion.h"
@@ -167,8 +168,10 @@ TSavedBooking SaveBooking(TKxConnection &connection, const TBookingInput &input,
                                             .arg(id.toLongLong()));
             Check(used->valueAt(0, 0).toInt() == 0, QStringLiteral("Data tidak dapat diubah karena sudah digunakan di pendaftaran"));
         }
+        TAuditedRow audit(tx, QStringLiteral("booking"), QStringLiteral("idbooking"));
         if (!id.isNull()) {
             CheckBookingChange(tx, id.toLongLong());
+            audit.before(id);
             // Another workstation's change (or a payment) since the form
             // loaded the booking: the form reloads first.
             if (!in.id.isNull())
@@ -196,6 +199,7 @@ TSavedBooking SaveBooking(TKxConnection &connection, const TBookingInput &input,
             tx.exec(row.UpdateText());
             saved.id = id.toLongLong();
         }
+        audit.record(id.isNull() ? aaTambah : aaUbah, saved.id);
         if (options.ubahPendaftaran) {
             // Locked in key order; the per-package ones move the booking's
             // totals from their old amounts to their new ones.
@@ -236,7 +240,10 @@ void DeleteBooking(TKxConnection &connection, qint64 id)
                                         .arg(id));
         Check(used->valueAt(0, 0).toInt() == 0, QStringLiteral("Data tidak dapat dihapus karena sudah digunakan di pendaftaran"));
         Check(used->valueAt(0, 1).toInt() == 0, QStringLiteral("Data tidak dapat dihapus karena sudah ada pembayaran"));
+        TAuditedRow audit(tx, QStringLiteral("booking"), QStringLiteral("idbooking"));
+        audit.before(id);
         tx.exec(QStringLiteral("delete from booking where idbooking = %1").arg(id));
+        audit.record(aaHapus, id);
     });
 }
 

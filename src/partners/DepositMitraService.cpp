@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "stock/DepositLayananService.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/DocumentVersion.h"
@@ -112,11 +113,13 @@ TSavedDepositMitra SaveDepositMitra(TKxConnection &connection, const TDepositMit
     ValidateDepositMitra(in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         TStoredDeposit stored;
+        TAuditedRow audit(tx, QStringLiteral("agendeposit"), QStringLiteral("iddeposit"));
         if (!in.id.isNull()) {
             // Another workstation's change since the form loaded it: the
             // form reloads first.
             CheckDocumentVersion(tx, QStringLiteral("agendeposit"), QStringLiteral("iddeposit"), in.id.toLongLong(), in.versi);
             stored = storedDeposit(tx, in.id.toLongLong());
+            audit.before(in.id);
         }
         std::set<qint64> partners{in.idAgen.toLongLong()};
         if (stored.idAgen > 0)
@@ -150,6 +153,7 @@ TSavedDepositMitra SaveDepositMitra(TKxConnection &connection, const TDepositMit
             moveBalance(tx, stored.idAgen, -stored.efek);
         }
         moveBalance(tx, in.idAgen.toLongLong(), (in.masuk - in.keluar) * kurs);
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, saved.id);
         saved.saldo = tx.select(QStringLiteral("select ifnull(nominaldeposit, 0) from agen where idagen = %1").arg(in.idAgen.toLongLong()))
                           ->decimalAt(0, 0);
         return saved;
@@ -163,7 +167,10 @@ void DeleteDepositMitra(TKxConnection &connection, qint64 id)
         const TStoredDeposit stored = storedDeposit(tx, id);
         lockPartners(tx, {stored.idAgen});
         moveBalance(tx, stored.idAgen, -stored.efek);
+        TAuditedRow audit(tx, QStringLiteral("agendeposit"), QStringLiteral("iddeposit"));
+        audit.before(id);
         tx.exec(QStringLiteral("delete from agendeposit where iddeposit = %1").arg(id));
+        audit.record(aaHapus, id);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "partners/FeeService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/DocumentVersion.h"
@@ -261,8 +262,10 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
             QVariant tglDiserahkan;
         };
         std::map<int, StoredLine> stored;
+        TAuditedRow audit(tx, QStringLiteral("feemarketing"), QStringLiteral("id"), {QStringLiteral("feemarketingdtl")});
         if (!in.id.isNull()) {
             CheckDocumentVersion(tx, QStringLiteral("feemarketing"), QStringLiteral("id"), in.id.toLongLong(), in.versi);
+            audit.before(in.id);
             const auto head = tx.select(QStringLiteral("select nomor, tanggal from feemarketing where id = %1").arg(in.id.toLongLong()));
             nomorLama = head->textAt(0, 0);
             tanggalLama = head->valueAt(0, 1).toDateTime();
@@ -365,6 +368,7 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
         }
         tx.exec(lines.InsertText());
         tx.exec(QStringLiteral("update pendaftaran set hitungfee = 1 where idpendaftaran in (%1)").arg(idList(ids)));
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, saved.id);
         return saved;
     });
 }
@@ -380,11 +384,14 @@ void DeleteFeeMarketing(TKxConnection &connection, qint64 id)
                                         .arg(id));
         Check(!head->isEmpty(), GoneMessage());
         Check(head->valueAt(0, 0).toInt() == 0, QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
+        TAuditedRow audit(tx, QStringLiteral("feemarketing"), QStringLiteral("id"), {QStringLiteral("feemarketingdtl")});
+        audit.before(id);
         tx.exec(QStringLiteral(" UPDATE `pendaftaran` SET `hitungfee`=0  WHERE `idpendaftaran` IN  (SELECT `idpendaftaran` FROM "
                                "feemarketingdtl WHERE id=%1) ")
                     .arg(id));
         tx.exec(QStringLiteral(" DELETE FROM feemarketingdtl WHERE id= %1").arg(id));
         tx.exec(QStringLiteral(" DELETE FROM feemarketing WHERE id= %1").arg(id));
+        audit.record(aaHapus, id);
     });
 }
 

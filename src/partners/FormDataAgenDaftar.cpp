@@ -71,6 +71,7 @@ TfrmDataAgenDaftar::TfrmDataAgenDaftar(QWidget *parent)
                 {QStringLiteral("namapaket"), QStringLiteral("Nama Paket"), 200},
                 {QStringLiteral("namaagen"), QStringLiteral("Mitra"), 180}});
     SetMenuIndex(miPendaftaranMitra);
+    SetAuditTable(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"));
     SetReport(ReportDir() + QStringLiteral("DataAgenDaftar.fr3"), QStringLiteral("AgenDaftar"));
     _Insert->setText(QStringLiteral("&Daftar Baru"));
     btnOptTambah->setText(_Insert->text());

@@ -46,6 +46,7 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
                 {QStringLiteral("postedya"), QStringLiteral("Posting"), 55, Qt::AlignCenter, true},
                 {QStringLiteral("jumlahpeserta"), QStringLiteral("Peserta"), 60, right, true}});
     SetMenuIndex(miBooking);
+    SetAuditTable(QStringLiteral("booking"), QStringLiteral("idbooking"));
     SetReport(ReportDir() + QStringLiteral("DataBooking.fr3"), QStringLiteral("Booking"));
     _Insert->setText(QStringLiteral("&Tambah Booking"));
     btnOptTambah->setText(_Insert->text());

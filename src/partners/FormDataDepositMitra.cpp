@@ -7,14 +7,17 @@
 #include "partners/DepositMitraService.h"
 #include "partners/FormDataAgen.h"
 #include "partners/FormTransDepositMitra.h"
+#include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
 #include "units/Formats.h"
 
+#include <QMenu>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,9 +41,15 @@ TfrmDataDepositMitra::TfrmDataDepositMitra(QWidget *parent)
                 {QStringLiteral("namakaryawan"), QStringLiteral("Karyawan"), 130},
                 {QStringLiteral("keterangan"), QStringLiteral("Ket."), 200}});
     SetMenuIndex(miDepositMitra);
+    SetAuditTable(QStringLiteral("agendeposit"), QStringLiteral("iddeposit"));
     SetReport(ReportDir() + QStringLiteral("DataDepositMitra.fr3"), QStringLiteral("DepositMitra"));
     _Insert->setText(QStringLiteral("Tambah"));
     btnOptTambah->setText(_Insert->text());
+    // The partner's receipt again, and its layout.
+    _Reprint->setVisible(true);
+    pmDaftar->addSeparator();
+    pmDaftar->addAction(_Reprint);
+    pmDaftar->addAction(_LayoutNota);
 
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
@@ -105,6 +114,19 @@ void TfrmDataDepositMitra::_OnGetTotal()
     SetFooter({QStringLiteral("nomor"), QStringLiteral("masuk"), QStringLiteral("keluar")},
               {QStringLiteral("%1 data").arg(qryDaftar->recordCount()), FormatNumber(0, masuk), FormatNumber(0, keluar)},
               {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight}, false);
+}
+
+void TfrmDataDepositMitra::_ReprintExecute()
+{
+    TfrmDataTrans::_ReprintExecute();
+    if (!currentId().isNull())
+        ReprintDocument(dkDepositMitra, currentId(), 0);
+}
+
+void TfrmDataDepositMitra::_LayoutNotaExecute()
+{
+    TfrmDataTrans::_LayoutNotaExecute();
+    ReprintDocument(dkDepositMitra, currentId().isNull() ? QVariant(0) : currentId(), 2);
 }
 
 QVariant TfrmDataDepositMitra::currentId() const

@@ -24,6 +24,8 @@ protected:
     void _EditExecute() override;
     void _DeleteExecute() override;
     void _OnGetTotal() override;
+    void _ReprintExecute() override;
+    void _LayoutNotaExecute() override;
 
 private:
     QVariant currentId() const;

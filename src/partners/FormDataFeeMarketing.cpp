@@ -6,13 +6,16 @@
 #include "forms/ScreenRegistry.h"
 #include "partners/FeeService.h"
 #include "partners/FormTransFeeMarketing.h"
+#include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 
+#include <QMenu>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -33,10 +36,16 @@ TfrmDataFeeMarketing::TfrmDataFeeMarketing(QWidget *parent)
                 {QStringLiteral("total"), QStringLiteral("Total Fee (Rp)"), 130, Qt::AlignRight | Qt::AlignVCenter, true},
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 300}});
     SetMenuIndex(miFeeMarketing);
+    SetAuditTable(QStringLiteral("feemarketing"), QStringLiteral("id"));
     _Insert->setText(QStringLiteral("&Fee Marketing"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setText(QStringLiteral("Lihat"));
     _Lihat->setVisible(true);
+    // The payout slip again, and its layout.
+    _Reprint->setVisible(true);
+    pmDaftar->addSeparator();
+    pmDaftar->addAction(_Reprint);
+    pmDaftar->addAction(_LayoutNota);
     auto *box = new QGroupBox(QStringLiteral("Detail"), pnlGrid);
     auto *layout = new QVBoxLayout(box);
     grdDetail = new QTableView(box);
@@ -86,6 +95,19 @@ void TfrmDataFeeMarketing::showLines()
                           new QStandardItem(rows->textAt(r, 5)), new QStandardItem(rows->textAt(r, 8)),
                           new QStandardItem(rows->textAt(r, 10)), money(rows->decimalAt(r, 11)), money(rows->decimalAt(r, 12)),
                           money(rows->decimalAt(r, 18)), new QStandardItem(rows->textAt(r, 13))});
+}
+
+void TfrmDataFeeMarketing::_ReprintExecute()
+{
+    TfrmDataTrans::_ReprintExecute();
+    if (!currentId().isNull())
+        ReprintDocument(dkFeeMarketing, currentId(), 0);
+}
+
+void TfrmDataFeeMarketing::_LayoutNotaExecute()
+{
+    TfrmDataTrans::_LayoutNotaExecute();
+    ReprintDocument(dkFeeMarketing, currentId().isNull() ? QVariant(0) : currentId(), 2);
 }
 
 QVariant TfrmDataFeeMarketing::currentId() const

@@ -21,6 +21,8 @@ protected:
     void _EditExecute() override;
     void _DeleteExecute() override;
     void _LihatExecute() override;
+    void _ReprintExecute() override;
+    void _LayoutNotaExecute() override;
 
 private:
     QVariant currentId() const;

@@ -119,6 +119,7 @@ void ShowSettingFee()
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
         return;
     }
+    // Modal on the stack: the form must not delete itself when it closes.
     TfrmSettingFee form;
     ExecModal(&form);
 }

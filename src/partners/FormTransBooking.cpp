@@ -32,6 +32,7 @@ TfrmTransBooking::TfrmTransBooking(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTransBooking"));
     SetTitle(QStringLiteral("Form Booking Agen/Sales"), ActionIcon(QStringLiteral("_DataBooking")));
+    SetAuditTable(QStringLiteral("booking"));
     resize(640, 330);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "partners/FormDataAgen.h"
+#include "reports/PrintDocument.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
@@ -14,6 +15,7 @@
 #include "units/Messages.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Deposit / Tabungan Mitra"), ActionIcon(QStringLiteral("_MitraDeposit")));
+    SetAuditTable(QStringLiteral("agendeposit"));
     resize(720, 520);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +80,10 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
     form->addRow(QString(), arah);
+    chkNota = new QCheckBox(QStringLiteral("Cetak Nota"), group);
+    chkNota->setObjectName(QStringLiteral("chkNota"));
+    chkNota->setChecked(true);
+    form->addRow(QString(), chkNota);
 
     bindPick<TDataAgen>(
         agen,
@@ -178,8 +185,17 @@ TDepositMitraInput TfrmTransDepositMitra::input() const
 void TfrmTransDepositMitra::_OnSave(TKxConnection &connection)
 {
     const TSavedDepositMitra saved = SaveDepositMitra(connection, input());
+    m_savedId = saved.id;
     edtNomor->setText(saved.nomor);
     ShowInfo(QStringLiteral("Deposit mitra berhasil disimpan"));
+}
+
+void TfrmTransDepositMitra::_OnPrint()
+{
+    // The partner takes the receipt of what he put in or took out.
+    if (chkNota->isChecked() && m_savedId > 0)
+        PrintDocument(dkDepositMitra, m_savedId, 0);
+    m_savedId = 0;
 }
 
 int ShowTransDepositMitra(const QVariant &key, const std::function<void()> &afterSaved, const QVariant &idAgen,

@@ -8,6 +8,7 @@
 #include <functional>
 
 class MoneyEdit;
+class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -36,6 +37,7 @@ public:
     TPenyimpanPicker *penyimpan;
     QRadioButton *rbMasuk;
     QRadioButton *rbKeluar;
+    QCheckBox *chkNota;
 
     void setAgen(const QVariant &id, const QString &nama);
     // The partner a new deposit starts with (the partner registration's).
@@ -51,8 +53,10 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
+    void _OnPrint() override;
 
 private:
+    qint64 m_savedId = 0;
     QVariant m_idAgen;
     QVariant m_presetAgen;
     QString m_presetNamaAgen;

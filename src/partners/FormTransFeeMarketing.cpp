@@ -5,6 +5,7 @@
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
+#include "reports/PrintDocument.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,6 +54,7 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTransFeeMarketing"));
     SetTitle(QStringLiteral("Fee Marketing"), ActionIcon(QStringLiteral("_FeeMarketing")));
+    SetAuditTable(QStringLiteral("feemarketing"));
     setFixedSize(1040, 552);
     lines = new TLineModel<TFeeLine>(
         {{QStringLiteral("No."), [](const TFeeLine &l) { return QVariant(qint64(l.idx)); }, nullptr, TLineFormat::Integer},
@@ -158,6 +161,10 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
     lblFooter = new QLabel(pnlTrans);
     lblFooter->setObjectName(QStringLiteral("lblFooter"));
     bottom->addWidget(btnHapusBaris);
+    chkNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlTrans);
+    chkNota->setObjectName(QStringLiteral("chkNota"));
+    chkNota->setChecked(true);
+    bottom->addWidget(chkNota);
     bottom->addStretch();
     bottom->addWidget(lblFooter);
     outer->addLayout(bottom);
@@ -276,7 +283,16 @@ void TfrmTransFeeMarketing::_OnSave(TKxConnection &connection)
 {
     const TSavedFeeMarketing saved = SaveFeeMarketing(connection, input());
     m_nomor = saved.nomor;
+    m_savedId = saved.id;
     ShowInfo(QStringLiteral("Data fee marketing berhasil disimpan"));
+}
+
+void TfrmTransFeeMarketing::_OnPrint()
+{
+    // The payout slip the receivers sign.
+    if (chkNota->isChecked() && m_savedId > 0)
+        PrintDocument(dkFeeMarketing, m_savedId, 0);
+    m_savedId = 0;
 }
 
 int ShowTransFeeMarketing(const QVariant &id, const std::function<void()> &afterSaved)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
@@ -40,6 +41,7 @@ public:
     TLineGrid *grdFee;
     QPushButton *btnHapusBaris;
     QLabel *lblFooter;
+    QCheckBox *chkNota;
     TLineModel<TFeeLine> *lines;
 
     void proses();
@@ -50,8 +52,10 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
+    void _OnPrint() override;
 
 private:
+    qint64 m_savedId = 0;
     void berdasarkanChanged();
 
     QVariant m_idPaket;

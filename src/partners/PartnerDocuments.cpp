@@ -27,8 +27,36 @@ QString BookingInstallmentDocumentSql(qint64 payment)
         .arg(DocumentSql::paymentList(QStringLiteral("bookingbayar"), QStringLiteral("idbooking"), QStringLiteral("bo.idbooking"), QString()));
 }
 
+QString FeePayoutDocumentSql(qint64 payout)
+{
+    return QStringLiteral(
+               "select f.id, f.nomor, f.tanggal, f.keterangan, f.total, d.idx, d.noref, d.memo, "
+               "ifnull(d.nominalkaryawan, 0) nominalkaryawan, ifnull(d.nominalagen, 0) nominalagen, "
+               "ifnull(d.nominalkaryawan, 0) + ifnull(d.nominalagen, 0) subtotal, k.nama namakaryawan, a.nama namaagen, "
+               "ps.nama namapeserta, pt.nama namapaket, terbilang(f.total) terbilang "
+               "from feemarketing f join feemarketingdtl d on d.id = f.id left join karyawan k on k.idkaryawan = d.idkaryawan "
+               "left join agen a on a.idagen = d.idagen left join pendaftaran p on p.idpendaftaran = d.idpendaftaran "
+               "left join peserta ps on ps.idpeserta = p.idpeserta left join pakettravel pt on pt.idpakettravel = p.idpakettravel "
+               "where f.id = %1 order by d.idx")
+        .arg(payout);
+}
+
+QString PartnerDepositDocumentSql(qint64 deposit)
+{
+    return QStringLiteral(
+               "select d.*, a.kode kodeagen, a.nama namaagen, a.alamat, a.nominaldeposit saldo, k.nama namakaryawan, "
+               "py.nama namapenyimpan, m.namauang, if(d.masuk > 0, 'MASUK', 'KELUAR') arah, "
+               "if(d.masuk > 0, d.masuk, d.keluar) nominal, (if(d.masuk > 0, d.masuk, d.keluar)) * d.kurs nominalacuan, "
+               "terbilang(if(d.masuk > 0, d.masuk, d.keluar)) terbilang "
+               "from agendeposit d left join agen a on a.idagen = d.idagen left join karyawan k on k.idkaryawan = d.idkaryawan "
+               "left join penyimpan py on py.idpenyimpan = d.idpenyimpan left join matauang m on m.kodeuang = d.kodeuang "
+               "where d.iddeposit = %1")
+        .arg(deposit);
+}
 
 void RegisterPartnerDocuments()
 {
     RegisterDocumentSql(18, [](const QVariant &key) { return BookingInstallmentDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(26, [](const QVariant &key) { return FeePayoutDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(28, [](const QVariant &key) { return PartnerDepositDocumentSql(key.toLongLong()); });
 }

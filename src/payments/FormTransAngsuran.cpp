@@ -100,6 +100,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(TLedgerKind kind, bool mitra, QWidget *pare
         SetTitle(QStringLiteral("Catat Pembayaran Uang Muka/Angsuran Per Peserta"),
                  ActionIcon(mitra ? QStringLiteral("_MitraBayarPerPeserta") : QStringLiteral("_PesertaBayar")));
     resize(1000, 650);
+    SetAuditTable(Ledger(kind).paymentTable);
     m_biaya = new TLineModel<TAllocationRow>(allocationColumns(), this);
     m_biaya->setLinesEditable(false);
     m_riwayat = new TLineModel<TRiwayatBayar>(

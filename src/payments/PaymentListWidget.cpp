@@ -1,6 +1,7 @@
 #include "payments/PaymentListWidget.h"
 
 #include "accounting/AccountingConnection.h"
+#include "forms/FormRiwayatAudit.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "payments/FormTransAngsuran.h"
@@ -52,14 +53,19 @@ TPaymentListWidget::TPaymentListWidget(TLedgerKind kind, const QString &title, c
     auto *buttons = new QHBoxLayout;
     btnUbah = new QPushButton(Glyph(glEdit), ubahCaption, this);
     btnHapus = new QPushButton(Glyph(glDelete), QStringLiteral("Hapus Detail Angsuran Terakhir"), this);
+    btnRiwayat = new QPushButton(Glyph(glDetail), QStringLiteral("Riwayat"), this);
+    btnRiwayat->setToolTip(QStringLiteral("Riwayat perubahan pembayaran yang dipilih"));
     btnUbah->setAutoDefault(false);
     btnHapus->setAutoDefault(false);
+    btnRiwayat->setAutoDefault(false);
     buttons->addWidget(btnUbah);
     buttons->addWidget(btnHapus);
+    buttons->addWidget(btnRiwayat);
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(btnUbah, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ubah(); }); });
     connect(btnHapus, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { hapus(); }); });
+    connect(btnRiwayat, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { riwayat(); }); });
     setPayments({});
 }
 
@@ -71,6 +77,16 @@ void TPaymentListWidget::setPayments(const std::vector<TRiwayatBayar> &payments)
         grid->setCurrentIndex(m_model->index(int(payments.size()) - 1, 0));
     btnUbah->setEnabled(!payments.empty());
     btnHapus->setEnabled(!payments.empty());
+    btnRiwayat->setEnabled(!payments.empty());
+}
+
+void TPaymentListWidget::riwayat()
+{
+    const TRiwayatBayar *payment = selected();
+    if (!payment)
+        return;
+    ShowRiwayatAudit(this, Ledger(m_kind).paymentTable, QString::number(payment->id),
+                     QStringLiteral("Pembayaran %1").arg(payment->nomor));
 }
 
 const TRiwayatBayar *TPaymentListWidget::selected() const

@@ -24,6 +24,7 @@ public:
     QTableView *grid;
     QPushButton *btnUbah;
     QPushButton *btnHapus;
+    QPushButton *btnRiwayat;
 
     // The payment form opens in the partner's mode (its menu).
     bool mitra = false;
@@ -44,6 +45,8 @@ public:
     // "Hapus Detail Angsuran Terakhir": the latest payment of the selected
     // payment's owner, after the question.
     void hapus();
+    // "Riwayat": the audit trail of the selected payment.
+    void riwayat();
 
 private:
     TLedgerKind m_kind;

@@ -3,6 +3,7 @@
 #include "accounting/JournalRemoval.h"
 #include "masters/CurrencyRates.h"
 #include "payments/LedgerBalance.h"
+#include "units/AuditTrail.h"
 #include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
@@ -184,8 +185,10 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
     Check(refusal.isEmpty(), refusal);
     int seq = 0;
     std::vector<TAllocationRow> oldLines;
+    TAuditedRow audit(tx, ledger.paymentTable, ledger.paymentKey, {ledger.detailTable});
     if (stored) {
         const TStoredPayment payment = lockPayment(tx, ledger, in.id.toLongLong());
+        audit.before(in.id);
         Check(!payment.posted, QStringLiteral("Data pembayaran sudah diposting"));
         Check(payment.idInduk == idInduk, QStringLiteral("Pembayaran ini bukan milik %1 tersebut").arg(ledger.ownerTable),
               ledger.ownerKey);
@@ -260,6 +263,7 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
     saved.lunas = SettleLedgerOwner(tx, ledger, owner);
     saved.nomor = number.take(saved.id);
+    audit.record(stored ? aaUbah : aaTambah, saved.id);
     return saved;
 }
 
@@ -311,6 +315,8 @@ TDeletedPayment deleteInTransaction(TKxConnection &tx, const TLedger &ledger, qi
                                       .arg(idInduk));
     Check(!latest->isEmpty(), QStringLiteral("Belum ada pembayaran"));
     TDeletedPayment deleted{latest->valueAt(0, 0).toLongLong(), latest->textAt(0, 1), latest->textAt(0, 2).trimmed()};
+    TAuditedRow audit(tx, ledger.paymentTable, ledger.paymentKey, {ledger.detailTable});
+    audit.before(deleted.id);
     LoadLedgerBalance(tx, ledger, idInduk, LoadCurrencyRates(tx), true);   // the rows the reversal writes
     const QString changes = balanceChanges(ledger, idInduk, {}, StoredAllocationLines(tx, ledger.kind, deleted.id));
     QStringList batch;
@@ -320,6 +326,7 @@ TDeletedPayment deleteInTransaction(TKxConnection &tx, const TLedger &ledger, qi
     batch << QStringLiteral("delete from %1 where %2 = %3").arg(ledger.paymentTable, ledger.paymentKey).arg(deleted.id);
     tx.execBatch(batch);
     SettleLedgerOwner(tx, ledger, owner);
+    audit.record(aaHapus, deleted.id);
     if (auto hook = PaymentLedgerHooks().beforeDeleteCommit)
         hook(tx);
     return deleted;

@@ -77,6 +77,7 @@ TfrmDataPaketPerjalanan::TfrmDataPaketPerjalanan(QWidget *parent)
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang")},
                 {QStringLiteral("harga"), QStringLiteral("Harga")}});
     SetMenuIndex(miPaketPerjalanan);
+    SetAuditTable(QStringLiteral("pakettravel"), QStringLiteral("idpakettravel"));
     SetReport(ReportDir() + QStringLiteral("DataPaketPerjalanan.fr3"), QStringLiteral("PaketPerjalanan"));
     qryDaftar->setUpdateTable(QStringLiteral("pakettravel"), {QStringLiteral("idpakettravel")});
     qryDaftar->setReadOnlyFields({QStringLiteral("kursbeli"), QStringLiteral("kursjual"), QStringLiteral("jnspaket"),

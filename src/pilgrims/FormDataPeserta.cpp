@@ -1,4 +1,5 @@
 #include "pilgrims/FormDataPeserta.h"
+#include "pilgrims/PesertaTabWidget.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"
@@ -135,6 +136,12 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     dtlLayout->addRow(pgcDetail);
     buildPribadi(pribadi);
     buildLainLain(lain);
+    // The pages other subsystems show of the pilgrim (his savings).
+    for (const TPesertaTabEntry &entry : PesertaTabs()) {
+        TPesertaTab *tab = entry.make(pgcDetail);
+        pgcDetail->addTab(tab, entry.caption);
+        m_extraTabs.push_back(tab);
+    }
     buildPrintButtons();
     bindFields();
 
@@ -162,12 +169,16 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
                 in.img = m_foto;
         });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
-        if (!qryDaftar->isEditing())
+        if (!qryDaftar->isEditing()) {
             loadFoto();
+            showExtraTabs();
+        }
     });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
-        if (!qryDaftar->isEditing())
+        if (!qryDaftar->isEditing()) {
             loadFoto();
+            showExtraTabs();
+        }
     });
     connect(pager, &TPesertaPager::pageChosen, this,
             [this](int page) { RunGuarded(this, [this, page] { SetPage(page); }, qryDaftar); });
@@ -827,4 +838,13 @@ TDataPeserta CariPeserta(const QString &text)
     TDataPeserta result;
     CariPeserta(text, result);
     return result;
+}
+
+void TfrmDataPeserta::showExtraTabs()
+{
+    const bool row = qryDaftar->isOpen() && qryDaftar->recNo() >= 0 && !qryDaftar->isEditing();
+    const QVariant id = row ? qryDaftar->value(QStringLiteral("idpeserta")) : QVariant();
+    const QString nama = row ? qryDaftar->text(QStringLiteral("nama")) : QString();
+    for (TPesertaTab *tab : m_extraTabs)
+        tab->showPeserta(id, nama);
 }

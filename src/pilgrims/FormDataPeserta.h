@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QVariant>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -15,6 +16,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class TPesertaPager;
+class TPesertaTab;
 
 // The pilgrim register: the pilgrims a page of 100 at a time (or the
 // matches of a name search), and beside them their identity, family,
@@ -108,6 +110,8 @@ private:
     // The name searched, or the page shown of several, for the title line
     // of a printed list.
     void showActiveFilter();
+    // The pages of other subsystems follow the current row.
+    void showExtraTabs();
     void buildPribadi(QWidget *page);
     void buildLainLain(QWidget *page);
     void buildPrintButtons();
@@ -133,6 +137,7 @@ private:
     int m_pageCount = 1;
     bool m_nameSearch = false;
     QString m_searchedName;     // the name the list holds (m_nameSearch)
+    std::vector<TPesertaTab *> m_extraTabs;
     QByteArray m_foto;
     QVariant m_fotoId;          // the pilgrim whose photo m_foto holds
     bool m_fotoChanged = false;

@@ -1,6 +1,7 @@
 #include "pilgrims/PaketService.h"
 
 #include "access/MenuIndex.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -116,11 +117,16 @@ int SavePaket(TKxConnection &connection, const TPaketInput &input)
     values.Set(QStringLiteral("bulanke"), in.blnThnBerangkat.isValid() ? QString::number(in.blnThnBerangkat.month())
                                                                        : QStringLiteral("null"));
     return connection.inTransaction([&](TKxConnection &tx) {
+        // The package's row, its price with it, in the audit trail.
+        TAuditedRow audit(tx, QStringLiteral("pakettravel"), QStringLiteral("idpakettravel"));
+        if (!in.id.isNull())
+            audit.before(in.id);
         // The airlines go under the id the insert produced, never under one
         // guessed earlier: another workstation may have taken it.
         const qint64 id = TKxSQL::UpsertById(tx, QStringLiteral("pakettravel"), QStringLiteral("idpakettravel"),
                                              in.id, values);
         writePaketMaskapai(tx, id, in.maskapai);
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, id);
         return int(id);
     });
 }
@@ -173,8 +179,11 @@ void DeletePaket(TKxConnection &connection, qint64 idPaket)
 {
     RequireRight(miPaketPerjalanan, rmDelete);
     connection.inTransaction([idPaket](TKxConnection &tx) {
+        TAuditedRow audit(tx, QStringLiteral("pakettravel"), QStringLiteral("idpakettravel"));
+        audit.before(idPaket);
         tx.exec(QStringLiteral("delete from pakettravelmaskapai where idpakettravel = %1").arg(idPaket));
         tx.exec(QStringLiteral("delete from pakettravel where idpakettravel = %1").arg(idPaket));
+        audit.record(aaHapus, idPaket);
     });
 }
 

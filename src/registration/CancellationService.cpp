@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
 #include "registration/PilgrimMonth.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -167,11 +168,14 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
         saved.figures = CancellationFigures(lines, in.biayaPembatalan);
         CheckShown(in, saved.figures);
         saved.nomor = InsertCancellation(tx, reg, in, oleh, lines, saved.figures, QVariant());
+        TAuditedRow(tx, QStringLiteral("pembatalan"), QStringLiteral("idpendaftaran")).record(aaBatal, id);
         return saved;
     }
     Check(stored.found, NotFoundMessage(), QStringLiteral("idpendaftaran"));
     Check(!stored.posted, QStringLiteral("Pembatalan sudah diposting ke akuntansi, tidak dapat diubah"));
     Check(stored.idPendaftaranBaru.isNull(), QStringLiteral("Pembatalan pindah paket tidak dapat diubah"));
+    TAuditedRow audit(tx, QStringLiteral("pembatalan"), QStringLiteral("idpendaftaran"));
+    audit.before(id);
     const QString oleh = checkWhoAndWhere(tx, reg, in);
     // A stored cancellation keeps the rates it froze: its figures are those
     // of the day it was made, whatever the rates are now.
@@ -184,6 +188,7 @@ TSavedPembatalan saveInTransaction(TKxConnection &tx, const TPembatalanInput &in
     setCommonColumns(sql, in, saved.nomor, oleh, saved.figures);
     sql.Where(QStringLiteral("idpendaftaran"), QString::number(id));
     tx.exec(sql.UpdateText());
+    audit.record(aaUbah, id);
     return saved;
 }
 
@@ -336,10 +341,16 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
         // The registration counts again: the pilgrim may not hold another
         // one for the same month.
         ClaimPilgrimMonth(tx, reg.idPeserta, reg.blnThnBerangkat, id, QString());
+        TAuditedRow cancellation(tx, QStringLiteral("pembatalan"), QStringLiteral("idpendaftaran"));
+        TAuditedRow registration(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"));
+        cancellation.before(id);
+        registration.before(id);
         tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
         tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
         if (hooks().afterUndo)
             hooks().afterUndo(tx, id, reg.idBooking);
+        cancellation.record(aaUrungkan, id);
+        registration.record(aaUrungkan, id);
     });
 }
 
@@ -407,6 +418,8 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
                            const QVariant &idPendaftaranBaru)
 {
     TLateDocumentNumber number(tx, dkPembatalan, in.nomor, in.nomorUsulan, cancellationNumberTarget());
+    TAuditedRow registration(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"));
+    registration.before(reg.id);
     TKxSQL sql;
     sql.TableName = QStringLiteral("pembatalan");
     sql.Set(QStringLiteral("idpendaftaran"), QString::number(reg.id));
@@ -425,7 +438,9 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
     tx.execBatch(batch);
     if (hooks().afterCancel)
         hooks().afterCancel(tx, reg.id, reg.idBooking);
-    return number.take(reg.id);
+    const QString nomor = number.take(reg.id);
+    registration.record(aaBatal, reg.id);
+    return nomor;
 }
 
 } // namespace CancellationDetail

@@ -61,6 +61,7 @@ TfrmDataBeriFasilitas::TfrmDataBeriFasilitas(QWidget *parent)
                 {QStringLiteral("stokakhir"), QStringLiteral("Stok"), 70, right, true},
                 {QStringLiteral("namakaryawan"), QStringLiteral("Karyawan")}});
     SetMenuIndex(miManifest);
+    SetAuditTable(QStringLiteral("pemberianfasilitas"), QStringLiteral("idpemberianfasilitas"));
     _Insert->setText(QStringLiteral("Beri Fasilitas"));
     btnOptTambah->setText(_Insert->text());
     _Edit->setVisible(false);

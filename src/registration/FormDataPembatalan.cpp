@@ -47,6 +47,7 @@ TfrmDataPembatalan::TfrmDataPembatalan(QWidget *parent)
                 {QStringLiteral("biayapembatalan"), QStringLiteral("Biaya Pembatalan"), 120, right, true},
                 {QStringLiteral("namakaryawan"), QStringLiteral("Nama Karyawan")}});
     SetMenuIndex(miPembatalan);
+    SetAuditTable(QStringLiteral("pembatalan"), QStringLiteral("idpendaftaran"));
     _Insert->setText(QStringLiteral("&Pembatalan"));
     _Delete->setText(QStringLiteral("&Urungkan"));
     btnOptTambah->setText(_Insert->text());

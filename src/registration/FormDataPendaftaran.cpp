@@ -109,6 +109,7 @@ void TfrmDataPendaftaran::build()
                 {QStringLiteral("pembimbing"), QStringLiteral("Pembimbing"), 80, Qt::AlignCenter}});
     ShowAsCheckColumn(dbgDaftar, QStringLiteral("pembimbing"));
     SetMenuIndex(m_eliminasi ? miEliminasiPeserta : miPendaftaran);
+    SetAuditTable(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"));
     if (m_eliminasi) {
         _Insert->setText(QStringLiteral("&Pindah Paket"));
         _Delete->setText(QStringLiteral("&Batalkan"));

@@ -55,6 +55,7 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Pemberian Fasilitas"), ActionIcon(QStringLiteral("_BeriFasilitas")));
+    SetAuditTable(QStringLiteral("pemberianfasilitas"));
     resize(820, 600);
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -56,6 +56,7 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Form Pembatalan"), ActionIcon(QStringLiteral("_Pembatalan")));
+    SetAuditTable(QStringLiteral("pembatalan"));
     resize(1000, 700);
     auto *columns = new QHBoxLayout(pnlTrans);
     columns->setContentsMargins(0, 0, 0, 0);

@@ -86,6 +86,7 @@ TfrmTransPendaftaran::TfrmTransPendaftaran(bool showMitra, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTransPendaftaran"));
     SetTitle(QStringLiteral("Form Pendaftaran"), ActionIcon(showMitra ? QStringLiteral("_MitraDaftar") : QStringLiteral("_Pendaftaran")));
+    SetAuditTable(QStringLiteral("pendaftaran"));
     resize(1000, 660);
     buildModels();
     auto *layout = new QVBoxLayout(pnlTrans);

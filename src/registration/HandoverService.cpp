@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "stock/StockMovement.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -154,6 +155,8 @@ TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFa
     const auto status = tx.select(QStringLiteral("select statusfasilitas from pendaftaran where idpendaftaran = %1").arg(idPendaftaran));
     saved.lengkap = status->valueAt(0, 0).toInt() != 0;
     saved.nomor = number.take(saved.id);
+    TAuditedRow(tx, QStringLiteral("pemberianfasilitas"), QStringLiteral("idpemberianfasilitas"), {HandoverLinesTable})
+        .record(aaTambah, saved.id);
     return saved;
 }
 

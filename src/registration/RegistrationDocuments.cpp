@@ -124,7 +124,12 @@ QString SiskopatuhDocumentSql(const QString &condition, const QDate &from, const
                "upper(ps.pendidikan) pendidikan, upper(ps.pekerjaan) pekerjaan, vs.provider provide, vs.nomor novisa, "
                "vs.tanggal tglvisa, vs.tglberlaku tglakhirvisa, asr.provider namaasuransi, asr.nomor nopolis, "
                "(select max(u.tanggal) from urusasuransi u where u.idasuransi = asr.idasuransi) tglinputpolis, "
-               "asr.tanggal tglasuransi, asr.tglberlaku tglakhirasuransi, ps.nobpjs, %2 tgl1, %3 tgl2 "
+               "asr.tanggal tglasuransi, asr.tglberlaku tglakhirasuransi, ps.nobpjs, "
+               // The medical check the registration keeps, with the vaccination
+               // of its latest check.
+               "if(pd.statuscekmedis = 1, 'SUDAH', 'BELUM') cekmedis, "
+               "(select c.vaksin from cekmedis c where c.idpendaftaran = pd.idpendaftaran "
+               "order by c.tanggal desc, c.idcekmedis desc limit 1) vaksin, %2 tgl1, %3 tgl2 "
                "from pendaftaran pd join peserta ps on ps.idpeserta = pd.idpeserta "
                "left join paspor pp on pp.idpaspor = %4 left join kota kp on kp.idkota = pp.idkota "
                "left join kota kl on kl.idkota = ps.idkotalahir left join kota kt on kt.idkota = ps.idkota "

@@ -4,6 +4,7 @@
 #include "payments/LedgerBalance.h"
 #include "registration/PilgrimMonth.h"
 #include "stock/StockMovement.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/DocumentVersion.h"
@@ -466,6 +467,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     TPendaftaranInput in = input;
     const bool stored = !in.id.isNull();
     const qint64 ownId = stored ? in.id.toLongLong() : 0;
+    TAuditedRow audit(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), {QStringLiteral("pendaftarbiayalain")});
     // A stored registration is locked first: its edits, its payments and
     // its deletion wait for each other.
     if (stored) {
@@ -482,6 +484,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
         Check(state.idAgen.isNull() == in.idAgen.isNull()
                   && (state.idAgen.isNull() || state.idAgen.toLongLong() == in.idAgen.toLongLong()),
               QStringLiteral("Mitra pendaftaran tidak dapat diubah"), QStringLiteral("idagen"));
+        audit.before(ownId);
     }
     // A partner's registration is saved with its booking's rules, a direct
     // one without them.
@@ -544,6 +547,7 @@ TSavedPendaftaran saveInTransaction(TKxConnection &tx, const TPendaftaranInput &
     if (hooks.afterSave)
         hooks.afterSave(tx, in, saved.id);
     saved.nomor = number.take(saved.id);
+    audit.record(stored ? aaUbah : aaTambah, saved.id);
 
     for (const auto &[line, langsung] : fasilitas.lines)
         if (langsung > Decimal())
@@ -658,6 +662,8 @@ TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranI
 
 void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPaket, const Decimal &biayaPaket)
 {
+    TAuditedRow audit(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), {QStringLiteral("pendaftarbiayalain")});
+    audit.before(id);
     TPendaftaranInput in = LoadPendaftaran(tx, id).input;
     in.kodeUangPaket = kodeUangPaket;
     in.biayaPaket = in.pembimbing ? Decimal() : biayaPaket;
@@ -678,6 +684,7 @@ void RepricePendaftaran(TKxConnection &tx, qint64 id, const QString &kodeUangPak
     for (const QString &statement : batch)
         tx.exec(statement);
     settleForBooking(tx, in, id);
+    audit.record(aaUbah, id);
 }
 
 TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
@@ -754,6 +761,8 @@ void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranH
         const QString refusal = PendaftaranDeleteRefusal(state);
         Check(refusal.isEmpty(), refusal);
         Check(hooks.mitra == !state.idAgen.isNull(), QStringLiteral("Pendaftaran mitra dihapus melalui Data Pendaftaran Mitra"));
+        TAuditedRow audit(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), {QStringLiteral("pendaftarbiayalain")});
+        audit.before(id);
         if (hooks.beforeDelete)
             hooks.beforeDelete(tx, id);
         // The goods handed over at registration come back to stock; what a
@@ -763,6 +772,7 @@ void DeletePendaftaran(TKxConnection &connection, qint64 id, const TPendaftaranH
             stock.giveBack(idBarang, stored.langsung);
         ApplyStockChanges(tx, stock);
         tx.exec(QStringLiteral("delete from pendaftaran where idpendaftaran = %1").arg(id));
+        audit.record(aaHapus, id);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "registration/PendaftaranInput.h"
 #include "registration/RegistrationService.h"
 #include "registration/PilgrimMonth.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxConnection.h"
@@ -334,6 +335,9 @@ TSavedPindahPaket saveInTransaction(TKxConnection &tx, const TPindahPaketInput &
     tx.exec(QStringLiteral("update pembatalan set idpendaftaranbaru = %1 where idpendaftaran = %2")
                 .arg(saved.idPendaftaranBaru)
                 .arg(oldId));
+    TAuditedRow(tx, QStringLiteral("pembatalan"), QStringLiteral("idpendaftaran")).record(aaBatal, oldId);
+    TAuditedRow(tx, QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran"), {QStringLiteral("pendaftarbiayalain")})
+        .record(aaTambah, saved.idPendaftaranBaru);
     saved.biaya = newPlan.biaya;
     return saved;
 }

@@ -5,15 +5,15 @@
 // Where the main dataset of a printed document comes from.
 enum class DocumentSource { None, Query, ReceiptProcedure, BookingProcedure };
 
-// The printed documents by their DocumentKind (1..36): template file and
+// The printed documents by their DocumentKind (1..40): template file and
 // the source of their "Nota" dataset.
 class DocumentKinds
 {
 public:
     static constexpr int First = 1;
-    static constexpr int Last = 36;
+    static constexpr int Last = 40;
 
-    // "NotaAngsuran.fr3"...; empty outside 1..36.
+    // "NotaAngsuran.fr3"...; empty outside 1..40.
     static QString templateName(int kind);
     static DocumentSource source(int kind);
     static bool hasDataset(int kind) { return source(kind) != DocumentSource::None; }

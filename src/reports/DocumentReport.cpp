@@ -71,7 +71,9 @@ void DocumentReport::setVariables(TReportBuilder &report)
 
 bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &key)
 {
-    if (!DocumentKinds::hasDataset(kind)) {
+    // A statement kind waits for its subsystem to register it.
+    if (!DocumentKinds::hasDataset(kind)
+        || (DocumentKinds::source(kind) == DocumentSource::Query && !HasDocumentSql(kind))) {
         ShowMsg(QStringLiteral("Setting nota belum tersedia"), true);
         return false;
     }

@@ -62,6 +62,11 @@ bool HasRegisteredDocumentSql(int kind)
     return registry().count(kind) > 0;
 }
 
+bool HasDocumentSql(int kind)
+{
+    return HasRegisteredDocumentSql(kind) || kind == 1;
+}
+
 QString DocumentSql::latest(const QString &table, const QString &participant)
 {
     return QStringLiteral("(select max(x.id%1) from %1 x where x.idpeserta = %2)").arg(table, participant);

@@ -22,6 +22,9 @@ using TDocumentSqlBuilder = std::function<QString(const QVariant &key)>;
 void RegisterDocumentSql(int kind, TDocumentSqlBuilder builder);
 // Whether a subsystem registered the kind.
 bool HasRegisteredDocumentSql(int kind);
+// Whether the kind has a statement: registered, or built in (the cash
+// movement of kind 1).
+bool HasDocumentSql(int kind);
 // Registers (or replaces) a further named dataset of a document kind,
 // beside its "Nota" and "Company" (the rooming list's rooms by stay).
 void RegisterDocumentDataset(int kind, const QString &name, TDocumentSqlBuilder builder);

@@ -1,6 +1,7 @@
 #include "reports/PrintDocument.h"
 
 #include "reports/TKxReport.h"
+#include "units/KxErrors.h"
 #include "units/Messages.h"
 
 void PrintDocument(int kind, const QVariant &key, int mode)
@@ -22,4 +23,15 @@ void PrintDocument(int kind, const QVariant &key, int mode)
         return;
     }
     ShowMsg(QStringLiteral("Data tidak ditemukan"));
+}
+
+void ReprintDocument(int kind, const QVariant &key, int mode)
+{
+    try {
+        PrintDocument(kind, key, mode);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e), true);
+    }
 }

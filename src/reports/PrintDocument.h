@@ -13,3 +13,7 @@
 // prints nothing (design mode uses key 0). Database and report errors reach
 // the caller, which shows "Tidak bisa mencetak nota" with the error text.
 void PrintDocument(int kind, const QVariant &key, int mode);
+
+// The reprint of a list: PrintDocument, with a failure shown as the warning
+// "Tidak bisa mencetak nota" and its reason (the action ends there).
+void ReprintDocument(int kind, const QVariant &key, int mode);

@@ -58,11 +58,21 @@ void addManifestColumns(SchemaChanges &c)
     c.ensureColumn("manifestdtl", "hubwaris", "VARCHAR(50) NOT NULL DEFAULT ''", "namawaris");
 }
 
+// The medical check's columns, offered to every manifest kind; added to a
+// catalogue the user may have filled already.
+void addMedicalManifestColumns(SchemaChanges &c)
+{
+    c.execData(QStringLiteral("INSERT IGNORE INTO `kolommanifest` (`nama`, `judul`) VALUES %1")
+                   .arg(quotedRows({{"cekmedis", "Cek Medis"}, {"vaksin", "Vaksin"}})));
+}
+
 void fillManifestColumns(SchemaChanges &c)
 {
     c.ensureTable("kolommanifest");
-    if (!isEmpty(c, "kolommanifest"))
+    if (!isEmpty(c, "kolommanifest")) {
+        addMedicalManifestColumns(c);
         return;
+    }
     const QList<QStringList> rows = {
         {"nama", "Nama"},
         {"jkelamin", "Jenis Kelamin"},
@@ -81,6 +91,7 @@ void fillManifestColumns(SchemaChanges &c)
         {"hubwaris", "Hubungan Waris"},
     };
     c.execData(QStringLiteral("INSERT IGNORE INTO `kolommanifest` (`nama`, `judul`) VALUES %1").arg(quotedRows(rows)));
+    addMedicalManifestColumns(c);
 }
 
 void fillManifestKinds(SchemaChanges &c)

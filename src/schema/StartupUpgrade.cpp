@@ -678,6 +678,109 @@ void addDocumentVersions(StepRun &run)
     run(uniqueOnlineTakeOver);
 }
 
+// The audit trail of every money document, right and setting (written by
+// the saving transactions themselves).
+void addAuditTrail(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureTable(QStringLiteral("auditlog")); });
+}
+
+// Pilgrims' savings: numbered slips with the employee who served and a
+// remark, and the payment a savings row moved into a registration. The
+// pilgrim's savings version is the row two withdrawals of one pilgrim both
+// write, so that on a cluster they meet at commit as they wait for each
+// other on one server.
+void addSavingsColumns(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("tabunganpeserta", "nomor", "VARCHAR(25) NOT NULL DEFAULT ''", "idtabunganpeserta"); });
+    run([](SchemaChanges &c) { c.ensureColumn("tabunganpeserta", "idkaryawan", "INT(11) DEFAULT NULL", "tanggal"); });
+    run([](SchemaChanges &c) { c.ensureColumn("tabunganpeserta", "keterangan", "VARCHAR(150) NOT NULL DEFAULT ''", "nominal"); });
+    run([](SchemaChanges &c) { c.ensureColumn("tabunganpeserta", "idpendaftarbayar", "INT(11) DEFAULT NULL", "nojurnal"); });
+    run([](SchemaChanges &c) {
+        c.ensureColumn("tabunganpeserta", "nomorunik", "VARCHAR(25) AS (NULLIF(`nomor`, '')) VIRTUAL INVISIBLE",
+                       "idpendaftarbayar");
+    });
+    run([](SchemaChanges &c) { ensureUniqueNumber(c, "tabunganpeserta", "nomor", "nomorunik", true); });
+    run([](SchemaChanges &c) {
+        // New, so every row is null: no two rows can name one payment yet.
+        if (!c.catalog().hasIndex("tabunganpeserta", "idpendaftarbayar"))
+            c.execDdl(QStringLiteral("ALTER TABLE `tabunganpeserta` ADD UNIQUE KEY `idpendaftarbayar` (`idpendaftarbayar`)"));
+    });
+    run([](SchemaChanges &c) { c.ensureIndex("tabunganpeserta", "idkaryawan", "`idkaryawan`"); });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("tabunganpeserta", "tabunganpeserta_karyawan",
+                           "FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE");
+    });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("tabunganpeserta", "tabunganpeserta_pendaftarbayar",
+                           "FOREIGN KEY (`idpendaftarbayar`) REFERENCES `pendaftarbayar` (`idpendaftarbayar`) ON UPDATE CASCADE");
+    });
+    run([](SchemaChanges &c) { c.ensureColumn("pendaftarbayar", "idtabunganpeserta", "INT(11) DEFAULT NULL", "statuscair"); });
+    run([](SchemaChanges &c) { c.ensureIndex("pendaftarbayar", "idtabunganpeserta", "`idtabunganpeserta`"); });
+    run([](SchemaChanges &c) { c.ensureColumn("peserta", "versitabungan", "INT(11) NOT NULL DEFAULT 0", "versi"); });
+}
+
+// A medical check records where, the vaccination and the result, and the
+// money paid for it goes into a cash holder and to the books.
+void addMedicalCheckColumns(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "tempat", "VARCHAR(100) NOT NULL DEFAULT ''", "keterangan"); });
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "vaksin", "VARCHAR(100) NOT NULL DEFAULT ''", "tempat"); });
+    run([](SchemaChanges &c) {
+        c.ensureColumn("cekmedis", "hasil",
+                       "ENUM('Belum ada hasil','Memenuhi syarat','Tidak memenuhi syarat') NOT NULL DEFAULT 'Belum ada hasil'",
+                       "vaksin");
+    });
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "idpenyimpan", "INT(11) DEFAULT NULL", "hasil"); });
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "posted", "TINYINT(1) NOT NULL DEFAULT 0", "idpenyimpan"); });
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "nojurnal", "VARCHAR(20) DEFAULT NULL", "posted"); });
+    run([](SchemaChanges &c) { c.ensureColumn("cekmedis", "versi", "INT(11) NOT NULL DEFAULT 0", "nojurnal"); });
+    run([](SchemaChanges &c) {
+        c.ensureColumn("cekmedis", "nomorunik", "VARCHAR(15) AS (NULLIF(`nomor`, '')) VIRTUAL INVISIBLE", "versi");
+    });
+    run([](SchemaChanges &c) { ensureUniqueNumber(c, "cekmedis", "nomor", "nomorunik", true); });
+    run([](SchemaChanges &c) { c.ensureIndex("cekmedis", "idpenyimpan", "`idpenyimpan`"); });
+    run([](SchemaChanges &c) {
+        c.ensureForeignKey("cekmedis", "cekmedis_penyimpan",
+                           "FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE");
+    });
+}
+
+// A cancelled passport, visa or insurance application is numbered, gives
+// back part of its down payment out of a cash holder and is posted.
+void addApplicationCancellationColumns(StepRun &run)
+{
+    for (const char *table : {"pembatalanpaspor", "pembatalanvisa", "pembatalanasuransi"}) {
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "nomor", "VARCHAR(25) NOT NULL DEFAULT ''", "biayapembatalan"); });
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "pengembalian", "DECIMAL(19,4) NOT NULL DEFAULT 0.0000", "nomor"); });
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "idpenyimpan", "INT(11) DEFAULT NULL", "pengembalian"); });
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "posted", "TINYINT(1) NOT NULL DEFAULT 0", "idpenyimpan"); });
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "nojurnal", "VARCHAR(20) DEFAULT NULL", "posted"); });
+        run([&](SchemaChanges &c) { ensureUniqueNumber(c, table, "nomor", "nomor", false); });
+        run([&](SchemaChanges &c) { c.ensureIndex(table, "idpenyimpan", "`idpenyimpan`"); });
+        run([&](SchemaChanges &c) {
+            c.ensureForeignKey(table, QStringLiteral("%1_penyimpan").arg(QLatin1String(table)),
+                               "FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE");
+        });
+    }
+}
+
+// Deposits of travel services and of partners move cash: they are posted.
+void addDepositPosting(StepRun &run)
+{
+    for (const char *table : {"lananandeposit", "agendeposit"}) {
+        const char *after = QLatin1String(table) == QLatin1String("agendeposit") ? "versi" : "idpenyimpan";
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "posted", "TINYINT(1) NOT NULL DEFAULT 0", after); });
+        run([&](SchemaChanges &c) { c.ensureColumn(table, "nojurnal", "VARCHAR(20) DEFAULT NULL", "posted"); });
+    }
+}
+
+// The pending list knows the sources posted from this release on.
+void addSourcesToPendingList(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureRoutine("datajurnalpending"); });
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
@@ -714,6 +817,12 @@ const QList<Step> &steps()
         {QDate(2027, 1, 22), addRegistrationVersion},
         {QDate(2027, 1, 24), currentRoutines},
         {QDate(2027, 1, 26), addDocumentVersions},
+        {QDate(2027, 2, 1), addSavingsColumns},
+        {QDate(2027, 2, 2), addMedicalCheckColumns},
+        {QDate(2027, 2, 3), addApplicationCancellationColumns},
+        {QDate(2027, 2, 4), addDepositPosting},
+        {QDate(2027, 2, 5), addSourcesToPendingList},
+        {QDate(2027, 2, 20), addAuditTrail},
     };
     return list;
 }

@@ -203,6 +203,88 @@ BEGIN
       LEFT JOIN feemarketing f ON f.id = d.id
      WHERE IFNULL(d.posted, 0) = vposted
        AND (semuatanggal = 1 OR CAST(f.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'mohonasuransi' THEN
+    SELECT m.idpermohonanasuransi AS id, NULL AS idx, m.tanggal, m.nomor, m.posted, m.nojurnal,
+           CONCAT('Permohonan asuransi ', IFNULL(t.nama, '')) AS keterangan
+      FROM permohonanasuransi m
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE IFNULL(m.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(m.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'urusasuransi' THEN
+    SELECT u.idpermohonanasuransi AS id, NULL AS idx, u.tanggal, u.nomornota AS nomor, u.posted, u.nojurnal,
+           CONCAT('Pengurusan asuransi ', IFNULL(t.nama, '')) AS keterangan
+      FROM urusasuransi u
+      LEFT JOIN permohonanasuransi m ON m.idpermohonanasuransi = u.idpermohonanasuransi
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE u.jadi = 1 AND IFNULL(u.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(u.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'serahterimaasuransi' THEN
+    SELECT s.idpermohonanasuransi AS id, NULL AS idx, s.tanggal, s.nomor, s.posted, s.nojurnal,
+           CONCAT('Penyerahan asuransi ', IFNULL(t.nama, '')) AS keterangan
+      FROM serahterimaasuransi s
+      LEFT JOIN permohonanasuransi m ON m.idpermohonanasuransi = s.idpermohonanasuransi
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE IFNULL(s.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(s.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'batalpaspor' THEN
+    SELECT b.idpermohonanpaspor AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
+           CONCAT('Pembatalan permohonan paspor ', IFNULL(t.nama, '')) AS keterangan
+      FROM pembatalanpaspor b
+      LEFT JOIN permohonanpaspor m ON m.idpermohonanpaspor = b.idpermohonanpaspor
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE IFNULL(b.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(b.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'batalvisa' THEN
+    SELECT b.idpermohonanvisa AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
+           CONCAT('Pembatalan permohonan visa ', IFNULL(t.nama, '')) AS keterangan
+      FROM pembatalanvisa b
+      LEFT JOIN permohonanvisa m ON m.idpermohonanvisa = b.idpermohonanvisa
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE IFNULL(b.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(b.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'batalasuransi' THEN
+    SELECT b.idpermohonanasuransi AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
+           CONCAT('Pembatalan permohonan asuransi ', IFNULL(t.nama, '')) AS keterangan
+      FROM pembatalanasuransi b
+      LEFT JOIN permohonanasuransi m ON m.idpermohonanasuransi = b.idpermohonanasuransi
+      LEFT JOIN peserta t ON t.idpeserta = m.idpeserta
+     WHERE IFNULL(b.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(b.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'layananbeli' THEN
+    SELECT b.idlayananbeli AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
+           CONCAT('Pembelian layanan ', IFNULL(l.namalayanan, '')) AS keterangan
+      FROM layananbeli b
+      LEFT JOIN layanan l ON l.idlayanan = b.idlayanan
+     WHERE IFNULL(b.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(b.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'depositlayanan' THEN
+    SELECT d.iddepositlayanan AS id, NULL AS idx, d.tanggal, CONCAT('M', LPAD(d.iddepositlayanan, 8, '0')) AS nomor,
+           d.posted, d.nojurnal, CONCAT('Deposit layanan ', IFNULL(l.namalayanan, '')) AS keterangan
+      FROM lananandeposit d
+      LEFT JOIN layanan l ON l.idlayanan = d.idlayanan
+     WHERE IFNULL(d.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(d.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'tabunganpeserta' THEN
+    SELECT b.idtabunganpeserta AS id, NULL AS idx, b.tanggal, b.nomor, b.posted, b.nojurnal,
+           CONCAT(IF(b.nominal < 0, 'Penarikan', 'Setoran'), ' tabungan ', IFNULL(t.nama, '')) AS keterangan
+      FROM tabunganpeserta b
+      LEFT JOIN peserta t ON t.idpeserta = b.idpeserta
+     WHERE IFNULL(b.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(b.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'cekmedis' THEN
+    SELECT c.idcekmedis AS id, NULL AS idx, c.tanggal, c.nomor, c.posted, c.nojurnal,
+           CONCAT('Cek medis ', IFNULL(t.nama, '')) AS keterangan
+      FROM cekmedis c
+      LEFT JOIN peserta t ON t.idpeserta = c.idpeserta
+     WHERE IFNULL(c.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(c.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
+  ELSEIF `_nama` = 'depositmitra' THEN
+    SELECT d.iddeposit AS id, NULL AS idx, d.tanggal, d.nomor, d.posted, d.nojurnal,
+           CONCAT('Deposit mitra ', IFNULL(a.nama, '')) AS keterangan
+      FROM agendeposit d
+      LEFT JOIN agen a ON a.idagen = d.idagen
+     WHERE IFNULL(d.posted, 0) = vposted
+       AND (semuatanggal = 1 OR CAST(d.tanggal AS DATE) BETWEEN `_tgl1` AND `_tgl2`);
   ELSE
     SELECT u.iduser AS id, NULL AS idx, NULL AS tanggal, u.uname AS nomor, NULL AS posted, NULL AS nojurnal, u.nama AS keterangan
       FROM `user` u

@@ -258,6 +258,7 @@ CREATE TABLE `peserta` (
   `nobpjs` VARCHAR(100) DEFAULT NULL,
   `kewarganegaraan` VARCHAR(3) DEFAULT 'WNI',
   `versi` INT(11) NOT NULL DEFAULT 0,
+  `versitabungan` INT(11) NOT NULL DEFAULT 0,
   PRIMARY KEY (`idpeserta`),
   UNIQUE KEY `noktp` (`noktp`),
   KEY `nama` (`nama`),
@@ -433,6 +434,8 @@ CREATE TABLE `agendeposit` (
   `keterangan` VARCHAR(200) NULL,
   `idpenyimpan` INT(11) NULL DEFAULT 0,
   `versi` INT(11) NOT NULL DEFAULT 0,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`iddeposit`),
   UNIQUE KEY `nomor` (`nomor`)
 ) ENGINE=InnoDB;
@@ -816,7 +819,17 @@ CREATE TABLE `cekmedis` (
   `bayar` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
   `lunas` TINYINT(1) NOT NULL DEFAULT 0,
   `keterangan` VARCHAR(150) DEFAULT '',
+  `tempat` VARCHAR(100) NOT NULL DEFAULT '',
+  `vaksin` VARCHAR(100) NOT NULL DEFAULT '',
+  `hasil` ENUM('Belum ada hasil','Memenuhi syarat','Tidak memenuhi syarat') NOT NULL DEFAULT 'Belum ada hasil',
+  `idpenyimpan` INT(11) DEFAULT NULL,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `versi` INT(11) NOT NULL DEFAULT 0,
+  `nomorunik` VARCHAR(15) AS (NULLIF(`nomor`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idcekmedis`),
+  UNIQUE KEY `nomor` (`nomorunik`),
+  KEY `idpenyimpan` (`idpenyimpan`),
   KEY `cekmedis_pendaftaran` (`idpendaftaran`),
   KEY `cekmedis_peserta` (`idpeserta`),
   KEY `cekmedis_karyawan` (`idkaryawan`),
@@ -824,7 +837,8 @@ CREATE TABLE `cekmedis` (
   CONSTRAINT `cekmedis_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `cekmedis_pendaftaran` FOREIGN KEY (`idpendaftaran`) REFERENCES `pendaftaran` (`idpendaftaran`) ON UPDATE CASCADE,
   CONSTRAINT `cekmedis_peserta` FOREIGN KEY (`idpeserta`) REFERENCES `peserta` (`idpeserta`) ON UPDATE CASCADE,
-  CONSTRAINT `cekmedis_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
+  CONSTRAINT `cekmedis_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE,
+  CONSTRAINT `cekmedis_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------
@@ -876,6 +890,7 @@ CREATE TABLE `pendaftarbayar` (
   `idsetoruang` INT(11) DEFAULT NULL,
   `kursbiaya` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `statuscair` TINYINT(1) NOT NULL DEFAULT 0,
+  `idtabunganpeserta` INT(11) DEFAULT NULL,
   PRIMARY KEY (`idpendaftarbayar`),
   UNIQUE KEY `nomor` (`nomor`),
   UNIQUE KEY `idpendaftaran_seq` (`idpendaftaran`,`seq`),
@@ -888,6 +903,7 @@ CREATE TABLE `pendaftarbayar` (
   KEY `idpeserta` (`idpeserta`),
   KEY `iduser` (`iduser`),
   KEY `idbank` (`idbank`),
+  KEY `idtabunganpeserta` (`idtabunganpeserta`),
   CONSTRAINT `pendaftarbayar_bank` FOREIGN KEY (`idbank`) REFERENCES `bank` (`idbank`) ON UPDATE CASCADE,
   CONSTRAINT `pendaftarbayar_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `pendaftarbayar_pendaftaran` FOREIGN KEY (`idpendaftaran`) REFERENCES `pendaftaran` (`idpendaftaran`) ON UPDATE CASCADE,
@@ -942,17 +958,25 @@ CREATE TABLE `pembatalan` (
 
 CREATE TABLE `tabunganpeserta` (
   `idtabunganpeserta` INT(11) NOT NULL AUTO_INCREMENT,
+  `nomor` VARCHAR(25) NOT NULL DEFAULT '',
   `idpeserta` INT(11) NOT NULL,
   `tanggal` DATETIME NOT NULL,
+  `idkaryawan` INT(11) DEFAULT NULL,
   `idpenyimpan` INT(11) NOT NULL,
   `kodeuang` CHAR(3) NOT NULL,
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `nominal` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `keterangan` VARCHAR(150) NOT NULL DEFAULT '',
   `tgledit` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   `iduser` INT(11) NOT NULL,
   `posted` TINYINT(1) NOT NULL DEFAULT 0,
   `nojurnal` VARCHAR(20) NULL,
+  `idpendaftarbayar` INT(11) DEFAULT NULL,
+  `nomorunik` VARCHAR(25) AS (NULLIF(`nomor`, '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`idtabunganpeserta`),
+  UNIQUE KEY `nomor` (`nomorunik`),
+  UNIQUE KEY `idpendaftarbayar` (`idpendaftarbayar`),
+  KEY `idkaryawan` (`idkaryawan`),
   KEY `idpeserta` (`idpeserta`),
   KEY `idpenyimpan` (`idpenyimpan`),
   KEY `kodeuang` (`kodeuang`),
@@ -960,7 +984,9 @@ CREATE TABLE `tabunganpeserta` (
   CONSTRAINT `tabunganpeserta_kodeuang` FOREIGN KEY (`kodeuang`) REFERENCES `matauang` (`kodeuang`) ON UPDATE CASCADE,
   CONSTRAINT `tabunganpeserta_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE,
   CONSTRAINT `tabunganpeserta_peserta` FOREIGN KEY (`idpeserta`) REFERENCES `peserta` (`idpeserta`) ON UPDATE CASCADE,
-  CONSTRAINT `tabunganpeserta_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
+  CONSTRAINT `tabunganpeserta_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE,
+  CONSTRAINT `tabunganpeserta_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
+  CONSTRAINT `tabunganpeserta_pendaftarbayar` FOREIGN KEY (`idpendaftarbayar`) REFERENCES `pendaftarbayar` (`idpendaftarbayar`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------
@@ -1214,12 +1240,20 @@ CREATE TABLE `pembatalanpaspor` (
   `alasan` VARCHAR(150) DEFAULT '',
   `dibatalkanoleh` VARCHAR(60) NOT NULL DEFAULT '',
   `biayapembatalan` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `nomor` VARCHAR(25) NOT NULL DEFAULT '',
+  `pengembalian` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `idpenyimpan` INT(11) DEFAULT NULL,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanpaspor`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `idpenyimpan` (`idpenyimpan`),
   KEY `pembatalanpaspor_karyawan` (`idkaryawan`),
   KEY `pembatalanpaspor_user` (`iduser`),
   CONSTRAINT `pembatalanpaspor_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `pembatalanpaspor_permohonanpaspor` FOREIGN KEY (`idpermohonanpaspor`) REFERENCES `permohonanpaspor` (`idpermohonanpaspor`) ON UPDATE CASCADE,
-  CONSTRAINT `pembatalanpaspor_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
+  CONSTRAINT `pembatalanpaspor_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE,
+  CONSTRAINT `pembatalanpaspor_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 CREATE TABLE `permohonanvisa` (
@@ -1322,12 +1356,20 @@ CREATE TABLE `pembatalanvisa` (
   `alasan` VARCHAR(150) DEFAULT '',
   `dibatalkanoleh` VARCHAR(60) NOT NULL DEFAULT '',
   `biayapembatalan` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `nomor` VARCHAR(25) NOT NULL DEFAULT '',
+  `pengembalian` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `idpenyimpan` INT(11) DEFAULT NULL,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanvisa`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `idpenyimpan` (`idpenyimpan`),
   KEY `pembatalanpaspor_karyawan` (`idkaryawan`),
   KEY `pembatalanpaspor_user` (`iduser`),
   CONSTRAINT `pembatalanvisa_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `pembatalanvisa_permohonanvisa` FOREIGN KEY (`idpermohonanvisa`) REFERENCES `permohonanvisa` (`idpermohonanvisa`) ON UPDATE CASCADE,
-  CONSTRAINT `pembatalanvisa_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
+  CONSTRAINT `pembatalanvisa_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE,
+  CONSTRAINT `pembatalanvisa_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 CREATE TABLE `permohonanasuransi` (
@@ -1433,12 +1475,20 @@ CREATE TABLE `pembatalanasuransi` (
   `alasan` VARCHAR(150) DEFAULT '',
   `dibatalkanoleh` VARCHAR(60) NOT NULL DEFAULT '',
   `biayapembatalan` DECIMAL(19,4) NOT NULL DEFAULT '0.0000',
+  `nomor` VARCHAR(25) NOT NULL DEFAULT '',
+  `pengembalian` DECIMAL(19,4) NOT NULL DEFAULT 0.0000,
+  `idpenyimpan` INT(11) DEFAULT NULL,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`idpermohonanasuransi`),
+  UNIQUE KEY `nomor` (`nomor`),
+  KEY `idpenyimpan` (`idpenyimpan`),
   KEY `pembatalanpaspor_karyawan` (`idkaryawan`),
   KEY `pembatalanpaspor_user` (`iduser`),
   CONSTRAINT `pembatalanasuransi_karyawan` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`) ON UPDATE CASCADE,
   CONSTRAINT `pembatalanasuransi_permohonanasuransi` FOREIGN KEY (`idpermohonanasuransi`) REFERENCES `permohonanasuransi` (`idpermohonanasuransi`) ON UPDATE CASCADE,
-  CONSTRAINT `pembatalanasuransi_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE
+  CONSTRAINT `pembatalanasuransi_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON UPDATE CASCADE,
+  CONSTRAINT `pembatalanasuransi_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------
@@ -1732,6 +1782,8 @@ CREATE TABLE `lananandeposit` (
   `kodeuang` CHAR(3) DEFAULT NULL,
   `kurs` DECIMAL(19,4) NOT NULL DEFAULT 1.0000,
   `idpenyimpan` INT(11) DEFAULT NULL,
+  `posted` TINYINT(1) NOT NULL DEFAULT 0,
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
   PRIMARY KEY (`iddepositlayanan`),
   KEY `idlayanan` (`idlayanan`),
   KEY `tanggal` (`tanggal`),
@@ -1757,6 +1809,33 @@ CREATE TABLE `kas` (
   KEY `tanggal` (`tanggal`),
   KEY `idpenyimpan` (`idpenyimpan`),
   CONSTRAINT `kas_penyimpan` FOREIGN KEY (`idpenyimpan`) REFERENCES `penyimpan` (`idpenyimpan`) ON UPDATE CASCADE
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------
+-- The audit trail: one row per save or delete of a money document, a right
+-- or a setting, per posting and per backup or restore, written by the
+-- saving transaction itself and never changed or deleted by the program.
+-- The rows of one document (tabel, kunci) are numbered by urut from 1, and
+-- each row's hash is the SHA-256 of its content and the hash of the row
+-- before it in the same document (jelavactl audit verify recomputes them).
+-- sebelum and sesudah hold the changed columns as JSON objects. No foreign
+-- key: the trail keeps the rows of users and documents deleted since.
+
+CREATE TABLE `auditlog` (
+  `tabel` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+  `kunci` VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+  `urut` INT(11) NOT NULL,
+  `waktu` DATETIME NOT NULL,
+  `iduser` INT(11) NOT NULL DEFAULT 0,
+  `komputer` VARCHAR(64) NOT NULL DEFAULT '',
+  `aksi` VARCHAR(20) NOT NULL DEFAULT '',
+  `nomor` VARCHAR(40) NOT NULL DEFAULT '',
+  `sebelum` LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL,
+  `sesudah` LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL,
+  `hash` CHAR(64) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  PRIMARY KEY (`tabel`,`kunci`,`urut`),
+  KEY `waktu` (`waktu`),
+  KEY `iduser` (`iduser`,`waktu`)
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "stock/StockDocuments.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -140,6 +141,7 @@ qint64 SaveDepositLayanan(TKxConnection &connection, const TDepositLayananInput 
         tx.exec(QStringLiteral("update layanan set nominaldeposit = nominaldeposit + %1 where idlayanan = %2")
                     .arg(FloatToSQL(in.nominal))
                     .arg(in.idLayanan.toLongLong()));
+        TAuditedRow(tx, QStringLiteral("lananandeposit"), QStringLiteral("iddepositlayanan")).record(aaTambah, id);
         return id;
     });
 }

@@ -5,14 +5,17 @@
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "reports/PrintDocument.h"
 #include "stock/FormDataLayanan.h"
 #include "stock/FormTransBeli.h"
 #include "stock/LayananBeliService.h"
 #include "stock/StockDisplay.h"
+#include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
 
+#include <QMenu>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -42,9 +45,15 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
     // The list's buttons follow menu 10 (the purchases' row of the level
     // form); the list itself opens with menu 59.
     SetMenuIndex(miPermohonanPaspor);
+    SetAuditTable(QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"));
     _Insert->setText(QStringLiteral("Pembelian"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setVisible(true);
+    // The purchase slip again, and its layout.
+    _Reprint->setVisible(true);
+    pmDaftar->addSeparator();
+    pmDaftar->addAction(_Reprint);
+    pmDaftar->addAction(_LayoutNota);
 
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
@@ -125,6 +134,19 @@ QVariant TfrmDataLayananBeli::currentId() const
 void TfrmDataLayananBeli::refreshKeepingPlace()
 {
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+}
+
+void TfrmDataLayananBeli::_ReprintExecute()
+{
+    TfrmDataTrans::_ReprintExecute();
+    if (!currentId().isNull())
+        ReprintDocument(dkLayananBeli, currentId(), 0);
+}
+
+void TfrmDataLayananBeli::_LayoutNotaExecute()
+{
+    TfrmDataTrans::_LayoutNotaExecute();
+    ReprintDocument(dkLayananBeli, currentId().isNull() ? QVariant(0) : currentId(), 2);
 }
 
 void TfrmDataLayananBeli::_InsertExecute()

@@ -30,6 +30,8 @@ protected:
     void _EditExecute() override;
     void _LihatExecute() override;
     void _OnDelete() override;
+    void _ReprintExecute() override;
+    void _LayoutNotaExecute() override;
 
 private:
     void applyCondition();

@@ -5,6 +5,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
+#include "reports/PrintDocument.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/FormDataLayanan.h"
 #include "stock/PenyimpanPicker.h"
@@ -15,6 +16,7 @@
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +33,7 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Beli Layanan"), ActionIcon(QStringLiteral("_Pembelian")));
+    SetAuditTable(QStringLiteral("layananbeli"));
     resize(720, 470);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +75,11 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     form->addRow(QStringLiteral("Biaya Satuan"), edtBiaya);
     form->addRow(QStringLiteral("Kode Uang"), mataUang);
     form->addRow(QStringLiteral("Total"), lblTotal);
+    chkNota = new QCheckBox(QStringLiteral("Cetak Nota"), group);
+    chkNota->setObjectName(QStringLiteral("chkNota"));
+    chkNota->setChecked(true);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
+    form->addRow(QString(), chkNota);
 
     bindPick<TDataLayanan>(
         layanan,
@@ -170,8 +177,16 @@ TLayananBeliInput TfrmTransBeli::input() const
 
 void TfrmTransBeli::_OnSave(TKxConnection &connection)
 {
-    SaveLayananBeli(connection, input(), m_proposed);
+    m_savedId = SaveLayananBeli(connection, input(), m_proposed).id;
     ShowInfo(QStringLiteral("Data berhasil disimpan"));
+}
+
+void TfrmTransBeli::_OnPrint()
+{
+    // The slip of what was bought, for the supplier's invoice file.
+    if (chkNota->isChecked() && m_savedId > 0)
+        PrintDocument(dkLayananBeli, m_savedId, 0);
+    m_savedId = 0;
 }
 
 int ShowTransBeli(const QVariant &key, const std::function<void()> &afterSaved)

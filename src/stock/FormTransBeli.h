@@ -8,6 +8,7 @@
 #include <functional>
 
 class MoneyEdit;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -30,6 +31,7 @@ public:
     MoneyEdit *edtBiaya;
     TCurrencyRatePanel *mataUang;
     QLabel *lblTotal;
+    QCheckBox *chkNota;
     TPenyimpanPicker *penyimpan;
 
     void setLayanan(const QVariant &id, const QString &nama);
@@ -41,12 +43,14 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override;
     void _OnSave(TKxConnection &connection) override;
+    void _OnPrint() override;
 
 private:
     void showTotal();
 
     QVariant m_idLayanan;
     QString m_proposed;
+    qint64 m_savedId = 0;
     int m_versi = -1;              // the version of the stored purchase loaded
 };
 

@@ -5,13 +5,16 @@
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
+#include "reports/PrintDocument.h"
 #include "stock/DocumentDateWidget.h"
 #include "stock/FormDataLayanan.h"
 #include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
+#include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -32,6 +35,7 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Deposit Layanan"), ActionIcon(QStringLiteral("_Deposit")));
+    SetAuditTable(QStringLiteral("lananandeposit"));
     resize(720, 470);
     auto *outer = new QVBoxLayout(pnlTrans);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +72,10 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     form->addRow(QStringLiteral("Nominal"), edtNominal);
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QStringLiteral("Dibayar via"), penyimpan->row);
+    chkNota = new QCheckBox(QStringLiteral("Cetak Nota"), group);
+    chkNota->setObjectName(QStringLiteral("chkNota"));
+    chkNota->setChecked(true);
+    form->addRow(QString(), chkNota);
 
     bindPick<TDataLayanan>(
         layanan,
@@ -139,8 +147,16 @@ TDepositLayananInput TfrmTransDepositLayanan::input() const
 
 void TfrmTransDepositLayanan::_OnSave(TKxConnection &connection)
 {
-    SaveDepositLayanan(connection, input());
-    ShowInfo(QStringLiteral("Deposit mitra berhasil disimpan"));
+    m_savedId = SaveDepositLayanan(connection, input());
+    ShowInfo(QStringLiteral("Deposit layanan berhasil disimpan"));
+}
+
+void TfrmTransDepositLayanan::_OnPrint()
+{
+    // The cash mutation slip: what left or came back to the cash holder.
+    if (chkNota->isChecked() && m_savedId > 0)
+        PrintDocument(dkMutasiKas, m_savedId, 0);
+    m_savedId = 0;
 }
 
 int ShowTransDepositLayanan(const QVariant &key, const std::function<void()> &afterSaved)

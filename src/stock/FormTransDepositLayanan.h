@@ -7,6 +7,7 @@
 #include <functional>
 
 class MoneyEdit;
+class QCheckBox;
 class QPlainTextEdit;
 class TCurrencyRatePanel;
 class TDocumentDateWidget;
@@ -30,6 +31,7 @@ public:
     MoneyEdit *edtNominal;
     QPlainTextEdit *mmoKeterangan;
     TPenyimpanPicker *penyimpan;
+    QCheckBox *chkNota;
 
     void setLayanan(const QVariant &id, const QString &nama);
     QVariant idLayanan() const { return m_idLayanan; }
@@ -42,8 +44,10 @@ protected:
     void _OnClearForm() override;
     void _OnLoad() override { _OnClearForm(); }
     void _OnSave(TKxConnection &connection) override;
+    void _OnPrint() override;
 
 private:
+    qint64 m_savedId = 0;
     void loadCurrencies();
 
     QVariant m_idLayanan;

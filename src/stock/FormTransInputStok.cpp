@@ -24,6 +24,7 @@ TfrmTransInputStok::TfrmTransInputStok(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Form Input Stok"), ActionIcon(QStringLiteral("_InputStok")));
+    SetAuditTable(QStringLiteral("inputstok"));
     resize(720, 560);
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,7 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
     : TfrmTransaksi(parent)
 {
     SetTitle(QStringLiteral("Form Penyesuaian Stok dan Saldo Awal"), ActionIcon(QStringLiteral("_StockOpn")));
+    SetAuditTable(QStringLiteral("stockopn"));
     setMinimumWidth(650);
     resize(760, 600);
     auto *layout = new QVBoxLayout(pnlTrans);

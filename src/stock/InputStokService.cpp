@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "stock/StockDocuments.h"
 #include "stock/StockMovement.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -103,6 +104,8 @@ qint64 SaveInputStok(TKxConnection &connection, const TInputStokInput &input)
         }
         tx.exec(lines.InsertText());
         ApplyStockChanges(tx, stock);
+        TAuditedRow(tx, QStringLiteral("inputstok"), QStringLiteral("idinputstok"), {QStringLiteral("inputstokdtl")})
+            .record(aaTambah, id);
         return id;
     });
 }

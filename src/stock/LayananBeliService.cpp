@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "stock/DepositLayananService.h"
 #include "stock/StockDocuments.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentVersion.h"
 #include "units/KxConnection.h"
@@ -88,6 +89,7 @@ TSavedLayananBeli SaveLayananBeli(TKxConnection &connection, const TLayananBeliI
     ValidateLayananBeli(in);
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         QString nomor = in.nomor;
+        TAuditedRow audit(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"));
         if (!in.id.isNull()) {
             // A stored purchase saved without a number keeps its own.
             const QString stored = refusePosted(tx, in.id.toLongLong());
@@ -95,6 +97,7 @@ TSavedLayananBeli SaveLayananBeli(TKxConnection &connection, const TLayananBeliI
                 nomor = stored;
             // Another workstation's change since the form loaded it.
             CheckDocumentVersion(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"), in.id.toLongLong(), in.versi);
+            audit.before(in.id);
         }
         const auto layanan = tx.select(
             QStringLiteral("select idlayanan from layanan where idlayanan = %1").arg(in.idLayanan.toLongLong()));
@@ -114,6 +117,7 @@ TSavedLayananBeli SaveLayananBeli(TKxConnection &connection, const TLayananBeliI
         else
             values.Set(QStringLiteral("versi"), NextVersionLiteral());
         saved.id = TKxSQL::UpsertById(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"), in.id, values);
+        audit.record(in.id.isNull() ? aaTambah : aaUbah, saved.id);
         return saved;
     });
 }
@@ -124,7 +128,10 @@ void DeleteLayananBeli(TKxConnection &connection, qint64 idLayananBeli)
     RequireRight(miPermohonanPaspor, rmDelete);
     connection.inTransaction([idLayananBeli](TKxConnection &tx) {
         refusePosted(tx, idLayananBeli);
+        TAuditedRow audit(tx, QStringLiteral("layananbeli"), QStringLiteral("idlayananbeli"));
+        audit.before(idLayananBeli);
         tx.exec(QStringLiteral("delete from layananbeli where idlayananbeli = %1").arg(idLayananBeli));
+        audit.record(aaHapus, idLayananBeli);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "stock/InputStokService.h"
 #include "stock/StockDocuments.h"
 #include "stock/StockMovement.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -174,6 +175,8 @@ qint64 SaveStockOpname(TKxConnection &connection, const TStockOpnInput &input)
         }
         tx.exec(lines.InsertText());
         ApplyStockChanges(tx, stock);
+        TAuditedRow(tx, QStringLiteral("stockopn"), QStringLiteral("idstockopn"), {QStringLiteral("stockopndtl")})
+            .record(aaTambah, id);
         return id;
     });
 }

@@ -6,7 +6,7 @@
 
 // Rights of one menu index: bit 0 view, 1 insert, 2 edit, 3 delete, 4 print.
 enum RightMask { rmView = 1, rmInsert = 2, rmEdit = 4, rmDelete = 8, rmPrint = 16 };
-constexpr int MenuIndexCount = 69;
+constexpr int MenuIndexCount = 72;
 using TRights = std::array<quint8, MenuIndexCount>;
 
 // The logged-in user. Empty (ids 0, texts empty, no rights) while nobody

@@ -26,7 +26,7 @@ const KindInfo Kinds[LastDocumentKind + 1] = {
     {"Permohonan Visa", "V"},
     {"Serah Terima Paspor", "S"},
     {"Serah Terima Visa", "I"},
-    {"", "C"},
+    {"Cek Medis", "C"},
     {"", ""},
     {"Pemberian fasilitas", "F"},
     {"", ""},
@@ -53,6 +53,10 @@ const KindInfo Kinds[LastDocumentKind + 1] = {
     {"", ""},
     {"Surat Rekom", "REKOM"},
     {"Detail Angsuran", "A"},
+    {"Pembatalan Paspor", "BP"},
+    {"Pembatalan Visa", "BV"},
+    {"Pembatalan Asuransi", "BA"},
+    {"Tabungan Peserta", "TB"},
 };
 
 bool validKind(int kind)

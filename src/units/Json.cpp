@@ -229,21 +229,34 @@ private:
 void writeString(QByteArray &out, const QString &text)
 {
     out += '"';
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    // Plain characters go in runs, so that a character outside the basic
+    // plane (two UTF-16 units) is encoded whole, never half by half.
+    qsizetype run = 0;
+    auto flush = [&](qsizetype end) {
+        if (end > run)
+            out += QStringView(text).mid(run, end - run).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *escape = nullptr;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
         default:
-            if (c < 0x20)
-                out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toLatin1();
-            else
-                out += QString(ch).toUtf8();
+            if (c >= 0x20)
+                continue;
         }
+        flush(i);
+        run = i + 1;
+        if (escape)
+            out += escape;
+        else
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toLatin1();
     }
+    flush(text.size());
     out += '"';
 }
 

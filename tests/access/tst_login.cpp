@@ -246,7 +246,8 @@ void LoginTest::changePasswordDialog()
 void LoginTest::catalogueAndSetText()
 {
     QCOMPARE(FindMenuEntry(3)->row, QString("Pendaftaran"));
-    QVERIFY(FindMenuEntry(6)->page.isEmpty());
+    // The visa update has its row like every right the program checks.
+    QCOMPARE(FindMenuEntry(6)->row, QString("Update Data Visa"));
     QVERIFY(!FindMenuEntry(60));
     // Indexes past the sets are stored in the level's own rows.
     QVERIFY(MenuIndexStorable(64));

@@ -301,8 +301,13 @@ void UserAdminTest::levelPagesFollowCatalogue()
     // Package transfer and fee marketing are stored like the others.
     QCOMPARE(form.viewBox(64)->text(), QString("Lihat + Cetak"));
     QVERIFY(!form.viewBox(65)->toolTip().contains("Administrator"));
-    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61})
-        QVERIFY(!form.viewBox(index));
+    // Every right the program checks has a row: the visa update, the
+    // regions, the insurance and travel services, savings and medical
+    // checks among them.
+    for (int index : {6, 52, 53, 54, 55, 56, 57, 58, 59, 61, 70, 71})
+        QVERIFY2(form.viewBox(index) && form.fullBox(index), qPrintable(QString::number(index)));
+    for (const MenuEntry &entry : MenuCatalogue())
+        QVERIFY2(!entry.page.isEmpty(), qPrintable(entry.usedBy));
 }
 
 void UserAdminTest::levelFormWritesBothSets()
@@ -385,7 +390,7 @@ void UserAdminTest::newLevelWithSelectAll()
     QVERIFY(form.viewBox(65)->isChecked());             // fee marketing with the rest of its group
     QVERIFY(form.viewBox(68)->isChecked());             // the overview too (view only)
     form.showPage(int(MenuPages().indexOf("Setup")));
-    form.selectAllButton(12)->click();                    // the "Lain-lain" group alone
+    form.selectAllButton(12)->click();                    // the "Lain-lain" group alone: cities and regions
     QVERIFY(form.fullBox(12)->isChecked());
     QVERIFY(!form.fullBox(22)->isChecked());
     form.selectAllButton(22)->click();
@@ -394,9 +399,9 @@ void UserAdminTest::newLevelWithSelectAll()
     form.btnPost->click();
     QVERIFY2(!form.qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
     QCOMPARE(QueryText("select hanyabaca from userlevel where nama='Keuangan ''A'''"),
-             QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49"));
+             QString("h13,h14,h29,h30,h31,h32,h34,h35,h48,h49,h54,h55,h56"));
     QCOMPARE(QueryText("select kewenangan from userlevel where nama='Keuangan ''A'''"),
-             QString("h13,h14,h29,h30,h31,h32,h34,h48,h49"));
+             QString("h13,h14,h29,h30,h31,h32,h34,h48,h49,h54,h55,h56"));
     QCOMPARE(QueryText("select group_concat(concat(h.idx, ':', h.hanyabaca, h.kewenangan)) from userlevelhak h join userlevel l "
                   "using (iduserlevel) where l.nama='Keuangan ''A'''"),
              QString("65:11,68:10"));

@@ -33,7 +33,10 @@ inline const std::vector<TFixtureAccount> &FixtureAccounts()
         {7, "SAR", "1213"},  {8, "IDR", "4105"},  {9, "IDR", "5102"},  {10, "IDR", "2102"}, {10, "USD", "2102"},
         {11, "IDR", "4109"}, {12, "IDR", "5109"}, {13, "IDR", "5103"}, {14, "IDR", "4108"}, {15, "IDR", "4106"},
         {16, "IDR", "1221"}, {17, "IDR", "5104"}, {18, "IDR", "5106"}, {19, "IDR", "4107"}, {20, "IDR", "1222"},
-        {21, "IDR", "5105"}, {22, "IDR", "5107"}, {23, "IDR", "4102"}, {24, "IDR", "5108"},
+        {21, "IDR", "5105"}, {22, "IDR", "5107"}, {23, "IDR", "4102"}, {24, "IDR", "5108"}, {25, "IDR", "4110"},
+        {26, "IDR", "1223"}, {27, "IDR", "5110"}, {28, "IDR", "5111"}, {29, "IDR", "5112"}, {30, "IDR", "1231"},
+        {31, "IDR", "2111"}, {31, "USD", "2112"}, {31, "SAR", "2113"}, {32, "IDR", "4111"}, {33, "IDR", "1224"},
+        {34, "IDR", "2121"},
     };
     return accounts;
 }
@@ -123,7 +126,9 @@ inline void ResetAccountingData(TestDatabase &db)
          {"pendaftaran", "pendaftarbiaya", "pendaftarbiayalain", "pendaftarbayar", "pendaftarbayardtl", "pembatalan",
           "booking", "bookingbayar", "bookingbayardtl", "permohonanpaspor", "uruspaspor", "serahterimapaspor",
           "permohonanvisa", "urusvisa", "serahterimavisa", "bayarbiaya", "bayarperjamaah", "biayaluar", "feemarketing",
-          "feemarketingdtl", "pakettravel", "jnspaket", "agen", "karyawan"})
+          "feemarketingdtl", "pakettravel", "jnspaket", "agen", "karyawan", "permohonanasuransi", "urusasuransi",
+          "serahterimaasuransi", "pembatalanpaspor", "pembatalanvisa", "pembatalanasuransi", "layanan", "layananbeli",
+          "lananandeposit", "tabunganpeserta", "cekmedis", "agendeposit"})
         db.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     db.exec("insert into karyawan (idkaryawan, kode, nama) values (1, 'K001', 'RINA KASIR')");
     db.exec("update user set idkaryawan = 1 where iduser = 1");

@@ -144,7 +144,9 @@ void AccountingCliTest::accountSettings()
     g_db->exec("delete from settingakun");
     Run run = Jelavactl({"accounts", "seed"});
     QCOMPARE(run.status, 0);
-    QCOMPARE(TJson::parse(run.out)["settingakun"].text(), QStringLiteral("28"));   // 24 + 2 x (USD, SAR)
+    // 34 settings, and the receivables of pilgrims and partners and the
+    // pilgrims' savings once more for USD and SAR.
+    QCOMPARE(TJson::parse(run.out)["settingakun"].text(), QStringLiteral("40"));
     run = Jelavactl({"accounts", "set", "2", "usd", "1202"});
     QCOMPARE(run.status, 0);
     QCOMPARE(Value(MainDb(), QStringLiteral("select kodeakun from settingakun where idsetting = 2 and kodeuang = 'USD'")),
@@ -152,7 +154,8 @@ void AccountingCliTest::accountSettings()
     run = Jelavactl({"accounts", "set", "2", "USD", "12"});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("Akun 12 tidak ada di daftar akun, atau masih mempunyai sub akun"));
-    run = Jelavactl({"accounts", "set", "25", "IDR", "1101"});
+    // Settings end at 34.
+    run = Jelavactl({"accounts", "set", "35", "IDR", "1101"});
     QCOMPARE(run.status, 1);
     run = Jelavactl({"accounts", "set", "13", "IDR", ""});
     QCOMPARE(run.status, 0);

@@ -165,11 +165,11 @@ void AccountingFormsTest::screensAreRegistered()
          {"_JurnalPending", "_JurnalSetting", "_SettingDBAkuntansi", "_BiayaLuar", "_DataBayarBiayaLuar", "_BayarBiayaLuar"})
         QVERIFY2(ScreenRegistered(QString::fromLatin1(action)), action);
     // The start-up refreshes the account settings: a new currency gets its
-    // receivable rows.
+    // receivable rows and the row of the pilgrims' savings.
     g_formsDb->exec("insert into matauang (kodeuang, namauang, acuan, kursjual) values ('MYR', 'Ringgit', 0, 3500)");
     for (const auto &hook : StartupSettingsHooks())
         hook();
-    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from settingakun where kodeuang = 'MYR'")), 2);
+    QCOMPARE(Count(MainDb(), QStringLiteral("select count(*) from settingakun where kodeuang = 'MYR'")), 3);
 }
 
 void AccountingFormsTest::paymentFormSplitAndTotal()
@@ -371,10 +371,12 @@ void AccountingFormsTest::pendingListSourcesAndChoices()
     for (QAction *action : form->pmSumber->actions())
         if (!action->isSeparator())
             captions << action->text();
-    QCOMPARE(captions.size(), 14);
+    QCOMPARE(captions.size(), 25);
     QCOMPARE(captions.first(), QStringLiteral("Pendaftaran Peserta Langsung"));
     QCOMPARE(captions.at(7), QStringLiteral("Permohonan Paspor"));
-    QCOMPARE(captions.last(), QStringLiteral("Fee Marketing"));
+    QCOMPARE(captions.at(13), QStringLiteral("Fee Marketing"));
+    QCOMPARE(captions.at(14), QStringLiteral("Permohonan Asuransi"));
+    QCOMPARE(captions.last(), QStringLiteral("Deposit Mitra"));
     // Registrations of the same data.
     form->setSource(jskPendaftaran);
     QCOMPARE(form->qryDaftar->recordCount(), 3);

@@ -288,7 +288,7 @@ void BayarBiayaTest::rateAndCurrencyFromTheCashHolder()
 // is refused and nothing is written.
 void BayarBiayaTest::negativeTotalOfAKindPaidOnceRefused()
 {
-    g_db->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
+    g_expenseDb->exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
                "(3, 'Sewa Bus', 'IDR', 0, 0, '5203')");
     TBayarBiayaInput in = Payment({21});
     in.idBiayaLuar = 3;

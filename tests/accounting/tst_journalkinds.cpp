@@ -123,6 +123,37 @@ void buildFixture(const QString &name)
             AkDb().exec("insert into ak_jurnal_detail (nojurnal, kodeakun, idmatauang, jumlah_debit, nominal) "
                         "select 'JU00000900', '1101', min(idmatauang), 5, 5 from ak_matauang");
         }
+    } else if (name.startsWith(QLatin1String("insurance"))) {
+        exec("insert into permohonanasuransi (idpermohonanasuransi, tanggal, iduser, nomor, idpeserta, perkiraanbiaya, dp, "
+             "idpenyimpan) values (300, '2026-05-04 11:00:00', 1, 'PA300', 1, 300000, 100000, 1)");
+        exec("insert into urusasuransi (idpermohonanasuransi, tanggal, idkaryawan, iduser, jadi, nomornota, biaya) values "
+             "(300, '2026-05-10 11:00:00', 1, 1, 1, 'UA300', 250000)");
+        exec("insert into serahterimaasuransi (idpermohonanasuransi, tanggal, idkaryawan, iduser, nomor, biaya, sudahbayar, "
+             "bayar, pengembalian) values (300, '2026-05-20 11:00:00', 1, 1, 'SA300', 280000, 100000, 180000, 0)");
+    } else if (name == QLatin1String("cancelled passport")) {
+        exec("insert into permohonanpaspor (idpermohonanpaspor, tanggal, iduser, nomor, idpeserta, perkiraanbiaya, dp, "
+             "idpenyimpan, batal) values (300, '2026-05-04 11:00:00', 1, 'PP300', 1, 600000, 200000, 1, 1)");
+        exec("insert into pembatalanpaspor (idpermohonanpaspor, tanggal, idkaryawan, iduser, alasan, dibatalkanoleh, "
+             "biayapembatalan, nomor, pengembalian, idpenyimpan) values (300, '2026-05-06 09:00:00', 1, 1, 'Batal berangkat', "
+             "'AHMAD FAUZI', 50000, 'BP300', 150000, 1)");
+    } else if (name.startsWith(QLatin1String("service"))) {
+        exec("insert into layanan (idlayanan, namalayanan, deposit) values (5, 'TIKET KERETA CEPAT', 1)");
+        exec("insert into layananbeli (idlayananbeli, nomor, tanggal, idlayanan, jumlah, kodeuang, kurs, hargabeli, idpenyimpan) "
+             "values (600, 'BL600', '2026-05-02 10:00:00', 5, 2, 'USD', 15000, 50, 2)");
+        exec("insert into lananandeposit (iddepositlayanan, idlayanan, tanggal, masuk, keluar, idkaryawan, iduser, kodeuang, "
+             "kurs, idpenyimpan) values (700, 5, '2026-05-03 10:00:00', 1000000, 0, 1, 1, 'IDR', 1, 1)");
+    } else if (name.startsWith(QLatin1String("savings"))) {
+        exec(QStringLiteral("insert into tabunganpeserta (idtabunganpeserta, nomor, idpeserta, tanggal, idpenyimpan, kodeuang, "
+                            "kurs, nominal, iduser) values (800, 'TB800', 1, '2026-04-02 10:00:00', 2, 'USD', 15000, %1, 1)")
+                 .arg(name.endsWith(QLatin1String("withdrawal")) ? QStringLiteral("-50") : QStringLiteral("200")));
+    } else if (name == QLatin1String("medical check")) {
+        InsertPendaftaran(*g_kindsDb, 10, 1, 1, "2500", "15000");
+        exec("insert into cekmedis (idcekmedis, nomor, tanggal, idkaryawan, iduser, idpendaftaran, idpeserta, biaya, bayar, "
+             "idpenyimpan, tempat, vaksin) values (900, 'C900', '2026-04-20 08:00:00', 1, 1, 10, 1, 500000, 300000, 1, "
+             "'RS Haji', 'Meningitis')");
+    } else if (name == QLatin1String("partner deposit")) {
+        exec("insert into agendeposit (iddeposit, idagen, nomor, tanggal, kodeuang, kurs, masuk, keluar, idkaryawan, "
+             "idpenyimpan) values (950, 30, 'DM950', '2026-04-05 10:00:00', 'USD', 15000, 100, 0, 1, 2)");
     } else if (name.startsWith(QLatin1String("expense"))) {
         exec("insert into biayaluar (idbiayaluar, nama, kodeuang, nominal, perjamaah, kodeakun) values "
              "(1, 'Handling Bandara', 'IDR', 250000, 1, '5201'), (2, 'Handling Visa', 'USD', 10, 1, '5202'), "
@@ -312,6 +343,46 @@ void JournalKindsTest::postsEveryKind_data()
     QTest::newRow("16 fee marketing")
         << "fee" << 16 << qint64(7) << 2 << "Pembayaran fee marketing nomor FM7-D10|FM7-D10|FM7-D10|2026-06-30 16:00"
         << QStringList{"1101 D=0 K=250000 N=-250000 R=1 IDR", "5108 D=250000 K=0 N=250000 R=1 IDR"};
+    QTest::newRow("17 insurance application")
+        << "insurance" << 17 << qint64(300) << 0 << "Permohonan asuransi AHMAD FAUZI (PA300)|PA300|PA300|2026-05-04 11:00"
+        << QStringList{"1101 D=100000 K=0 N=100000 R=1 IDR", "1223 D=200000 K=0 N=200000 R=1 IDR",
+                       "4110 D=0 K=300000 N=-300000 R=1 IDR"};
+    QTest::newRow("18 insurance processing")
+        << "insurance" << 18 << qint64(300) << 0 << "Pengurusan asuransi AHMAD FAUZI (UA300)|UA300|UA300|2026-05-10 11:00"
+        << QStringList{"1101 D=0 K=250000 N=-250000 R=1 IDR", "5110 D=250000 K=0 N=250000 R=1 IDR"};
+    QTest::newRow("19 insurance handover cheaper than estimated")
+        << "insurance" << 19 << qint64(300) << 0 << "Penyerahan asuransi AHMAD FAUZI (SA300)|SA300|SA300|2026-05-20 11:00"
+        << QStringList{"1101 D=180000 K=0 N=180000 R=1 IDR", "1223 D=0 K=200000 N=-200000 R=1 IDR",
+                       "5111 D=20000 K=0 N=20000 R=1 IDR"};
+    // The down payment of 200,000: 50,000 kept as the fee, 150,000 paid
+    // back; the income of the application less the fee and its open
+    // receivable taken back.
+    QTest::newRow("20 passport cancellation with refund")
+        << "cancelled passport" << 20 << qint64(300) << 0
+        << "Pembatalan permohonan paspor AHMAD FAUZI (BP300)|BP300|BP300|2026-05-06 09:00"
+        << QStringList{"1101 D=0 K=150000 N=-150000 R=1 IDR", "1221 D=0 K=400000 N=-400000 R=1 IDR",
+                       "4106 D=550000 K=0 N=550000 R=1 IDR"};
+    QTest::newRow("23 service purchase")
+        << "service" << 23 << qint64(600) << 0 << "Pembelian layanan TIKET KERETA CEPAT (BL600)|BL600|BL600|2026-05-02 10:00"
+        << QStringList{"1102 D=0 K=1500000 N=-100 R=15000 USD", "5112 D=1500000 K=0 N=1500000 R=1 IDR"};
+    QTest::newRow("24 service deposit")
+        << "service" << 24 << qint64(700) << 0
+        << "Deposit layanan TIKET KERETA CEPAT (M00000700)|M00000700|M00000700|2026-05-03 10:00"
+        << QStringList{"1101 D=0 K=1000000 N=-1000000 R=1 IDR", "1231 D=1000000 K=0 N=1000000 R=1 IDR"};
+    QTest::newRow("25 savings deposit")
+        << "savings" << 25 << qint64(800) << 0 << "Setoran tabungan peserta AHMAD FAUZI (TB800)|TB800|TB800|2026-04-02 10:00"
+        << QStringList{"1102 D=3000000 K=0 N=200 R=15000 USD", "2112 D=0 K=3000000 N=-200 R=15000 USD"};
+    QTest::newRow("25 savings withdrawal")
+        << "savings withdrawal" << 25 << qint64(800) << 0
+        << "Penarikan tabungan peserta AHMAD FAUZI (TB800)|TB800|TB800|2026-04-02 10:00"
+        << QStringList{"1102 D=0 K=750000 N=-50 R=15000 USD", "2112 D=750000 K=0 N=50 R=15000 USD"};
+    QTest::newRow("26 medical check partly paid")
+        << "medical check" << 26 << qint64(900) << 0 << "Cek medis peserta AHMAD FAUZI (C900)|C900|C900|2026-04-20 08:00"
+        << QStringList{"1101 D=300000 K=0 N=300000 R=1 IDR", "1224 D=200000 K=0 N=200000 R=1 IDR",
+                       "4111 D=0 K=500000 N=-500000 R=1 IDR"};
+    QTest::newRow("27 partner deposit")
+        << "partner deposit" << 27 << qint64(950) << 0 << "Deposit mitra PT MITRA AMANAH (DM950)|DM950|DM950|2026-04-05 10:00"
+        << QStringList{"1102 D=1500000 K=0 N=100 R=15000 USD", "2121 D=0 K=1500000 N=-1500000 R=1 IDR"};
 }
 
 void JournalKindsTest::postsEveryKind()
@@ -494,7 +565,7 @@ void JournalKindsTest::kindsWithoutRoutine_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("1") << 1;
     QTest::newRow("8") << 8;
-    QTest::newRow("17") << 17;
+    QTest::newRow("28") << 28;
 }
 
 void JournalKindsTest::kindsWithoutRoutine()

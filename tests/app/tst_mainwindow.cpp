@@ -66,7 +66,7 @@ void MainWindowTest::ribbonStructure()
         pages << window.ribbon()->pageTitle(i);
     QCOMPARE(pages, (QStringList{"Akses Pengguna", "Setup", "Gudang", "CS", "Mitra", "Layanan", "Pemberangkatan",
                                  "Manifest", "Asuransi", "Keuangan", "Bantuan"}));
-    QCOMPARE(window.ribbon()->groupsOfPage(0), (QStringList{"Login User", "Pengaturan", "", "Data Pengguna", "Karyawan"}));
+    QCOMPARE(window.ribbon()->groupsOfPage(0), (QStringList{"Login User", "Pengaturan", "", "Data Pengguna", "Karyawan", "Pengawasan"}));
     QCOMPARE(window.ribbon()->buttonsOfPage(1).size(), 12);
     QVERIFY(window.findChild<QToolButton *>("btnKurs1"));
     QCOMPARE(window.action("_ItemBarang")->text(), QString("Item && Stok Barang"));

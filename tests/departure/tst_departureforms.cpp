@@ -410,7 +410,7 @@ void DepartureFormsTest::listsShowWhatWasSaved()
     QCOMPARE(jadwal->qryDaftar->text(QStringLiteral("namapaket")), QString("UMROH MARET"));
     QCOMPARE(jadwal->qryPeserta->recordCount(), 2);
     QCOMPARE(jadwal->qryHotel->recordCount(), 3);
-    QVERIFY(jadwal->_Delete->isVisible() == false);
+    QCOMPARE(jadwal->_Delete->text(), QString("&Hapus Jadwal"));
     QCOMPARE(jadwal->_Insert->text(), QString("&Buat Jadwal"));
     jadwal->rbQuota->setChecked(true);
     QCOMPARE(jadwal->qryDaftar->recordCount(), 1);

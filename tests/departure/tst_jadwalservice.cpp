@@ -4,7 +4,9 @@
 // numbered 1..n from the filled grid rows with the hotel's city and older
 // nights dropped, seats written only where typed, statusjadwal on the live
 // registrations only, a departed package refused, the quota hint, the
-// package loaded with its flights and its planned date, the rights.
+// package loaded with its flights and its planned date, the rights; a
+// schedule removed back to the planned date, and refused once somebody of
+// it departed or a rooming list or manifest refers to it.
 
 #include "DepartureFixture.h"
 #include "access/MenuIndex.h"
@@ -88,6 +90,9 @@ private slots:
     void quotaHint();
     void loadsPackageWithFlightsAndPlannedDate();
     void needsTheScheduleRight();
+    void removesAScheduleNobodyUses();
+    void removalRefused_data();
+    void removalRefused();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -315,6 +320,67 @@ void JadwalServiceTest::needsTheScheduleRight()
     // Either right of the menu will do: a picked package may have a schedule.
     GrantOnly(miPenjadwalan, rmView | rmEdit);
     QCOMPARE(refusal(validJadwal()), QString());
+}
+
+void JadwalServiceTest::removesAScheduleNobodyUses()
+{
+    SaveJadwal(*KxDB->FDBCon, validJadwal());
+    DeleteJadwal(*KxDB->FDBCon, PaketUmroh);
+    // Back to the planned departure, without flights, nights or seats.
+    QCOMPARE(Rows(QStringLiteral("select jadwalberangkat = blnthnberangkat, jadwalpulang is null, pesawatberangkat, "
+                                 "pesawatpulang from pakettravel where idpakettravel = %1")
+                      .arg(PaketUmroh)),
+             QStringLiteral("1:1::"));
+    QCOMPARE(CountRows(QStringLiteral("jadwalhotel")), 0);
+    QCOMPARE(Rows("select idpendaftaran, statusjadwal, nokursiberangkat, nokursipulang from pendaftaran order by idpendaftaran"),
+             QStringLiteral("11:0:: 12:0::"));
+    // Scheduled again as before.
+    SaveJadwal(*KxDB->FDBCon, validJadwal());
+    QCOMPARE(scheduleOf(PaketUmroh), QStringLiteral("45:2025-03-02 09:30:00:2025-03-13 17:00:00:Garuda Indonesia:Saudia:0"));
+}
+
+void JadwalServiceTest::removalRefused_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a participant departed") << "departed participant"
+                                            << "Peserta paket UMROH MARET sudah berangkat; jadwalnya tidak bisa dihapus";
+    QTest::newRow("package departed") << "departed package"
+                                      << "Paket UMROH MARET sudah diberangkatkan; jadwalnya tidak bisa dihapus";
+    QTest::newRow("rooming list") << "rooming" << "Paket UMROH MARET sudah mempunyai rooming list; hapus dulu rooming list-nya";
+    QTest::newRow("manifest") << "manifest" << "Paket UMROH MARET sudah mempunyai manifest; hapus dulu manifest-nya";
+    QTest::newRow("no delete right") << "right" << "Anda tidak diperkenankan mengakses menu ini";
+}
+
+void JadwalServiceTest::removalRefused()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, message);
+    SaveJadwal(*KxDB->FDBCon, validJadwal());
+    if (state == QLatin1String("departed participant"))
+        m_db->exec("update pendaftaran set statusberangkat = 1 where idpendaftaran = 12");
+    else if (state == QLatin1String("departed package"))
+        m_db->exec(QStringLiteral("update pakettravel set berangkat = 1 where idpakettravel = %1").arg(PaketUmroh));
+    else if (state == QLatin1String("rooming"))
+        m_db->exec(QStringLiteral("insert into roominglist (idpakettravel, tanggal, idpendaftaran, idhotel, idtipekamar, nokamar) "
+                                  "values (%1, '2025-03-03', 11, 1, 2, '701')")
+                       .arg(PaketUmroh));
+    else if (state == QLatin1String("manifest"))
+        m_db->exec(QStringLiteral("insert into manifest (idmanifest, tanggal, idkaryawan, iduser, idpakettravel) "
+                                  "values (1, '2025-03-01 08:00:00', 1, 1, %1)")
+                       .arg(PaketUmroh));
+    else if (state == QLatin1String("right"))
+        CurrentUser.rights[miPenjadwalan] = quint8(rmView | rmInsert | rmEdit | rmPrint);
+    const QString before = scheduleOf(PaketUmroh);
+    QString refused;
+    try {
+        DeleteJadwal(*KxDB->FDBCon, PaketUmroh);
+    } catch (const EValidation &e) {
+        refused = e.message();
+    }
+    QCOMPARE(refused, message);
+    QCOMPARE(scheduleOf(PaketUmroh), before);
+    QCOMPARE(CountRows(QStringLiteral("jadwalhotel")), 2);
 }
 
 JELAVA_TEST_MAIN(JadwalServiceTest)

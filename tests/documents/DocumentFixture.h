@@ -22,7 +22,7 @@ inline void ResetDocumentData(TestDatabase &db)
     ResetPilgrimData(db);
     db.exec("set foreign_key_checks = 0");
     for (const char *kind : {"paspor", "visa", "asuransi"})
-        for (const char *table : {"serahterima", "urus", "permohonan", ""})
+        for (const char *table : {"pembatalan", "serahterima", "urus", "permohonan", ""})
             db.exec(QStringLiteral("delete from %1%2").arg(QLatin1String(table), QLatin1String(kind)));
     db.exec("delete from karyawan");
     db.exec("delete from nota");

@@ -34,6 +34,7 @@
 #include "units/ProgramEnv.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -110,7 +112,7 @@ private slots:
     void applicationListActionsFollowTheState();
     void applicationListCorrectionsNeedLevelOne();
     void applicationListDeletes();
-    void insuranceSettlementHasNoReceipt();
+    void insuranceSettlementPrintsItsReceipt();
     void processingListActions_data() { KindRows(); }
     void processingListActions();
     void viewerSitsAtTheBottomRight();
@@ -373,6 +375,8 @@ void TravelFormsTest::handoverFormAmounts()
     QVERIFY(!form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Biaya pengurusan paspor harus diisi"));
     form.edtTotal->setValue(Decimal(250000));
+    // The receipt would open its preview.
+    form.chkCetak->setChecked(false);
     QVERIFY(form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data serah terima paspor berhasil disimpan"));
     QCOMPARE(Value("select concat(nomor, ':', cast(pengembalian as double)) from serahterimapaspor"), QStringLiteral("S00000001:50000"));
@@ -589,7 +593,7 @@ void TravelFormsTest::applicationListDeletes()
     QCOMPARE(list->ftrDaftar->panelText(QStringLiteral("tanggal")), QStringLiteral("1 data"));
 }
 
-void TravelFormsTest::insuranceSettlementHasNoReceipt()
+void TravelFormsTest::insuranceSettlementPrintsItsReceipt()
 {
     const auto &kind = TravelDocumentKind(TDocumentType::Asuransi);
     const qint64 id = ReadyApplication(kind);
@@ -598,8 +602,17 @@ void TravelFormsTest::insuranceSettlementHasNoReceipt()
     list->setRange(QDate(2025, 3, 1), QDate(2025, 3, 31));
     list->trigger(list->_Filter);
     QVERIFY(list->Reprint2->isEnabled());
+    // The receipt's preview opens (and is closed again): no warning.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(50);
+    m_messages->clear();
     list->trigger(list->Reprint2);
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Setting nota belum tersedia"));
+    closer.stop();
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->lastText()));
 }
 
 void TravelFormsTest::processingListActions()

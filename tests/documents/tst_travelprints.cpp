@@ -1,8 +1,8 @@
 // The travel documents' printed papers, each kind from the one table of
 // descriptors: the application receipt spells out the down payment; the
 // settlement receipt the whole amount settled, with what the pilgrim paid
-// at the handover and what went back; the insurance's settlement receipt
-// has no data ("Setting nota belum tersedia"); the passport list of a
+// at the handover and what went back, for the insurance too; the handover
+// receipt names the document handed over; the passport list of a
 // period holds the applications of its last day up to midnight and none
 // of the next.
 
@@ -23,7 +23,8 @@ private slots:
     void applicationReceiptSpellsTheDownPayment();
     void settlementReceiptSplitsTheAmount_data();
     void settlementReceiptSplitsTheAmount();
-    void insuranceSettlementHasNoData();
+    void handoverReceiptNamesTheDocument_data() { KindRows(); }
+    void handoverReceiptNamesTheDocument();
     void passportListCoversItsLastDay();
 
 private:
@@ -80,7 +81,7 @@ void TravelPrintsTest::settlementReceiptSplitsTheAmount_data()
     QTest::addColumn<QString>("paidNow");
     QTest::addColumn<QString>("refund");
     QTest::addColumn<QString>("words");
-    for (TDocumentType type : {TDocumentType::Paspor, TDocumentType::Visa}) {
+    for (TDocumentType type : {TDocumentType::Paspor, TDocumentType::Visa, TDocumentType::Asuransi}) {
         const TTravelDocumentKind *kind = &TravelDocumentKind(type);
         const QString name = kind->lowerName;
         QTest::newRow(qPrintable(name + QStringLiteral(" still owed"))) << kind << "1000000" << "700000" << "0"
@@ -111,12 +112,17 @@ void TravelPrintsTest::settlementReceiptSplitsTheAmount()
     QCOMPARE(notaValue(receipt, id, QStringLiteral("diterimaoleh")), QStringLiteral("AHMAD FAUZI"));
 }
 
-void TravelPrintsTest::insuranceSettlementHasNoData()
+void TravelPrintsTest::handoverReceiptNamesTheDocument()
 {
-    const TTravelDocumentKind &asuransi = TravelDocumentKind(TDocumentType::Asuransi);
-    QVERIFY(!HasRegisteredDocumentSql(asuransi.settlementReceiptKind));
-    QVERIFY(DocumentSql::build(asuransi.settlementReceiptKind, 1).isEmpty());
-    QVERIFY(HasRegisteredDocumentSql(asuransi.applicationReceiptKind));
+    QFETCH(const TTravelDocumentKind *, kind);
+    const qint64 id = ReadyApplication(*kind, Permohonan(1, "1000000", "300000"));
+    const TSavedTravelDocument handover = SaveSerahTerima(Db(), *kind, SerahTerima(id, "1000000"));
+    const int receipt = kind->handoverReceiptKind;
+    QCOMPARE(notaValue(receipt, id, QStringLiteral("nomor")), handover.nomor);
+    QCOMPARE(notaValue(receipt, id, QStringLiteral("nodokumen")), QStringLiteral("C1234567"));
+    QCOMPARE(notaValue(receipt, id, QStringLiteral("namapeserta")), QStringLiteral("AHMAD FAUZI"));
+    QCOMPARE(notaValue(receipt, id, QStringLiteral("terbilangbayar")).toLower().simplified(), QStringLiteral("tujuh ratus ribu"));
+    QCOMPARE(notaValue(receipt, id, QStringLiteral("jenisdokumen")), kind->name);
 }
 
 void TravelPrintsTest::passportListCoversItsLastDay()

@@ -160,6 +160,7 @@ private slots:
     void newProvinceTakesNextId();
     void duplicateNameKeepsTheRowInEdit();
     void cashHolderOnlyNameChanges();
+    void cashHolderInAnEmployeesHand();
     void currencyRateRules();
 
 private:
@@ -457,6 +458,40 @@ void MasterFormsTest::cashHolderOnlyNameChanges()
     QTest::keyClicks(form->edtNama, "Rekening Riyal");
     form->btnPost->click();
     QCOMPARE(countWhere("penyimpan", "nama='Rekening Riyal' and jenis=2 and idbank=2 and kodeuang='SAR'"), 1);
+    form->close();
+}
+
+void MasterFormsTest::cashHolderInAnEmployeesHand()
+{
+    m_db->exec("delete from karyawan where kode = 'K77'");
+    m_db->exec("insert into karyawan (kode, nama) values ('K77', 'ANDI LAPANGAN')");
+    auto *form = new TfrmDataPenyimpan;
+    form->show();
+    form->openList();
+    form->trigger(form->_Insert);
+    QVERIFY(!form->karyawan.row->isVisibleTo(form));
+    form->rbKaryawan->click();
+    QCOMPARE(form->qryDaftar->asInteger("jenis"), 3);
+    QVERIFY(form->karyawan.row->isVisibleTo(form));
+    QVERIFY(!form->bank.row->isVisibleTo(form));
+    QTest::keyClicks(form->edtNama, "Kas Andi");
+    form->qryDaftar->setValue("kodeuang", "IDR");
+    form->btnPost->click();
+    QCOMPARE(m_messages->lastText(), QString("Karyawan harus diisi"));
+    WhenModal("TfrmDataKaryawan", [](TfrmData *dialog) { PickRow(dialog, "nama", "ANDI LAPANGAN"); });
+    form->karyawan.button->click();
+    QCOMPARE(form->karyawan.edit->text(), QString("ANDI LAPANGAN"));
+    form->btnPost->click();
+    QVERIFY2(!form->qryDaftar->isEditing(), qPrintable(m_messages->lastText()));
+    QCOMPARE(countWhere("penyimpan", "nama='Kas Andi' and jenis=3 and idbank is null and idkaryawan = "
+                                     "(select idkaryawan from karyawan where kode = 'K77')"),
+             1);
+    QCOMPARE(form->qryDaftar->text("namajenis"), QString("Karyawan"));
+    // Its kind and employee stay what its money was booked under.
+    form->trigger(form->_Edit);
+    QVERIFY(!form->rbKaryawan->isEnabled());
+    QVERIFY(!form->karyawan.button->isEnabled());
+    form->btnCancel->click();
     form->close();
 }
 

@@ -195,6 +195,7 @@ void PartnerFormsTest::depositForm()
     MessageRecorder messages;
     auto form = std::make_unique<TfrmTransDepositMitra>();
     form->start();
+    form->chkNota->setChecked(false);   // the receipt would open its preview
     // The preset currency's rate is shown (and stored) from the start.
     QCOMPARE(form->mataUang->cmbKodeUang->currentData().toString(), QStringLiteral("IDR"));
     QCOMPARE(form->mataUang->edtKurs->text(), QStringLiteral("1,00"));

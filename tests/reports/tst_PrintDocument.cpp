@@ -1,12 +1,13 @@
 // Printed documents on a small agency: every document kind's dataset on
 // the real schema, each template laid out with it, the member and identity
 // cards, the invoice totals across currencies, the invoice work tables of
-// two workstations, and the messages of the kinds without data.
+// two workstations, and the message of a kind outside the table.
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "departure/DepartureDocuments.h"
 #include "documents/TravelDocumentPrints.h"
+#include "medical/MedicalDocuments.h"
 #include "partners/PartnerDocuments.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "registration/RegistrationDocuments.h"
@@ -15,7 +16,9 @@
 #include "reports/PrintCommand.h"
 #include "reports/PrintDocument.h"
 #include "reports/ReportDesigner.h"
+#include "savings/SavingsDocuments.h"
 #include "schema/SchemaSetup.h"
+#include "stock/ServiceDocuments.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
@@ -121,6 +124,47 @@ INSERT INTO instansi (idinstansi, nama, idkota, alamat) VALUES (1, 'Kantor Imigr
 INSERT INTO pendaftarrekom (idsuratrekom, idinstansi, idpendaftaran, idkaryawan, nomor_rekom, perihal, tanggal) VALUES
   (7, 1, 1, 1, 'REKOM00000007', 'Rekomendasi paspor', '2026-01-06 09:00:00');
 INSERT INTO kas (id, tanggal, idpenyimpan, keterangan, masuk, keluar) VALUES (17, '2026-02-01 09:00:00', 1, 'Beli buku doa', 0, 2750000);
+INSERT INTO paspor (idpaspor, idpeserta, tanggal, nomor, tglberlaku, nama, idkota) VALUES
+  (3, 2, '2026-01-20', 'B4455', '2031-01-20', 'AHMAD FAUZI', 1);
+INSERT INTO visa (idvisa, idpeserta, tanggal, nomor, tglberlaku, nama, idkota, provider) VALUES
+  (2, 2, '2026-01-22', 'V-207', '2026-04-22', 'AHMAD FAUZI', 1, 'Maktour');
+INSERT INTO asuransi (idasuransi, idpeserta, tanggal, nomor, tglberlaku, nama, idkota, provider) VALUES
+  (1, 2, '2026-01-23', 'POL-88', '2026-04-23', 'AHMAD FAUZI', 1, 'Takaful');
+INSERT INTO serahterimapaspor (idpermohonanpaspor, tanggal, idkaryawan, iduser, nomor, biaya, sudahbayar, bayar,
+  pengembalian, diterimaoleh, idpaspor, idpenyimpan) VALUES
+  (1, '2026-01-25 10:00:00', 1, 1, 'S00000001', 650000, 300000, 350000, 0, 'Ahmad Fauzi', 3, 1);
+INSERT INTO serahterimavisa (idpermohonanvisa, tanggal, idkaryawan, iduser, nomor, biaya, sudahbayar, bayar,
+  pengembalian, diterimaoleh, idvisa, idpenyimpan) VALUES
+  (1, '2026-01-26 10:00:00', 1, 1, 'I00000001', 900000, 400000, 500000, 0, 'Ahmad Fauzi', 2, 1);
+INSERT INTO serahterimaasuransi (idpermohonanasuransi, tanggal, idkaryawan, iduser, nomor, biaya, sudahbayar, bayar,
+  pengembalian, diterimaoleh, idasuransi, idpenyimpan) VALUES
+  (1, '2026-01-27 10:00:00', 1, 1, 'SA1', 250000, 300000, 0, 50000, 'Ahmad Fauzi', 1, 1);
+INSERT INTO permohonanpaspor (idpermohonanpaspor, tanggal, idkaryawan, iduser, nomor, idpeserta, perkiraanbiaya, dp,
+  idpenyimpan, batal) VALUES (2, '2026-02-10 10:00:00', 1, 1, 'P00000002', 1, 650000, 200000, 1, 1);
+INSERT INTO pembatalanpaspor (idpermohonanpaspor, tanggal, idkaryawan, iduser, alasan, dibatalkanoleh, biayapembatalan,
+  nomor, pengembalian, idpenyimpan) VALUES
+  (2, '2026-02-12 10:00:00', 1, 1, 'Batal berangkat', 'Siti Aminah', 50000, 'BP00000001', 150000, 1);
+INSERT INTO cekmedis (idcekmedis, nomor, tanggal, idkaryawan, iduser, idpendaftaran, idpeserta, biaya, bayar, tempat,
+  vaksin, hasil, idpenyimpan) VALUES
+  (1, 'C00000001', '2026-02-15 08:00:00', 1, 1, 1, 1, 450000, 450000, 'RS Haji Jakarta', 'Meningitis ACWY',
+  'Memenuhi syarat', 1);
+INSERT INTO perusahaan (idprsh, namaprsh, alamatprsh) VALUES (1, 'PT Kereta Cepat', 'Jakarta');
+INSERT INTO layanan (idlayanan, namalayanan, idperushpenyedia, satuan, jenislayanan, deposit, nominaldeposit) VALUES
+  (1, 'Tiket Kereta Haramain', 1, 'tiket', 'Transportasi', 1, 4000000);
+INSERT INTO layananbeli (idlayananbeli, nomor, tanggal, idlayanan, jumlah, kodeuang, kurs, hargabeli, idpenyimpan) VALUES
+  (1, 'BL00000001', '2026-02-16 10:00:00', 1, 3, 'USD', 15000, 40, 2);
+INSERT INTO lananandeposit (iddepositlayanan, idlayanan, tanggal, masuk, keluar, idkaryawan, iduser, keterangan, kodeuang,
+  kurs, idpenyimpan) VALUES (1, 1, '2026-02-17 10:00:00', 4000000, 0, 1, 1, 'Deposit musim Ramadhan', 'IDR', 1, 1);
+INSERT INTO feemarketing (id, nomor, tanggal, total, keterangan) VALUES
+  (1, 'FE00000001', '2026-02-28 15:00:00', 1250000, 'Fee Februari');
+INSERT INTO feemarketingdtl (id, idx, idpendaftaran, noref, idkaryawan, idagen, nominalkaryawan, nominalagen) VALUES
+  (1, 1, 1, 'D00000001', 1, NULL, 500000, 0), (1, 2, 2, 'D00000002', NULL, 30, 0, 750000);
+INSERT INTO agendeposit (iddeposit, idagen, nomor, tanggal, kodeuang, kurs, masuk, keluar, idkaryawan, keterangan,
+  idpenyimpan) VALUES (1, 30, 'DM00000001', '2026-02-18 10:00:00', 'IDR', 1, 2500000, 0, 1, 'Titipan rombongan', 1);
+INSERT INTO tabunganpeserta (idtabunganpeserta, nomor, idpeserta, tanggal, idkaryawan, idpenyimpan, kodeuang, kurs,
+  nominal, keterangan, iduser) VALUES
+  (1, 'TB00000001', 15, '2026-02-19 10:00:00', 1, 2, 'USD', 15000, 300, 'Setoran pertama', 1),
+  (2, 'TB00000002', 15, '2026-02-20 10:00:00', 1, 2, 'USD', 15000, -100, 'Ambil sebagian', 1);
 )SQL";
 
 } // namespace
@@ -141,6 +185,9 @@ private slots:
         RegisterTravelDocuments();
         RegisterRegistrationDocuments();
         RegisterPartnerDocuments();
+        RegisterServiceDocuments();
+        RegisterSavingsDocuments();
+        RegisterMedicalDocuments();
         QVERIFY(QFile::exists(ReportDir() + QStringLiteral("NotaAngsuran.fr3")));
         CompanySetting[cpNama] = QStringLiteral("PT Jelava Wisata");
         CompanySetting[cpKota] = QStringLiteral("Bandung");
@@ -163,7 +210,8 @@ private slots:
     void kindsWithoutDataWarn_data()
     {
         QTest::addColumn<int>("kind");
-        for (int kind : {2, 8, 9, 10, 25, 26, 28, 33, 34, 0, 37})
+        // Every kind of the table has its data now: only numbers outside it.
+        for (int kind : {0, 41})
             QTest::newRow(qPrintable(QString::number(kind))) << kind;
     }
 
@@ -236,6 +284,18 @@ private slots:
         row(31, " and cast(pd.tanggal as date) between '2026-01-01' and '2026-12-31'", {"DATA JAMAAH SISKOPATUH", "NYONYA SITI AMINAH", "TUAN AHMAD FAUZI"});
         row(32, "1", {"PERMOHONAN ASURANSI", "AS1"});
         row(35, "7", {"SURAT REKOMENDASI", "REKOM00000007", "Kantor Imigrasi Bandung", "Siti Aminah"});
+        row(2, "1", {"MUTASI KAS", "M00000001", "Tiket Kereta Haramain", "4.000.000", "empat juta"});
+        row(8, "1", {"SERAH TERIMA PASPOR", "S00000001", "Ahmad Fauzi", "B4455", "tiga ratus lima puluh ribu"});
+        row(9, "1", {"SERAH TERIMA VISA", "I00000001", "V-207", "lima ratus ribu"});
+        row(10, "1", {"CEK MEDIS", "C00000001", "Siti Aminah", "Meningitis ACWY", "MEMENUHI SYARAT", "empat ratus lima puluh ribu"});
+        row(25, "1", {"PEMBELIAN LAYANAN", "BL00000001", "Tiket Kereta Haramain", "PT Kereta Cepat", "1.800.000"});
+        row(26, "1", {"PEMBAYARAN FEE", "FE00000001", "Rina Marlina", "Mitra Barokah", "1.250.000",
+                      "satu juta dua ratus lima puluh ribu"});
+        row(28, "1", {"DEPOSIT MITRA", "DM00000001", "Mitra Barokah", "2.500.000", "dua juta lima ratus ribu"});
+        row(33, "1", {"SERAH TERIMA ASURANSI", "SA1", "POL-88", "50.000"});
+        row(34, "1", {"PELUNASAN ASURANSI", "AS1"});
+        row(37, "2", {"PEMBATALAN PERMOHONAN", "BP00000001", "Siti Aminah", "Batal berangkat", "seratus lima puluh ribu"});
+        row(40, "2", {"PENARIKAN TABUNGAN", "TB00000002", "Dewi Lestari", "200", "seratus"});
         row(36, "2", {"KUITANSI", "A00000002", "Siti Aminah", "IDR 10.750.000", "sepuluh juta tujuh ratus lima puluh ribu", "IDR 750.000 250.000 0 500.000"});
     }
 

@@ -195,6 +195,56 @@ inline QList<Table> expectedTables()
     byName["pembatalan"]->foreignKeys << ForeignKey{"pembatalan_pendaftaranbaru", "idpendaftaranbaru", "pendaftaran",
                                                     "idpendaftaran", "RESTRICT", "RESTRICT"};
     byName["pendaftarrekom"]->keys << Key{"nomor_rekom", "unique", {"nomor_rekom"}};
+    // Savings, medical checks, cancelled applications and deposits: what
+    // their screens and their posting keep (the columns in table order).
+    auto after = [&](const char *table, const char *previous, const Column &c) {
+        Table *t = byName.value(table);
+        for (int i = 0; i < t->columns.size(); ++i)
+            if (t->columns[i].name == QLatin1String(previous)) {
+                t->columns.insert(i + 1, c);
+                return;
+            }
+        t->columns << c;
+    };
+    const auto nullInt = [](const char *name) { return Column{name, "int(11)", true, QStringLiteral("NULL"), false}; };
+    const auto flag = [](const char *name) { return Column{name, "tinyint(1)", false, QStringLiteral("0"), false}; };
+    const auto journal = Column{"nojurnal", "varchar(20)", true, QStringLiteral("NULL"), false};
+    after("tabunganpeserta", "idtabunganpeserta", Column{"nomor", "varchar(25)", false, QStringLiteral("''"), false});
+    after("tabunganpeserta", "tanggal", nullInt("idkaryawan"));
+    after("tabunganpeserta", "nominal", Column{"keterangan", "varchar(150)", false, QStringLiteral("''"), false});
+    after("tabunganpeserta", "nojurnal", nullInt("idpendaftarbayar"));
+    after("tabunganpeserta", "idpendaftarbayar", Column{"nomorunik", "varchar(25)", true, QStringLiteral("NULL"), false});
+    byName["tabunganpeserta"]->keys << Key{"nomor", "unique", {"nomorunik"}} << Key{"idpendaftarbayar", "unique", {"idpendaftarbayar"}}
+                                    << Key{"idkaryawan", "index", {"idkaryawan"}};
+    byName["tabunganpeserta"]->foreignKeys
+        << ForeignKey{"tabunganpeserta_karyawan", "idkaryawan", "karyawan", "idkaryawan", "RESTRICT", "CASCADE"}
+        << ForeignKey{"tabunganpeserta_pendaftarbayar", "idpendaftarbayar", "pendaftarbayar", "idpendaftarbayar", "RESTRICT", "CASCADE"};
+    after("pendaftarbayar", "statuscair", nullInt("idtabunganpeserta"));
+    byName["pendaftarbayar"]->keys << Key{"idtabunganpeserta", "index", {"idtabunganpeserta"}};
+    after("peserta", "versi", Column{"versitabungan", "int(11)", false, QStringLiteral("0"), false});
+    after("cekmedis", "keterangan", Column{"tempat", "varchar(100)", false, QStringLiteral("''"), false});
+    after("cekmedis", "tempat", Column{"vaksin", "varchar(100)", false, QStringLiteral("''"), false});
+    after("cekmedis", "vaksin", Column{"hasil", "enum('belum ada hasil','memenuhi syarat','tidak memenuhi syarat')", false,
+                                      QStringLiteral("'Belum ada hasil'"), false});
+    after("cekmedis", "hasil", nullInt("idpenyimpan"));
+    after("cekmedis", "idpenyimpan", flag("posted"));
+    after("cekmedis", "posted", journal);
+    after("cekmedis", "nojurnal", Column{"versi", "int(11)", false, QStringLiteral("0"), false});
+    after("cekmedis", "versi", Column{"nomorunik", "varchar(15)", true, QStringLiteral("NULL"), false});
+    byName["cekmedis"]->keys << Key{"nomor", "unique", {"nomorunik"}} << Key{"idpenyimpan", "index", {"idpenyimpan"}};
+    byName["cekmedis"]->foreignKeys << ForeignKey{"cekmedis_penyimpan", "idpenyimpan", "penyimpan", "idpenyimpan", "RESTRICT", "CASCADE"};
+    for (const char *table : {"pembatalanpaspor", "pembatalanvisa", "pembatalanasuransi"}) {
+        after(table, "biayapembatalan", Column{"nomor", "varchar(25)", false, QStringLiteral("''"), false});
+        after(table, "nomor", Column{"pengembalian", "decimal(19,4)", false, QStringLiteral("0"), false});
+        after(table, "pengembalian", nullInt("idpenyimpan"));
+        after(table, "idpenyimpan", flag("posted"));
+        after(table, "posted", journal);
+        byName[table]->keys << Key{"nomor", "unique", {"nomor"}} << Key{"idpenyimpan", "index", {"idpenyimpan"}};
+        byName[table]->foreignKeys << ForeignKey{QStringLiteral("%1_penyimpan").arg(QLatin1String(table)), "idpenyimpan",
+                                                 "penyimpan", "idpenyimpan", "RESTRICT", "CASCADE"};
+    }
+    after("agendeposit", "versi", flag("posted"));
+    after("agendeposit", "posted", journal);
     // The rights of the menu indexes past the 64 members of a level's sets.
     Table hak;
     hak.name = QStringLiteral("userlevelhak");
@@ -205,6 +255,25 @@ inline QList<Table> expectedTables()
     hak.keys = {Key{"PRIMARY", "primary", {"iduserlevel", "idx"}}};
     hak.foreignKeys = {ForeignKey{"userlevelhak_userlevel", "iduserlevel", "userlevel", "iduserlevel", "CASCADE", "CASCADE"}};
     tables << hak;
+    // The audit trail, keyed per document by its rows' order.
+    Table audit;
+    audit.name = QStringLiteral("auditlog");
+    const std::optional<QString> none = std::nullopt;
+    const QString empty = QStringLiteral("''");
+    audit.columns = {Column{"tabel", "varchar(64)", false, none, false},
+                     Column{"kunci", "varchar(100)", false, none, false},
+                     Column{"urut", "int(11)", false, none, false},
+                     Column{"waktu", "datetime", false, none, false},
+                     Column{"iduser", "int(11)", false, QStringLiteral("0"), false},
+                     Column{"komputer", "varchar(64)", false, empty, false},
+                     Column{"aksi", "varchar(20)", false, empty, false},
+                     Column{"nomor", "varchar(40)", false, empty, false},
+                     Column{"sebelum", "longtext", true, QStringLiteral("NULL"), false},
+                     Column{"sesudah", "longtext", true, QStringLiteral("NULL"), false},
+                     Column{"hash", "char(64)", false, none, false}};
+    audit.keys = {Key{"PRIMARY", "primary", {"tabel", "kunci", "urut"}}, Key{"waktu", "index", {"waktu"}},
+                  Key{"iduser", "index", {"iduser", "waktu"}}};
+    tables << audit;
     return tables;
 }
 

@@ -241,7 +241,11 @@ void SchemaSeedTest::loginPassOnNewDatabase()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM propinsi")), qint64(38));
     QCOMPARE(db().select(QStringLiteral("SELECT nama FROM propinsi WHERE idpropinsi = 38"))->text(0),
              QStringLiteral("Papua Barat Daya (Ibu Kota Sorong)"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kolommanifest")), qint64(15));
+    // The catalogue's fifteen columns and the medical check's two.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kolommanifest")), qint64(17));
+    QCOMPARE(db().select(QStringLiteral("SELECT GROUP_CONCAT(judul ORDER BY nama) FROM kolommanifest "
+                                        "WHERE nama IN ('cekmedis', 'vaksin')"))->text(0),
+             QStringLiteral("Cek Medis,Vaksin"));
     QCOMPARE(db().select(QStringLiteral("SELECT GROUP_CONCAT(nama ORDER BY idjenismanifest) FROM jenismanifest"))->text(0),
              QStringLiteral("Visa,Tiket"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jenismanifestkolom")), qint64(22));

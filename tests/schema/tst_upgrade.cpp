@@ -57,6 +57,20 @@ ALTER TABLE manifest DROP INDEX paketjenis, DROP COLUMN idjenismanifest;
 ALTER TABLE manifestdtl DROP COLUMN namawaris, DROP COLUMN hubwaris;
 ALTER TABLE pendaftarfasilitas DROP COLUMN laki, DROP COLUMN perempuan;
 ALTER TABLE user MODIFY pwd VARCHAR(32) DEFAULT '';
+ALTER TABLE tabunganpeserta DROP FOREIGN KEY tabunganpeserta_karyawan, DROP FOREIGN KEY tabunganpeserta_pendaftarbayar;
+ALTER TABLE tabunganpeserta DROP INDEX nomor, DROP INDEX idpendaftarbayar, DROP INDEX idkaryawan, DROP COLUMN nomorunik,
+  DROP COLUMN nomor, DROP COLUMN idkaryawan, DROP COLUMN keterangan, DROP COLUMN idpendaftarbayar;
+ALTER TABLE pendaftarbayar DROP INDEX idtabunganpeserta, DROP COLUMN idtabunganpeserta;
+ALTER TABLE peserta DROP COLUMN versitabungan;
+ALTER TABLE cekmedis DROP FOREIGN KEY cekmedis_penyimpan;
+ALTER TABLE cekmedis DROP INDEX nomor, DROP INDEX idpenyimpan, DROP COLUMN nomorunik, DROP COLUMN tempat, DROP COLUMN vaksin,
+  DROP COLUMN hasil, DROP COLUMN idpenyimpan, DROP COLUMN posted, DROP COLUMN nojurnal, DROP COLUMN versi;
+ALTER TABLE pembatalanpaspor DROP FOREIGN KEY pembatalanpaspor_penyimpan;
+ALTER TABLE pembatalanpaspor DROP INDEX nomor, DROP INDEX idpenyimpan, DROP COLUMN nomor, DROP COLUMN pengembalian,
+  DROP COLUMN idpenyimpan, DROP COLUMN posted, DROP COLUMN nojurnal;
+ALTER TABLE pembatalanvisa DROP FOREIGN KEY pembatalanvisa_penyimpan;
+ALTER TABLE pembatalanvisa DROP INDEX nomor, DROP INDEX idpenyimpan, DROP COLUMN nomor, DROP COLUMN pengembalian,
+  DROP COLUMN idpenyimpan, DROP COLUMN posted, DROP COLUMN nojurnal;
 ALTER TABLE applog DROP COLUMN aver;
 INSERT INTO applog (aid, aname, aupdate) VALUES (1, 'travel', NULL);
 DROP FUNCTION terbilang;

@@ -132,6 +132,7 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
 {
     TfrmTransDepositLayanan form;
     form.start();
+    form.chkNota->setChecked(false);   // the slip would open its preview
     form.show();
     // The preset currency carries its rate from the start.
     QCOMPARE(form.mataUang->cmbKodeUang->currentData().toString(), QString("IDR"));
@@ -152,7 +153,7 @@ void LayananFormsTest::depositFormRateAndSignedAmount()
     QCOMPARE(m_messages->lastText(), QString("Nominal tidak boleh 0"));
     form.edtNominal->setValue(Decimal(-50000));
     QVERIFY(form.save());
-    QCOMPARE(m_messages->lastText(), QString("Deposit mitra berhasil disimpan"));
+    QCOMPARE(m_messages->lastText(), QString("Deposit layanan berhasil disimpan"));
     QCOMPARE(RowsText("select idlayanan, masuk, keluar, kodeuang, kurs, idpenyimpan from lananandeposit"),
              QString("3:0:-50000:IDR:1:2"));
     QCOMPARE(RowsText("select nominaldeposit from layanan where idlayanan = 3"), QString("200000"));
@@ -166,6 +167,7 @@ void LayananFormsTest::purchaseFormNumbersAndSaves()
 {
     TfrmTransBeli form;
     form.start();
+    form.chkNota->setChecked(false);   // the slip would open its preview
     form.show();
     QCOMPARE(form.edtNomor->text(), QString("BL00000001"));
     QCOMPARE(form.spnJumlah->value(), 1);

@@ -1,0 +1,183 @@
+#include "medical/FormDataCekMedis.h"
+
+#include "access/MenuIndex.h"
+#include "forms/FormRoutines.h"
+#include "forms/MdiHost.h"
+#include "forms/ScreenRegistry.h"
+#include "medical/CekMedisService.h"
+#include "medical/FormTransCekMedis.h"
+#include "pilgrims/FormDataPaketPerjalanan.h"
+#include "reports/PrintDocument.h"
+#include "stock/StockDisplay.h"
+#include "units/CurrentUser.h"
+#include "units/DocumentNumbers.h"
+#include "units/KxDB.h"
+#include "units/KxDataset.h"
+#include "units/Messages.h"
+#include "units/ProgramEnv.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmDataCekMedis::TfrmDataCekMedis(QWidget *parent)
+    : TfrmDataTrans(parent)
+{
+    setObjectName(QStringLiteral("frmDataCekMedis"));
+    SetTitle(QStringLiteral("Data Cek Medis"), ActionIcon(QStringLiteral("_CekMedis")));
+    resize(1150, 600);
+    SetSQL(CekMedisListSql(0, false));
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    SetColumns({{QStringLiteral("nomor"), QStringLiteral("No Pendaftaran"), 110},
+                {QStringLiteral("namapeserta"), QStringLiteral("Nama Peserta"), 180},
+                {QStringLiteral("namapaket"), QStringLiteral("Paket"), 160},
+                {QStringLiteral("berangkat"), QStringLiteral("Berangkat"), 100},
+                {QStringLiteral("statuscek"), QStringLiteral("Status"), 60},
+                {QStringLiteral("tglcek"), QStringLiteral("Cek Terakhir|Tanggal"), 100},
+                {QStringLiteral("tempat"), QStringLiteral("Cek Terakhir|Tempat"), 150},
+                {QStringLiteral("vaksin"), QStringLiteral("Cek Terakhir|Vaksinasi"), 130},
+                {QStringLiteral("hasil"), QStringLiteral("Cek Terakhir|Hasil"), 130},
+                {QStringLiteral("biaya"), QStringLiteral("Biaya"), 90, right, true},
+                {QStringLiteral("bayar"), QStringLiteral("Bayar"), 90, right, true},
+                {QStringLiteral("nomorcek"), QStringLiteral("Nomor Cek"), 100}});
+    SetMenuIndex(miCekMedis);
+    SetReport(ReportDir() + QStringLiteral("DataCekMedis.fr3"), QStringLiteral("CekMedis"));
+    _Insert->setText(QStringLiteral("Catat Cek Medis"));
+    btnOptTambah->setText(_Insert->text());
+    _Reprint->setVisible(true);
+    // The list is of registrations, not of a period.
+    pnlOptTanggal->hide();
+
+    auto *filter = new QWidget(pnlOption);
+    auto *filterLayout = new QVBoxLayout(filter);
+    filterLayout->setContentsMargins(0, 8, 0, 0);
+    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket (belum berangkat)"), filter);
+    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
+    chkSemuaPaket->setChecked(true);
+    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    chkBelumSaja = new QCheckBox(QStringLiteral("Hanya yang belum cek medis"), filter);
+    chkBelumSaja->setObjectName(QStringLiteral("chkBelumSaja"));
+    filterLayout->addWidget(chkSemuaPaket);
+    filterLayout->addWidget(paket.row);
+    filterLayout->addWidget(chkBelumSaja);
+    static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
+
+    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
+        if (all) {
+            m_idPaket = QVariant();
+            paket.edit->clear();
+        }
+        refresh();
+    });
+    connect(chkBelumSaja, &QCheckBox::toggled, this, [this] { refresh(); });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) { setPaketFilter(picked.id, picked.nama); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
+        for (const char *column : {"biaya", "bayar"})
+            SetDisplayFormat(*qryDaftar, QLatin1String(column), MoneyFormat());
+    });
+}
+
+void TfrmDataCekMedis::setPaketFilter(const QVariant &id, const QString &nama)
+{
+    m_idPaket = id;
+    paket.edit->setText(nama);
+    QSignalBlocker block(chkSemuaPaket);
+    chkSemuaPaket->setChecked(id.isNull());
+    refresh();
+}
+
+void TfrmDataCekMedis::_FilterExecute()
+{
+    const qint64 idPaket = chkSemuaPaket->isChecked() || m_idPaket.isNull() ? 0 : m_idPaket.toLongLong();
+    const QString sql = CekMedisListSql(idPaket, chkBelumSaja->isChecked()) + QStringLiteral(" order by berangkat, ps.nama");
+    if (sql != m_sql) {
+        m_sql = sql;
+        qryDaftar->setSQL(sql);
+    }
+    TfrmDataTrans::_FilterExecute();
+}
+
+void TfrmDataCekMedis::_OnGetTotal()
+{
+    if (!qryDaftar->isOpen())
+        return;
+    int belum = 0;
+    const int cStatus = qryDaftar->requireField(QStringLiteral("statuscekmedis"));
+    for (int r = 0; r < qryDaftar->recordCount(); ++r)
+        if (qryDaftar->valueAt(r, cStatus).toInt() == 0)
+            ++belum;
+    SetFooter({QStringLiteral("nomor"), QStringLiteral("namapeserta")},
+              {QStringLiteral("%1 peserta").arg(qryDaftar->recordCount()), QStringLiteral("%1 belum cek medis").arg(belum)},
+              {Qt::AlignLeft, Qt::AlignLeft}, false);
+}
+
+void TfrmDataCekMedis::updateActions()
+{
+    TfrmDataTrans::updateActions();
+    const bool check = !currentCheck().isNull();
+    _Edit->setEnabled(_Edit->isEnabled() && check);
+    _Delete->setEnabled(_Delete->isEnabled() && check);
+    _Reprint->setEnabled(canPrint() && check);
+    _LayoutNota->setEnabled(canPrint());
+}
+
+QVariant TfrmDataCekMedis::currentCheck() const
+{
+    return CurrentKey(QStringLiteral("idcekmedis"));
+}
+
+void TfrmDataCekMedis::refresh()
+{
+    RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+}
+
+void TfrmDataCekMedis::_InsertExecute()
+{
+    ShowTransCekMedis(QVariant(), [this] { refresh(); }, CurrentKey(QStringLiteral("idpendaftaran")));
+}
+
+void TfrmDataCekMedis::_EditExecute()
+{
+    const QVariant id = currentCheck();
+    if (!id.isNull())
+        ShowTransCekMedis(id, [this] { refresh(); });
+}
+
+void TfrmDataCekMedis::_DeleteExecute()
+{
+    const QVariant id = currentCheck();
+    if (id.isNull())
+        return;
+    if (!HasRight(miCekMedis, rmDelete)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Hapus cek medis %1 dari %2?")
+                     .arg(qryDaftar->text(QStringLiteral("nomorcek")), qryDaftar->text(QStringLiteral("namapeserta")))))
+        return;
+    RunGuarded(this, [this, id] {
+        DeleteCekMedis(*KxDB->FDBCon, id.toLongLong());
+        KxDB->RefreshDataset(qryDaftar, 0);
+    });
+}
+
+void TfrmDataCekMedis::_ReprintExecute()
+{
+    TfrmDataTrans::_ReprintExecute();
+    if (!currentCheck().isNull())
+        ReprintDocument(dkCekMedis, currentCheck(), 0);
+}
+
+void TfrmDataCekMedis::_LayoutNotaExecute()
+{
+    TfrmDataTrans::_LayoutNotaExecute();
+    ReprintDocument(dkCekMedis, currentCheck().isNull() ? QVariant(0) : currentCheck(), 2);
+}
+
+TfrmDataCekMedis *ShowDataCekMedis()
+{
+    return ShowListForm<TfrmDataCekMedis>(miCekMedis);
+}
