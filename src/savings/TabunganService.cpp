@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "masters/CurrencyRates.h"
 #include "payments/PaymentService.h"
+#include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
 #include "units/Formats.h"
 #include "units/KxConnection.h"
@@ -172,6 +173,7 @@ TSavedTabungan SaveTabungan(TKxConnection &connection, const TTabunganInput &inp
         TSavedTabungan saved;
         saved.nomor = TakeDocumentNumber(tx, dkTabunganPeserta, in.nomor, in.nomorUsulan, TabunganNumbers());
         saved.id = insertRow(tx, in, saved.nomor, kurs, QVariant());
+        TAuditedRow(tx, QStringLiteral("tabunganpeserta"), QStringLiteral("idtabunganpeserta")).record(aaTambah, saved.id);
         saved.saldo = before + in.nominal;
         return saved;
     });
@@ -243,6 +245,7 @@ TSavedPakaiTabungan PakaiTabungan(TKxConnection &connection, const TPakaiTabunga
         tx.exec(QStringLiteral("update pendaftarbayar set idtabunganpeserta = %1 where idpendaftarbayar = %2")
                     .arg(saved.idTabungan)
                     .arg(paid.id));
+        TAuditedRow(tx, QStringLiteral("tabunganpeserta"), QStringLiteral("idtabunganpeserta")).record(aaTambah, saved.idTabungan);
         saved.idPembayaran = paid.id;
         saved.nomorBayar = paid.nomor;
         saved.seq = paid.seq;
@@ -282,7 +285,10 @@ QString DeleteLatestTabungan(TKxConnection &connection, qint64 idPeserta)
                           .arg(nomorBayar));
             }
         }
+        TAuditedRow audit(tx, QStringLiteral("tabunganpeserta"), QStringLiteral("idtabunganpeserta"));
+        audit.before(id);
         tx.exec(QStringLiteral("delete from tabunganpeserta where idtabunganpeserta = %1").arg(id));
+        audit.record(aaHapus, id);
         // The payment the savings made goes with them: the registration owes
         // again what they paid.
         if (idPendaftaran > 0)

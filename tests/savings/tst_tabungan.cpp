@@ -138,11 +138,20 @@ void TabunganTest::anotherPilgrimsRegistrationIsRefused()
 
 void TabunganTest::deletingTheUseTakesItsPayment()
 {
+    m_db->exec(QStringLiteral("delete from auditlog"));   // keys start again with each test's rows
     const TSavedTabungan deposit = Save(SavingsRow("1000"));
     const qint64 reg = NewRegistration(1);
     const TSavedPakaiTabungan used = PakaiTabungan(*KxDB->FDBCon, UseFor(reg));
     QCOMPARE(DeleteLatestTabungan(*KxDB->FDBCon, 1), used.nomor);
     QCOMPARE(CountRows(QStringLiteral("pendaftarbayar")), 0);
+    // The trail keeps the deposit, the use and its delete.
+    QCOMPARE(CountRows(QStringLiteral("auditlog"), QStringLiteral("tabel = 'tabunganpeserta' and aksi = 'tambah' and kunci in ('%1', '%2')")
+                                                         .arg(deposit.id)
+                                                         .arg(used.idTabungan)),
+             2);
+    QCOMPARE(CountRows(QStringLiteral("auditlog"),
+                       QStringLiteral("tabel = 'tabunganpeserta' and aksi = 'hapus' and kunci = '%1'").arg(used.idTabungan)),
+             1);
     QCOMPARE(SavingsOf(), Decimal(1000));
     QCOMPARE(BalanceMismatches(), QString());
     // A posted row stays.
