@@ -112,10 +112,14 @@ void ReportPainter::paintFrame(const ReportItem &item)
     QPen pen(m_plain ? QColor(Qt::black) : s.borderColor, std::max(0.5, px(s.borderWidth)));
     pen.setCapStyle(Qt::SquareCap);
     m_painter.setPen(pen);
-    if (s.borders & ReportTextStyle::Left) m_painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (s.borders & ReportTextStyle::Top) m_painter.drawLine(r.topLeft(), r.topRight());
-    if (s.borders & ReportTextStyle::Right) m_painter.drawLine(r.topRight(), r.bottomRight());
-    if (s.borders & ReportTextStyle::Bottom) m_painter.drawLine(r.bottomLeft(), r.bottomRight());
+    // The sides go to the device in one call: one path instead of four.
+    QLineF sides[4];
+    int n = 0;
+    if (s.borders & ReportTextStyle::Left) sides[n++] = QLineF(r.topLeft(), r.bottomLeft());
+    if (s.borders & ReportTextStyle::Top) sides[n++] = QLineF(r.topLeft(), r.topRight());
+    if (s.borders & ReportTextStyle::Right) sides[n++] = QLineF(r.topRight(), r.bottomRight());
+    if (s.borders & ReportTextStyle::Bottom) sides[n++] = QLineF(r.bottomLeft(), r.bottomRight());
+    m_painter.drawLines(sides, n);
 }
 
 void ReportPainter::paintText(const ReportItem &item)
@@ -129,7 +133,11 @@ void ReportPainter::paintText(const ReportItem &item)
         m_painter.setFont(font.font);
         m_painterFont = &font;
     }
-    m_painter.setPen(m_plain ? QColor(Qt::black) : s.color);
+    // Text is filled, never stroked: the pen keeps the frame's width and cap
+    // so that a text in its frame's colour changes no device state.
+    QPen pen(m_plain ? QColor(Qt::black) : s.color, std::max(0.5, px(s.borderWidth)));
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
     const QRectF inner = item.rect.adjusted(s.padding, s.padding, -s.padding, -s.padding);
     const double textHeight = item.lines.size() * item.lineHeight;
     double top = inner.top();

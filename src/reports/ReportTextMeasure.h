@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,12 +40,17 @@ private:
         bool bold = false;
         bool italic = false;
         std::unique_ptr<QFontMetricsF> metrics;
+        double lineSpacing = 0; // px
+        double ascent = 0;      // px
+        double em = 0;          // px
         QHash<QString, double> advances; // px
-        QHash<QString, QStringList> layouts; // keyed by width, wrap and text
+        std::array<double, 256> latin1{}; // a character's own advance, 0 until measured
     };
 
     Font &font(const ReportTextStyle &style);
     double advance(Font &font, const QString &text);
+    bool surelyFits(Font &font, const QString &text, double widthPx);
+    bool fits(Font &font, const QString &text, double widthPx);
     void wrapParagraph(Font &font, const QString &paragraph, double widthPx, QStringList &out);
 
     QImage m_device;
