@@ -163,6 +163,17 @@ private:
     std::vector<CompiledData> m_data;
 
     QHash<QString, int> m_rows;       // current row per dataset (lower-case name)
+    // Where a field reference was last found: the compiled expressions
+    // name the same few columns for every row, by the same strings.
+    struct FieldLookup
+    {
+        QString dataset;
+        QString column;
+        const ReportDataSource *source = nullptr;
+        int index = -1;
+        QString rowKey; // the dataset's name in m_rows
+    };
+    mutable QHash<std::pair<const QChar *, const QChar *>, FieldLookup> m_fieldLookups;
     QString m_bandDataset;            // dataset of bare column names
     int m_line = 0;
     std::vector<const CompiledData *> m_openHeaders; // data headers printed again on new pages
@@ -283,18 +294,28 @@ void LayoutRun::compileData(const ReportDataBand &source, CompiledData &out, Com
 
 QVariant LayoutRun::fieldValue(const QString &dataset, const QString &column, bool *found) const
 {
-    const QString name = dataset.isEmpty() ? m_bandDataset : dataset;
+    const QString &name = dataset.isEmpty() ? m_bandDataset : dataset;
     *found = false;
     if (name.isEmpty())
         return {};
-    const ReportDataSource *source = m_input.dataset(name);
-    if (!source)
-        return {};
-    const int c = source->columnIndex(column);
-    if (c < 0)
+    // Names built on the fly would each add an entry: the memo starts afresh
+    // long before it could matter.
+    if (m_fieldLookups.size() > 4096)
+        m_fieldLookups.clear();
+    FieldLookup &lookup = m_fieldLookups[{name.constData(), column.constData()}];
+    if (lookup.dataset != name || lookup.column != column) {
+        lookup.dataset = name;
+        lookup.column = column;
+        lookup.source = m_input.dataset(name);
+        lookup.index = lookup.source ? lookup.source->columnIndex(column) : -2;
+        lookup.rowKey = name.toLower();
+    }
+    const ReportDataSource *source = lookup.source;
+    const int c = lookup.index;
+    if (!source || c < 0)
         return {};
     *found = true;
-    const int row = m_rows.value(name.toLower(), 0);
+    const int row = m_rows.value(lookup.rowKey, 0);
     if (row < 0 || row >= source->rowCount())
         return {};
     if (source->columnType(c) == ReportFieldType::Blob)
@@ -410,7 +431,7 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
         }
         const double pad = o.style.padding;
         const double available = src.rect.width() - 2 * pad;
-        if (o.shrink) {
+        if (o.shrink && !m_measure.fits(item.text, item.style, available)) {
             // Down to half the size, in steps, until the text fits on one line.
             const double full = m_measure.width(item.text, item.style);
             if (full > available && full > 0)

@@ -82,6 +82,11 @@ bool ReportTextMeasure::fits(Font &font, const QString &text, double widthPx)
     return surelyFits(font, text, widthPx) || advance(font, text) <= widthPx;
 }
 
+bool ReportTextMeasure::fits(const QString &text, const ReportTextStyle &style, double widthMm)
+{
+    return fits(font(style), text, widthMm / MmPerPx);
+}
+
 double ReportTextMeasure::width(const QString &text, const ReportTextStyle &style)
 {
     return advance(font(style), text) * MmPerPx;

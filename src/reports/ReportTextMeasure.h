@@ -28,6 +28,8 @@ public:
     // longer than the width).
     Lines layout(const QString &text, const ReportTextStyle &style, double widthMm, bool wrap);
     double width(const QString &text, const ReportTextStyle &style);
+    // Whether the text, as one line, is no wider than the width.
+    bool fits(const QString &text, const ReportTextStyle &style, double widthMm);
 
 private:
     // One font with what was measured in it: a report repeats the same
