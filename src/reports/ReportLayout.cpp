@@ -39,6 +39,7 @@ struct CompiledObject
     const ReportObject *source = nullptr;
     ReportTextTemplate content;
     ReportTextStyle style;
+    std::shared_ptr<const ReportTextStyle> sharedStyle; // the same, for the items
     QString format;
     bool wrap = true;
     bool stretch = false;
@@ -212,6 +213,7 @@ CompiledObject LayoutRun::compileObject(const ReportObject &object)
             o.style = *named;
     }
     o.style.apply(object.attributes);
+    o.sharedStyle = std::make_shared<const ReportTextStyle>(o.style);
     o.format = object.attribute(QStringLiteral("format"));
     o.wrap = object.flag(QStringLiteral("wrap"), true);
     o.stretch = object.flag(QStringLiteral("stretch"), false);
@@ -418,7 +420,7 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
     const ReportObject &src = *o.source;
     ReportItem item;
     item.rect = src.rect;
-    item.style = o.style;
+    item.sharedStyle = o.sharedStyle;
     item.sourceLine = src.line;
     switch (src.kind) {
     case ReportObjectKind::Text: {
@@ -431,13 +433,16 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
         }
         const double pad = o.style.padding;
         const double available = src.rect.width() - 2 * pad;
-        if (o.shrink && !m_measure.fits(item.text, item.style, available)) {
+        if (o.shrink && !m_measure.fits(item.text, o.style, available)) {
             // Down to half the size, in steps, until the text fits on one line.
-            const double full = m_measure.width(item.text, item.style);
-            if (full > available && full > 0)
-                item.style.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+            const double full = m_measure.width(item.text, o.style);
+            if (full > available && full > 0) {
+                ReportTextStyle smaller = o.style;
+                smaller.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+                item.setStyle(smaller);
+            }
         }
-        const auto lines = m_measure.layout(item.text, item.style, available, o.wrap && !o.shrink);
+        const auto lines = m_measure.layout(item.text, item.style(), available, o.wrap && !o.shrink);
         item.lines = lines.lines;
         item.lineHeight = lines.lineHeight;
         item.ascent = lines.ascent;

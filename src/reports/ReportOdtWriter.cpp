@@ -104,7 +104,7 @@ QByteArray ReportOdtWriter::styles() const
 
 QString ReportOdtWriter::textStyle(const ReportItem &item)
 {
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     const Qt::Alignment h = s.align & Qt::AlignHorizontal_Mask;
     const QString align = h == Qt::AlignRight ? QStringLiteral("end") : h == Qt::AlignHCenter ? QStringLiteral("center") : QStringLiteral("start");
     const QString props = QStringLiteral("<style:paragraph-properties fo:text-align=\"%1\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>"
@@ -126,7 +126,7 @@ QString ReportOdtWriter::textStyle(const ReportItem &item)
 
 QString ReportOdtWriter::frameStyle(const ReportItem &item)
 {
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     QString props = QStringLiteral("style:wrap=\"run-through\" style:run-through=\"foreground\" fo:padding=\"%1\" "
                                    "style:vertical-pos=\"from-top\" style:horizontal-pos=\"from-left\" "
                                    "style:vertical-rel=\"page\" style:horizontal-rel=\"page\"")

@@ -1,5 +1,11 @@
 #include "reports/ReportPageModel.h"
 
+const ReportTextStyle &ReportItem::style() const
+{
+    static const ReportTextStyle plain;
+    return sharedStyle ? *sharedStyle : plain;
+}
+
 QStringList ReportPage::texts() const
 {
     QStringList out;

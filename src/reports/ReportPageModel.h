@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 enum class ReportItemKind { Text, Picture, Line, Rectangle, CheckBox, Barcode };
@@ -19,7 +20,10 @@ struct ReportItem
 {
     ReportItemKind kind = ReportItemKind::Text;
     QRectF rect;
-    ReportTextStyle style;     // font and colours of texts; border and fill of texts and rectangles
+    // Font and colours of texts; border and fill of texts and rectangles.
+    // Shared by the items of one template object: a long report holds
+    // hundreds of thousands of items in a handful of styles.
+    std::shared_ptr<const ReportTextStyle> sharedStyle;
     QString text;              // text as printed; the data of a barcode
     QStringList lines;         // the text broken into lines for the width
     double lineHeight = 0;     // mm
@@ -36,6 +40,9 @@ struct ReportItem
     ReportBandKind band = ReportBandKind::Data;
     int bandIndex = 0;         // which placed band (in document order) the item belongs to
     int sourceLine = 0;        // line of its object in the template text
+
+    const ReportTextStyle &style() const;
+    void setStyle(const ReportTextStyle &style) { sharedStyle = std::make_shared<const ReportTextStyle>(style); }
 };
 
 struct ReportPage

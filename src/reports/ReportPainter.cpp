@@ -104,7 +104,7 @@ void ReportPainter::paintPage(const ReportPage &page)
 void ReportPainter::paintFrame(const ReportItem &item)
 {
     const QRectF r = toDevice(item.rect);
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     if (s.fill.isValid() && !m_plain)
         m_painter.fillRect(r, s.fill);
     if (!s.borders)
@@ -127,7 +127,7 @@ void ReportPainter::paintText(const ReportItem &item)
     paintFrame(item);
     if (item.lines.isEmpty())
         return;
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     DeviceFont &font = fontFor(s);
     if (m_painterFont != &font) {
         m_painter.setFont(font.font);
@@ -186,8 +186,8 @@ void ReportPainter::paintLine(const ReportItem &item)
 void ReportPainter::paintRectangle(const ReportItem &item)
 {
     const QRectF r = toDevice(item.rect);
-    if (item.style.fill.isValid() && !m_plain)
-        m_painter.fillRect(r, item.style.fill);
+    if (item.style().fill.isValid() && !m_plain)
+        m_painter.fillRect(r, item.style().fill);
     if (item.lineWidth > 0) {
         m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth))));
         m_painter.setBrush(Qt::NoBrush);
@@ -232,7 +232,7 @@ void ReportPainter::paintBarcode(const ReportItem &item)
     QRectF area = item.rect;
     double textHeight = 0;
     if (linear && item.barcodeText) {
-        textHeight = std::min(item.style.fontSize * 0.3528 * 1.3, area.height() / 3);
+        textHeight = std::min(item.style().fontSize * 0.3528 * 1.3, area.height() / 3);
         area.setHeight(area.height() - textHeight);
     }
     const QRectF target = toDevice(area);
@@ -251,9 +251,9 @@ void ReportPainter::paintBarcode(const ReportItem &item)
                            Qt::black);
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     if (textHeight > 0) {
-        m_painter.setFont(fontFor(item.style).font);
+        m_painter.setFont(fontFor(item.style()).font);
         m_painterFont = nullptr; // the barcode's text is drawn apart from the text items
-        m_painter.setPen(item.style.color);
+        m_painter.setPen(item.style().color);
         m_painter.drawText(toDevice(QRectF(item.rect.x(), area.bottom(), item.rect.width(), textHeight)),
                            Qt::AlignHCenter | Qt::AlignVCenter, item.text);
     }

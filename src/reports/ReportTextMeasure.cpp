@@ -100,6 +100,11 @@ ReportTextMeasure::Lines ReportTextMeasure::layout(const QString &text, const Re
     result.lineHeight = f.lineSpacing * MmPerPx * style.lineSpacing;
     result.ascent = f.ascent * MmPerPx;
     const double widthPx = widthMm / MmPerPx;
+    // A one-line text that fits is its own line, sharing the text's memory.
+    if (!text.contains(QLatin1Char('\n')) && (!wrap || fits(f, text, widthPx))) {
+        result.lines.append(text);
+        return result;
+    }
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (QString paragraph : paragraphs) {
         if (paragraph.endsWith(QLatin1Char('\r')))

@@ -315,10 +315,10 @@ private slots:
         const ReportItem &shrunk = doc.pages.front().items[0];
         const ReportItem &wrapped = doc.pages.front().items[1];
         QCOMPARE(shrunk.lines.size(), 1);
-        QVERIFY(shrunk.style.fontSize < 12);
-        QVERIFY(shrunk.style.fontSize >= 6);
+        QVERIFY(shrunk.style().fontSize < 12);
+        QVERIFY(shrunk.style().fontSize >= 6);
         QVERIFY(wrapped.lines.size() > 1);
-        QCOMPARE(wrapped.style.fontSize, 12.0);
+        QCOMPARE(wrapped.style().fontSize, 12.0);
     }
 
     void defaultLayoutSurvivesWritingAndReading()
