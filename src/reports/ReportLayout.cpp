@@ -571,6 +571,10 @@ void LayoutRun::beginPage()
 {
     ReportPage page;
     page.size = m_report.page.size;
+    // Pages of one report hold about as many items each: room for the last
+    // page's count spares the growing vector its copies and its slack.
+    if (!m_doc.pages.empty())
+        page.items.reserve(m_doc.pages.back().items.size());
     m_doc.pages.push_back(std::move(page));
     m_pageOpen = true;
     m_forceBreak = false;
@@ -601,6 +605,10 @@ void LayoutRun::endPage()
         m_bandDataset = saved;
     }
     m_pageOpen = false;
+    // A page is kept until the document goes: no room left unused in it.
+    std::vector<ReportItem> &items = m_doc.pages.back().items;
+    if (items.capacity() > items.size() + items.size() / 8)
+        items.shrink_to_fit();
     pageFinished();
 }
 
