@@ -419,6 +419,7 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
 {
     const ReportObject &src = *o.source;
     ReportItem item;
+    ReportShape shape;
     item.rect = src.rect;
     item.sharedStyle = o.sharedStyle;
     item.sourceLine = src.line;
@@ -452,30 +453,32 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
     }
     case ReportObjectKind::Picture:
         item.kind = ReportItemKind::Picture;
-        item.image = o.content.isConstant() ? o.fileImage : picture(o.content.evaluateValue(*this));
-        item.keepAspect = src.attribute(QStringLiteral("fit")) != QLatin1String("stretch");
-        if (item.image.isNull())
+        shape.image = o.content.isConstant() ? o.fileImage : picture(o.content.evaluateValue(*this));
+        shape.keepAspect = src.attribute(QStringLiteral("fit")) != QLatin1String("stretch");
+        if (shape.image.isNull())
             return;
         break;
     case ReportObjectKind::Line:
     case ReportObjectKind::Rectangle:
         item.kind = src.kind == ReportObjectKind::Line ? ReportItemKind::Line : ReportItemKind::Rectangle;
-        item.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
-        item.lineColor = QColor(src.attribute(QStringLiteral("color"), QStringLiteral("#000000")));
+        shape.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
+        shape.lineColor = QColor(src.attribute(QStringLiteral("color"), QStringLiteral("#000000")));
         break;
     case ReportObjectKind::CheckBox:
         item.kind = ReportItemKind::CheckBox;
-        item.checked = ReportExpression::truth(o.content.evaluateValue(*this));
-        item.cross = src.attribute(QStringLiteral("mark")) == QLatin1String("cross");
-        item.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
+        shape.checked = ReportExpression::truth(o.content.evaluateValue(*this));
+        shape.cross = src.attribute(QStringLiteral("mark")) == QLatin1String("cross");
+        shape.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
         break;
     case ReportObjectKind::Barcode:
         item.kind = ReportItemKind::Barcode;
         item.text = o.content.evaluate(*this, o.format);
-        item.barcodeType = src.attribute(QStringLiteral("type"), QStringLiteral("code128")).toLower();
-        item.barcodeText = src.flag(QStringLiteral("show-text"), true);
+        shape.barcodeType = src.attribute(QStringLiteral("type"), QStringLiteral("code128")).toLower();
+        shape.barcodeText = src.flag(QStringLiteral("show-text"), true);
         break;
     }
+    if (item.kind != ReportItemKind::Text)
+        item.sharedShape = std::make_shared<const ReportShape>(std::move(shape));
     items.push_back(std::move(item));
 }
 

@@ -6,6 +6,12 @@ const ReportTextStyle &ReportItem::style() const
     return sharedStyle ? *sharedStyle : plain;
 }
 
+const ReportShape &ReportItem::shape() const
+{
+    static const ReportShape none;
+    return sharedShape ? *sharedShape : none;
+}
+
 QStringList ReportPage::texts() const
 {
     QStringList out;

@@ -163,20 +163,20 @@ void ReportPainter::paintText(const ReportItem &item)
 void ReportPainter::paintPicture(const ReportItem &item)
 {
     const QRectF box = toDevice(item.rect);
-    if (item.image.isNull() || box.isEmpty())
+    if (item.shape().image.isNull() || box.isEmpty())
         return;
     QRectF target = box;
-    if (item.keepAspect) {
-        QSizeF size = item.image.size();
+    if (item.shape().keepAspect) {
+        QSizeF size = item.shape().image.size();
         size.scale(box.size(), Qt::KeepAspectRatio);
         target = QRectF(QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2), size);
     }
-    m_painter.drawImage(target, item.image);
+    m_painter.drawImage(target, item.shape().image);
 }
 
 void ReportPainter::paintLine(const ReportItem &item)
 {
-    QPen pen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth)));
+    QPen pen(m_plain ? QColor(Qt::black) : item.shape().lineColor, std::max(0.5, px(item.shape().lineWidth)));
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     const QRectF r = toDevice(item.rect);
@@ -188,8 +188,8 @@ void ReportPainter::paintRectangle(const ReportItem &item)
     const QRectF r = toDevice(item.rect);
     if (item.style().fill.isValid() && !m_plain)
         m_painter.fillRect(r, item.style().fill);
-    if (item.lineWidth > 0) {
-        m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth))));
+    if (item.shape().lineWidth > 0) {
+        m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.shape().lineColor, std::max(0.5, px(item.shape().lineWidth))));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(r);
     }
@@ -200,18 +200,18 @@ void ReportPainter::paintCheckBox(const ReportItem &item)
     const double side = std::min(item.rect.width(), item.rect.height());
     const QRectF box = toDevice(QRectF(item.rect.x() + (item.rect.width() - side) / 2,
                                        item.rect.y() + (item.rect.height() - side) / 2, side, side));
-    QPen pen(Qt::black, std::max(0.5, px(item.lineWidth)));
+    QPen pen(Qt::black, std::max(0.5, px(item.shape().lineWidth)));
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(box);
-    if (!item.checked)
+    if (!item.shape().checked)
         return;
-    pen.setWidthF(std::max(0.8, px(item.lineWidth * 1.6)));
+    pen.setWidthF(std::max(0.8, px(item.shape().lineWidth * 1.6)));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(pen);
     const QRectF in = box.adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2, -box.height() * 0.2);
-    if (item.cross) {
+    if (item.shape().cross) {
         m_painter.drawLine(in.topLeft(), in.bottomRight());
         m_painter.drawLine(in.topRight(), in.bottomLeft());
         return;
@@ -225,13 +225,13 @@ void ReportPainter::paintCheckBox(const ReportItem &item)
 
 void ReportPainter::paintBarcode(const ReportItem &item)
 {
-    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.barcodeType, item.text);
+    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.shape().barcodeType, item.text);
     if (!symbol.isValid() || symbol.size.isEmpty())
         return;
-    const bool linear = item.barcodeType != QLatin1String("qr") && item.barcodeType != QLatin1String("qrcode");
+    const bool linear = item.shape().barcodeType != QLatin1String("qr") && item.shape().barcodeType != QLatin1String("qrcode");
     QRectF area = item.rect;
     double textHeight = 0;
-    if (linear && item.barcodeText) {
+    if (linear && item.shape().barcodeText) {
         textHeight = std::min(item.style().fontSize * 0.3528 * 1.3, area.height() / 3);
         area.setHeight(area.height() - textHeight);
     }

@@ -295,10 +295,10 @@ private slots:
         QCOMPARE(items.size(), std::size_t(3));
         QCOMPARE(items[0].kind, ReportItemKind::Barcode);
         QCOMPARE(items[0].text, QStringLiteral("00000000015"));
-        QCOMPARE(items[0].barcodeType, QStringLiteral("code128"));
+        QCOMPARE(items[0].shape().barcodeType, QStringLiteral("code128"));
         QCOMPARE(items[1].text, QStringLiteral("ID 00000000015"));
         QCOMPARE(items[2].kind, ReportItemKind::CheckBox);
-        QVERIFY(items[2].checked);
+        QVERIFY(items[2].shape().checked);
     }
 
     void shrinkingTextKeepsToOneLine()
