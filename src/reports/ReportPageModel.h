@@ -32,7 +32,6 @@ struct ReportShape
 // and the tests, with no pixels involved.
 struct ReportItem
 {
-    ReportItemKind kind = ReportItemKind::Text;
     QRectF rect;
     // Font and colours of texts; border and fill of texts and rectangles.
     // Shared by the items of one template object: a long report holds
@@ -44,6 +43,7 @@ struct ReportItem
     double ascent = 0;         // mm, from the top of a line to its baseline
     QVariant value;            // the value of a text that is one expression (numbers for spreadsheets)
     std::shared_ptr<const ReportShape> sharedShape; // what a non-text item adds
+    ReportItemKind kind = ReportItemKind::Text;
     ReportBandKind band = ReportBandKind::Data;
     int bandIndex = 0;         // which placed band (in document order) the item belongs to
     int sourceLine = 0;        // line of its object in the template text
