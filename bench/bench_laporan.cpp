@@ -99,6 +99,7 @@ int main(int argc, char **argv)
     report.AddDataSource(p.company, QStringLiteral("Company"));
     report.SetVariables(p.variableNames, p.variableValues);
     report.OnPreview = [&](TKxReport &) { firstMs = t.nsecsElapsed() / 1e6; };
+    const qint64 beforeLayout = ResidentBytes();
     report.Preview();
     const double wholeMs = t.nsecsElapsed() / 1e6;
     const int pages = report.PreviewWindow() ? report.PreviewWindow()->document()->pageCount() : 0;
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
     Figure("piutang_pages", pages, "pages");
     Figure("piutang_all_pages_shown_ms", wholeMs, "ms");
     Figure("piutang_all_pages_vs_client_ratio", wholeMs / clientMs, "x");
+    Figure("piutang_rss_before_layout_mb", beforeLayout / 1048576.0, "MB");
     Figure("rss_mb", ResidentBytes() / 1048576.0, "MB");
     Figure("piutang_rss_mb", ResidentBytes() / 1048576.0, "MB");
     return 0;

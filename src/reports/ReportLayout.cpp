@@ -39,6 +39,7 @@ struct CompiledObject
     const ReportObject *source = nullptr;
     ReportTextTemplate content;
     ReportTextStyle style;
+    std::shared_ptr<const ReportTextStyle> sharedStyle; // the same, for the items
     QString format;
     bool wrap = true;
     bool stretch = false;
@@ -163,6 +164,17 @@ private:
     std::vector<CompiledData> m_data;
 
     QHash<QString, int> m_rows;       // current row per dataset (lower-case name)
+    // Where a field reference was last found: the compiled expressions
+    // name the same few columns for every row, by the same strings.
+    struct FieldLookup
+    {
+        QString dataset;
+        QString column;
+        const ReportDataSource *source = nullptr;
+        int index = -1;
+        QString rowKey; // the dataset's name in m_rows
+    };
+    mutable QHash<std::pair<const QChar *, const QChar *>, FieldLookup> m_fieldLookups;
     QString m_bandDataset;            // dataset of bare column names
     int m_line = 0;
     std::vector<const CompiledData *> m_openHeaders; // data headers printed again on new pages
@@ -201,6 +213,7 @@ CompiledObject LayoutRun::compileObject(const ReportObject &object)
             o.style = *named;
     }
     o.style.apply(object.attributes);
+    o.sharedStyle = std::make_shared<const ReportTextStyle>(o.style);
     o.format = object.attribute(QStringLiteral("format"));
     o.wrap = object.flag(QStringLiteral("wrap"), true);
     o.stretch = object.flag(QStringLiteral("stretch"), false);
@@ -283,18 +296,28 @@ void LayoutRun::compileData(const ReportDataBand &source, CompiledData &out, Com
 
 QVariant LayoutRun::fieldValue(const QString &dataset, const QString &column, bool *found) const
 {
-    const QString name = dataset.isEmpty() ? m_bandDataset : dataset;
+    const QString &name = dataset.isEmpty() ? m_bandDataset : dataset;
     *found = false;
     if (name.isEmpty())
         return {};
-    const ReportDataSource *source = m_input.dataset(name);
-    if (!source)
-        return {};
-    const int c = source->columnIndex(column);
-    if (c < 0)
+    // Names built on the fly would each add an entry: the memo starts afresh
+    // long before it could matter.
+    if (m_fieldLookups.size() > 4096)
+        m_fieldLookups.clear();
+    FieldLookup &lookup = m_fieldLookups[{name.constData(), column.constData()}];
+    if (lookup.dataset != name || lookup.column != column) {
+        lookup.dataset = name;
+        lookup.column = column;
+        lookup.source = m_input.dataset(name);
+        lookup.index = lookup.source ? lookup.source->columnIndex(column) : -2;
+        lookup.rowKey = name.toLower();
+    }
+    const ReportDataSource *source = lookup.source;
+    const int c = lookup.index;
+    if (!source || c < 0)
         return {};
     *found = true;
-    const int row = m_rows.value(name.toLower(), 0);
+    const int row = m_rows.value(lookup.rowKey, 0);
     if (row < 0 || row >= source->rowCount())
         return {};
     if (source->columnType(c) == ReportFieldType::Blob)
@@ -396,8 +419,9 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
 {
     const ReportObject &src = *o.source;
     ReportItem item;
+    ReportShape shape;
     item.rect = src.rect;
-    item.style = o.style;
+    item.sharedStyle = o.sharedStyle;
     item.sourceLine = src.line;
     switch (src.kind) {
     case ReportObjectKind::Text: {
@@ -410,13 +434,16 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
         }
         const double pad = o.style.padding;
         const double available = src.rect.width() - 2 * pad;
-        if (o.shrink) {
+        if (o.shrink && !m_measure.fits(item.text, o.style, available)) {
             // Down to half the size, in steps, until the text fits on one line.
-            const double full = m_measure.width(item.text, item.style);
-            if (full > available && full > 0)
-                item.style.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+            const double full = m_measure.width(item.text, o.style);
+            if (full > available && full > 0) {
+                ReportTextStyle smaller = o.style;
+                smaller.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+                item.setStyle(smaller);
+            }
         }
-        const auto lines = m_measure.layout(item.text, item.style, available, o.wrap && !o.shrink);
+        const auto lines = m_measure.layout(item.text, item.style(), available, o.wrap && !o.shrink);
         item.lines = lines.lines;
         item.lineHeight = lines.lineHeight;
         item.ascent = lines.ascent;
@@ -426,30 +453,32 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
     }
     case ReportObjectKind::Picture:
         item.kind = ReportItemKind::Picture;
-        item.image = o.content.isConstant() ? o.fileImage : picture(o.content.evaluateValue(*this));
-        item.keepAspect = src.attribute(QStringLiteral("fit")) != QLatin1String("stretch");
-        if (item.image.isNull())
+        shape.image = o.content.isConstant() ? o.fileImage : picture(o.content.evaluateValue(*this));
+        shape.keepAspect = src.attribute(QStringLiteral("fit")) != QLatin1String("stretch");
+        if (shape.image.isNull())
             return;
         break;
     case ReportObjectKind::Line:
     case ReportObjectKind::Rectangle:
         item.kind = src.kind == ReportObjectKind::Line ? ReportItemKind::Line : ReportItemKind::Rectangle;
-        item.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
-        item.lineColor = QColor(src.attribute(QStringLiteral("color"), QStringLiteral("#000000")));
+        shape.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
+        shape.lineColor = QColor(src.attribute(QStringLiteral("color"), QStringLiteral("#000000")));
         break;
     case ReportObjectKind::CheckBox:
         item.kind = ReportItemKind::CheckBox;
-        item.checked = ReportExpression::truth(o.content.evaluateValue(*this));
-        item.cross = src.attribute(QStringLiteral("mark")) == QLatin1String("cross");
-        item.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
+        shape.checked = ReportExpression::truth(o.content.evaluateValue(*this));
+        shape.cross = src.attribute(QStringLiteral("mark")) == QLatin1String("cross");
+        shape.lineWidth = src.attribute(QStringLiteral("line-width"), QStringLiteral("0.3")).toDouble();
         break;
     case ReportObjectKind::Barcode:
         item.kind = ReportItemKind::Barcode;
         item.text = o.content.evaluate(*this, o.format);
-        item.barcodeType = src.attribute(QStringLiteral("type"), QStringLiteral("code128")).toLower();
-        item.barcodeText = src.flag(QStringLiteral("show-text"), true);
+        shape.barcodeType = src.attribute(QStringLiteral("type"), QStringLiteral("code128")).toLower();
+        shape.barcodeText = src.flag(QStringLiteral("show-text"), true);
         break;
     }
+    if (item.kind != ReportItemKind::Text)
+        item.sharedShape = std::make_shared<const ReportShape>(std::move(shape));
     items.push_back(std::move(item));
 }
 
@@ -545,6 +574,10 @@ void LayoutRun::beginPage()
 {
     ReportPage page;
     page.size = m_report.page.size;
+    // Pages of one report hold about as many items each: room for the last
+    // page's count spares the growing vector its copies and its slack.
+    if (!m_doc.pages.empty())
+        page.items.reserve(m_doc.pages.back().items.size());
     m_doc.pages.push_back(std::move(page));
     m_pageOpen = true;
     m_forceBreak = false;
@@ -575,6 +608,10 @@ void LayoutRun::endPage()
         m_bandDataset = saved;
     }
     m_pageOpen = false;
+    // A page is kept until the document goes: no room left unused in it.
+    std::vector<ReportItem> &items = m_doc.pages.back().items;
+    if (items.capacity() > items.size() + items.size() / 8)
+        items.shrink_to_fit();
     pageFinished();
 }
 

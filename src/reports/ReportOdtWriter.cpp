@@ -104,7 +104,7 @@ QByteArray ReportOdtWriter::styles() const
 
 QString ReportOdtWriter::textStyle(const ReportItem &item)
 {
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     const Qt::Alignment h = s.align & Qt::AlignHorizontal_Mask;
     const QString align = h == Qt::AlignRight ? QStringLiteral("end") : h == Qt::AlignHCenter ? QStringLiteral("center") : QStringLiteral("start");
     const QString props = QStringLiteral("<style:paragraph-properties fo:text-align=\"%1\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>"
@@ -126,7 +126,7 @@ QString ReportOdtWriter::textStyle(const ReportItem &item)
 
 QString ReportOdtWriter::frameStyle(const ReportItem &item)
 {
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     QString props = QStringLiteral("style:wrap=\"run-through\" style:run-through=\"foreground\" fo:padding=\"%1\" "
                                    "style:vertical-pos=\"from-top\" style:horizontal-pos=\"from-left\" "
                                    "style:vertical-rel=\"page\" style:horizontal-rel=\"page\"")
@@ -143,8 +143,8 @@ QString ReportOdtWriter::frameStyle(const ReportItem &item)
     props += QStringLiteral(" draw:textarea-vertical-align=\"%1\"")
                  .arg(v == Qt::AlignVCenter ? QStringLiteral("middle") : v == Qt::AlignBottom ? QStringLiteral("bottom") : QStringLiteral("top"));
     props += QStringLiteral(" draw:stroke=\"%1\" svg:stroke-width=\"%2\" svg:stroke-color=\"%3\" draw:fill=\"%4\"%5")
-                 .arg(item.lineWidth > 0 && item.kind != ReportItemKind::Text ? QStringLiteral("solid") : QStringLiteral("none"),
-                      odtMillimetres(item.lineWidth), item.lineColor.name(),
+                 .arg(item.shape().lineWidth > 0 && item.kind != ReportItemKind::Text ? QStringLiteral("solid") : QStringLiteral("none"),
+                      odtMillimetres(item.shape().lineWidth), item.shape().lineColor.name(),
                       s.fill.isValid() ? QStringLiteral("solid") : QStringLiteral("none"),
                       s.fill.isValid() ? QStringLiteral(" draw:fill-color=\"%1\"").arg(s.fill.name()) : QString());
     auto it = m_frameStyles.constFind(props);
@@ -195,7 +195,7 @@ void ReportOdtWriter::writeItem(QXmlStreamWriter &xml, const ReportItem &item, i
         xml.writeStartElement(Draw, QStringLiteral("text-box"));
         const QString style = textStyle(item);
         const QStringList lines = item.kind == ReportItemKind::CheckBox
-                                      ? QStringList{item.checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610")}
+                                      ? QStringList{item.shape().checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610")}
                                       : item.lines;
         for (const QString &line : lines) {
             xml.writeStartElement(Text, QStringLiteral("p"));
@@ -206,7 +206,7 @@ void ReportOdtWriter::writeItem(QXmlStreamWriter &xml, const ReportItem &item, i
         xml.writeEndElement();
     } else if (item.kind == ReportItemKind::Picture || item.kind == ReportItemKind::Barcode) {
         // Barcodes are drawn once into a picture at print resolution.
-        QImage image = item.image;
+        QImage image = item.shape().image;
         if (item.kind == ReportItemKind::Barcode) {
             const double pxPerMm = 600 / 25.4;
             image = QImage(qRound(item.rect.width() * pxPerMm), qRound(item.rect.height() * pxPerMm), QImage::Format_RGB32);

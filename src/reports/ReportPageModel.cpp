@@ -1,5 +1,17 @@
 #include "reports/ReportPageModel.h"
 
+const ReportTextStyle &ReportItem::style() const
+{
+    static const ReportTextStyle plain;
+    return sharedStyle ? *sharedStyle : plain;
+}
+
+const ReportShape &ReportItem::shape() const
+{
+    static const ReportShape none;
+    return sharedShape ? *sharedShape : none;
+}
+
 QStringList ReportPage::texts() const
 {
     QStringList out;

@@ -104,7 +104,7 @@ void ReportPainter::paintPage(const ReportPage &page)
 void ReportPainter::paintFrame(const ReportItem &item)
 {
     const QRectF r = toDevice(item.rect);
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     if (s.fill.isValid() && !m_plain)
         m_painter.fillRect(r, s.fill);
     if (!s.borders)
@@ -112,10 +112,14 @@ void ReportPainter::paintFrame(const ReportItem &item)
     QPen pen(m_plain ? QColor(Qt::black) : s.borderColor, std::max(0.5, px(s.borderWidth)));
     pen.setCapStyle(Qt::SquareCap);
     m_painter.setPen(pen);
-    if (s.borders & ReportTextStyle::Left) m_painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (s.borders & ReportTextStyle::Top) m_painter.drawLine(r.topLeft(), r.topRight());
-    if (s.borders & ReportTextStyle::Right) m_painter.drawLine(r.topRight(), r.bottomRight());
-    if (s.borders & ReportTextStyle::Bottom) m_painter.drawLine(r.bottomLeft(), r.bottomRight());
+    // The sides go to the device in one call: one path instead of four.
+    QLineF sides[4];
+    int n = 0;
+    if (s.borders & ReportTextStyle::Left) sides[n++] = QLineF(r.topLeft(), r.bottomLeft());
+    if (s.borders & ReportTextStyle::Top) sides[n++] = QLineF(r.topLeft(), r.topRight());
+    if (s.borders & ReportTextStyle::Right) sides[n++] = QLineF(r.topRight(), r.bottomRight());
+    if (s.borders & ReportTextStyle::Bottom) sides[n++] = QLineF(r.bottomLeft(), r.bottomRight());
+    m_painter.drawLines(sides, n);
 }
 
 void ReportPainter::paintText(const ReportItem &item)
@@ -123,13 +127,17 @@ void ReportPainter::paintText(const ReportItem &item)
     paintFrame(item);
     if (item.lines.isEmpty())
         return;
-    const ReportTextStyle &s = item.style;
+    const ReportTextStyle &s = item.style();
     DeviceFont &font = fontFor(s);
     if (m_painterFont != &font) {
         m_painter.setFont(font.font);
         m_painterFont = &font;
     }
-    m_painter.setPen(m_plain ? QColor(Qt::black) : s.color);
+    // Text is filled, never stroked: the pen keeps the frame's width and cap
+    // so that a text in its frame's colour changes no device state.
+    QPen pen(m_plain ? QColor(Qt::black) : s.color, std::max(0.5, px(s.borderWidth)));
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
     const QRectF inner = item.rect.adjusted(s.padding, s.padding, -s.padding, -s.padding);
     const double textHeight = item.lines.size() * item.lineHeight;
     double top = inner.top();
@@ -155,20 +163,20 @@ void ReportPainter::paintText(const ReportItem &item)
 void ReportPainter::paintPicture(const ReportItem &item)
 {
     const QRectF box = toDevice(item.rect);
-    if (item.image.isNull() || box.isEmpty())
+    if (item.shape().image.isNull() || box.isEmpty())
         return;
     QRectF target = box;
-    if (item.keepAspect) {
-        QSizeF size = item.image.size();
+    if (item.shape().keepAspect) {
+        QSizeF size = item.shape().image.size();
         size.scale(box.size(), Qt::KeepAspectRatio);
         target = QRectF(QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2), size);
     }
-    m_painter.drawImage(target, item.image);
+    m_painter.drawImage(target, item.shape().image);
 }
 
 void ReportPainter::paintLine(const ReportItem &item)
 {
-    QPen pen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth)));
+    QPen pen(m_plain ? QColor(Qt::black) : item.shape().lineColor, std::max(0.5, px(item.shape().lineWidth)));
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     const QRectF r = toDevice(item.rect);
@@ -178,10 +186,10 @@ void ReportPainter::paintLine(const ReportItem &item)
 void ReportPainter::paintRectangle(const ReportItem &item)
 {
     const QRectF r = toDevice(item.rect);
-    if (item.style.fill.isValid() && !m_plain)
-        m_painter.fillRect(r, item.style.fill);
-    if (item.lineWidth > 0) {
-        m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.lineColor, std::max(0.5, px(item.lineWidth))));
+    if (item.style().fill.isValid() && !m_plain)
+        m_painter.fillRect(r, item.style().fill);
+    if (item.shape().lineWidth > 0) {
+        m_painter.setPen(QPen(m_plain ? QColor(Qt::black) : item.shape().lineColor, std::max(0.5, px(item.shape().lineWidth))));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(r);
     }
@@ -192,18 +200,18 @@ void ReportPainter::paintCheckBox(const ReportItem &item)
     const double side = std::min(item.rect.width(), item.rect.height());
     const QRectF box = toDevice(QRectF(item.rect.x() + (item.rect.width() - side) / 2,
                                        item.rect.y() + (item.rect.height() - side) / 2, side, side));
-    QPen pen(Qt::black, std::max(0.5, px(item.lineWidth)));
+    QPen pen(Qt::black, std::max(0.5, px(item.shape().lineWidth)));
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(box);
-    if (!item.checked)
+    if (!item.shape().checked)
         return;
-    pen.setWidthF(std::max(0.8, px(item.lineWidth * 1.6)));
+    pen.setWidthF(std::max(0.8, px(item.shape().lineWidth * 1.6)));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(pen);
     const QRectF in = box.adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2, -box.height() * 0.2);
-    if (item.cross) {
+    if (item.shape().cross) {
         m_painter.drawLine(in.topLeft(), in.bottomRight());
         m_painter.drawLine(in.topRight(), in.bottomLeft());
         return;
@@ -217,14 +225,14 @@ void ReportPainter::paintCheckBox(const ReportItem &item)
 
 void ReportPainter::paintBarcode(const ReportItem &item)
 {
-    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.barcodeType, item.text);
+    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.shape().barcodeType, item.text);
     if (!symbol.isValid() || symbol.size.isEmpty())
         return;
-    const bool linear = item.barcodeType != QLatin1String("qr") && item.barcodeType != QLatin1String("qrcode");
+    const bool linear = item.shape().barcodeType != QLatin1String("qr") && item.shape().barcodeType != QLatin1String("qrcode");
     QRectF area = item.rect;
     double textHeight = 0;
-    if (linear && item.barcodeText) {
-        textHeight = std::min(item.style.fontSize * 0.3528 * 1.3, area.height() / 3);
+    if (linear && item.shape().barcodeText) {
+        textHeight = std::min(item.style().fontSize * 0.3528 * 1.3, area.height() / 3);
         area.setHeight(area.height() - textHeight);
     }
     const QRectF target = toDevice(area);
@@ -243,9 +251,9 @@ void ReportPainter::paintBarcode(const ReportItem &item)
                            Qt::black);
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     if (textHeight > 0) {
-        m_painter.setFont(fontFor(item.style).font);
+        m_painter.setFont(fontFor(item.style()).font);
         m_painterFont = nullptr; // the barcode's text is drawn apart from the text items
-        m_painter.setPen(item.style.color);
+        m_painter.setPen(item.style().color);
         m_painter.drawText(toDevice(QRectF(item.rect.x(), area.bottom(), item.rect.width(), textHeight)),
                            Qt::AlignHCenter | Qt::AlignVCenter, item.text);
     }

@@ -40,6 +40,9 @@ ReportTextMeasure::Font &ReportTextMeasure::font(const ReportTextStyle &style)
     f->bold = style.bold;
     f->italic = style.italic;
     f->metrics = std::make_unique<QFontMetricsF>(style.font(), &m_device);
+    f->lineSpacing = f->metrics->lineSpacing();
+    f->ascent = f->metrics->ascent();
+    f->em = f->metrics->height();
     m_last = f.get();
     m_fonts.push_back(std::move(f));
     return *m_last;
@@ -57,6 +60,33 @@ double ReportTextMeasure::advance(Font &font, const QString &text)
     return w;
 }
 
+// Most texts are far narrower than their box: the sum of their characters'
+// own advances, with room for any kerning, tells so without shaping them.
+bool ReportTextMeasure::surelyFits(Font &font, const QString &text, double widthPx)
+{
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= font.latin1.size())
+            return false;
+        double &a = font.latin1[c];
+        if (a == 0)
+            a = std::max(font.metrics->horizontalAdvance(ch), 1e-9);
+        sum += a;
+    }
+    return sum * 1.1 + font.em / 2 <= widthPx;
+}
+
+bool ReportTextMeasure::fits(Font &font, const QString &text, double widthPx)
+{
+    return surelyFits(font, text, widthPx) || advance(font, text) <= widthPx;
+}
+
+bool ReportTextMeasure::fits(const QString &text, const ReportTextStyle &style, double widthMm)
+{
+    return fits(font(style), text, widthMm / MmPerPx);
+}
+
 double ReportTextMeasure::width(const QString &text, const ReportTextStyle &style)
 {
     return advance(font(style), text) * MmPerPx;
@@ -67,27 +97,23 @@ ReportTextMeasure::Lines ReportTextMeasure::layout(const QString &text, const Re
 {
     Font &f = font(style);
     Lines result;
-    result.lineHeight = f.metrics->lineSpacing() * MmPerPx * style.lineSpacing;
-    result.ascent = f.metrics->ascent() * MmPerPx;
-    const QString key = QString::number(widthMm, 'g', 17) + QLatin1Char(wrap ? 'w' : '-') + text;
-    auto it = f.layouts.constFind(key);
-    if (it != f.layouts.constEnd()) {
-        result.lines = it.value();
+    result.lineHeight = f.lineSpacing * MmPerPx * style.lineSpacing;
+    result.ascent = f.ascent * MmPerPx;
+    const double widthPx = widthMm / MmPerPx;
+    // A one-line text that fits is its own line, sharing the text's memory.
+    if (!text.contains(QLatin1Char('\n')) && (!wrap || fits(f, text, widthPx))) {
+        result.lines.append(text);
         return result;
     }
-    const double widthPx = widthMm / MmPerPx;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (QString paragraph : paragraphs) {
         if (paragraph.endsWith(QLatin1Char('\r')))
             paragraph.chop(1);
-        if (!wrap || advance(f, paragraph) <= widthPx)
+        if (!wrap || fits(f, paragraph, widthPx))
             result.lines << paragraph;
         else
             wrapParagraph(f, paragraph, widthPx, result.lines);
     }
-    if (f.layouts.size() >= MeasureCacheLimit)
-        f.layouts.clear();
-    f.layouts.insert(key, result.lines);
     return result;
 }
 
@@ -97,7 +123,7 @@ void ReportTextMeasure::wrapParagraph(Font &font, const QString &paragraph, doub
     QString line;
     for (const QString &word : words) {
         const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (advance(font, candidate) <= widthPx) {
+        if (fits(font, candidate, widthPx)) {
             line = candidate;
             continue;
         }
@@ -107,7 +133,7 @@ void ReportTextMeasure::wrapParagraph(Font &font, const QString &paragraph, doub
         // A word wider than the box is cut where it no longer fits.
         while (advance(font, line) > widthPx && line.size() > 1) {
             int fit = 1;
-            while (fit < line.size() && advance(font, line.left(fit + 1)) <= widthPx)
+            while (fit < line.size() && fits(font, line.left(fit + 1), widthPx))
                 ++fit;
             out << line.left(fit);
             line = line.mid(fit);

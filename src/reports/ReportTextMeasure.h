@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // longer than the width).
     Lines layout(const QString &text, const ReportTextStyle &style, double widthMm, bool wrap);
     double width(const QString &text, const ReportTextStyle &style);
+    // Whether the text, as one line, is no wider than the width.
+    bool fits(const QString &text, const ReportTextStyle &style, double widthMm);
 
 private:
     // One font with what was measured in it: a report repeats the same
@@ -39,12 +42,17 @@ private:
         bool bold = false;
         bool italic = false;
         std::unique_ptr<QFontMetricsF> metrics;
+        double lineSpacing = 0; // px
+        double ascent = 0;      // px
+        double em = 0;          // px
         QHash<QString, double> advances; // px
-        QHash<QString, QStringList> layouts; // keyed by width, wrap and text
+        std::array<double, 256> latin1{}; // a character's own advance, 0 until measured
     };
 
     Font &font(const ReportTextStyle &style);
     double advance(Font &font, const QString &text);
+    bool surelyFits(Font &font, const QString &text, double widthPx);
+    bool fits(Font &font, const QString &text, double widthPx);
     void wrapParagraph(Font &font, const QString &paragraph, double widthPx, QStringList &out);
 
     QImage m_device;

@@ -295,10 +295,10 @@ private slots:
         QCOMPARE(items.size(), std::size_t(3));
         QCOMPARE(items[0].kind, ReportItemKind::Barcode);
         QCOMPARE(items[0].text, QStringLiteral("00000000015"));
-        QCOMPARE(items[0].barcodeType, QStringLiteral("code128"));
+        QCOMPARE(items[0].shape().barcodeType, QStringLiteral("code128"));
         QCOMPARE(items[1].text, QStringLiteral("ID 00000000015"));
         QCOMPARE(items[2].kind, ReportItemKind::CheckBox);
-        QVERIFY(items[2].checked);
+        QVERIFY(items[2].shape().checked);
     }
 
     void shrinkingTextKeepsToOneLine()
@@ -315,10 +315,10 @@ private slots:
         const ReportItem &shrunk = doc.pages.front().items[0];
         const ReportItem &wrapped = doc.pages.front().items[1];
         QCOMPARE(shrunk.lines.size(), 1);
-        QVERIFY(shrunk.style.fontSize < 12);
-        QVERIFY(shrunk.style.fontSize >= 6);
+        QVERIFY(shrunk.style().fontSize < 12);
+        QVERIFY(shrunk.style().fontSize >= 6);
         QVERIFY(wrapped.lines.size() > 1);
-        QCOMPARE(wrapped.style.fontSize, 12.0);
+        QCOMPARE(wrapped.style().fontSize, 12.0);
     }
 
     void defaultLayoutSurvivesWritingAndReading()

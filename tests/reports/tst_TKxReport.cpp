@@ -376,11 +376,11 @@ private slots:
         writeTemplate(QStringLiteral("style.fs3"), QStringLiteral("<styles><style name=\"judul\" size=\"16\" bold=\"true\"/></styles>"));
         report.Preview();
         const ReportItem &styled = report.PreviewWindow()->document()->pages.front().items.front();
-        QCOMPARE(styled.style.fontSize, 16.0);
-        QVERIFY(styled.style.bold);
+        QCOMPARE(styled.style().fontSize, 16.0);
+        QVERIFY(styled.style().bold);
         QFile::remove(m_dir->filePath(QStringLiteral("style.fs3")));
         report.Preview();
-        QCOMPARE(report.PreviewWindow()->document()->pages.front().items.front().style.fontSize, 9.0);
+        QCOMPARE(report.PreviewWindow()->document()->pages.front().items.front().style().fontSize, 9.0);
     }
 
     void variablesKeepTheirListOnALengthMismatch()
