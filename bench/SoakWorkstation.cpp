@@ -104,7 +104,12 @@ void seedMain(TKxConnection &db)
         {1, "4101"},  {2, "1201"},  {3, "4104"},  {4, "5101"},  {5, "2101"},  {6, "4103"},  {7, "1211"},
         {8, "4105"},  {9, "5102"},  {10, "2102"}, {11, "4109"}, {12, "5109"}, {13, "5103"}, {14, "4108"},
         {15, "4106"}, {16, "1221"}, {17, "5104"}, {18, "5106"}, {19, "4107"}, {20, "1222"}, {21, "5105"},
-        {22, "5107"}, {23, "4102"}, {24, "5108"}};
+        {22, "5107"}, {23, "4102"}, {24, "5108"}, {25, "4106"}, {26, "1221"}, {27, "5104"}, {28, "5106"},
+        {29, "5201"}, {30, "1222"}, {31, "2101"}, {32, "4104"}, {33, "1201"}, {34, "2102"}};
+    // A setting left empty refuses every posting: a soak that posts nothing
+    // would pass without testing the books.
+    if (accounts.size() != AccountSettingCount)
+        qFatal("the soak fills %d account settings of %d", int(accounts.size()), AccountSettingCount);
     for (const auto &a : accounts)
         for (const char *currency : {"IDR", "USD", "SAR"})
             db.exec(QStringLiteral("insert into settingakun (idsetting, kodeuang, nama, kodeakun) values (%1, '%2', %3, "
