@@ -10,6 +10,7 @@
 //   still verify.
 
 #include "AuditFixture.h"
+#include "JelavactlRun.h"
 #include "TestMain.h"
 
 #include <QProcess>
@@ -17,12 +18,7 @@
 
 namespace {
 
-struct TAuditCliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TAuditCliRun = TJelavactlRun;
 
 } // namespace
 
@@ -45,18 +41,7 @@ private:
 
 TAuditCliRun AuditCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunJelavactl(m_db->name(), arguments, input);
 }
 
 void AuditCliTest::initTestCase()

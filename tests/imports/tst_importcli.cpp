@@ -7,6 +7,7 @@
 // imported again matches every row by NIK and changes nothing.
 
 #include "ImportFixture.h"
+#include "JelavactlRun.h"
 #include "TestMain.h"
 #include "imports/SheetFile.h"
 
@@ -15,12 +16,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = TJelavactlRun;
 
 QString nikOf(int i)
 {
@@ -67,16 +63,7 @@ void ImportCliTest::cleanupTestCase()
 
 Run ImportCliTest::ctl(const QStringList &arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunJelavactl(m_db->name(), arguments);
 }
 
 // A partner's sheet of 100 pilgrims: row 20 has a NIK of 15 digits, row 50
