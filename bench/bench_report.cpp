@@ -154,25 +154,44 @@ int main(int argc, char **argv)
     manifest.Alias = QStringLiteral("Nota");
     manifest.SetDataSource(Manifest(rows));
     manifest.AddDataSource(ReportSampleData::table(company), QStringLiteral("Company"));
+    // Engine and plain painting take turns, five times each, and the medians
+    // are compared: a busy moment of the machine then weighs on both sides.
     ReportDocument manifestDoc;
-    QElapsedTimer layout;
-    layout.start();
-    manifestDoc = manifest.BuildDocument();
-    const double layoutMs = layout.nsecsElapsed() / 1e6;
-    QElapsedTimer paint;
-    paint.start();
-    ReportExport::pdf(manifestDoc, dir.filePath(QStringLiteral("manifest.pdf")));
-    const double paintMs = paint.nsecsElapsed() / 1e6;
+    std::vector<double> layoutTimes, paintTimes, totalTimes, plainTimes;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer layout;
+        layout.start();
+        manifestDoc = manifest.BuildDocument();
+        const double layoutMs = layout.nsecsElapsed() / 1e6;
+        QElapsedTimer paint;
+        paint.start();
+        ReportExport::pdf(manifestDoc, dir.filePath(QStringLiteral("manifest.pdf")));
+        const double paintMs = paint.nsecsElapsed() / 1e6;
+        layoutTimes.push_back(layoutMs);
+        paintTimes.push_back(paintMs);
+        totalTimes.push_back(layoutMs + paintMs);
+        QElapsedTimer plain;
+        plain.start();
+        PlainPdf(manifestDoc, dir.filePath(QStringLiteral("manifest-polos.pdf")));
+        plainTimes.push_back(plain.nsecsElapsed() / 1e6);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     Figure("manifest_2000_pages", manifestDoc.pageCount(), "pages");
-    Figure("manifest_2000_layout_ms", layoutMs, "ms");
-    Figure("manifest_2000_pdf_write_ms", paintMs, "ms");
-    Figure("manifest_2000_pdf_ms", layoutMs + paintMs, "ms");
-    QElapsedTimer plain;
-    plain.start();
-    PlainPdf(manifestDoc, dir.filePath(QStringLiteral("manifest-polos.pdf")));
-    const double plainMs = plain.nsecsElapsed() / 1e6;
-    Figure("manifest_2000_plain_qpainter_pdf_ms", plainMs, "ms");
-    Figure("manifest_2000_pdf_vs_plain_ratio", (layoutMs + paintMs) / plainMs, "x");
+    Figure("manifest_2000_layout_ms", median(layoutTimes), "ms");
+    Figure("manifest_2000_pdf_write_ms", median(paintTimes), "ms");
+    Figure("manifest_2000_pdf_ms", median(totalTimes), "ms");
+    Figure("manifest_2000_plain_qpainter_pdf_ms", median(plainTimes), "ms");
+    Figure("manifest_2000_pdf_vs_plain_ratio", median(totalTimes) / median(plainTimes), "x");
+    // JELAVA_BENCH_KEEP=dir keeps the documents to look at.
+    if (const QString keep = qEnvironmentVariable("JELAVA_BENCH_KEEP"); !keep.isEmpty()) {
+        for (const char *name : {"kuitansi.pdf", "manifest.pdf", "manifest-polos.pdf"}) {
+            QFile::remove(keep + QLatin1Char('/') + QLatin1String(name));
+            QFile::copy(dir.filePath(QLatin1String(name)), keep + QLatin1Char('/') + QLatin1String(name));
+        }
+    }
     Figure("manifest_2000_pdf_size_kb", QFileInfo(dir.filePath(QStringLiteral("manifest.pdf"))).size() / 1024.0, "KB");
     Figure("rss_at_start_mb", startRss / 1048576.0, "MB");
     Figure("peak_rss_mb", PeakBytes() / 1048576.0, "MB");

@@ -1,12 +1,14 @@
 #include "reports/ReportPainter.h"
 
 #include "reports/ReportBarcode.h"
+#include "reports/ReportFrameLines.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 ReportPainter::ReportPainter(QPainter &painter, double pixelsPerMm, QPointF origin)
     : m_painter(painter), m_scale(pixelsPerMm), m_origin(origin)
@@ -80,6 +82,24 @@ double ReportPainter::advance(DeviceFont &font, const QString &text)
     return w;
 }
 
+const ReportPainter::DeviceFont::Shaped &ReportPainter::shape(DeviceFont &font, const QString &text)
+{
+    auto it = font.shaped.constFind(text);
+    if (it != font.shaped.constEnd())
+        return it.value();
+    if (font.shaped.size() >= PainterWidthLimit)
+        font.shaped.clear();
+    QTextLayout layout(text, font.font, m_painter.device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    DeviceFont::Shaped shaped;
+    shaped.runs = layout.glyphRuns();
+    shaped.ascent = line.ascent();
+    shaped.width = line.naturalTextWidth();
+    return font.shaped.insert(text, shaped).value();
+}
+
 void ReportPainter::paintPage(const ReportPage &page)
 {
     m_painter.save();
@@ -97,6 +117,7 @@ void ReportPainter::paintPage(const ReportPage &page)
         case ReportItemKind::Barcode: paintBarcode(item); break;
         }
     }
+    flushFrames();
     m_painter.restore();
     m_painterFont = nullptr;
 }
@@ -109,17 +130,29 @@ void ReportPainter::paintFrame(const ReportItem &item)
         m_painter.fillRect(r, s.fill);
     if (!s.borders)
         return;
-    QPen pen(m_plain ? QColor(Qt::black) : s.borderColor, std::max(0.5, px(s.borderWidth)));
-    pen.setCapStyle(Qt::SquareCap);
-    m_painter.setPen(pen);
-    // The sides go to the device in one call: one path instead of four.
-    QLineF sides[4];
-    int n = 0;
-    if (s.borders & ReportTextStyle::Left) sides[n++] = QLineF(r.topLeft(), r.bottomLeft());
-    if (s.borders & ReportTextStyle::Top) sides[n++] = QLineF(r.topLeft(), r.topRight());
-    if (s.borders & ReportTextStyle::Right) sides[n++] = QLineF(r.topRight(), r.bottomRight());
-    if (s.borders & ReportTextStyle::Bottom) sides[n++] = QLineF(r.bottomLeft(), r.bottomRight());
-    m_painter.drawLines(sides, n);
+    // The sides wait for the end of the page: a table's cells share their
+    // sides, and drawn there as one long line per row and per column they
+    // are a few dozen strokes instead of thousands.
+    const QColor colour = m_plain ? QColor(Qt::black) : s.borderColor;
+    std::vector<QLineF> &lines = m_frameLines[FramePen{colour.rgba(), std::max(0.5, px(s.borderWidth))}];
+    if (s.borders & ReportTextStyle::Left) lines.emplace_back(r.topLeft(), r.bottomLeft());
+    if (s.borders & ReportTextStyle::Top) lines.emplace_back(r.topLeft(), r.topRight());
+    if (s.borders & ReportTextStyle::Right) lines.emplace_back(r.topRight(), r.bottomRight());
+    if (s.borders & ReportTextStyle::Bottom) lines.emplace_back(r.bottomLeft(), r.bottomRight());
+}
+
+void ReportPainter::flushFrames()
+{
+    for (auto &[framePen, lines] : m_frameLines) {
+        if (lines.empty())
+            continue;
+        QPen pen(QColor::fromRgba(framePen.rgba), framePen.width);
+        pen.setCapStyle(Qt::SquareCap);
+        m_painter.setPen(pen);
+        const std::vector<QLineF> joined = ReportFrameLines::join(lines);
+        m_painter.drawLines(joined.data(), int(joined.size()));
+        lines.clear();
+    }
 }
 
 void ReportPainter::paintText(const ReportItem &item)
@@ -151,13 +184,26 @@ void ReportPainter::paintText(const ReportItem &item)
         if (i > 0 && lineTop + item.lineHeight > item.rect.bottom() + 0.2)
             break;
         const QString &line = item.lines[i];
-        double x = m_origin.x() + px(inner.left());
-        if (s.align & Qt::AlignRight)
-            x = m_origin.x() + px(inner.right()) - advance(font, line);
-        else if (s.align & Qt::AlignHCenter)
-            x = m_origin.x() + px(inner.left()) + (px(inner.width()) - advance(font, line)) / 2;
-        m_painter.drawText(QPointF(x, m_origin.y() + px(lineTop + item.ascent)), line);
+        const double baseline = m_origin.y() + px(lineTop + item.ascent);
+        // Underlined text keeps the painter's own drawing of its decoration.
+        if (s.underline) {
+            m_painter.drawText(QPointF(alignedX(font, s, inner, advance(font, line)), baseline), line);
+            continue;
+        }
+        const DeviceFont::Shaped &shaped = shape(font, line);
+        const QPointF origin(alignedX(font, s, inner, shaped.width), baseline - shaped.ascent);
+        for (const QGlyphRun &run : shaped.runs)
+            m_painter.drawGlyphRun(origin, run);
     }
+}
+
+double ReportPainter::alignedX(const DeviceFont &, const ReportTextStyle &s, const QRectF &inner, double width) const
+{
+    if (s.align & Qt::AlignRight)
+        return m_origin.x() + px(inner.right()) - width;
+    if (s.align & Qt::AlignHCenter)
+        return m_origin.x() + px(inner.left()) + (px(inner.width()) - width) / 2;
+    return m_origin.x() + px(inner.left());
 }
 
 void ReportPainter::paintPicture(const ReportItem &item)

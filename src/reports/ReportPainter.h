@@ -3,7 +3,11 @@
 #include "reports/ReportPageModel.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QLineF>
+#include <QRgb>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +38,7 @@ private:
     double px(double mm) const { return mm * m_scale; }
     void paintText(const ReportItem &item);
     void paintFrame(const ReportItem &item);
+    void flushFrames();
     void paintPicture(const ReportItem &item);
     void paintLine(const ReportItem &item);
     void paintRectangle(const ReportItem &item);
@@ -52,10 +57,21 @@ private:
         QFont font;
         std::unique_ptr<QFontMetricsF> metrics;
         QHash<QString, double> advances;
+        // A text shaped once and drawn as glyphs wherever it comes again
+        // (a manifest repeats its dates, cities and offices on every page).
+        struct Shaped
+        {
+            QList<QGlyphRun> runs;
+            double ascent = 0;
+            double width = 0;
+        };
+        QHash<QString, Shaped> shaped;
     };
     QFont deviceFont(const ReportTextStyle &style) const;
     DeviceFont &fontFor(const ReportTextStyle &style);
     double advance(DeviceFont &font, const QString &text);
+    const DeviceFont::Shaped &shape(DeviceFont &font, const QString &text);
+    double alignedX(const DeviceFont &font, const ReportTextStyle &style, const QRectF &inner, double width) const;
 
     QPainter &m_painter;
     double m_scale;
@@ -64,5 +80,13 @@ private:
     bool m_plain = false;
     std::vector<std::unique_ptr<DeviceFont>> m_fonts;
     DeviceFont *m_lastFont = nullptr;
+    // Frame sides of the page being painted, by pen, drawn when it ends.
+    struct FramePen
+    {
+        QRgb rgba;
+        double width;
+        bool operator<(const FramePen &o) const { return rgba != o.rgba ? rgba < o.rgba : width < o.width; }
+    };
+    std::map<FramePen, std::vector<QLineF>> m_frameLines;
     const DeviceFont *m_painterFont = nullptr; // the font set on the painter, when it is one of ours
 };
