@@ -8,6 +8,11 @@
 #include <QString>
 #include <cstdio>
 
+#include "units/ProgramEnv.h"
+
+// A benchmark stands for the program, which names its time zone first thing.
+inline const bool BenchZoneNamed = (SteadyLocalTimeZone(), true);
+
 // Prints one figure as "name: value unit".
 inline void Figure(const char *name, double value, const char *unit)
 {

@@ -11,6 +11,7 @@
 #include "units/KxDB.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
@@ -81,12 +82,18 @@ int main(int argc, char **argv)
     const QDate from(2024, 1, 1);
     const QDate to(2025, 12, 31);
 
+    // The card and the client take turns, and each keeps its best run: a
+    // busy moment of the machine then weighs on both sides alike.
     std::size_t rows = 0;
-    const double card = BestMs(3, [&] { rows = BuildStockCard(connection, from, to).size(); });
-    const double client = BestMs(3, [&] {
-        RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
-                       db.name(), QString::fromLatin1(Movements));
-    });
+    double card = 1e300;
+    double client = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        card = std::min(card, BestMs(1, [&] { rows = BuildStockCard(connection, from, to).size(); }));
+        client = std::min(client, BestMs(1, [&] {
+            RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(),
+                           db.name(), QString::fromLatin1(Movements));
+        }));
+    }
     Figure("stock_card_rows", double(rows), "rows");
     Figure("stock_card_100k_ms", card, "ms");
     Figure("client_movements_100k_ms", client, "ms");

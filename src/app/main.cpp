@@ -66,6 +66,7 @@ QString firstPathArgument(int argc, char **argv, QString *settingsFile)
 
 int main(int argc, char **argv)
 {
+    SteadyLocalTimeZone();
     StartupTrace::begin();
     QString settingsFile;
     const QString argument = firstPathArgument(argc, argv, &settingsFile);

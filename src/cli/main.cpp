@@ -92,6 +92,7 @@ void printUsage(const std::vector<CliCommand> &commands)
 
 int main(int argc, char **argv)
 {
+    SteadyLocalTimeZone();
     // Printing needs fonts and painting, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

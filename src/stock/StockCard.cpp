@@ -168,6 +168,17 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
         earlier = netChanges(connection, before, items);
     }
 
+    // A label is made once and shared by its rows: half the card says
+    // "Input Stok" or "Stock Opname", and a pilgrim's hand-outs repeat theirs.
+    std::unordered_map<std::string_view, QString> labels;
+    const auto labelOf = [&](int row) -> const QString & {
+        const std::string_view raw = moves->rawAt(row, 3);
+        auto it = labels.find(raw);
+        if (it == labels.end())
+            it = labels.emplace(raw, QString::fromUtf8(raw.data(), qsizetype(raw.size()))).first;
+        return it->second;
+    };
+
     std::vector<TStockCardRow> card;
     card.reserve(shown.size() + goods.size());
     std::size_t m = 0;
@@ -205,7 +216,7 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
             row.qtyKeluar = move.change.isNegative() ? -move.change : Decimal();
             balance += move.change;
             row.saldoAkhir = balance;
-            row.transaksi = moves->textAt(move.row, 3);
+            row.transaksi = labelOf(move.row);
             card.push_back(row);
         }
     }

@@ -76,3 +76,11 @@ QString DefaultSettingsFile()
     QDir().mkpath(folder);
     return folder + QStringLiteral("/setting.ini");
 }
+
+void SteadyLocalTimeZone()
+{
+    if (!qEnvironmentVariableIsEmpty("TZ"))
+        return;
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}

@@ -23,3 +23,10 @@ QString DefaultSettingsFile();
 // Replaces the program folder (tests, and the command-line tool's
 // --program-dir); an empty text restores the executable's folder.
 void SetProgramDir(const QString &dir);
+
+// Names the local time zone for the C library once (TZ=":/etc/localtime")
+// when nothing names it. Left unnamed, every local date and time the
+// program makes (a QDateTime of a stored date: a hundred thousand in a stock
+// card or a long list) looks at the zone file again; named, the zone is read
+// once and the times are the same. Call first thing in main().
+void SteadyLocalTimeZone();
