@@ -1,4 +1,4 @@
-#include "reports/lap/FormLap.h"
+#include "agencyreports/FormLap.h"
 
 #include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
@@ -9,9 +9,9 @@
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreview.h"
 #include "reports/TKxReport.h"
-#include "reports/lap/LapFilterWidget.h"
-#include "reports/lap/LapPickers.h"
-#include "reports/lap/LapPreparation.h"
+#include "agencyreports/LapFilterWidget.h"
+#include "agencyreports/LapPickers.h"
+#include "agencyreports/LapPreparation.h"
 #include "units/CurrentUser.h"
 #include "units/DateRoutines.h"
 #include "units/KxDB.h"

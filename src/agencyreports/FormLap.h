@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
-#include "reports/lap/LapCatalogue.h"
+#include "agencyreports/LapCatalogue.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "reports/lap/FormLapAgen.h"
+#include "agencyreports/FormLapAgen.h"
 
 TfrmLapAgen::TfrmLapAgen(QWidget *parent)
     : TfrmLap(lfAgen, parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/FormLap.h"
+#include "agencyreports/FormLap.h"
 
 // "Laporan Kemitraan": the customer-service reports as the partner manager
 // reads them, the partners' fees, their participants, receivables and

@@ -1,4 +1,4 @@
-#include "reports/lap/FormLapBarang.h"
+#include "agencyreports/FormLapBarang.h"
 
 TfrmLapBarang::TfrmLapBarang(QWidget *parent)
     : TfrmLap(lfBarang, parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/FormLap.h"
+#include "agencyreports/FormLap.h"
 
 // "Laporan Barang": receipts, opening balances, stock takes, stock levels,
 // goods in and out, and the stock card (alias "LapBarang"). The data of

@@ -1,4 +1,4 @@
-#include "reports/lap/FormLapCS.h"
+#include "agencyreports/FormLapCS.h"
 
 #include "forms/Glyphs.h"
 #include "units/KxDB.h"

@@ -1,6 +1,6 @@
-#include "reports/lap/FormLapKeuangan.h"
+#include "agencyreports/FormLapKeuangan.h"
 
-#include "reports/lap/LapFilterWidget.h"
+#include "agencyreports/LapFilterWidget.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/FormLap.h"
+#include "agencyreports/FormLap.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "reports/lap/FormLapManifest.h"
+#include "agencyreports/FormLapManifest.h"
 
 TfrmLapManifest::TfrmLapManifest(QWidget *parent)
     : TfrmLap(lfManifest, parent)

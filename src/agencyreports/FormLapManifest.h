@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/FormLap.h"
+#include "agencyreports/FormLap.h"
 
 // "Laporan Manifest": passports and visas per package, their applications
 // and each participant's passport and visa history (alias "LapCS").

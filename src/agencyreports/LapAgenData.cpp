@@ -1,4 +1,4 @@
-#include "reports/lap/LapAgenData.h"
+#include "agencyreports/LapAgenData.h"
 
 #include "registration/AngsuranPerPeserta.h"
 #include "masters/CurrencyRates.h"

@@ -1,4 +1,4 @@
-#include "reports/lap/LapBarangReports.h"
+#include "agencyreports/LapBarangReports.h"
 
 #include "stock/LapBarangData.h"
 

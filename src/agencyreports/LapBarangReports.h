@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/LapCatalogue.h"
+#include "agencyreports/LapCatalogue.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "reports/lap/LapCSData.h"
+#include "agencyreports/LapCSData.h"
 
 #include "registration/AngsuranPerPeserta.h"
 #include "masters/CurrencyRates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/lap/LapDataset.h"
-#include "reports/lap/LapInput.h"
+#include "agencyreports/LapDataset.h"
+#include "agencyreports/LapInput.h"
 
 class TKxConnection;
 

@@ -1,11 +1,11 @@
-#include "reports/lap/LapCatalogue.h"
+#include "agencyreports/LapCatalogue.h"
 
 #include "access/MenuIndex.h"
-#include "reports/lap/LapAgenData.h"
-#include "reports/lap/LapBarangReports.h"
-#include "reports/lap/LapCSData.h"
-#include "reports/lap/LapKeuanganData.h"
-#include "reports/lap/LapManifestData.h"
+#include "agencyreports/LapAgenData.h"
+#include "agencyreports/LapBarangReports.h"
+#include "agencyreports/LapCSData.h"
+#include "agencyreports/LapKeuanganData.h"
+#include "agencyreports/LapManifestData.h"
 #include "units/KxErrors.h"
 
 namespace {

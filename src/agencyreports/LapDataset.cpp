@@ -1,4 +1,4 @@
-#include "reports/lap/LapDataset.h"
+#include "agencyreports/LapDataset.h"
 
 #include "reports/ReportDatasetSource.h"
 #include "units/KxConnection.h"

@@ -1,4 +1,4 @@
-#include "reports/lap/LapFilterWidget.h"
+#include "agencyreports/LapFilterWidget.h"
 
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/lap/LapInput.h"
+#include "agencyreports/LapInput.h"
 
 #include <QFrame>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "reports/lap/LapInput.h"
+#include "agencyreports/LapInput.h"
 
 #include "units/SqlLiterals.h"
 

@@ -1,4 +1,4 @@
-#include "reports/lap/LapKeuanganData.h"
+#include "agencyreports/LapKeuanganData.h"
 
 #include "registration/AngsuranPerPeserta.h"
 #include "registration/InvoiceTables.h"

@@ -1,4 +1,4 @@
-#include "reports/lap/LapManifestData.h"
+#include "agencyreports/LapManifestData.h"
 
 namespace {
 

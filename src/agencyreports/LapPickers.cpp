@@ -1,4 +1,4 @@
-#include "reports/lap/LapPickers.h"
+#include "agencyreports/LapPickers.h"
 
 #include "masters/FormDataKota.h"
 #include "partners/FormDataAgen.h"

@@ -1,4 +1,4 @@
-#include "reports/lap/LapPreparation.h"
+#include "agencyreports/LapPreparation.h"
 
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"

@@ -1,11 +1,11 @@
-#include "reports/lap/ReportScreens.h"
+#include "agencyreports/ReportScreens.h"
 
 #include "forms/ScreenRegistry.h"
-#include "reports/lap/FormLapAgen.h"
-#include "reports/lap/FormLapBarang.h"
-#include "reports/lap/FormLapCS.h"
-#include "reports/lap/FormLapKeuangan.h"
-#include "reports/lap/FormLapManifest.h"
+#include "agencyreports/FormLapAgen.h"
+#include "agencyreports/FormLapBarang.h"
+#include "agencyreports/FormLapCS.h"
+#include "agencyreports/FormLapKeuangan.h"
+#include "agencyreports/FormLapManifest.h"
 
 void RegisterReportScreens()
 {

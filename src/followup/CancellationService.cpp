@@ -1,4 +1,4 @@
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"

@@ -1,4 +1,4 @@
-#include "registration/DocumentInputService.h"
+#include "followup/DocumentInputService.h"
 
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"

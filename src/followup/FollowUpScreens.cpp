@@ -1,14 +1,16 @@
-#include "registration/FollowUpScreens.h"
+#include "followup/FollowUpScreens.h"
 
 #include "forms/ScreenRegistry.h"
-#include "registration/FormDataBeriFasilitas.h"
-#include "registration/FormDataEliminasiPeserta.h"
-#include "registration/FormDataPembatalan.h"
-#include "registration/FormDataPendaftaran.h"
-#include "registration/FormDataSuratRekom.h"
-#include "registration/FormTransBeriFasilitas.h"
-#include "registration/FormTransInputDokumen.h"
-#include "registration/FormTransUpdateDokumen.h"
+#include "followup/FormDataBeriFasilitas.h"
+#include "followup/FormDataEliminasiPeserta.h"
+#include "followup/FormDataPembatalan.h"
+#include "followup/FormDataPendaftaran.h"
+#include "followup/FormDataSuratRekom.h"
+#include "followup/FormTransBeriFasilitas.h"
+#include "followup/FormTransInputDokumen.h"
+#include "followup/FormTransPindahPaket.h"
+#include "followup/FormTransUpdateDokumen.h"
+#include "registration/PackageTransferOpener.h"
 
 void RegisterFollowUpScreens()
 {
@@ -21,4 +23,7 @@ void RegisterFollowUpScreens()
     RegisterScreen(QStringLiteral("_DataSuratRekom"), ShowDataSuratRekom);
     RegisterScreen(QStringLiteral("_UpdatePaspor"), [] { ShowTransUpdatePaspor(); });
     RegisterScreen(QStringLiteral("_UpdateVisa"), [] { ShowTransUpdateVisa(); });
+    SetPackageTransferOpener([](const QVariant &id, const std::function<void()> &afterSaved) {
+        ShowTransPindahPaket(id, afterSaved);
+    });
 }

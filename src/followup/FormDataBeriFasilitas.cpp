@@ -1,4 +1,4 @@
-#include "registration/FormDataBeriFasilitas.h"
+#include "followup/FormDataBeriFasilitas.h"
 
 #include "access/CariKaryawan.h"
 #include "access/MenuIndex.h"
@@ -7,8 +7,8 @@
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
-#include "registration/FormTransBeriFasilitas.h"
-#include "registration/HandoverService.h"
+#include "followup/FormTransBeriFasilitas.h"
+#include "followup/HandoverService.h"
 #include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"

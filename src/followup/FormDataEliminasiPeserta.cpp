@@ -1,9 +1,9 @@
-#include "registration/FormDataEliminasiPeserta.h"
+#include "followup/FormDataEliminasiPeserta.h"
 
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
-#include "registration/FormTransPembatalan.h"
-#include "registration/FormTransPindahPaket.h"
+#include "followup/FormTransPembatalan.h"
+#include "followup/FormTransPindahPaket.h"
 #include "units/Messages.h"
 
 TfrmDataEliminasiPeserta::TfrmDataEliminasiPeserta(QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/FormDataPendaftaran.h"
+#include "followup/FormDataPendaftaran.h"
 
 // "Data Eliminasi Peserta": the registrations of the period whose package
 // departs in fewer days than the payment deadline setting, or with a

@@ -1,4 +1,4 @@
-#include "registration/FormDataPembatalan.h"
+#include "followup/FormDataPembatalan.h"
 
 #include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
@@ -7,8 +7,8 @@
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
-#include "registration/CancellationService.h"
-#include "registration/FormTransPembatalan.h"
+#include "followup/CancellationService.h"
+#include "followup/FormTransPembatalan.h"
 #include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"

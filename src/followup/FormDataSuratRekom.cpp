@@ -1,4 +1,4 @@
-#include "registration/FormDataSuratRekom.h"
+#include "followup/FormDataSuratRekom.h"
 
 #include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
@@ -7,8 +7,8 @@
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataInstansi.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
-#include "registration/FormTransSuratRekom.h"
-#include "registration/LetterService.h"
+#include "followup/FormTransSuratRekom.h"
+#include "followup/LetterService.h"
 #include "reports/PrintDocument.h"
 #include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"

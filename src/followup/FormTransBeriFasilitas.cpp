@@ -1,4 +1,4 @@
-#include "registration/FormTransBeriFasilitas.h"
+#include "followup/FormTransBeriFasilitas.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"

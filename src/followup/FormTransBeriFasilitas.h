@@ -3,7 +3,7 @@
 #include "forms/FormTransaksi.h"
 #include "forms/LineModel.h"
 #include "forms/SearchField.h"
-#include "registration/HandoverService.h"
+#include "followup/HandoverService.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "registration/FormTransInputDokumen.h"
+#include "followup/FormTransInputDokumen.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"

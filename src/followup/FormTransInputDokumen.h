@@ -3,7 +3,7 @@
 #include "forms/FormTransaksi.h"
 #include "forms/LineModel.h"
 #include "forms/SearchField.h"
-#include "registration/DocumentInputService.h"
+#include "followup/DocumentInputService.h"
 
 #include <functional>
 

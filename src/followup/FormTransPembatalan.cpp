@@ -1,4 +1,4 @@
-#include "registration/FormTransPembatalan.h"
+#include "followup/FormTransPembatalan.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"

@@ -3,7 +3,7 @@
 #include "forms/FormTransaksi.h"
 #include "forms/LineModel.h"
 #include "forms/SearchField.h"
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 
 #include <functional>
 

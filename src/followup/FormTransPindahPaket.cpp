@@ -1,4 +1,4 @@
-#include "registration/FormTransPindahPaket.h"
+#include "followup/FormTransPindahPaket.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registration/FormTransPembatalan.h"
-#include "registration/TransferService.h"
+#include "followup/FormTransPembatalan.h"
+#include "followup/TransferService.h"
 
 // "Pindah Paket": the cancellation form with the group "Dipindahkan Ke
 // Paket Perjalanan Lain" (package, departure month, price). Saving

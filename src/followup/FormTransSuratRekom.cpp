@@ -1,4 +1,4 @@
-#include "registration/FormTransSuratRekom.h"
+#include "followup/FormTransSuratRekom.h"
 
 #include "access/MenuIndex.h"
 #include "forms/FormRoutines.h"

@@ -2,7 +2,7 @@
 
 #include "forms/FormTransaksi.h"
 #include "forms/SearchField.h"
-#include "registration/LetterService.h"
+#include "followup/LetterService.h"
 
 #include <functional>
 

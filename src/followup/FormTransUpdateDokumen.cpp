@@ -1,4 +1,4 @@
-#include "registration/FormTransUpdateDokumen.h"
+#include "followup/FormTransUpdateDokumen.h"
 
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"

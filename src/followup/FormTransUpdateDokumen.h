@@ -2,7 +2,7 @@
 
 #include "forms/FormTransaksi.h"
 #include "forms/SearchField.h"
-#include "registration/TravelDocumentLink.h"
+#include "followup/TravelDocumentLink.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "registration/HandoverService.h"
+#include "followup/HandoverService.h"
 
 #include "access/MenuIndex.h"
 #include "stock/StockMovement.h"
@@ -91,13 +91,13 @@ std::vector<TPlannedLine> planLines(const TPemberianFasilitasInput &in, const st
     return planned;
 }
 
-struct TLockedRegistration
+struct THandoverRegistration
 {
     qint64 idPeserta = 0;
     bool batal = false;
 };
 
-TLockedRegistration lockRegistration(TKxConnection &tx, qint64 id)
+THandoverRegistration lockHandoverRegistration(TKxConnection &tx, qint64 id)
 {
     const auto row = tx.select(QStringLiteral("select idpeserta, batal from pendaftaran where idpendaftaran = %1 for update").arg(id));
     Check(!row->isEmpty(), QStringLiteral("Data tidak ditemukan"), QStringLiteral("idpendaftaran"));
@@ -107,7 +107,7 @@ TLockedRegistration lockRegistration(TKxConnection &tx, qint64 id)
 TSavedPemberianFasilitas saveInTransaction(TKxConnection &tx, const TPemberianFasilitasInput &in)
 {
     const qint64 idPendaftaran = in.idPendaftaran.toLongLong();
-    const TLockedRegistration reg = lockRegistration(tx, idPendaftaran);
+    const THandoverRegistration reg = lockHandoverRegistration(tx, idPendaftaran);
     Check(!reg.batal, QStringLiteral("Pendaftaran sudah dibatalkan"), QStringLiteral("idpendaftaran"));
     const std::vector<TPemberianFasilitasLine> stored = readLines(tx, idPendaftaran, true);
     const std::vector<TPlannedLine> planned = planLines(in, stored);

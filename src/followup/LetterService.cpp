@@ -1,4 +1,4 @@
-#include "registration/LetterService.h"
+#include "followup/LetterService.h"
 
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"

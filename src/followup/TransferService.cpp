@@ -1,4 +1,4 @@
-#include "registration/TransferService.h"
+#include "followup/TransferService.h"
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"

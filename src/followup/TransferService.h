@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 #include "payments/LedgerBalance.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "registration/TravelDocumentLink.h"
+#include "followup/TravelDocumentLink.h"
 
 #include "access/MenuIndex.h"
 #include "units/CurrentUser.h"

@@ -26,7 +26,7 @@
 //  1, 1 lost at the stock take of 25 March: 8 left) and 2 "Koper" (5).
 
 #include "TestDatabase.h"
-#include "reports/lap/LapCatalogue.h"
+#include "agencyreports/LapCatalogue.h"
 #include "schema/SchemaSetup.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"

@@ -10,7 +10,7 @@
 #include "PdfText.h"
 #include "TestMain.h"
 
-#include "reports/lap/LapCatalogue.h"
+#include "agencyreports/LapCatalogue.h"
 
 #include <QFile>
 #include <QProcess>

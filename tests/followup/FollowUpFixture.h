@@ -6,8 +6,8 @@
 // package transfer carried over, and statement failures planted with
 // triggers.
 
-#include "RegistrationFixture.h"
-#include "registration/CancellationService.h"
+#include "../registration/RegistrationFixture.h"
+#include "followup/CancellationService.h"
 
 inline TPembatalanInput CancellationOf(qint64 id, const char *fee)
 {

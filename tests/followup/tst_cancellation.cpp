@@ -9,7 +9,7 @@
 
 #include "FollowUpFixture.h"
 #include "CancellationPosting.h"
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 #include "stock/DepositLayananService.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"

@@ -3,10 +3,10 @@
 // numbers, and the statements of the registration and elimination lists.
 
 #include "FollowUpFixture.h"
-#include "registration/DocumentInputService.h"
-#include "registration/LetterService.h"
+#include "followup/DocumentInputService.h"
+#include "followup/LetterService.h"
 #include "registration/RegistrationList.h"
-#include "registration/TravelDocumentLink.h"
+#include "followup/TravelDocumentLink.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
 

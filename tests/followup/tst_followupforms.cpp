@@ -8,18 +8,20 @@
 #include "forms/DataGrid.h"
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
-#include "registration/FormDataEliminasiPeserta.h"
-#include "registration/FormDataPembatalan.h"
-#include "registration/FormDataPendaftaran.h"
+#include "followup/FormDataEliminasiPeserta.h"
+#include "followup/FormDataPembatalan.h"
+#include "followup/FollowUpScreens.h"
+#include "followup/FormDataPendaftaran.h"
 #include "payments/FormDetailAngsuran.h"
 #include "payments/FormTransAngsuran.h"
 #include "registration/PaymentScreens.h"
 #include "registration/FormTransPendaftaran.h"
-#include "registration/FormTransBeriFasilitas.h"
-#include "registration/FormTransPembatalan.h"
-#include "registration/FormTransPindahPaket.h"
-#include "registration/FormTransInputDokumen.h"
-#include "registration/FormTransUpdateDokumen.h"
+#include "followup/FormTransBeriFasilitas.h"
+#include "followup/FormTransPembatalan.h"
+#include "followup/FormTransPindahPaket.h"
+#include "followup/FormTransInputDokumen.h"
+#include "followup/FormTransUpdateDokumen.h"
+#include "registration/PackageTransferOpener.h"
 #include "registration/RegistrationDocuments.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
@@ -42,6 +44,7 @@ private slots:
     void cancellationFormFigures();
     void cancellationFormRefusesACancelledRegistration();
     void transferFormCarriesTheMoney();
+    void registrationFormOpensTheTransfer();
     void handoverGridShowsWhatRemains();
     void listEditAndDeleteRules();
     void listPrintRefusals();
@@ -156,6 +159,36 @@ void FollowUpFormsTest::transferFormCarriesTheMoney()
     QCOMPARE(Rows(QStringLiteral("select count(*), max(idpendaftaranbaru is not null) from pembatalan")), QStringLiteral("1 1"));
     QCOMPARE(CountRows(QStringLiteral("pendaftaran"), QStringLiteral("batal = 0 and idpakettravel = 2")), 1);
     QCOMPARE(BalanceMismatchesWithTransfers(), QString());
+}
+
+// The registration form lives below the follow-up screens: its "Pindah
+// Paket" button shows only once they have given the transfer's opener, and
+// opens the transfer of the registration shown.
+void FollowUpFormsTest::registrationFormOpensTheTransfer()
+{
+    const qint64 id = NewRegistration();
+    PayTenMillion(id);
+    const auto storedForm = [id] {
+        auto form = std::make_unique<TfrmTransPendaftaran>();
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->setDocumentKey(id);
+        form->start();
+        form->show();
+        return form;
+    };
+    SetPackageTransferOpener({});
+    QVERIFY(!storedForm()->btnPindahPaket->isVisible());
+
+    RegisterFollowUpScreens();
+    const auto form = storedForm();
+    QVERIFY(form->btnPindahPaket->isVisible());
+    QString peserta;
+    WhenModalDialog<TfrmTransPindahPaket>(QStringLiteral("TfrmTransPindahPaket"), [&](TfrmTransPindahPaket *f) {
+        peserta = f->edtNamaPeserta->text();
+        f->reject();
+    });
+    form->btnPindahPaket->click();
+    QCOMPARE(peserta, QStringLiteral("AHMAD FAUZI"));
 }
 
 void FollowUpFormsTest::handoverGridShowsWhatRemains()

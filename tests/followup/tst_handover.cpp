@@ -7,7 +7,7 @@
 // workstations handing out the last item at once.
 
 #include "FollowUpFixture.h"
-#include "registration/HandoverService.h"
+#include "followup/HandoverService.h"
 #include "stock/StockMovement.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"

@@ -13,7 +13,7 @@
 
 #include "FollowUpFixture.h"
 #include "CancellationPosting.h"
-#include "registration/TransferService.h"
+#include "followup/TransferService.h"
 #include "stock/StockCard.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
