@@ -7,7 +7,7 @@
 #include "SchemaFixture.h"
 #include "forms/DataGrid.h"
 #include "forms/Glyphs.h"
-#include "registration/FormDataPendaftaran.h"
+#include "followup/FormDataPendaftaran.h"
 #include "registration/RegistrationList.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"

@@ -49,7 +49,7 @@ echo "build_tree_size: $(du -sm "$work/test/build" | cut -f1) MB"
 grep -E '^[0-9]+% tests passed' "$work/test.log" | sed 's/^/tests: /'
 
 phase "One line changed in a service"
-echo "// buildtime: one line" >>"$work/test/src/registration/PaymentService.cpp"
+echo "// buildtime: one line" >>"$work/test/src/registration/RegistrationService.cpp"
 start=$(date +%s%N)
 ninja -C "$work/test/build" jelava jelavactl tests_registration >"$work/change.log" 2>&1
 end=$(date +%s%N)

@@ -1,7 +1,7 @@
 #include "partners/PartnerHooks.h"
 
 #include "partners/BookingService.h"
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 
 #include <QVariant>
 

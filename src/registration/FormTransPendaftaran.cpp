@@ -14,9 +14,9 @@
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "pilgrims/FormDataPeserta.h"
 #include "registration/FormCariPendaftaranOnline.h"
-#include "registration/FormTransPindahPaket.h"
 #include "registration/PaymentScreens.h"
 #include "registration/PendaftarWarisWidget.h"
+#include "registration/PackageTransferOpener.h"
 #include "reports/PrintDocument.h"
 #include "stock/FormDataBarang.h"
 #include "units/CurrentUser.h"
@@ -610,7 +610,7 @@ void TfrmTransPendaftaran::_OnLoad()
         m_mitraHooks.loaded(data);
     m_nomorUsulan.clear();
     btnOnline->setVisible(false);
-    btnPindahPaket->setVisible(HasRight(miPindahPaket, rmInsert));
+    btnPindahPaket->setVisible(HasRight(miPindahPaket, rmInsert) && RegisteredPackageTransferOpener());
     setEntryStarted(false);
 }
 
@@ -624,7 +624,7 @@ void TfrmTransPendaftaran::pindahPaket()
         && !Confirm(QStringLiteral("Perubahan pada form ini belum disimpan dan akan diabaikan. Lanjutkan pindah paket?")))
         return;
     bool moved = false;
-    ShowTransPindahPaket(id, [&moved] { moved = true; });
+    RegisteredPackageTransferOpener()(id, [&moved] { moved = true; });
     if (!moved)
         return;
     // The registration is cancelled now: the caller's list follows, and

@@ -8,7 +8,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
-#include "registration/FormTransUpdateDokumen.h"
+#include "followup/FormTransUpdateDokumen.h"
 #include "registration/PaymentScreens.h"
 #include "reminders/FormRingkasan.h"
 #include "reminders/ReminderPanelWidget.h"

@@ -18,7 +18,7 @@
 #include "forms/FormRiwayatAudit.h"
 #include "forms/FormRoutines.h"
 #include "forms/DateRangePanel.h"
-#include "registration/FormDataPendaftaran.h"
+#include "followup/FormDataPendaftaran.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
 #include "units/CompanySettings.h"

@@ -11,7 +11,7 @@
 //   the first row concerned, and passes again on an untouched trail.
 
 #include "AuditFixture.h"
-#include "../registration/FollowUpFixture.h"
+#include "../followup/FollowUpFixture.h"
 #include "access/LoginService.h"
 #include "access/UserLevelService.h"
 #include "access/UserService.h"
@@ -21,8 +21,8 @@
 #include "masters/KursService.h"
 #include "masters/MataUangService.h"
 #include "masters/PenyimpanService.h"
-#include "registration/HandoverService.h"
-#include "registration/TransferService.h"
+#include "followup/HandoverService.h"
+#include "followup/TransferService.h"
 #include "stock/DepositLayananService.h"
 #include "stock/InputStokService.h"
 #include "stock/LayananBeliService.h"

@@ -8,8 +8,8 @@
 // and the receipt of a booking payment. The booking payments themselves
 // are the payment ledger's (tests/payments).
 
-#include "../registration/CancellationPosting.h"
-#include "../registration/FollowUpFixture.h"
+#include "../followup/CancellationPosting.h"
+#include "../followup/FollowUpFixture.h"
 #include "PartnerFixture.h"
 #include "partners/PartnerDocuments.h"
 #include "partners/PartnerHooks.h"

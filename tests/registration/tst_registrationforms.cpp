@@ -16,7 +16,7 @@
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "forms/PickerDelegate.h"
-#include "registration/CancellationService.h"
+#include "followup/CancellationService.h"
 #include "registration/FormDataPiutang.h"
 #include "payments/FormDetailAngsuran.h"
 #include "payments/FormTransAngsuran.h"

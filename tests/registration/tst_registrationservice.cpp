@@ -10,7 +10,7 @@
 
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
-#include "registration/HandoverService.h"
+#include "followup/HandoverService.h"
 #include "TestMain.h"
 
 #include "SaveThread.h"

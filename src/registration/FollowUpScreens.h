@@ -1,8 +1,0 @@
-#pragma once
-
-// Registers the openers of the screens that follow a registration
-// (cancellation, facility handover, documents, passport and visa links,
-// letters, the registration and elimination lists) under the names of the
-// main window's actions. Called once by the main window at start-up.
-void RegisterFollowUpScreens();
-
