@@ -26,7 +26,7 @@
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
-#include "partners/PartnerHooks.h"
+#include "partners/PartnerRegistrationExtension.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/ReportListAdapter.h"
@@ -270,7 +270,7 @@ void screenFigures(TestDatabase &db)
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
-    RegisterPartnerHooks();
+    RegisterPartnerExtension();
     InstallListReport();
     MessageRecorder messages;
     messages.answer = false;

@@ -13,7 +13,7 @@
 #include "pilgrims/PilgrimDocuments.h"
 #include "medical/MedicalDocuments.h"
 #include "partners/PartnerDocuments.h"
-#include "partners/PartnerHooks.h"
+#include "partners/PartnerRegistrationExtension.h"
 #include "registration/RegistrationDocuments.h"
 #include "savings/SavingsDocuments.h"
 #include "stock/ServiceDocuments.h"
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     RegisterServiceDocuments();
     RegisterSavingsDocuments();
     RegisterMedicalDocuments();
-    RegisterPartnerHooks();
+    RegisterPartnerExtension();
     AfterLoginHook = [] { Schema::runLoginUpgrade(*KxDB->FDBCon); };
     StartupTrace::mark("registered");
 

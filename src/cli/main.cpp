@@ -8,7 +8,7 @@
 #include "pilgrims/PilgrimDocuments.h"
 #include "medical/MedicalDocuments.h"
 #include "partners/PartnerDocuments.h"
-#include "partners/PartnerHooks.h"
+#include "partners/PartnerRegistrationExtension.h"
 #include "registration/RegistrationDocuments.h"
 #include "savings/SavingsDocuments.h"
 #include "stock/ServiceDocuments.h"
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     RegisterServiceDocuments();
     RegisterSavingsDocuments();
     RegisterMedicalDocuments();
-    RegisterPartnerHooks();
+    RegisterPartnerExtension();
     if (const QString error = usageError(*chosen, context); !error.isEmpty()) {
         err() << error << "\n";
         return ExitUsage;

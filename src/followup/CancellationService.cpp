@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "registration/PendaftaranInput.h"
+#include "registration/RegistrationExtension.h"
 #include "registration/PilgrimMonth.h"
 #include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
@@ -26,12 +27,6 @@ const TDocumentNumberTarget &cancellationNumberTarget()
     static const TDocumentNumberTarget target{QStringLiteral("pembatalan"), QStringLiteral("nomor"),
                                               QStringLiteral("Nomor pembatalan sudah ada"), QStringLiteral("idpendaftaran")};
     return target;
-}
-
-TPembatalanHooks &hooks()
-{
-    static TPembatalanHooks installed;
-    return installed;
 }
 
 TPembatalanInput normalized(const TPembatalanInput &input)
@@ -347,16 +342,10 @@ void UndoPembatalan(TKxConnection &connection, qint64 id)
         registration.before(id);
         tx.exec(QStringLiteral("update pendaftaran set batal = 0 where idpendaftaran = %1 and batal = 1").arg(id));
         tx.exec(QStringLiteral("delete from pembatalan where idpendaftaran = %1").arg(id));
-        if (hooks().afterUndo)
-            hooks().afterUndo(tx, id, reg.idBooking);
+        InstalledRegistrationExtension().afterUndoCancel(tx, id, reg.idBooking);
         cancellation.record(aaUrungkan, id);
         registration.record(aaUrungkan, id);
     });
-}
-
-void SetPembatalanHooks(const TPembatalanHooks &installed)
-{
-    hooks() = installed;
 }
 
 QString AlreadyCancelledMessage()
@@ -436,8 +425,7 @@ QString InsertCancellation(TKxConnection &tx, const TLockedRegistration &reg, co
     // versi: see the payment's save.
     batch << QStringLiteral("update pendaftaran set batal = 1, versi = versi + 1 where idpendaftaran = %1").arg(reg.id);
     tx.execBatch(batch);
-    if (hooks().afterCancel)
-        hooks().afterCancel(tx, reg.id, reg.idBooking);
+    InstalledRegistrationExtension().afterCancel(tx, reg.id, reg.idBooking);
     const QString nomor = number.take(reg.id);
     registration.record(aaBatal, reg.id);
     return nomor;

@@ -158,18 +158,8 @@ TSavedPembatalan SavePembatalan(TKxConnection &connection, const TPembatalanInpu
 // mendaftar untuk keberangkatan bulan ..."). Needs the delete right.
 void UndoPembatalan(TKxConnection &connection, qint64 idPendaftaran);
 
-// What another subsystem (the partners' bookings) does when a registration
-// is cancelled (a cancellation, or the old registration of a package
-// transfer) and when its cancellation is undone: called inside that
-// transaction once the registration row is locked and marked, with the
-// registration's booking (null for one that counts towards none). Set once
-// at start-up; a program without partners leaves it empty.
-struct TPembatalanHooks
-{
-    std::function<void(TKxConnection &tx, qint64 idPendaftaran, const QVariant &idBooking)> afterCancel;
-    std::function<void(TKxConnection &tx, qint64 idPendaftaran, const QVariant &idBooking)> afterUndo;
-};
-void SetPembatalanHooks(const TPembatalanHooks &hooks);
+// What other subsystems add when a registration is cancelled or its
+// cancellation undone: registration/RegistrationExtension.h.
 
 // The refusal texts the forms and the list share.
 QString AlreadyCancelledMessage();      // "Sudah ada pembatalan"

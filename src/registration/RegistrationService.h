@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registration/PendaftaranInput.h"
+#include "registration/RegistrationExtension.h"
 
 #include <QDate>
 #include <QString>
@@ -100,7 +101,10 @@ void ValidatePendaftaran(const TPendaftaranInput &input);
 TSavedPendaftaran SavePendaftaran(TKxConnection &connection, const TPendaftaranInput &input);
 
 // What another subsystem (the partners' bookings) adds to the save and the
-// deletion of a registration, inside their transaction.
+// deletion of a registration, inside their transaction, passed with that
+// save. What it adds to a stored registration's later life (its
+// cancellation and the undoing of it) is the extension installed at
+// start-up: registration/RegistrationExtension.h.
 struct TPendaftaranHooks
 {
     // After a stored registration is locked and its edit allowed, before

@@ -16,7 +16,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
-#include "partners/PartnerHooks.h"
+#include "partners/PartnerRegistrationExtension.h"
 #include "pilgrims/PilgrimDocuments.h"
 #include "registration/RegistrationDocuments.h"
 #include "reports/ReportListAdapter.h"
@@ -83,7 +83,7 @@ void EveryScreenTest::everyScreenOpensAndClosesShowingIndonesianFigures()
     RegisterDepartureDocuments();
     RegisterTravelDocuments();
     RegisterRegistrationDocuments();
-    RegisterPartnerHooks();
+    RegisterPartnerExtension();
     InstallListReport();
     MessageRecorder messages;
     messages.answer = false;

@@ -12,7 +12,7 @@
 #include "../followup/FollowUpFixture.h"
 #include "PartnerFixture.h"
 #include "partners/PartnerDocuments.h"
-#include "partners/PartnerHooks.h"
+#include "partners/PartnerRegistrationExtension.h"
 #include "reports/DocumentSql.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
@@ -76,7 +76,7 @@ void BookingsTest::initTestCase()
 {
     REQUIRE_TEST_SERVER();
     m_db = CreateRegistrationDatabase(QStringLiteral("partnerbookings"));
-    RegisterPartnerHooks();
+    RegisterPartnerExtension();
     RegisterPartnerDocuments();
 }
 
