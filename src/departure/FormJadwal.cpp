@@ -1,13 +1,14 @@
 #include "departure/FormJadwal.h"
 
 #include "access/MenuIndex.h"
-#include "departure/FormDepartureParts.h"
-#include "departure/JadwalService.h"
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
 #include "departure/FormTransRoomingList.h"
-#include "forms/DateRangePanel.h"
+#include "departure/JadwalService.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DateRangePanel.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
@@ -64,6 +65,10 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
                 {QStringLiteral("pesawatberangkat"), QStringLiteral("Pesawat Berangkat")},
                 {QStringLiteral("pesawatpulang"), QStringLiteral("Pesawat Pulang")}});
     SetMenuIndex(miPenjadwalan);
+    SetDocumentLinks({QStringLiteral("idpakettravel"),
+                      [this](const QVariant &id) { ShowTransJadwal(id, [this] { trigger(_Refresh); }, this); },
+                      {},
+                      [](const QVariant &id, int mode) { PrintDocument(11, id, mode); }});
     ShowDatesOnly(qryDaftar, {QStringLiteral("jadwalberangkat"), QStringLiteral("jadwalpulang")});
     resize(1180, 700);
 
@@ -113,11 +118,12 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
         choices->addWidget(rb);
     rbTanggal->setChecked(true);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua"), tampil);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(tampil, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    paket.button->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(tampil, QStringLiteral("Semua"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"),
+                                     TAllOrOneFilter::Lock::Button);
+    semuaPaket->setKeepsChoice(true);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     choices->addWidget(chkSemuaPaket);
     choices->addWidget(paket.row);
     auto *optionLayout = static_cast<QVBoxLayout *>(pnlOption->layout());
@@ -163,18 +169,11 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
             if (on)
                 RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
         });
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        paket.button->setEnabled(!all);
-        if (all || m_idPaket > 0)
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id.toLongLong();
-            paket.edit->setText(picked.nama);
-            _FilterExecute();
-        });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id.toLongLong(), picked.nama}; });
     connect(_InsertRooming, &QAction::triggered, this, [this] {
         RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
     });
@@ -200,8 +199,8 @@ QString TfrmJadwal::listSql() const
                               "where idpakettravel=j.idpakettravel and batal=0)");
     else
         sql += QStringLiteral(" and j.berangkat=0 ");
-    if (!chkSemuaPaket->isChecked() && m_idPaket > 0)
-        sql += QStringLiteral(" and j.idpakettravel=%1").arg(m_idPaket);
+    if (!chkSemuaPaket->isChecked() && semuaPaket->id().toLongLong() > 0)
+        sql += QStringLiteral(" and j.idpakettravel=%1").arg(semuaPaket->id().toLongLong());
     return sql + QStringLiteral(" order by j.jadwalberangkat, j.nama");
 }
 
@@ -238,19 +237,6 @@ QVariant TfrmJadwal::currentPaket() const
     return CurrentId(qryDaftar, QStringLiteral("idpakettravel"));
 }
 
-void TfrmJadwal::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransJadwal(QVariant(), [this] { trigger(_Refresh); }, this);
-}
-
-void TfrmJadwal::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    if (!currentPaket().isNull())
-        ShowTransJadwal(currentPaket(), [this] { trigger(_Refresh); }, this);
-}
-
 void TfrmJadwal::_OnDelete()
 {
     if (currentPaket().isNull())
@@ -258,18 +244,6 @@ void TfrmJadwal::_OnDelete()
     DeleteJadwal(*KxDB->FDBCon, currentPaket().toLongLong());
     ShowInfo(QStringLiteral("Jadwal sudah dihapus"));
     trigger(_Refresh);
-}
-
-void TfrmJadwal::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentPaket().isNull())
-        PrintDocument(11, currentPaket(), 0);
-}
-
-void TfrmJadwal::_LayoutNotaExecute()
-{
-    PrintDocument(11, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void TfrmJadwal::_CetakExecute()

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QRadioButton;
+class TAllOrOneFilter;
 class TKxGrid;
 
 // "Data Jadwal Perjalanan": the scheduled packages with their participants
@@ -23,6 +24,7 @@ public:
     QRadioButton *rbTanggal;
     QRadioButton *rbQuota;
     QRadioButton *rbBelumBerangkat;
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     TKxGrid *dbgPeserta;
@@ -39,13 +41,9 @@ public:
     void applyFilter();
 
 protected:
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _CetakExecute() override;
     void _OnDelete() override;
     void _LayoutExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _FilterExecute() override;
     void updateActions() override;
 
@@ -53,7 +51,6 @@ private:
     void loadDetails();
     QVariant currentPaket() const;
 
-    qint64 m_idPaket = 0;
     std::unique_ptr<TKxDataset> m_peserta;
     std::unique_ptr<TKxDataset> m_hotel;
 };

@@ -4,6 +4,7 @@
 #include "access/MenuIndex.h"
 #include "departure/FormDepartureParts.h"
 #include "departure/FormJenisManifest.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"

@@ -2,9 +2,9 @@
 
 #include "access/MenuIndex.h"
 #include "departure/FormCariPenjadwalan.h"
-#include "departure/FormDepartureParts.h"
 #include "departure/JadwalService.h"
 #include "forms/ComboDelegate.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
@@ -33,15 +33,6 @@
 namespace {
 
 enum RoomingColumn { RoomColNama, RoomColHotel, RoomColTipe, RoomColNomor, RoomColKeterangan };
-
-QLineEdit *roomingDisplay(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
 
 QString longDate(const QDateTime &value)
 {
@@ -117,10 +108,10 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     grpPaket = new QGroupBox(QStringLiteral("Paket perjalanan"), pnlTrans);
     auto *header = new QGridLayout(grpPaket);
     paket = MakeSearchField(grpPaket, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    edtBerangkat = roomingDisplay(grpPaket, "edtBerangkat");
-    edtPulang = roomingDisplay(grpPaket, "edtPulang");
-    edtPesawatBerangkat = roomingDisplay(grpPaket, "edtPesawatBerangkat");
-    edtPesawatPulang = roomingDisplay(grpPaket, "edtPesawatPulang");
+    edtBerangkat = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtBerangkat"));
+    edtPulang = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPulang"));
+    edtPesawatBerangkat = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPesawatBerangkat"));
+    edtPesawatPulang = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPesawatPulang"));
     btnProses = new QPushButton(Glyph(glProcess), QStringLiteral("Proses"), grpPaket);
     btnProses->setObjectName(QStringLiteral("btnProses"));
     btnReset = new QPushButton(Glyph(glRefresh), QStringLiteral("Ulang"), grpPaket);
