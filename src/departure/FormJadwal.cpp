@@ -72,6 +72,36 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     ShowDatesOnly(qryDaftar, {QStringLiteral("jadwalberangkat"), QStringLiteral("jadwalpulang")});
     resize(1180, 700);
 
+    buildScheduleActions();
+    buildFilter();
+    buildDetails();
+
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
+    for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+        });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id.toLongLong(), picked.nama}; });
+    connect(_InsertRooming, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    connect(_EditRooming, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    connect(_Pemberangkatan, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransPemberangkatan(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    applyFilter();
+}
+
+void TfrmJadwal::buildScheduleActions()
+{
     _Insert->setText(QStringLiteral("&Buat Jadwal"));
     btnOptTambah->setText(_Insert->text());
     _Edit->setText(QStringLiteral("&Ubah Jadwal"));
@@ -104,6 +134,10 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     pmDaftar->addAction(_LayoutNota);
     pmDaftar->addAction(_Layout);
 
+}
+
+void TfrmJadwal::buildFilter()
+{
     // "Tampilkan data ".
     auto *tampil = new QGroupBox(QStringLiteral("Tampilkan data "), pnlOption);
     auto *choices = new QVBoxLayout(tampil);
@@ -129,6 +163,10 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     auto *optionLayout = static_cast<QVBoxLayout *>(pnlOption->layout());
     optionLayout->insertWidget(optionLayout->indexOf(pnlOptTanggal), tampil);
 
+}
+
+void TfrmJadwal::buildDetails()
+{
     // The participants and nights of the chosen package.
     m_peserta = std::make_unique<TKxDataset>(KxDB ? KxDB->FDBCon : nullptr);
     m_peserta->setReadOnly(true);
@@ -162,28 +200,6 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     details->setFixedHeight(210);
     pnlGrid->layout()->addWidget(details);
 
-    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
-    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
-    for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-        });
-    connect(semuaPaket, &TAllOrOneFilter::changed, this,
-            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
-    semuaPaket->bindPick<TDataPaketPerjalanan>(
-        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id.toLongLong(), picked.nama}; });
-    connect(_InsertRooming, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    connect(_EditRooming, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    connect(_Pemberangkatan, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransPemberangkatan(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    applyFilter();
 }
 
 TfrmJadwal::~TfrmJadwal() = default;

@@ -48,6 +48,12 @@ protected:
     void updateActions() override;
 
 private:
+    // The actions' captions, the rooming and departure actions, the list's menu.
+    void buildScheduleActions();
+    // "Tampilkan data ": by the period, the open quotas or all not departed, of one package or all.
+    void buildFilter();
+    // The participants and nights of the chosen package.
+    void buildDetails();
     void loadDetails();
     QVariant currentPaket() const;
 
