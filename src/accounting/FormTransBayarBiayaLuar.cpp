@@ -85,6 +85,53 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    buildData(layout);
+    buildPeserta(layout);
+    buildSummary(layout);
+
+    // The services' refusals name these columns; the focus goes there.
+    SetFieldWidget(biayaLuar.edit, QStringLiteral("idbiayaluar"));
+    SetFieldWidget(karyawan.edit, QStringLiteral("idkaryawan"));
+    SetFieldWidget(edtKeterangan, QStringLiteral("keterangan"));
+    SetFieldWidget(cbxKeRekening, QStringLiteral("idpenyimpan"));
+    SetFieldWidget(edtNota, QStringLiteral("nomor"));
+    SetFieldWidget(dtpTanggal, QStringLiteral("tanggal"));
+
+    connect(btnJam, &QToolButton::clicked, this, [this] { dtpJam->setTime(KxDB->ServerTime().time()); });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        SetEditKey(karyawan.edit, picked.id, picked.nama);
+        setEntryStarted(true);
+    });
+    bindPick<TDataBiayaLuar>(
+        biayaLuar,
+        [](const QString &text, TDataBiayaLuar &picked) {
+            picked = CariBiayaLuar(text);
+            return !picked.idbiayaluar.isNull();
+        },
+        [this](const TDataBiayaLuar &picked) {
+            TBiayaLuarInfo kind;
+            kind.id = picked.idbiayaluar;
+            kind.nama = picked.nama;
+            kind.kodeUang = picked.kodeuang;
+            kind.nominal = picked.nominal;
+            kind.perJamaah = picked.perjamaah;
+            setBiayaLuar(kind);
+            setEntryStarted(true);
+        });
+    connect(btnCariPeserta, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
+    connect(biayaLuar.edit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { btnCariPeserta->setEnabled(!text.isEmpty() && !viewOnly()); });
+    connect(edtNominal, &MoneyEdit::valueChanged, this, [this] { updateTotal(); });
+    connect(cbxKeRekening, &QComboBox::currentIndexChanged, this, [this] { kasChanged(); });
+    connect(peserta, &TLineModelBase::linesChanged, this, [this] {
+        updateTotal();
+        if (peserta->modified())
+            setEntryStarted(true);
+    });
+}
+
+void TfrmTransBayarBiayaLuar::buildData(QVBoxLayout *layout)
+{
     grpData = new QGroupBox(QStringLiteral("Data Bayar Pengeluaran "), pnlTrans);
     grpData->setObjectName(QStringLiteral("grpData"));
     auto *data = new QGridLayout(grpData);
@@ -143,6 +190,10 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     data->setColumnStretch(1, 1);
     layout->addWidget(grpData);
 
+}
+
+void TfrmTransBayarBiayaLuar::buildPeserta(QVBoxLayout *layout)
+{
     grpPeserta = new QGroupBox(QStringLiteral("Data Peserta "), pnlTrans);
     grpPeserta->setObjectName(QStringLiteral("grpPeserta"));
     auto *pesertaLayout = new QVBoxLayout(grpPeserta);
@@ -161,6 +212,10 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     pesertaLayout->addWidget(grdPeserta, 1);
     layout->addWidget(grpPeserta, 1);
 
+}
+
+void TfrmTransBayarBiayaLuar::buildSummary(QVBoxLayout *layout)
+{
     auto *summary = new QWidget(pnlTrans);
     summary->setObjectName(QStringLiteral("pnlSummary"));
     auto *totals = new QHBoxLayout(summary);
@@ -185,45 +240,6 @@ TfrmTransBayarBiayaLuar::TfrmTransBayarBiayaLuar(QWidget *parent)
     totals->addWidget(lblUangTotal);
     layout->addWidget(summary);
 
-    // The services' refusals name these columns; the focus goes there.
-    SetFieldWidget(biayaLuar.edit, QStringLiteral("idbiayaluar"));
-    SetFieldWidget(karyawan.edit, QStringLiteral("idkaryawan"));
-    SetFieldWidget(edtKeterangan, QStringLiteral("keterangan"));
-    SetFieldWidget(cbxKeRekening, QStringLiteral("idpenyimpan"));
-    SetFieldWidget(edtNota, QStringLiteral("nomor"));
-    SetFieldWidget(dtpTanggal, QStringLiteral("tanggal"));
-
-    connect(btnJam, &QToolButton::clicked, this, [this] { dtpJam->setTime(KxDB->ServerTime().time()); });
-    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
-        SetEditKey(karyawan.edit, picked.id, picked.nama);
-        setEntryStarted(true);
-    });
-    bindPick<TDataBiayaLuar>(
-        biayaLuar,
-        [](const QString &text, TDataBiayaLuar &picked) {
-            picked = CariBiayaLuar(text);
-            return !picked.idbiayaluar.isNull();
-        },
-        [this](const TDataBiayaLuar &picked) {
-            TBiayaLuarInfo kind;
-            kind.id = picked.idbiayaluar;
-            kind.nama = picked.nama;
-            kind.kodeUang = picked.kodeuang;
-            kind.nominal = picked.nominal;
-            kind.perJamaah = picked.perjamaah;
-            setBiayaLuar(kind);
-            setEntryStarted(true);
-        });
-    connect(btnCariPeserta, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { cariPaket(); }); });
-    connect(biayaLuar.edit, &QLineEdit::textChanged, this,
-            [this](const QString &text) { btnCariPeserta->setEnabled(!text.isEmpty() && !viewOnly()); });
-    connect(edtNominal, &MoneyEdit::valueChanged, this, [this] { updateTotal(); });
-    connect(cbxKeRekening, &QComboBox::currentIndexChanged, this, [this] { kasChanged(); });
-    connect(peserta, &TLineModelBase::linesChanged, this, [this] {
-        updateTotal();
-        if (peserta->modified())
-            setEntryStarted(true);
-    });
 }
 
 TBayarBiayaInput TfrmTransBayarBiayaLuar::input() const

@@ -18,6 +18,7 @@ class QPushButton;
 class TLineGrid;
 class QTimeEdit;
 class QToolButton;
+class QVBoxLayout;
 
 // "Bayar Pengeluaran": one payment of an outside-expense kind out of a cash
 // holder, spread over the registrations of a package that have not had the
@@ -65,6 +66,12 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
+    // "Data Bayar Pengeluaran": date and time, employee, note, cost kind, receipt number, amount, cash holder.
+    void buildData(QVBoxLayout *layout);
+    // "Data Peserta": the pilgrims a per-pilgrim cost is paid for.
+    void buildPeserta(QVBoxLayout *layout);
+    // The rate and the total paid.
+    void buildSummary(QVBoxLayout *layout);
     void fillKas(const QString &kodeUang);
     void kasChanged();
     void updateTotal();

@@ -41,80 +41,9 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
 
-    auto *connection = new QGroupBox(QStringLiteral("Koneksi"), pnlData);
-    auto *form = new QFormLayout(connection);
-    chkServerDefault = new QCheckBox(QStringLiteral("Menggunakan server bawaan dari aplikasi (Direkomendasikan)"), connection);
-    edtServer = new QLineEdit(connection);
-    edtPort = new QLineEdit(connection);
-    edtPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtPort));
-    edtUsername = new QLineEdit(connection);
-    edtPassword = new QLineEdit(connection);
-    edtPassword->setEchoMode(QLineEdit::Password);
-    edtDatabase = new QLineEdit(connection);
-    sslSetting = new TSslSettingsWidget(connection);
-    form->addRow(chkServerDefault);
-    form->addRow(QStringLiteral("Nama Server"), edtServer);
-    form->addRow(QStringLiteral("Port"), edtPort);
-    form->addRow(QStringLiteral("Username"), edtUsername);
-    form->addRow(QStringLiteral("Password"), edtPassword);
-    form->addRow(QStringLiteral("Nama Database"), edtDatabase);
-    form->addRow(QStringLiteral("Enkripsi (SSL)"), sslSetting);
-    auto *buttons = new QHBoxLayout();
-    btnTest = new QPushButton(Glyph(glProcess), QStringLiteral("Test Koneksi"), connection);
-    btnBuatDatabase = new QPushButton(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Buat Database"), connection);
-    btnIsiMaster = new QPushButton(ThemeIcon(QStringLiteral("archive-insert")), QStringLiteral("Isi data contoh Master"), connection);
-    for (QPushButton *b : {btnTest, btnBuatDatabase, btnIsiMaster}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    btnBuatDatabase->setEnabled(false);
-    btnIsiMaster->setEnabled(false);
-    form->addRow(buttons);
-    grid->addWidget(connection, 0, 0);
-
-    auto *note = new QGroupBox(QStringLiteral("Keterangan"), pnlData);
-    auto *noteLayout = new QVBoxLayout(note);
-    auto *noteText = new QLabel(
-        QStringLiteral("Jika menggunakan server bawaan aplikasi, Username, Password dan Port tidak perlu diubah.\n\n"
-                       "Di komputer server, Nama Server diisi \"localhost\". Di komputer klien, Nama Server diisi "
-                       "nama (atau alamat) komputer yang menjalankan server database."),
-        note);
-    noteText->setWordWrap(true);
-    noteLayout->addWidget(noteText);
-    noteLayout->addStretch();
-    grid->addWidget(note, 0, 1);
-
-    auto *status = new QGroupBox(QStringLiteral("Status"), pnlData);
-    auto *statusLayout = new QVBoxLayout(status);
-    mmoStatus = new QPlainTextEdit(status);
-    mmoStatus->setObjectName(QStringLiteral("mmoStatus"));
-    mmoStatus->setReadOnly(true);
-    prgProses = new QProgressBar(status);
-    prgProses->setRange(0, 1);
-    prgProses->setValue(0);
-    prgProses->setTextVisible(false);
-    prgProses->setFixedHeight(8);
-    statusLayout->addWidget(mmoStatus);
-    statusLayout->addWidget(prgProses);
-    grid->addWidget(status, 1, 0, 1, 2);
-
-    auto *backupBox = new QGroupBox(QStringLiteral("Cadangan dan Pemulihan Data "), pnlData);
-    auto *backupLayout = new QHBoxLayout(backupBox);
-    backupLayout->addWidget(new QLabel(QStringLiteral("Folder"), backupBox));
-    edtDirBackup = new QLineEdit(backupBox);
-    auto *browse = new QToolButton(backupBox);
-    browse->setIcon(Glyph(glSearch));
-    btnBackup = new QPushButton(ThemeIcon(QStringLiteral("document-save-as")), QStringLiteral("Backup data"), backupBox);
-    btnRestore = new QPushButton(ThemeIcon(QStringLiteral("document-revert")), QStringLiteral("Restore data"), backupBox);
-    btnBackup->setAutoDefault(false);
-    btnRestore->setAutoDefault(false);
-    btnBackup->setEnabled(false);
-    btnRestore->setEnabled(false);
-    backupLayout->addWidget(edtDirBackup, 1);
-    backupLayout->addWidget(browse);
-    backupLayout->addWidget(btnBackup);
-    backupLayout->addWidget(btnRestore);
-    grid->addWidget(backupBox, 2, 0, 1, 2);
+    buildConnection(grid);
+    buildNoteAndStatus(grid);
+    QToolButton *browse = buildBackup(grid);
     grid->setRowStretch(1, 1);
 
     // The fields from the main connection.
@@ -163,6 +92,91 @@ TfrmSettingDB::TfrmSettingDB(QWidget *parent, const QIcon &icon)
         if (!folder.isEmpty())
             edtDirBackup->setText(folder);
     });
+}
+
+void TfrmSettingDB::buildConnection(QGridLayout *grid)
+{
+    auto *connection = new QGroupBox(QStringLiteral("Koneksi"), pnlData);
+    auto *form = new QFormLayout(connection);
+    chkServerDefault = new QCheckBox(QStringLiteral("Menggunakan server bawaan dari aplikasi (Direkomendasikan)"), connection);
+    edtServer = new QLineEdit(connection);
+    edtPort = new QLineEdit(connection);
+    edtPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtPort));
+    edtUsername = new QLineEdit(connection);
+    edtPassword = new QLineEdit(connection);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtDatabase = new QLineEdit(connection);
+    sslSetting = new TSslSettingsWidget(connection);
+    form->addRow(chkServerDefault);
+    form->addRow(QStringLiteral("Nama Server"), edtServer);
+    form->addRow(QStringLiteral("Port"), edtPort);
+    form->addRow(QStringLiteral("Username"), edtUsername);
+    form->addRow(QStringLiteral("Password"), edtPassword);
+    form->addRow(QStringLiteral("Nama Database"), edtDatabase);
+    form->addRow(QStringLiteral("Enkripsi (SSL)"), sslSetting);
+    auto *buttons = new QHBoxLayout();
+    btnTest = new QPushButton(Glyph(glProcess), QStringLiteral("Test Koneksi"), connection);
+    btnBuatDatabase = new QPushButton(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Buat Database"), connection);
+    btnIsiMaster = new QPushButton(ThemeIcon(QStringLiteral("archive-insert")), QStringLiteral("Isi data contoh Master"), connection);
+    for (QPushButton *b : {btnTest, btnBuatDatabase, btnIsiMaster}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    btnBuatDatabase->setEnabled(false);
+    btnIsiMaster->setEnabled(false);
+    form->addRow(buttons);
+    grid->addWidget(connection, 0, 0);
+}
+
+void TfrmSettingDB::buildNoteAndStatus(QGridLayout *grid)
+{
+    auto *note = new QGroupBox(QStringLiteral("Keterangan"), pnlData);
+    auto *noteLayout = new QVBoxLayout(note);
+    auto *noteText = new QLabel(
+        QStringLiteral("Jika menggunakan server bawaan aplikasi, Username, Password dan Port tidak perlu diubah.\n\n"
+                       "Di komputer server, Nama Server diisi \"localhost\". Di komputer klien, Nama Server diisi "
+                       "nama (atau alamat) komputer yang menjalankan server database."),
+        note);
+    noteText->setWordWrap(true);
+    noteLayout->addWidget(noteText);
+    noteLayout->addStretch();
+    grid->addWidget(note, 0, 1);
+
+    auto *status = new QGroupBox(QStringLiteral("Status"), pnlData);
+    auto *statusLayout = new QVBoxLayout(status);
+    mmoStatus = new QPlainTextEdit(status);
+    mmoStatus->setObjectName(QStringLiteral("mmoStatus"));
+    mmoStatus->setReadOnly(true);
+    prgProses = new QProgressBar(status);
+    prgProses->setRange(0, 1);
+    prgProses->setValue(0);
+    prgProses->setTextVisible(false);
+    prgProses->setFixedHeight(8);
+    statusLayout->addWidget(mmoStatus);
+    statusLayout->addWidget(prgProses);
+    grid->addWidget(status, 1, 0, 1, 2);
+}
+
+QToolButton *TfrmSettingDB::buildBackup(QGridLayout *grid)
+{
+    auto *backupBox = new QGroupBox(QStringLiteral("Cadangan dan Pemulihan Data "), pnlData);
+    auto *backupLayout = new QHBoxLayout(backupBox);
+    backupLayout->addWidget(new QLabel(QStringLiteral("Folder"), backupBox));
+    edtDirBackup = new QLineEdit(backupBox);
+    auto *browse = new QToolButton(backupBox);
+    browse->setIcon(Glyph(glSearch));
+    btnBackup = new QPushButton(ThemeIcon(QStringLiteral("document-save-as")), QStringLiteral("Backup data"), backupBox);
+    btnRestore = new QPushButton(ThemeIcon(QStringLiteral("document-revert")), QStringLiteral("Restore data"), backupBox);
+    btnBackup->setAutoDefault(false);
+    btnRestore->setAutoDefault(false);
+    btnBackup->setEnabled(false);
+    btnRestore->setEnabled(false);
+    backupLayout->addWidget(edtDirBackup, 1);
+    backupLayout->addWidget(browse);
+    backupLayout->addWidget(btnBackup);
+    backupLayout->addWidget(btnRestore);
+    grid->addWidget(backupBox, 2, 0, 1, 2);
+    return browse;
 }
 
 DatabaseAdmin::ConnectionParams TfrmSettingDB::params() const

@@ -4,10 +4,12 @@
 #include "forms/FormDialog.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 class TSslSettingsWidget;
 
 // "Setting Database": the main connection, tested and saved into the
@@ -63,6 +65,12 @@ protected:
     void done(int result) override;
 
 private:
+    // "Koneksi": the server, its account and database, SSL, and the test and create buttons.
+    void buildConnection(QGridLayout *grid);
+    // "Keterangan" beside it and the "Status" log under both.
+    void buildNoteAndStatus(QGridLayout *grid);
+    // "Cadangan dan Pemulihan Data": the folder, its browse button (returned) and the backup and restore buttons.
+    QToolButton *buildBackup(QGridLayout *grid);
     void applyServerDefault(bool on);
     void connectionError(int code, const QString &message);
     // A field changed: what was tested no longer holds.

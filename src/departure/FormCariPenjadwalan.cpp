@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "forms/DataGrid.h"
+#include "forms/FormRoutines.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "units/Formats.h"
@@ -17,15 +18,6 @@ const QString CariPenjadwalanListQuery = QStringLiteral(
     "j.jadwalberangkat, j.jadwalpulang , j.pesawatberangkat, j.pesawatpulang , "
     "(select count(idpendaftaran) from pendaftaran where idpakettravel=j.idpakettravel and batal=0)terisi "
     "from pakettravel j where true ");
-
-QLineEdit *scheduleDisplay(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
 
 QString dateText(const QVariant &value)
 {
@@ -45,13 +37,13 @@ TfrmCariPenjadwalan::TfrmCariPenjadwalan(const QString &condition, QWidget *pare
     // A pick list: nothing is added, changed or deleted here.
     for (QAction *a : {_Insert, _Edit, _Delete})
         a->setVisible(false);
-    edtQuota = scheduleDisplay(pnlDtl, "edtQuota");
-    edtTerisi = scheduleDisplay(pnlDtl, "edtTerisi");
-    edtKeterangan = scheduleDisplay(pnlDtl, "edtKeterangan");
-    edtBerangkat = scheduleDisplay(pnlDtl, "edtBerangkat");
-    edtPulang = scheduleDisplay(pnlDtl, "edtPulang");
-    edtPesawatBerangkat = scheduleDisplay(pnlDtl, "edtPesawatBerangkat");
-    edtPesawatPulang = scheduleDisplay(pnlDtl, "edtPesawatPulang");
+    edtQuota = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtQuota"));
+    edtTerisi = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtTerisi"));
+    edtKeterangan = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtKeterangan"));
+    edtBerangkat = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtBerangkat"));
+    edtPulang = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtPulang"));
+    edtPesawatBerangkat = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtPesawatBerangkat"));
+    edtPesawatPulang = MakeReadOnlyEdit(pnlDtl, QStringLiteral("edtPesawatPulang"));
     dtlLayout->addRow(QStringLiteral("Quota"), edtQuota);
     dtlLayout->addRow(QStringLiteral("Terisi"), edtTerisi);
     dtlLayout->addRow(QStringLiteral("Keterangan"), edtKeterangan);

@@ -5,7 +5,9 @@
 #include "departure/FormDepartureParts.h"
 #include "departure/FormTransManifest.h"
 #include "departure/ManifestService.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DateRangePanel.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -39,6 +41,17 @@ TfrmDataManifest::TfrmDataManifest(QWidget *parent)
                 {QStringLiteral("jenismanifest"), QStringLiteral("Jenis Manifest"), 110},
                 {QStringLiteral("karyawan"), QStringLiteral("Karyawan")}});
     SetMenuIndex(miManifest);
+    // Printed again, a manifest shows in the report preview; its layout is
+    // the document's.
+    SetDocumentLinks({QStringLiteral("idmanifest"),
+                      [this](const QVariant &id) { ShowTransManifest(id, [this] { trigger(_Refresh); }, this); },
+                      {},
+                      [](const QVariant &id, int mode) {
+                          if (mode == 0)
+                              PreviewManifestPrint({id.toLongLong()});
+                          else
+                              PrintDocument(13, id, mode);
+                      }});
     ShowDatesOnly(qryDaftar, {QStringLiteral("tanggal")});
     resize(1100, 620);
     _Cetak->setVisible(false);
@@ -47,26 +60,22 @@ TfrmDataManifest::TfrmDataManifest(QWidget *parent)
 
     auto *filter = new QGroupBox(QStringLiteral("Karyawan"), pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
-    chkSemuaKaryawan = new QCheckBox(QStringLiteral("Semua Karyawan"), filter);
-    chkSemuaKaryawan->setObjectName(QStringLiteral("chkSemuaKaryawan"));
-    chkSemuaKaryawan->setChecked(true);
-    karyawan = MakeSearchField(filter, QStringLiteral("edtKaryawan"), QStringLiteral("btnCariKaryawan"));
-    karyawan.button->setEnabled(false);
+    semuaKaryawan = new TAllOrOneFilter(filter, QStringLiteral("Semua Karyawan"), QStringLiteral("chkSemuaKaryawan"),
+                                        QStringLiteral("edtKaryawan"), QStringLiteral("btnCariKaryawan"),
+                                        TAllOrOneFilter::Lock::Button);
+    semuaKaryawan->setKeepsChoice(true);
+    chkSemuaKaryawan = semuaKaryawan->all;
+    karyawan = semuaKaryawan->field;
     filterLayout->addWidget(chkSemuaKaryawan);
     filterLayout->addWidget(karyawan.row);
     auto *optionLayout = static_cast<QVBoxLayout *>(pnlOption->layout());
     optionLayout->insertWidget(optionLayout->indexOf(pnlOptTanggal) + 1, filter);
 
-    connect(chkSemuaKaryawan, &QCheckBox::toggled, this, [this](bool all) {
-        karyawan.button->setEnabled(!all);
-        if (all || !m_idKaryawan.isNull())
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
-        m_idKaryawan = picked.id;
-        karyawan.edit->setText(picked.nama);
-        _FilterExecute();
-    });
+    connect(semuaKaryawan, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaKaryawan->bindPick<TDataKaryawan>(
+        [](const QString &text, TDataKaryawan &picked) { return CariKaryawan(text, picked); },
+        [](const TDataKaryawan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
     qryDaftar->setSQL(listSql());
 }
 
@@ -74,8 +83,8 @@ QString TfrmDataManifest::listSql() const
 {
     QString sql = BaseSQL() + QStringLiteral(" and cast(p.tanggal as date) between cast(%1 as date) and cast(%2 as date)")
                                   .arg(dateFromSQL(), dateToSQL());
-    if (!chkSemuaKaryawan->isChecked() && !m_idKaryawan.isNull())
-        sql += QStringLiteral(" and p.idkaryawan=%1").arg(m_idKaryawan.toLongLong());
+    if (!chkSemuaKaryawan->isChecked() && !semuaKaryawan->id().isNull())
+        sql += QStringLiteral(" and p.idkaryawan=%1").arg(semuaKaryawan->id().toLongLong());
     return sql + QStringLiteral(" order by p.tanggal, p.idmanifest");
 }
 
@@ -92,19 +101,6 @@ QVariant TfrmDataManifest::currentManifest() const
     return CurrentId(qryDaftar, QStringLiteral("idmanifest"));
 }
 
-void TfrmDataManifest::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransManifest(QVariant(), [this] { trigger(_Refresh); }, this);
-}
-
-void TfrmDataManifest::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    if (!currentManifest().isNull())
-        ShowTransManifest(currentManifest(), [this] { trigger(_Refresh); }, this);
-}
-
 void TfrmDataManifest::_LihatExecute()
 {
     TfrmDataTrans::_LihatExecute();
@@ -115,18 +111,6 @@ void TfrmDataManifest::_OnDelete()
 {
     DeleteManifest(*KxDB->FDBCon, currentManifest().toLongLong());
     _RefreshExecute();
-}
-
-void TfrmDataManifest::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentManifest().isNull())
-        PreviewManifestPrint({currentManifest().toLongLong()});
-}
-
-void TfrmDataManifest::_LayoutNotaExecute()
-{
-    PrintDocument(13, currentManifest().isNull() ? QVariant(0) : currentManifest(), 2);
 }
 
 void ShowDataManifest()

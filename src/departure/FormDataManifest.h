@@ -4,6 +4,7 @@
 #include "forms/SearchField.h"
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Pembuatan Manifest": the manifests of a period, of all employees
 // or one; new, change, view, delete and the print of a manifest again.
@@ -13,24 +14,20 @@ class TfrmDataManifest : public TfrmDataTrans
 public:
     explicit TfrmDataManifest(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaKaryawan;
     QCheckBox *chkSemuaKaryawan;
     TSearchField karyawan;
 
     QString listSql() const;
 
 protected:
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _LihatExecute() override;
     void _OnDelete() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _FilterExecute() override;
 
 private:
     QVariant currentManifest() const;
 
-    QVariant m_idKaryawan;
 };
 
 // The manifest list as a window of the main window (view right of the

@@ -1,10 +1,11 @@
 #include "departure/FormDataPemberangkatan.h"
 
 #include "access/MenuIndex.h"
-#include "departure/FormDepartureParts.h"
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DateRangePanel.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -61,10 +62,12 @@ TfrmDataPemberangkatan::TfrmDataPemberangkatan(QWidget *parent)
     rbPaket = new QRadioButton(QStringLiteral("Paket"), filter);
     rbPaket->setObjectName(QStringLiteral("rbPaket"));
     rbTanggal->setChecked(true);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"),
+                                     TAllOrOneFilter::Lock::Button);
+    semuaPaket->setKeepsChoice(true);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     chkSemuaMarketing = new QCheckBox(QStringLiteral("Semua Marketing"), filter);
     chkSemuaMarketing->setObjectName(QStringLiteral("chkSemuaMarketing"));
     chkSemuaMarketing->setChecked(true);
@@ -94,22 +97,15 @@ TfrmDataPemberangkatan::TfrmDataPemberangkatan(QWidget *parent)
         paket.row->setVisible(byPaket);
         refilter();
     });
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this, refilter](bool all) {
-        paket.button->setEnabled(!all);
-        refilter();
-    });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, refilter);
     connect(chkSemuaMarketing, &QCheckBox::toggled, this, [this, refilter](bool all) {
         cmbMarketing->setEnabled(!all);
         refilter();
     });
     connect(cmbMarketing, &QComboBox::currentIndexChanged, this, refilter);
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id.toLongLong();
-            paket.edit->setText(picked.nama);
-            _FilterExecute();
-        });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id.toLongLong(), picked.nama}; });
     connect(_TambahJadwal, &QAction::triggered, this, [this] {
         RunGuarded(this, [this] { ShowTransJadwal(chosenPaket(), {}, this); });
     });
@@ -121,8 +117,8 @@ QString TfrmDataPemberangkatan::listSql() const
     QString sql = BaseSQL();
     if (rbTanggal->isChecked())
         sql += QStringLiteral(" and j.jadwalberangkat between %1 and %2").arg(dateFromSQL(), dateToSQL());
-    if (rbPaket->isChecked() && !chkSemuaPaket->isChecked() && m_idPaket > 0)
-        sql += QStringLiteral(" and (pd.idpakettravel=%1)").arg(m_idPaket);
+    if (rbPaket->isChecked() && !chkSemuaPaket->isChecked() && semuaPaket->id().toLongLong() > 0)
+        sql += QStringLiteral(" and (pd.idpakettravel=%1)").arg(semuaPaket->id().toLongLong());
     if (!chkSemuaMarketing->isChecked() && cmbMarketing->currentIndex() >= 0)
         sql += QStringLiteral(" and (pd.idagen=%1)").arg(cmbMarketing->currentData().toLongLong());
     return sql + QStringLiteral(" order by j.jadwalberangkat, pt.nama, ps.nama");
@@ -138,7 +134,7 @@ void TfrmDataPemberangkatan::_FilterExecute()
 
 QVariant TfrmDataPemberangkatan::chosenPaket() const
 {
-    return rbPaket->isChecked() && !chkSemuaPaket->isChecked() && m_idPaket > 0 ? QVariant(m_idPaket) : QVariant();
+    return rbPaket->isChecked() && !chkSemuaPaket->isChecked() && semuaPaket->id().toLongLong() > 0 ? QVariant(semuaPaket->id().toLongLong()) : QVariant();
 }
 
 void TfrmDataPemberangkatan::_InsertExecute()

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
+class TAllOrOneFilter;
 
 // "Data Pemberangkatan": the participants who have left, by departure
 // time or by package, of all partners or one.
@@ -18,6 +19,7 @@ public:
     // "Filter Berdasarkan": "Tanggal / Waktu" or "Paket".
     QRadioButton *rbTanggal;
     QRadioButton *rbPaket;
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkSemuaMarketing;
@@ -33,7 +35,6 @@ protected:
 private:
     QVariant chosenPaket() const;
 
-    qint64 m_idPaket = 0;
 };
 
 // The departed list as a window of the main window (view right of the

@@ -1,8 +1,8 @@
 #include "departure/FormDataRoomingList.h"
 
 #include "access/MenuIndex.h"
-#include "departure/FormDepartureParts.h"
 #include "departure/FormTransRoomingList.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -50,6 +50,10 @@ TfrmDataRoomingList::TfrmDataRoomingList(QWidget *parent)
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan")}});
     // The overview's own rights are those of the passport and rooming menu.
     SetMenuIndex(miPermohonanPaspor);
+    SetDocumentLinks({QStringLiteral("idpakettravel"),
+                      [this](const QVariant &id) { ShowTransRoomingList(id, [this] { trigger(_Refresh); }, this); },
+                      [this](const QVariant &id) { ShowRoomingListView(this, id, true); },
+                      [](const QVariant &id, int mode) { PrintDocument(14, id, mode); }});
     resize(1180, 640);
     _Insert->setText(QStringLiteral("&Rooming List"));
     btnOptTambah->setText(_Insert->text());
@@ -77,38 +81,6 @@ void TfrmDataRoomingList::_FilterExecute()
 QVariant TfrmDataRoomingList::currentPaket() const
 {
     return CurrentId(qryDaftar, QStringLiteral("idpakettravel"));
-}
-
-void TfrmDataRoomingList::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransRoomingList(QVariant(), [this] { trigger(_Refresh); }, this);
-}
-
-void TfrmDataRoomingList::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    if (!currentPaket().isNull())
-        ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this);
-}
-
-void TfrmDataRoomingList::_LihatExecute()
-{
-    TfrmDataTrans::_LihatExecute();
-    if (!currentPaket().isNull())
-        ShowRoomingListView(this, currentPaket(), true);
-}
-
-void TfrmDataRoomingList::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentPaket().isNull())
-        PrintDocument(14, currentPaket(), 0);
-}
-
-void TfrmDataRoomingList::_LayoutNotaExecute()
-{
-    PrintDocument(14, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void ShowDataRoomingList()

@@ -14,11 +14,6 @@ public:
     QString listSql() const;
 
 protected:
-    void _InsertExecute() override;
-    void _EditExecute() override;
-    void _LihatExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _FilterExecute() override;
 
 private:

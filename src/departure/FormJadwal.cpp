@@ -1,13 +1,14 @@
 #include "departure/FormJadwal.h"
 
 #include "access/MenuIndex.h"
-#include "departure/FormDepartureParts.h"
-#include "departure/JadwalService.h"
 #include "departure/FormTransJadwal.h"
 #include "departure/FormTransPemberangkatan.h"
 #include "departure/FormTransRoomingList.h"
-#include "forms/DateRangePanel.h"
+#include "departure/JadwalService.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DateRangePanel.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
@@ -64,9 +65,43 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
                 {QStringLiteral("pesawatberangkat"), QStringLiteral("Pesawat Berangkat")},
                 {QStringLiteral("pesawatpulang"), QStringLiteral("Pesawat Pulang")}});
     SetMenuIndex(miPenjadwalan);
+    SetDocumentLinks({QStringLiteral("idpakettravel"),
+                      [this](const QVariant &id) { ShowTransJadwal(id, [this] { trigger(_Refresh); }, this); },
+                      {},
+                      [](const QVariant &id, int mode) { PrintDocument(11, id, mode); }});
     ShowDatesOnly(qryDaftar, {QStringLiteral("jadwalberangkat"), QStringLiteral("jadwalpulang")});
     resize(1180, 700);
 
+    buildScheduleActions();
+    buildFilter();
+    buildDetails();
+
+    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
+    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
+    for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
+        });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id.toLongLong(), picked.nama}; });
+    connect(_InsertRooming, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    connect(_EditRooming, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    connect(_Pemberangkatan, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] { ShowTransPemberangkatan(currentPaket(), [this] { trigger(_Refresh); }, this); });
+    });
+    applyFilter();
+}
+
+void TfrmJadwal::buildScheduleActions()
+{
     _Insert->setText(QStringLiteral("&Buat Jadwal"));
     btnOptTambah->setText(_Insert->text());
     _Edit->setText(QStringLiteral("&Ubah Jadwal"));
@@ -99,6 +134,10 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     pmDaftar->addAction(_LayoutNota);
     pmDaftar->addAction(_Layout);
 
+}
+
+void TfrmJadwal::buildFilter()
+{
     // "Tampilkan data ".
     auto *tampil = new QGroupBox(QStringLiteral("Tampilkan data "), pnlOption);
     auto *choices = new QVBoxLayout(tampil);
@@ -113,16 +152,21 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
         choices->addWidget(rb);
     rbTanggal->setChecked(true);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua"), tampil);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(tampil, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    paket.button->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(tampil, QStringLiteral("Semua"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"),
+                                     TAllOrOneFilter::Lock::Button);
+    semuaPaket->setKeepsChoice(true);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     choices->addWidget(chkSemuaPaket);
     choices->addWidget(paket.row);
     auto *optionLayout = static_cast<QVBoxLayout *>(pnlOption->layout());
     optionLayout->insertWidget(optionLayout->indexOf(pnlOptTanggal), tampil);
 
+}
+
+void TfrmJadwal::buildDetails()
+{
     // The participants and nights of the chosen package.
     m_peserta = std::make_unique<TKxDataset>(KxDB ? KxDB->FDBCon : nullptr);
     m_peserta->setReadOnly(true);
@@ -156,35 +200,6 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     details->setFixedHeight(210);
     pnlGrid->layout()->addWidget(details);
 
-    connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
-    connect(qryDaftar, &TKxDataset::dataReset, this, [this] { RunGuarded(this, [this] { loadDetails(); }); });
-    for (QRadioButton *rb : {rbTanggal, rbQuota, rbBelumBerangkat})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-        });
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        paket.button->setEnabled(!all);
-        if (all || m_idPaket > 0)
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id.toLongLong();
-            paket.edit->setText(picked.nama);
-            _FilterExecute();
-        });
-    connect(_InsertRooming, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    connect(_EditRooming, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransRoomingList(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    connect(_Pemberangkatan, &QAction::triggered, this, [this] {
-        RunGuarded(this, [this] { ShowTransPemberangkatan(currentPaket(), [this] { trigger(_Refresh); }, this); });
-    });
-    applyFilter();
 }
 
 TfrmJadwal::~TfrmJadwal() = default;
@@ -200,8 +215,8 @@ QString TfrmJadwal::listSql() const
                               "where idpakettravel=j.idpakettravel and batal=0)");
     else
         sql += QStringLiteral(" and j.berangkat=0 ");
-    if (!chkSemuaPaket->isChecked() && m_idPaket > 0)
-        sql += QStringLiteral(" and j.idpakettravel=%1").arg(m_idPaket);
+    if (!chkSemuaPaket->isChecked() && semuaPaket->id().toLongLong() > 0)
+        sql += QStringLiteral(" and j.idpakettravel=%1").arg(semuaPaket->id().toLongLong());
     return sql + QStringLiteral(" order by j.jadwalberangkat, j.nama");
 }
 
@@ -238,19 +253,6 @@ QVariant TfrmJadwal::currentPaket() const
     return CurrentId(qryDaftar, QStringLiteral("idpakettravel"));
 }
 
-void TfrmJadwal::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransJadwal(QVariant(), [this] { trigger(_Refresh); }, this);
-}
-
-void TfrmJadwal::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    if (!currentPaket().isNull())
-        ShowTransJadwal(currentPaket(), [this] { trigger(_Refresh); }, this);
-}
-
 void TfrmJadwal::_OnDelete()
 {
     if (currentPaket().isNull())
@@ -258,18 +260,6 @@ void TfrmJadwal::_OnDelete()
     DeleteJadwal(*KxDB->FDBCon, currentPaket().toLongLong());
     ShowInfo(QStringLiteral("Jadwal sudah dihapus"));
     trigger(_Refresh);
-}
-
-void TfrmJadwal::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentPaket().isNull())
-        PrintDocument(11, currentPaket(), 0);
-}
-
-void TfrmJadwal::_LayoutNotaExecute()
-{
-    PrintDocument(11, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void TfrmJadwal::_CetakExecute()

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QRadioButton;
+class TAllOrOneFilter;
 class TKxGrid;
 
 // "Data Jadwal Perjalanan": the scheduled packages with their participants
@@ -23,6 +24,7 @@ public:
     QRadioButton *rbTanggal;
     QRadioButton *rbQuota;
     QRadioButton *rbBelumBerangkat;
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     TKxGrid *dbgPeserta;
@@ -39,21 +41,22 @@ public:
     void applyFilter();
 
 protected:
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _CetakExecute() override;
     void _OnDelete() override;
     void _LayoutExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _FilterExecute() override;
     void updateActions() override;
 
 private:
+    // The actions' captions, the rooming and departure actions, the list's menu.
+    void buildScheduleActions();
+    // "Tampilkan data ": by the period, the open quotas or all not departed, of one package or all.
+    void buildFilter();
+    // The participants and nights of the chosen package.
+    void buildDetails();
     void loadDetails();
     QVariant currentPaket() const;
 
-    qint64 m_idPaket = 0;
     std::unique_ptr<TKxDataset> m_peserta;
     std::unique_ptr<TKxDataset> m_hotel;
 };

@@ -1,7 +1,7 @@
 #include "departure/FormJenisManifest.h"
 
 #include "access/MenuIndex.h"
-#include "departure/FormDepartureParts.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"

@@ -2,6 +2,7 @@
 
 #include "access/MenuIndex.h"
 #include "departure/FormDepartureParts.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
@@ -54,6 +55,36 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
 {
     SetTitle(QStringLiteral("Form Penjadwalan"), ActionIcon(QStringLiteral("_Penjadwalan")));
     resize(980, 640);
+    buildModels();
+
+    auto *layout = new QVBoxLayout(pnlTrans);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QFormLayout;
+    paket = MakeSearchField(pnlTrans, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    header->addRow(QStringLiteral("Paket Perjalanan"), paket.row);
+    layout->addLayout(header);
+    SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
+
+    buildSchedule(layout);
+    buildGrids(layout);
+
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            loadPaket(picked.id.toLongLong());
+            setEntryStarted(true);
+            spnQuota->setFocus();
+        });
+    connect(btnJamBerangkat, &QPushButton::clicked, this,
+            [this] { SetDateAndTime(dtpBerangkat, tmBerangkat, KxDB->ServerTime()); });
+    connect(btnJamPulang, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpPulang, tmPulang, KxDB->ServerTime()); });
+    connect(spnQuota, &QSpinBox::valueChanged, this, [this] { updateQuotaHint(); });
+    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
+}
+
+void TfrmTransJadwal::buildModels()
+{
     hotel = new TLineModel<TJadwalHotel>(
         {
             {QStringLiteral("Tanggal"), [](const TJadwalHotel &l) { return QVariant(l.tanggal); },
@@ -85,14 +116,10 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
         this);
     peserta->setLinesEditable(false);
 
-    auto *layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *header = new QFormLayout;
-    paket = MakeSearchField(pnlTrans, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    header->addRow(QStringLiteral("Paket Perjalanan"), paket.row);
-    layout->addLayout(header);
-    SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
+}
 
+void TfrmTransJadwal::buildSchedule(QVBoxLayout *layout)
+{
     grpJadwal = new QGroupBox(QStringLiteral("Jadwal"), pnlTrans);
     grpJadwal->setObjectName(QStringLiteral("grpJadwal"));
     auto *jadwal = new QGridLayout(grpJadwal);
@@ -151,6 +178,10 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     SetFieldWidget(edtPesawatBerangkat, QStringLiteral("pesawatberangkat"));
     SetFieldWidget(edtPesawatPulang, QStringLiteral("pesawatpulang"));
 
+}
+
+void TfrmTransJadwal::buildGrids(QVBoxLayout *layout)
+{
     auto *grids = new QHBoxLayout;
     auto *hotelBox = new QVBoxLayout;
     hotelBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Hotel")));
@@ -180,19 +211,6 @@ TfrmTransJadwal::TfrmTransJadwal(QWidget *parent)
     chkCetak->setChecked(true);
     layout->addWidget(chkCetak);
 
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            loadPaket(picked.id.toLongLong());
-            setEntryStarted(true);
-            spnQuota->setFocus();
-        });
-    connect(btnJamBerangkat, &QPushButton::clicked, this,
-            [this] { SetDateAndTime(dtpBerangkat, tmBerangkat, KxDB->ServerTime()); });
-    connect(btnJamPulang, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpPulang, tmPulang, KxDB->ServerTime()); });
-    connect(spnQuota, &QSpinBox::valueChanged, this, [this] { updateQuotaHint(); });
-    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
 }
 
 void TfrmTransJadwal::_OnClearForm()

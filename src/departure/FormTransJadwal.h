@@ -17,6 +17,7 @@ class QPushButton;
 class QSpinBox;
 class TLineGrid;
 class QTimeEdit;
+class QVBoxLayout;
 
 // "Form Penjadwalan": the departure and return of one package with their
 // flights, its quota, the hotel of each night and the participants'
@@ -65,6 +66,12 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The schedule's hotels and its pilgrims.
+    void buildModels();
+    // The schedule: departure, return, flights, quota and its fill.
+    void buildSchedule(QVBoxLayout *layout);
+    // The hotel and pilgrim grids and the print box.
+    void buildGrids(QVBoxLayout *layout);
     void setReadOnly(bool on);
     void updateQuotaHint();
     // The date a night picked on an undated row gets.

@@ -4,6 +4,7 @@
 #include "access/MenuIndex.h"
 #include "departure/FormDepartureParts.h"
 #include "departure/FormJenisManifest.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
@@ -77,6 +78,40 @@ TfrmTransManifest::TfrmTransManifest(QWidget *parent)
     resize(1100, 660);
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
+    buildHeader(layout);
+    buildGrid(layout);
+    rebuildModel();
+
+    connect(btnJam, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpTanggal, tmJam, KxDB->ServerTime()); });
+    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
+        m_idKaryawan = picked.id;
+        karyawan.edit->setText(picked.nama);
+        setEntryStarted(true);
+    });
+    bindPick<TDataPaketPerjalanan>(
+        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [this](const TDataPaketPerjalanan &picked) {
+            loadPaket(picked.id.toLongLong(), picked.nama);
+            setEntryStarted(true);
+        });
+    bindPick(jenis, CariJenisManifest, [this](const TDataJenisManifest &picked) {
+        applyJenis(picked.id.toLongLong(), picked.nama);
+        setEntryStarted(true);
+    });
+    connect(rbKeberangkatan, &QRadioButton::toggled, this, [this](bool day) {
+        if (!m_loading)
+            RunGuarded(this, [this, day] { setModeHari(day); });
+    });
+    connect(dtpBerangkat, &QDateEdit::dateChanged, this, [this](const QDate &day) {
+        if (!m_loading && modeHari())
+            RunGuarded(this, [this, day] { loadHari(day); });
+    });
+    connect(btnUp, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(btnDown, &QPushButton::clicked, this, [this] { move(1); });
+}
+
+void TfrmTransManifest::buildHeader(QVBoxLayout *layout)
+{
     grpHeader = new QGroupBox(pnlTrans);
     auto *header = new QGridLayout(grpHeader);
     dtpTanggal = MakeDateEdit(grpHeader, QStringLiteral("dtpTanggal"));
@@ -124,7 +159,10 @@ TfrmTransManifest::TfrmTransManifest(QWidget *parent)
     SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
     SetFieldWidget(jenis.edit, QStringLiteral("idjenismanifest"));
     SetFieldWidget(dtpBerangkat, QStringLiteral("tanggal_berangkat"));
+}
 
+void TfrmTransManifest::buildGrid(QVBoxLayout *layout)
+{
     grdPeserta = MakeLineGrid(pnlTrans, QStringLiteral("grdPeserta"), nullptr);
     layout->addWidget(grdPeserta, 1);
     auto *bottom = new QHBoxLayout;
@@ -142,34 +180,6 @@ TfrmTransManifest::TfrmTransManifest(QWidget *parent)
     bottom->addWidget(btnUp);
     bottom->addWidget(btnDown);
     layout->addLayout(bottom);
-    rebuildModel();
-
-    connect(btnJam, &QPushButton::clicked, this, [this] { SetDateAndTime(dtpTanggal, tmJam, KxDB->ServerTime()); });
-    bindPick(karyawan, CariKaryawan, [this](const TDataKaryawan &picked) {
-        m_idKaryawan = picked.id;
-        karyawan.edit->setText(picked.nama);
-        setEntryStarted(true);
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            loadPaket(picked.id.toLongLong(), picked.nama);
-            setEntryStarted(true);
-        });
-    bindPick(jenis, CariJenisManifest, [this](const TDataJenisManifest &picked) {
-        applyJenis(picked.id.toLongLong(), picked.nama);
-        setEntryStarted(true);
-    });
-    connect(rbKeberangkatan, &QRadioButton::toggled, this, [this](bool day) {
-        if (!m_loading)
-            RunGuarded(this, [this, day] { setModeHari(day); });
-    });
-    connect(dtpBerangkat, &QDateEdit::dateChanged, this, [this](const QDate &day) {
-        if (!m_loading && modeHari())
-            RunGuarded(this, [this, day] { loadHari(day); });
-    });
-    connect(btnUp, &QPushButton::clicked, this, [this] { move(-1); });
-    connect(btnDown, &QPushButton::clicked, this, [this] { move(1); });
 }
 
 bool TfrmTransManifest::modeHari() const

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class TLineGrid;
 class QTimeEdit;
+class QVBoxLayout;
 
 // "Form Pembuatan Manifest": the participants of a package (or of every
 // package leaving on a day) whose passports are ready, in the columns of
@@ -68,6 +69,10 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The head: date and time, employee, note, and whose manifest (a departure day or a package) of which kind.
+    void buildHeader(QVBoxLayout *layout);
+    // The pilgrims grid with the print box and the order buttons.
+    void buildGrid(QVBoxLayout *layout);
     void setRows(std::vector<TManifestPeserta> rows);
     void rebuildModel();
 

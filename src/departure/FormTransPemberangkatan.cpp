@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "departure/FormCariPenjadwalan.h"
 #include "departure/FormDepartureParts.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
@@ -41,6 +42,68 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
 {
     SetTitle(QStringLiteral("Form Pemberangkatan"), ActionIcon(QStringLiteral("_Pemberangkatan")));
     resize(1020, 680);
+    buildModels();
+
+    auto *layout = new QVBoxLayout(pnlTrans);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QGridLayout;
+    rbKeberangkatan = new QRadioButton(QStringLiteral("Keberangkatan"), pnlTrans);
+    rbKeberangkatan->setObjectName(QStringLiteral("rbKeberangkatan"));
+    rbPaket = new QRadioButton(QStringLiteral("Paket Perjalanan"), pnlTrans);
+    rbPaket->setObjectName(QStringLiteral("rbPaket"));
+    auto *modes = new QButtonGroup(this);
+    modes->addButton(rbKeberangkatan);
+    modes->addButton(rbPaket);
+    dtpTanggal = MakeDateEdit(pnlTrans, QStringLiteral("dtpTanggal"));
+    paket = MakeSearchField(pnlTrans, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    top->addWidget(rbKeberangkatan, 0, 0);
+    top->addWidget(dtpTanggal, 0, 1);
+    top->addWidget(rbPaket, 1, 0);
+    top->addWidget(paket.row, 1, 1);
+    top->setColumnStretch(1, 1);
+    layout->addLayout(top);
+    SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
+    SetFieldWidget(dtpTanggal, QStringLiteral("tanggal_berangkat"));
+
+    grdPaket = MakeLineGrid(pnlTrans, QStringLiteral("grdPaket"), pakets);
+    grdPaket->setMaximumHeight(110);
+    grdPaket->setColumnWidths({220, 120, 120, 170, 170, 70, 0});
+    layout->addWidget(grdPaket);
+
+    buildSchedule(layout);
+    buildGrids(layout);
+
+    connect(rbKeberangkatan, &QRadioButton::toggled, this, [this](bool day) {
+        if (!m_loading)
+            RunGuarded(this, [this, day] { setModeHari(day); });
+    });
+    connect(dtpTanggal, &QDateEdit::dateChanged, this, [this](const QDate &day) {
+        if (!m_loading && modeHari())
+            RunGuarded(this, [this, day] { loadHari(day); });
+    });
+    connect(dtpTanggal, &QDateEdit::editingFinished, this, [this] {
+        if (!m_loading && modeHari() && pakets->lineCount() == 0)
+            ShowMsg(QStringLiteral("Data tidak ditemukan"));
+    });
+    // The search keeps the package shown as its keyword.
+    bindPick<TCariPenjadwalan>(
+        paket,
+        [this](const QString &text, TCariPenjadwalan &picked) {
+            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
+        },
+        [this](const TCariPenjadwalan &picked) {
+            loadPaket(picked.idPaket);
+            setEntryStarted(true);
+        });
+    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
+    // "Batal" closes the form, whatever the answer to its question.
+    disconnect(btnBatal, &QPushButton::clicked, this, nullptr);
+    connect(btnBatal, &QPushButton::clicked, this, [this] { closeOnCancel(); });
+}
+
+void TfrmTransPemberangkatan::buildModels()
+{
     pakets = new TLineModel<TPaketBerangkat>(
         {
             {QStringLiteral("Paket Perjalanan"), [](const TPaketBerangkat &p) { return QVariant(p.nama); }},
@@ -88,32 +151,10 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
         this);
     peserta->setLinesEditable(false);
 
-    auto *layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QGridLayout;
-    rbKeberangkatan = new QRadioButton(QStringLiteral("Keberangkatan"), pnlTrans);
-    rbKeberangkatan->setObjectName(QStringLiteral("rbKeberangkatan"));
-    rbPaket = new QRadioButton(QStringLiteral("Paket Perjalanan"), pnlTrans);
-    rbPaket->setObjectName(QStringLiteral("rbPaket"));
-    auto *modes = new QButtonGroup(this);
-    modes->addButton(rbKeberangkatan);
-    modes->addButton(rbPaket);
-    dtpTanggal = MakeDateEdit(pnlTrans, QStringLiteral("dtpTanggal"));
-    paket = MakeSearchField(pnlTrans, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    top->addWidget(rbKeberangkatan, 0, 0);
-    top->addWidget(dtpTanggal, 0, 1);
-    top->addWidget(rbPaket, 1, 0);
-    top->addWidget(paket.row, 1, 1);
-    top->setColumnStretch(1, 1);
-    layout->addLayout(top);
-    SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
-    SetFieldWidget(dtpTanggal, QStringLiteral("tanggal_berangkat"));
+}
 
-    grdPaket = MakeLineGrid(pnlTrans, QStringLiteral("grdPaket"), pakets);
-    grdPaket->setMaximumHeight(110);
-    grdPaket->setColumnWidths({220, 120, 120, 170, 170, 70, 0});
-    layout->addWidget(grdPaket);
-
+void TfrmTransPemberangkatan::buildSchedule(QVBoxLayout *layout)
+{
     grpJadwal = new QGroupBox(QStringLiteral("Jadwal"), pnlTrans);
     auto *jadwal = new QGridLayout(grpJadwal);
     dtpBerangkat = MakeDateEdit(grpJadwal, QStringLiteral("dtpBerangkat"));
@@ -156,6 +197,10 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
     SetFieldWidget(dtpPulang, QStringLiteral("jadwalpulang"));
     SetFieldWidget(edtKeterangan, QStringLiteral("keterangan"));
 
+}
+
+void TfrmTransPemberangkatan::buildGrids(QVBoxLayout *layout)
+{
     auto *grids = new QHBoxLayout;
     auto *hotelBox = new QVBoxLayout;
     hotelBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Hotel")));
@@ -175,33 +220,6 @@ TfrmTransPemberangkatan::TfrmTransPemberangkatan(QWidget *parent)
     layout->addWidget(chkPernyataan);
     SetFieldWidget(chkPernyataan, QStringLiteral("pernyataan"));
 
-    connect(rbKeberangkatan, &QRadioButton::toggled, this, [this](bool day) {
-        if (!m_loading)
-            RunGuarded(this, [this, day] { setModeHari(day); });
-    });
-    connect(dtpTanggal, &QDateEdit::dateChanged, this, [this](const QDate &day) {
-        if (!m_loading && modeHari())
-            RunGuarded(this, [this, day] { loadHari(day); });
-    });
-    connect(dtpTanggal, &QDateEdit::editingFinished, this, [this] {
-        if (!m_loading && modeHari() && pakets->lineCount() == 0)
-            ShowMsg(QStringLiteral("Data tidak ditemukan"));
-    });
-    // The search keeps the package shown as its keyword.
-    bindPick<TCariPenjadwalan>(
-        paket,
-        [this](const QString &text, TCariPenjadwalan &picked) {
-            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
-        },
-        [this](const TCariPenjadwalan &picked) {
-            loadPaket(picked.idPaket);
-            setEntryStarted(true);
-        });
-    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(hotel), static_cast<QAbstractItemModel *>(peserta)})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
-    // "Batal" closes the form, whatever the answer to its question.
-    disconnect(btnBatal, &QPushButton::clicked, this, nullptr);
-    connect(btnBatal, &QPushButton::clicked, this, [this] { closeOnCancel(); });
 }
 
 bool TfrmTransPemberangkatan::modeHari() const

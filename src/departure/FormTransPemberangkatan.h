@@ -17,6 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class TLineGrid;
 class QTimeEdit;
+class QVBoxLayout;
 
 // "Form Pemberangkatan": confirms that a group has left, for one package
 // ("Paket Perjalanan") or for every package leaving on one day
@@ -67,6 +68,12 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
+    // The packages found, the schedule's hotels and its pilgrims.
+    void buildModels();
+    // The schedule: departure, return, flights, quota.
+    void buildSchedule(QVBoxLayout *layout);
+    // The hotel and pilgrim grids and the statement box.
+    void buildGrids(QVBoxLayout *layout);
     void emptyLists();
     void closeOnCancel();
 

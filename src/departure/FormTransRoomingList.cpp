@@ -2,9 +2,9 @@
 
 #include "access/MenuIndex.h"
 #include "departure/FormCariPenjadwalan.h"
-#include "departure/FormDepartureParts.h"
 #include "departure/JadwalService.h"
 #include "forms/ComboDelegate.h"
+#include "forms/FormParts.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
@@ -34,15 +34,6 @@ namespace {
 
 enum RoomingColumn { RoomColNama, RoomColHotel, RoomColTipe, RoomColNomor, RoomColKeterangan };
 
-QLineEdit *roomingDisplay(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 QString longDate(const QDateTime &value)
 {
     return value.isValid() ? FormatDateTimeID(QStringLiteral("dd MMMM yyyy"), value) : QString();
@@ -61,6 +52,41 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
 {
     SetTitle(QStringLiteral("Form Roominglist"), ActionIcon(QStringLiteral("_RoomingList")));
     resize(1100, 660);
+    buildModels();
+
+    auto *layout = new QVBoxLayout(pnlTrans);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildHeader(layout);
+    buildGrids(layout);
+
+    if (KxDB && KxDB->FDBCon->isOpen()) {
+        RunGuarded(this, [this] {
+            const auto rows = KxDB->OpenReadOnlyQuery(QStringLiteral("select idtipekamar, nama from tipekamar"));
+            for (int r = 0; r < rows->recordCount(); ++r)
+                m_tipeKamar.insert(rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1));
+        });
+    }
+
+    // The search keeps the package shown as its keyword.
+    bindPick<TCariPenjadwalan>(
+        paket,
+        [this](const QString &text, TCariPenjadwalan &picked) {
+            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
+        },
+        [this](const TCariPenjadwalan &picked) {
+            showPaket(picked.idPaket);
+            setEntryStarted(true);
+            btnProses->setFocus();
+        });
+    connect(btnProses, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { proses(); }); });
+    connect(btnReset, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { _OnClearForm(); }); });
+    connect(grdStay->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { selectStay(current.row()); });
+    connect(rooming, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
+}
+
+void TfrmTransRoomingList::buildModels()
+{
     stays = new TLineModel<TStay>(
         {
             {QStringLiteral("Tanggal"), [](const TStay &s) { return QVariant(s.tglAwal); }, {}, TLineFormat::Date},
@@ -112,15 +138,17 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
         this);
     rooming->setLinesEditable(false);
 
-    auto *layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TfrmTransRoomingList::buildHeader(QVBoxLayout *layout)
+{
     grpPaket = new QGroupBox(QStringLiteral("Paket perjalanan"), pnlTrans);
     auto *header = new QGridLayout(grpPaket);
     paket = MakeSearchField(grpPaket, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    edtBerangkat = roomingDisplay(grpPaket, "edtBerangkat");
-    edtPulang = roomingDisplay(grpPaket, "edtPulang");
-    edtPesawatBerangkat = roomingDisplay(grpPaket, "edtPesawatBerangkat");
-    edtPesawatPulang = roomingDisplay(grpPaket, "edtPesawatPulang");
+    edtBerangkat = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtBerangkat"));
+    edtPulang = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPulang"));
+    edtPesawatBerangkat = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPesawatBerangkat"));
+    edtPesawatPulang = MakeReadOnlyEdit(grpPaket, QStringLiteral("edtPesawatPulang"));
     btnProses = new QPushButton(Glyph(glProcess), QStringLiteral("Proses"), grpPaket);
     btnProses->setObjectName(QStringLiteral("btnProses"));
     btnReset = new QPushButton(Glyph(glRefresh), QStringLiteral("Ulang"), grpPaket);
@@ -145,6 +173,10 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     layout->addWidget(grpPaket);
     SetFieldWidget(paket.edit, QStringLiteral("idpakettravel"));
 
+}
+
+void TfrmTransRoomingList::buildGrids(QVBoxLayout *layout)
+{
     auto *grids = new QHBoxLayout;
     auto *stayBox = new QVBoxLayout;
     stayBox->addWidget(MakeCaption(pnlTrans, QStringLiteral("Jadwal Kunjungan ")));
@@ -174,30 +206,6 @@ TfrmTransRoomingList::TfrmTransRoomingList(QWidget *parent)
     chkCetak->setChecked(true);
     layout->addWidget(chkCetak);
 
-    if (KxDB && KxDB->FDBCon->isOpen()) {
-        RunGuarded(this, [this] {
-            const auto rows = KxDB->OpenReadOnlyQuery(QStringLiteral("select idtipekamar, nama from tipekamar"));
-            for (int r = 0; r < rows->recordCount(); ++r)
-                m_tipeKamar.insert(rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1));
-        });
-    }
-
-    // The search keeps the package shown as its keyword.
-    bindPick<TCariPenjadwalan>(
-        paket,
-        [this](const QString &text, TCariPenjadwalan &picked) {
-            return CariPenjadwalan(QStringLiteral("and j.berangkat=0"), text.isEmpty() ? paket.edit->text() : text, picked);
-        },
-        [this](const TCariPenjadwalan &picked) {
-            showPaket(picked.idPaket);
-            setEntryStarted(true);
-            btnProses->setFocus();
-        });
-    connect(btnProses, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { proses(); }); });
-    connect(btnReset, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { _OnClearForm(); }); });
-    connect(grdStay->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { selectStay(current.row()); });
-    connect(rooming, &QAbstractItemModel::dataChanged, this, [this] { setEntryStarted(true); });
 }
 
 std::vector<std::pair<QString, QVariant>> TfrmTransRoomingList::hotelChoices() const

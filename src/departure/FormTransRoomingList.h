@@ -13,6 +13,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class TLineGrid;
 
 // "Form Roominglist": the room of every participant for every stay of a
@@ -63,6 +64,12 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The package's stays and its rooming lines (hotel and room type chosen from lists).
+    void buildModels();
+    // The package with its dates and flights, and the process buttons.
+    void buildHeader(QVBoxLayout *layout);
+    // The stays and rooming grids and the print box.
+    void buildGrids(QVBoxLayout *layout);
     void setRows(std::vector<TRoomingLine> rows);
     // The grid's rows back into the rows of every stay.
     void keepStayRows();

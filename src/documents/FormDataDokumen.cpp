@@ -2,8 +2,9 @@
 
 #include "access/CariKaryawan.h"
 #include "documents/CheckMarkDelegate.h"
-#include "forms/DateRangePanel.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DateRangePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "reports/PrintDocument.h"
@@ -41,16 +42,18 @@ TfrmDataDokumen::TfrmDataDokumen(const TTravelDocumentKind &kind, const QString 
     employee->setLayout(new QVBoxLayout);
     employee->layout()->setContentsMargins(4, 4, 4, 4);
     static_cast<QGridLayout *>(pnlOptTanggal->layout())->addWidget(employee, 5, 0, 1, 4);
-    chkSemuaKaryawan = new QCheckBox(QStringLiteral("Semua Karyawan"), employee);
-    chkSemuaKaryawan->setObjectName(QStringLiteral("chkSemuaKaryawan"));
-    chkSemuaKaryawan->setChecked(true);
-    karyawan = MakeSearchField(employee, QStringLiteral("edtFilterKaryawan"), QStringLiteral("btnFilterKaryawan"));
+    semuaKaryawan = new TAllOrOneFilter(employee, QStringLiteral("Semua Karyawan"), QStringLiteral("chkSemuaKaryawan"),
+                                        QStringLiteral("edtFilterKaryawan"), QStringLiteral("btnFilterKaryawan"),
+                                        TAllOrOneFilter::Lock::None);
+    chkSemuaKaryawan = semuaKaryawan->all;
+    karyawan = semuaKaryawan->field;
     employee->layout()->addWidget(chkSemuaKaryawan);
     employee->layout()->addWidget(karyawan.row);
     connect(karyawan.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKaryawan(); }); });
-    connect(chkSemuaKaryawan, &QCheckBox::toggled, this, [this](bool all) {
-        if (all)
-            setKaryawanFilter(QVariant(), QString());
+    connect(semuaKaryawan, &TAllOrOneFilter::changed, this, [this] {
+        const QVariant id = semuaKaryawan->isAll() ? QVariant() : semuaKaryawan->id();
+        SetFilterText(id.isNull() ? QString() : QStringLiteral("idkaryawan=%1").arg(id.toLongLong()));
+        updateActions();
     });
 }
 
@@ -71,16 +74,7 @@ QString TfrmDataDokumen::listStatement() const
 
 void TfrmDataDokumen::setKaryawanFilter(const QVariant &idKaryawan, const QString &nama)
 {
-    if (idKaryawan.isNull()) {
-        ClearEditKey(karyawan.edit);
-        SetFilterText(QString());
-    } else {
-        SetEditKey(karyawan.edit, idKaryawan, nama);
-        const QSignalBlocker block(chkSemuaKaryawan);
-        chkSemuaKaryawan->setChecked(false);
-        SetFilterText(QStringLiteral("idkaryawan=%1").arg(idKaryawan.toLongLong()));
-    }
-    updateActions();
+    semuaKaryawan->choose(idKaryawan, nama);
 }
 
 void TfrmDataDokumen::cariKaryawan()

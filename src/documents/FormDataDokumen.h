@@ -12,6 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QScrollArea;
+class TAllOrOneFilter;
 
 // What the application list and the processing list of a kind share: the
 // period read as a range of the date column (so the date index serves
@@ -26,6 +27,7 @@ public:
 
     const TTravelDocumentKind &kind() const { return m_kind; }
 
+    TAllOrOneFilter *semuaKaryawan;
     QCheckBox *chkSemuaKaryawan;
     TSearchField karyawan;
 

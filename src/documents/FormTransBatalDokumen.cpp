@@ -21,15 +21,6 @@
 
 namespace {
 
-QLineEdit *readOnlyLine(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 MoneyEdit *moneyBox(QWidget *parent, const char *name, bool readOnly)
 {
     auto *edit = new MoneyEdit(parent);
@@ -54,7 +45,7 @@ TfrmTransBatalDokumen::TfrmTransBatalDokumen(const TTravelDocumentKind &kind, QW
     edtNomor->setMaxLength(25);
     SetFieldWidget(edtNomor, QStringLiteral("nomor"));
     makeApplicationField(CancellableCondition(), [this](qint64 id) { pickApplication(id); });
-    edtPeserta = readOnlyLine(pnlTrans, "edtPeserta");
+    edtPeserta = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtPeserta"));
     edtUangMuka = moneyBox(pnlTrans, "edtUangMuka", true);
     data->addRow(QStringLiteral("Nomor Pembatalan"), edtNomor);
     data->addRow(QStringLiteral("Tanggal"), dateTimeRow());

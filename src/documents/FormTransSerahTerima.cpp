@@ -17,15 +17,6 @@
 
 namespace {
 
-QLineEdit *display(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 MoneyEdit *money(QWidget *parent, const char *name, bool readOnly)
 {
     auto *edit = new MoneyEdit(parent);
@@ -57,7 +48,7 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     SetFieldWidget(edtNomor, QStringLiteral("nomor"));
     makeApplicationField(QStringLiteral(" and p.statuspermohonan=3 and p.batal=0"),
                          [this](qint64 id) { pickApplication(id); });
-    edtPeserta = display(pnlTrans, "edtPeserta");
+    edtPeserta = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtPeserta"));
     edtPenerima = new QLineEdit(pnlTrans);
     edtPenerima->setObjectName(QStringLiteral("edtPenerima"));
     edtPenerima->setMaxLength(60);
@@ -72,11 +63,11 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     data->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
 
     QFormLayout *doc = addGroup(QStringLiteral("Data ") + kind.name);
-    edtNamaDokumen = display(pnlTrans, "edtNamaDokumen");
-    edtNomorDokumen = display(pnlTrans, "edtNomorDokumen");
-    edtTanggalDokumen = display(pnlTrans, "edtTanggalDokumen");
-    edtBerlakuDokumen = display(pnlTrans, "edtBerlakuDokumen");
-    edtKotaDokumen = display(pnlTrans, "edtKotaDokumen");
+    edtNamaDokumen = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtNamaDokumen"));
+    edtNomorDokumen = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtNomorDokumen"));
+    edtTanggalDokumen = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtTanggalDokumen"));
+    edtBerlakuDokumen = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtBerlakuDokumen"));
+    edtKotaDokumen = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtKotaDokumen"));
     doc->addRow(QStringLiteral("Nama di ") + kind.name, edtNamaDokumen);
     doc->addRow(QStringLiteral("Nomor ") + kind.name, edtNomorDokumen);
     doc->addRow(QStringLiteral("Tanggal ") + kind.name, edtTanggalDokumen);

@@ -2,7 +2,9 @@
 
 #include "access/CariKaryawan.h"
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -10,7 +12,6 @@
 #include "followup/FormTransBeriFasilitas.h"
 #include "followup/HandoverService.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -18,29 +19,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// "Semua ..." with its search field: ticking empties the field, a choice
-// unticks the box.
-void bindAll(TfrmDataBeriFasilitas *form, QCheckBox *all, const TSearchField &field, QVariant &id,
-             const std::function<void()> &filter)
-{
-    field.edit->setEnabled(false);
-    QObject::connect(all, &QCheckBox::toggled, form, [field, &id, filter](bool checked) {
-        field.edit->setEnabled(!checked);
-        if (checked) {
-            id = QVariant();
-            field.edit->clear();
-        }
-        filter();
-    });
-}
-
-} // namespace
 
 TfrmDataBeriFasilitas::TfrmDataBeriFasilitas(QWidget *parent)
     : TfrmDataTrans(parent)
@@ -67,18 +47,23 @@ TfrmDataBeriFasilitas::TfrmDataBeriFasilitas(QWidget *parent)
     _Edit->setVisible(false);
     _Delete->setVisible(false);
     _Lihat->setVisible(true);
+    SetDocumentLinks({QStringLiteral("idpemberianfasilitas"),
+                      [this](const QVariant &id) { ShowTransBeriFasilitas(id, [this] { refreshKeepingPlace(); }); },
+                      {},
+                      [](const QVariant &id, int mode) { PrintDocument(dkPemberianFasilitas, id, mode); },
+                      1});
 
     auto *filter = new QWidget(pnlOption);
     auto *layout = new QVBoxLayout(filter);
     layout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
-    chkSemuaKaryawan = new QCheckBox(QStringLiteral("Semua Karyawan"), filter);
-    chkSemuaKaryawan->setObjectName(QStringLiteral("chkSemuaKaryawan"));
-    chkSemuaKaryawan->setChecked(true);
-    karyawan = MakeSearchField(filter, QStringLiteral("edtKaryawan"), QStringLiteral("btnKaryawan"));
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
+    semuaKaryawan = new TAllOrOneFilter(filter, QStringLiteral("Semua Karyawan"), QStringLiteral("chkSemuaKaryawan"),
+                                        QStringLiteral("edtKaryawan"), QStringLiteral("btnKaryawan"));
+    chkSemuaKaryawan = semuaKaryawan->all;
+    karyawan = semuaKaryawan->field;
     layout->addWidget(chkSemuaPaket);
     layout->addWidget(paket.row);
     layout->addWidget(chkSemuaKaryawan);
@@ -86,26 +71,14 @@ TfrmDataBeriFasilitas::TfrmDataBeriFasilitas(QWidget *parent)
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
     const auto refilter = [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); };
-    bindAll(this, chkSemuaPaket, paket, m_idPaket, refilter);
-    bindAll(this, chkSemuaKaryawan, karyawan, m_idKaryawan, refilter);
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this, refilter](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id;
-            paket.edit->setText(picked.nama);
-            QSignalBlocker block(chkSemuaPaket);
-            chkSemuaPaket->setChecked(false);
-            paket.edit->setEnabled(true);
-            refilter();
-        });
-    bindPick<TDataKaryawan>(karyawan, [](const QString &text, TDataKaryawan &picked) { return CariKaryawan(text, picked); }, [this, refilter](const TDataKaryawan &picked) {
-        m_idKaryawan = picked.id;
-        karyawan.edit->setText(picked.nama);
-        QSignalBlocker block(chkSemuaKaryawan);
-        chkSemuaKaryawan->setChecked(false);
-        karyawan.edit->setEnabled(true);
-        refilter();
-    });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    semuaKaryawan->bindPick<TDataKaryawan>(
+        [](const QString &text, TDataKaryawan &picked) { return CariKaryawan(text, picked); },
+        [](const TDataKaryawan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, refilter);
+    connect(semuaKaryawan, &TAllOrOneFilter::changed, this, refilter);
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("tanggal"), QStringLiteral("dd MMM yyyy"));
         for (const char *column : {"qtypaket", "qtydiberikan", "qtysisa", "stokakhir"})
@@ -119,10 +92,10 @@ void TfrmDataBeriFasilitas::applyCondition()
     THandoverListFilter f;
     f.dari = dateFrom();
     f.sampai = dateTo();
-    if (!chkSemuaPaket->isChecked())
-        f.idPaketTravel = m_idPaket;
-    if (!chkSemuaKaryawan->isChecked())
-        f.idKaryawan = m_idKaryawan;
+    if (!semuaPaket->isAll())
+        f.idPaketTravel = semuaPaket->id();
+    if (!semuaKaryawan->isAll())
+        f.idKaryawan = semuaKaryawan->id();
     const QString wanted = HandoverListSql(f) + QStringLiteral(" order by pf.tanggal, pf.nomor");
     SetListSQL(wanted);
 }
@@ -150,32 +123,12 @@ void TfrmDataBeriFasilitas::refreshKeepingPlace()
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
 }
 
-void TfrmDataBeriFasilitas::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransBeriFasilitas(QVariant(), [this] { refreshKeepingPlace(); });
-}
-
 void TfrmDataBeriFasilitas::_LihatExecute()
 {
     TfrmDataTrans::_LihatExecute();
     const QVariant id = currentRegistration();
     if (!id.isNull())
         ViewFasilitasPendaftaran(id);
-}
-
-void TfrmDataBeriFasilitas::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    const QVariant id = currentHandover();
-    if (!id.isNull())
-        PrintDocument(dkPemberianFasilitas, id, 0);
-}
-
-void TfrmDataBeriFasilitas::_LayoutNotaExecute()
-{
-    const QVariant id = currentHandover();
-    PrintDocument(dkPemberianFasilitas, id.isNull() ? QVariant(1) : id, 2);
 }
 
 void ShowDataBeriFasilitas()

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Pembuatan Manifest" (the menu's "Data Fasilitas"): one row per
 // registration with a handover in the period, its latest handover, and the
@@ -19,6 +20,8 @@ class TfrmDataBeriFasilitas : public TfrmDataTrans
 public:
     explicit TfrmDataBeriFasilitas(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaPaket;
+    TAllOrOneFilter *semuaKaryawan;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkSemuaKaryawan;
@@ -29,17 +32,11 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
     void _LihatExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
 
 private:
     void applyCondition();
     void refreshKeepingPlace();
-
-    QVariant m_idPaket;
-    QVariant m_idKaryawan;
 };
 
 // The facility list as a window of the main window (view right of menu 7).

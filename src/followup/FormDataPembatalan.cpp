@@ -1,7 +1,9 @@
 #include "followup/FormDataPembatalan.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/GridFooter.h"
 #include "forms/MdiHost.h"
@@ -10,7 +12,6 @@
 #include "followup/CancellationService.h"
 #include "followup/FormTransPembatalan.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,39 +54,27 @@ TfrmDataPembatalan::TfrmDataPembatalan(QWidget *parent)
     btnOptHapus->setText(_Delete->text());
     _Edit->setVisible(false);
     _Lihat->setVisible(true);
+    SetDocumentLinks({QStringLiteral("idpendaftaran"),
+                      [this](const QVariant &id) { ShowTransPembatalan(id, [this] { refreshKeepingPlace(); }); },
+                      [](const QVariant &id) { ViewPembatalan(id); },
+                      [](const QVariant &id, int mode) { PrintDocument(dkPembatalan, id, mode); }});
 
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
-    paket.edit->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     filterLayout->addWidget(chkSemuaPaket);
     filterLayout->addWidget(paket.row);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        paket.edit->setEnabled(!all);
-        if (all) {
-            m_idPaket = QVariant();
-            paket.edit->clear();
-        }
-        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id;
-            paket.edit->setText(picked.nama);
-            {
-                QSignalBlocker block(chkSemuaPaket);
-                chkSemuaPaket->setChecked(false);
-            }
-            paket.edit->setEnabled(true);
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-        });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("tanggal"), QStringLiteral("dd MMM yyyy"));
         SetDisplayFormat(*qryDaftar, QStringLiteral("blnthnberangkat"), QStringLiteral("MMMM yyyy"));
@@ -98,8 +86,8 @@ TfrmDataPembatalan::TfrmDataPembatalan(QWidget *parent)
 QString TfrmDataPembatalan::condition() const
 {
     QString text = QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
-        text += QStringLiteral(" and (t.idpakettravel=%1)").arg(m_idPaket.toLongLong());
+    if (!semuaPaket->isAll() && !semuaPaket->id().isNull())
+        text += QStringLiteral(" and (t.idpakettravel=%1)").arg(semuaPaket->id().toLongLong());
     return text;
 }
 
@@ -141,20 +129,6 @@ void TfrmDataPembatalan::refreshKeepingPlace()
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
 }
 
-void TfrmDataPembatalan::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransPembatalan(QVariant(), [this] { refreshKeepingPlace(); });
-}
-
-void TfrmDataPembatalan::_LihatExecute()
-{
-    TfrmDataTrans::_LihatExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ViewPembatalan(id);
-}
-
 void TfrmDataPembatalan::_DeleteExecute()
 {
     const QVariant id = currentId();
@@ -173,20 +147,6 @@ void TfrmDataPembatalan::_DeleteExecute()
     ShowInfo(QStringLiteral("Pembatalan peserta berhasil di urungkan"));
     KxDB->RefreshDataset(qryDaftar, 0);
     _OnGetTotal();
-}
-
-void TfrmDataPembatalan::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        PrintDocument(dkPembatalan, id, 0);
-}
-
-void TfrmDataPembatalan::_LayoutNotaExecute()
-{
-    const QVariant id = currentId();
-    PrintDocument(dkPembatalan, id.isNull() ? QVariant(0) : id, 2);
 }
 
 void ShowDataPembatalan()

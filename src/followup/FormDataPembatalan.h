@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Pembatalan": the cancellations of a period, of every package or one
 // ("Semua Paket"), with the count and the fees in the footer. "&Pembatalan"
@@ -17,6 +18,7 @@ class TfrmDataPembatalan : public TfrmDataTrans
 public:
     explicit TfrmDataPembatalan(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
 
@@ -26,18 +28,13 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _LihatExecute() override;
     void _DeleteExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _OnGetTotal() override;
 
 private:
     void applyCondition();
     void refreshKeepingPlace();
 
-    QVariant m_idPaket;
     QString m_condition;
 };
 

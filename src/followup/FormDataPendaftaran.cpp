@@ -1,9 +1,11 @@
 #include "followup/FormDataPendaftaran.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/CheckColumnDelegate.h"
 #include "forms/DataGrid.h"
 #include "forms/DateRangePanel.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
@@ -20,7 +22,6 @@
 #include "registration/RegistrationService.h"
 #include "registration/SiskopatuhSheet.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/CompanySettings.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
@@ -43,7 +44,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -156,11 +156,10 @@ void TfrmDataPendaftaran::buildFilters()
         layout->addRow(cmbTampilkan);
         connect(cmbTampilkan, &QComboBox::activated, this, [this] { tampilkanChanged(); });
     }
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
-    paket.edit->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     layout->addRow(QStringLiteral("Paket perjalanan "), chkSemuaPaket);
     layout->addRow(paket.row);
     cmbPaspor = statusBox(filter, QStringLiteral("cmbPaspor"), QStringLiteral("Belum Diisi"), QStringLiteral("Sudah Ada"));
@@ -191,26 +190,11 @@ void TfrmDataPendaftaran::buildFilters()
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, scroll, 100);
     for (QComboBox *box : boxes)
         connect(box, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        paket.edit->setEnabled(!all);
-        if (all) {
-            m_idPaket = QVariant();
-            paket.edit->clear();
-        }
-        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id;
-            paket.edit->setText(picked.nama);
-            {
-                QSignalBlocker block(chkSemuaPaket);
-                chkSemuaPaket->setChecked(false);
-            }
-            paket.edit->setEnabled(true);
-            RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-        });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
 }
 
 void TfrmDataPendaftaran::buildDetail()
@@ -351,7 +335,7 @@ TPendaftaranListFilter TfrmDataPendaftaran::filter() const
     f.dari = dateFrom();
     f.sampai = dateTo();
     if (!chkSemuaPaket->isChecked())
-        f.idPaketTravel = m_idPaket;
+        f.idPaketTravel = semuaPaket->id();
     f.paspor = cmbPaspor->currentIndex();
     f.fasilitas = cmbFasilitas->currentIndex();
     f.pembayaran = cmbPembayaran->currentIndex();
@@ -531,8 +515,8 @@ void TfrmDataPendaftaran::printSiskopatuh()
     KxDB->PrintPeriodFrom = QDateTime(dateFrom(), QTime(0, 0));
     KxDB->PrintPeriodTo = QDateTime(dateTo(), QTime(23, 59, 59));
     QString key = QStringLiteral(" and cast(pd.tanggal as date) between %1 and %2 ").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
-        key += QStringLiteral(" and idpakettravel = %1").arg(m_idPaket.toLongLong());
+    if (!chkSemuaPaket->isChecked() && !semuaPaket->id().isNull())
+        key += QStringLiteral(" and idpakettravel = %1").arg(semuaPaket->id().toLongLong());
     printGuarded([&key] { PrintDocument(dkSiskoPatuh, key, 0); });
 }
 
@@ -544,7 +528,7 @@ void TfrmDataPendaftaran::saveSiskopatuh()
     const QString path = AskSheetFile(this, QStringLiteral("Simpan Data SISKOPATUH"), QStringLiteral("SISKOPATUH"), true);
     if (path.isEmpty())
         return;
-    const qint64 package = !chkSemuaPaket->isChecked() && !m_idPaket.isNull() ? m_idPaket.toLongLong() : 0;
+    const qint64 package = !chkSemuaPaket->isChecked() && !semuaPaket->id().isNull() ? semuaPaket->id().toLongLong() : 0;
     SaveSiskopatuhSheet(*KxDB->FDBCon, SiskopatuhCondition(dateFrom(), dateTo(), package), dateFrom(), dateTo(), path);
     ShowInfo(QStringLiteral("Data SISKOPATUH disimpan ke %1").arg(QDir::toNativeSeparators(path)));
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QToolBar;
+class TAllOrOneFilter;
 class TLineGrid;
 
 // "Data Pendaftaran": the direct registrations that are not cancelled, with
@@ -34,6 +35,7 @@ public:
     };
 
     QComboBox *cmbTampilkan = nullptr;   // "Filter tanggal", "Abaikan tanggal"
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QComboBox *cmbPaspor;
@@ -97,7 +99,6 @@ private:
     void beriFasilitas();
 
     bool m_eliminasi = false;
-    QVariant m_idPaket;
     TLineModel<TBiayaLine> *m_biaya = nullptr;
 };
 

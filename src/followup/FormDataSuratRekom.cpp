@@ -1,7 +1,9 @@
 #include "followup/FormDataSuratRekom.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -10,7 +12,6 @@
 #include "followup/FormTransSuratRekom.h"
 #include "followup/LetterService.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,18 +39,22 @@ TfrmDataSuratRekom::TfrmDataSuratRekom(QWidget *parent)
                 {QStringLiteral("karyawan"), QStringLiteral("Karyawan")}});
     SetMenuIndex(miPendaftaran);
     _Lihat->setVisible(true);
+    SetDocumentLinks({QStringLiteral("idsuratrekom"),
+                      [this](const QVariant &id) { ShowTransSuratRekom(id, [this] { refreshKeepingPlace(); }); },
+                      [](const QVariant &id) { ViewSuratRekom(id); },
+                      [](const QVariant &id, int mode) { PrintDocument(dkSuratRekom, id, mode); }});
 
     auto *filter = new QWidget(pnlOption);
     auto *layout = new QVBoxLayout(filter);
     layout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnPaket"));
-    paket.edit->setEnabled(false);
-    chkSemuaInstansi = new QCheckBox(QStringLiteral("Semua Instansi"), filter);
-    chkSemuaInstansi->setChecked(true);
-    instansi = MakeSearchField(filter, QStringLiteral("edtInstansi"), QStringLiteral("btnInstansi"));
-    instansi.edit->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QString(), QStringLiteral("edtPaket"),
+                                     QStringLiteral("btnPaket"));
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
+    semuaInstansi = new TAllOrOneFilter(filter, QStringLiteral("Semua Instansi"), QString(),
+                                        QStringLiteral("edtInstansi"), QStringLiteral("btnInstansi"));
+    chkSemuaInstansi = semuaInstansi->all;
+    instansi = semuaInstansi->field;
     layout->addWidget(chkSemuaPaket);
     layout->addWidget(paket.row);
     layout->addWidget(chkSemuaInstansi);
@@ -58,40 +62,14 @@ TfrmDataSuratRekom::TfrmDataSuratRekom(QWidget *parent)
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
     const auto refilter = [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); };
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this, refilter](bool all) {
-        paket.edit->setEnabled(!all);
-        if (all) {
-            m_idPaket = QVariant();
-            paket.edit->clear();
-        }
-        refilter();
-    });
-    connect(chkSemuaInstansi, &QCheckBox::toggled, this, [this, refilter](bool all) {
-        instansi.edit->setEnabled(!all);
-        if (all) {
-            m_idInstansi = QVariant();
-            instansi.edit->clear();
-        }
-        refilter();
-    });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this, refilter](const TDataPaketPerjalanan &picked) {
-            m_idPaket = picked.id;
-            paket.edit->setText(picked.nama);
-            QSignalBlocker block(chkSemuaPaket);
-            chkSemuaPaket->setChecked(false);
-            paket.edit->setEnabled(true);
-            refilter();
-        });
-    bindPick<TDataInstansi>(instansi, [](const QString &text, TDataInstansi &picked) { return CariInstansi(text, picked); }, [this, refilter](const TDataInstansi &picked) {
-        m_idInstansi = picked.id;
-        instansi.edit->setText(picked.namaInstansi);
-        QSignalBlocker block(chkSemuaInstansi);
-        chkSemuaInstansi->setChecked(false);
-        instansi.edit->setEnabled(true);
-        refilter();
-    });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    semuaInstansi->bindPick<TDataInstansi>(
+        [](const QString &text, TDataInstansi &picked) { return CariInstansi(text, picked); },
+        [](const TDataInstansi &picked) { return TAllOrOneFilter::Choice{picked.id, picked.namaInstansi}; });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, refilter);
+    connect(semuaInstansi, &TAllOrOneFilter::changed, this, refilter);
     connect(qryDaftar, &TKxDataset::dataReset, this,
             [this] { SetDisplayFormat(*qryDaftar, QStringLiteral("tanggal"), QStringLiteral("dd MMM yyyy")); });
     applyCondition();
@@ -102,10 +80,10 @@ void TfrmDataSuratRekom::applyCondition()
     TSuratRekomFilter f;
     f.dari = dateFrom();
     f.sampai = dateTo();
-    if (!chkSemuaPaket->isChecked())
-        f.idPaketTravel = m_idPaket;
-    if (!chkSemuaInstansi->isChecked())
-        f.idInstansi = m_idInstansi;
+    if (!semuaPaket->isAll())
+        f.idPaketTravel = semuaPaket->id();
+    if (!semuaInstansi->isAll())
+        f.idInstansi = semuaInstansi->id();
     const QString wanted = SuratRekomListSql(f) + QStringLiteral(" order by f.tanggal, f.nomor_rekom");
     SetListSQL(wanted);
 }
@@ -126,28 +104,6 @@ void TfrmDataSuratRekom::refreshKeepingPlace()
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
 }
 
-void TfrmDataSuratRekom::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransSuratRekom(QVariant(), [this] { refreshKeepingPlace(); });
-}
-
-void TfrmDataSuratRekom::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ShowTransSuratRekom(id, [this] { refreshKeepingPlace(); });
-}
-
-void TfrmDataSuratRekom::_LihatExecute()
-{
-    TfrmDataTrans::_LihatExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ViewSuratRekom(id);
-}
-
 void TfrmDataSuratRekom::_OnDelete()
 {
     const QVariant id = currentId();
@@ -155,20 +111,6 @@ void TfrmDataSuratRekom::_OnDelete()
         return;
     DeleteSuratRekom(*KxDB->FDBCon, id.toLongLong());
     KxDB->RefreshDataset(qryDaftar, 0);
-}
-
-void TfrmDataSuratRekom::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        PrintDocument(dkSuratRekom, id, 0);
-}
-
-void TfrmDataSuratRekom::_LayoutNotaExecute()
-{
-    const QVariant id = currentId();
-    PrintDocument(dkSuratRekom, id.isNull() ? QVariant(0) : id, 2);
 }
 
 void ShowDataSuratRekom()

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Pembuatan Surat Rekom": the recommendation letters of a period, of
 // every package or one and of every institution or one. Add, change, show,
@@ -16,6 +17,8 @@ class TfrmDataSuratRekom : public TfrmDataTrans
 public:
     explicit TfrmDataSuratRekom(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaPaket;
+    TAllOrOneFilter *semuaInstansi;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkSemuaInstansi;
@@ -25,19 +28,11 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _EditExecute() override;
-    void _LihatExecute() override;
     void _OnDelete() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
 
 private:
     void applyCondition();
     void refreshKeepingPlace();
-
-    QVariant m_idPaket;
-    QVariant m_idInstansi;
 };
 
 // The letter list as a window of the main window (view right of menu 3).

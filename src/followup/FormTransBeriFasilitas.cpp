@@ -1,6 +1,9 @@
 #include "followup/FormTransBeriFasilitas.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
@@ -8,8 +11,6 @@
 #include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
@@ -61,17 +62,12 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     grpPemberian = new QGroupBox(QStringLiteral("Data Pemberian Fasilitas"), pnlTrans);
-    auto *head = new QFormLayout(grpPemberian);
-    edtNomor = new QLineEdit(grpPemberian);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(grpPemberian);
-    karyawan = new TKaryawanPicker(grpPemberian);
-    SetFieldWidget(karyawan->field.edit, QStringLiteral("idkaryawan"));
-    head->addRow(QStringLiteral("Nomor"), edtNomor);
-    head->addRow(QStringLiteral("Tanggal"), tanggal);
-    head->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    auto *headRows = new QFormLayout(grpPemberian);
+    head = new TDocumentHead(grpPemberian, {.nomorLength = 25});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
+    head->addRows(headRows);
     layout->addWidget(grpPemberian);
 
     using Row = TPendaftaranPesertaWidget::Row;
@@ -148,10 +144,8 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
 void TfrmTransBeriFasilitas::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkPemberianFasilitas);
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     grpDaftar->clear();
     pendaftaran.button->setEnabled(true);
     lines->setLines({});

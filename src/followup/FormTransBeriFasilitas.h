@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TLineGrid;
 class TPendaftaranPesertaWidget;
@@ -32,6 +33,7 @@ public:
     explicit TfrmTransBeriFasilitas(QWidget *parent = nullptr);
 
     QGroupBox *grpPemberian;
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;

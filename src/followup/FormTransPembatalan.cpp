@@ -1,14 +1,15 @@
 #include "followup/FormTransPembatalan.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
@@ -67,19 +68,38 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     columns->addLayout(right, 1);
 
     // Head.
-    auto *head = new QFormLayout;
-    edtNomor = new QLineEdit(pnlTrans);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(pnlTrans);
-    karyawan = new TKaryawanPicker(pnlTrans);
-    SetFieldWidget(karyawan->field.edit, QStringLiteral("idkaryawan"));
-    head->addRow(QStringLiteral("Nomor Pembatalan"), edtNomor);
-    head->addRow(QStringLiteral("Tanggal / Waktu"), tanggal);
-    head->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
-    left->addLayout(head);
+    auto *headRows = new QFormLayout;
+    head = new TDocumentHead(pnlTrans, {.nomorLength = 25});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
+    head->addRows(headRows, QStringLiteral("Nomor Pembatalan"), QStringLiteral("Tanggal / Waktu"));
+    left->addLayout(headRows);
 
+    buildRegistration(left);
+    buildBalances(left);
+    buildCancellation(right);
+    buildFee(right);
+
+    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
+    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
+    if (auto *buttons = qobject_cast<QBoxLayout *>(pnlButton->layout()))
+        buttons->insertWidget(0, chkCetakNota);
+
+    bindPickAction(pendaftaran, [this](const QString &text) { pickRegistration(text); });
+    connect(cmbDibatalkan, &QComboBox::currentIndexChanged, this, [this] {
+        enableHeir();
+        setEntryStarted(true);
+    });
+    connect(edtBiayaPembatalan, &MoneyEdit::valueChanged, this, [this] {
+        showFigures();
+        setEntryStarted(true);
+    });
+    connect(mmoAlasan, &QPlainTextEdit::textChanged, this, [this] { setEntryStarted(true); });
+}
+
+void TfrmTransPembatalan::buildRegistration(QVBoxLayout *left)
+{
     // The registration.
     grpPendaftaran = new QGroupBox(QStringLiteral("Pendaftaran "), pnlTrans);
     auto *reg = new QFormLayout(grpPendaftaran);
@@ -112,7 +132,10 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     reg->addRow(new QLabel(QStringLiteral("Riwayat pembayaran"), grpPendaftaran));
     reg->addRow(grdRiwayat);
     left->addWidget(grpPendaftaran, 1);
+}
 
+void TfrmTransPembatalan::buildBalances(QVBoxLayout *left)
+{
     // The currency lines.
     auto *grpBiaya = new QGroupBox(QStringLiteral("Biaya perjalanan && pembayaran [berdasar kurs saat ini]"), pnlTrans);
     auto *biayaLayout = new QVBoxLayout(grpBiaya);
@@ -137,7 +160,10 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     grdBiaya->setMaximumHeight(120);
     biayaLayout->addWidget(grdBiaya);
     left->addWidget(grpBiaya);
+}
 
+void TfrmTransPembatalan::buildCancellation(QVBoxLayout *right)
+{
     // Who cancels and why.
     m_groups = new QVBoxLayout;
     right->addLayout(m_groups);
@@ -159,7 +185,10 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     batal->addRow(QStringLiteral("Dibatalkan oleh "), cmbDibatalkan);
     batal->addRow(QStringLiteral("Ahli waris"), cmbWaris);
     right->addWidget(grpPembatalan);
+}
 
+void TfrmTransPembatalan::buildFee(QVBoxLayout *right)
+{
     // The fee and what follows from it.
     auto *grpFee = new QGroupBox(QStringLiteral("Biaya Pembatalan "), pnlTrans);
     auto *fee = new QFormLayout(grpFee);
@@ -191,21 +220,6 @@ TfrmTransPembatalan::TfrmTransPembatalan(QWidget *parent)
     right->addWidget(grpTotal);
     right->addStretch();
 
-    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
-    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
-    if (auto *buttons = qobject_cast<QBoxLayout *>(pnlButton->layout()))
-        buttons->insertWidget(0, chkCetakNota);
-
-    bindPickAction(pendaftaran, [this](const QString &text) { pickRegistration(text); });
-    connect(cmbDibatalkan, &QComboBox::currentIndexChanged, this, [this] {
-        enableHeir();
-        setEntryStarted(true);
-    });
-    connect(edtBiayaPembatalan, &MoneyEdit::valueChanged, this, [this] {
-        showFigures();
-        setEntryStarted(true);
-    });
-    connect(mmoAlasan, &QPlainTextEdit::textChanged, this, [this] { setEntryStarted(true); });
 }
 
 TPembatalanFigures TfrmTransPembatalan::figuresOf(const std::vector<TBalanceRow> &lines, const Decimal &fee) const
@@ -240,10 +254,8 @@ void TfrmTransPembatalan::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
     m_data = TPembatalanData();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkPembatalan);
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     ClearEditKey(pendaftaran.edit);
     pendaftaran.button->setEnabled(true);
     cmbWaris->clear();

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TLineGrid;
 class TPenyimpanPicker;
@@ -32,6 +33,7 @@ class TfrmTransPembatalan : public TfrmTransaksi
 public:
     explicit TfrmTransPembatalan(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
@@ -86,6 +88,14 @@ protected:
     const TPembatalanData &data() const { return m_data; }
 
 private:
+    // The registration's head and payment history.
+    void buildRegistration(QVBoxLayout *left);
+    // Cost, paid and held per currency.
+    void buildBalances(QVBoxLayout *left);
+    // Who cancels and why.
+    void buildCancellation(QVBoxLayout *right);
+    // The fee, what follows from it and the totals.
+    void buildFee(QVBoxLayout *right);
     void showData(const TPembatalanData &data);
     void pickRegistration(const QString &text);
     void enableHeir();

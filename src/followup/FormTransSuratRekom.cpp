@@ -1,6 +1,8 @@
 #include "followup/FormTransSuratRekom.h"
 
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataInstansi.h"
@@ -8,8 +10,6 @@
 #include "registration/PendaftaranPesertaWidget.h"
 #include "registration/RegistrationSummary.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"

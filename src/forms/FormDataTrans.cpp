@@ -145,10 +145,47 @@ void TfrmDataTrans::_FilterExecute()
     _OnGetTotal();
 }
 
+QVariant TfrmDataTrans::currentDocument() const
+{
+    // A row without its document (an outer join's empty key) has none to open.
+    if (m_links.keyColumn.isEmpty() || CurrentKey(m_links.keyColumn).isNull() || qryDaftar->isNull(m_links.keyColumn))
+        return QVariant();
+    return CurrentKey(m_links.keyColumn);
+}
+
+void TfrmDataTrans::_InsertExecute()
+{
+    TfrmData::_InsertExecute();
+    if (m_links.open)
+        m_links.open(QVariant());
+}
+
+void TfrmDataTrans::_EditExecute()
+{
+    TfrmData::_EditExecute();
+    if (!m_links.open || !_Edit->isVisible())
+        return;
+    if (const QVariant key = currentDocument(); !key.isNull())
+        m_links.open(key);
+}
+
+void TfrmDataTrans::_LihatExecute()
+{
+    TfrmData::_LihatExecute();
+    if (!m_links.view)
+        return;
+    if (const QVariant key = currentDocument(); !key.isNull())
+        m_links.view(key);
+}
+
 void TfrmDataTrans::_ReprintExecute()
 {
     if (!canPrint())
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
+    if (!m_links.print)
+        return;
+    if (const QVariant key = currentDocument(); !key.isNull())
+        m_links.print(key, 0);
 }
 
 void TfrmDataTrans::_LayoutNotaExecute()
@@ -156,6 +193,10 @@ void TfrmDataTrans::_LayoutNotaExecute()
     // The designer shows the document's data: the print right opens it.
     if (!canPrint())
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
+    if (!m_links.print)
+        return;
+    const QVariant key = currentDocument();
+    m_links.print(key.isNull() ? m_links.layoutKey : key, 2);
 }
 
 void TfrmDataTrans::updateActions()

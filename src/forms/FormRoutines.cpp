@@ -58,6 +58,22 @@ QLineEdit *MakeDisplayEdit(QWidget *parent, const QString &name, Qt::FocusPolicy
     return edit;
 }
 
+QLineEdit *MakeReadOnlyEdit(QWidget *parent, const QString &name)
+{
+    return MakeDisplayEdit(parent, name, Qt::ClickFocus);
+}
+
+MoneyEdit *MakeFigureEdit(QWidget *parent, const QString &name, int decimals)
+{
+    auto *edit = new MoneyEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setDecimals(decimals);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
 void SetFieldWidget(QWidget *widget, const QString &field)
 {
     widget->setProperty(FieldProperty, field);

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class MoneyEdit;
 class QLineEdit;
 class QWidget;
 class TKxDataset;
@@ -27,6 +28,12 @@ void SetFieldWidget(QWidget *widget, const QString &field);
 // A read-only box that shows what a lookup found (a name, an address); the
 // cursor passes it by unless the focus policy lets the user copy from it.
 QLineEdit *MakeDisplayEdit(QWidget *parent, const QString &name, Qt::FocusPolicy focus = Qt::NoFocus);
+// The same box that a click may enter, to select and copy its text (the
+// registration's name, the document's number a form shows).
+QLineEdit *MakeReadOnlyEdit(QWidget *parent, const QString &name);
+// A read-only amount (a price, a paid or owed total, a rate): right-aligned,
+// with its decimals, entered by a click only.
+MoneyEdit *MakeFigureEdit(QWidget *parent, const QString &name, int decimals = 2);
 // Focuses the editor of the field within the window of root; false when the
 // window has none.
 bool FocusField(QWidget *root, const QString &field);

@@ -1,6 +1,8 @@
 #include "medical/FormDataCekMedis.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -8,7 +10,6 @@
 #include "medical/FormTransCekMedis.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -42,6 +43,14 @@ TfrmDataCekMedis::TfrmDataCekMedis(QWidget *parent)
                 {QStringLiteral("bayar"), QStringLiteral("Bayar"), 90, right, true},
                 {QStringLiteral("nomorcek"), QStringLiteral("Nomor Cek"), 100}});
     SetMenuIndex(miCekMedis);
+    // A new check starts from the registration of the current row.
+    SetDocumentLinks({QStringLiteral("idcekmedis"),
+                      [this](const QVariant &id) {
+                          ShowTransCekMedis(id, [this] { refresh(); },
+                                            id.isNull() ? CurrentKey(QStringLiteral("idpendaftaran")) : QVariant());
+                      },
+                      {},
+                      [](const QVariant &id, int mode) { ReprintDocument(dkCekMedis, id, mode); }});
     SetReport(ReportDir() + QStringLiteral("DataCekMedis.fr3"), QStringLiteral("CekMedis"));
     _Insert->setText(QStringLiteral("Catat Cek Medis"));
     btnOptTambah->setText(_Insert->text());
@@ -52,10 +61,11 @@ TfrmDataCekMedis::TfrmDataCekMedis(QWidget *parent)
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket (belum berangkat)"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket (belum berangkat)"),
+                                     QStringLiteral("chkSemuaPaket"), QStringLiteral("edtPaket"),
+                                     QStringLiteral("btnCariPaket"), TAllOrOneFilter::Lock::None);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     chkBelumSaja = new QCheckBox(QStringLiteral("Hanya yang belum cek medis"), filter);
     chkBelumSaja->setObjectName(QStringLiteral("chkBelumSaja"));
     filterLayout->addWidget(chkSemuaPaket);
@@ -63,17 +73,11 @@ TfrmDataCekMedis::TfrmDataCekMedis(QWidget *parent)
     filterLayout->addWidget(chkBelumSaja);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        if (all) {
-            m_idPaket = QVariant();
-            paket.edit->clear();
-        }
-        refresh();
-    });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, [this] { refresh(); });
     connect(chkBelumSaja, &QCheckBox::toggled, this, [this] { refresh(); });
-    bindPick<TDataPaketPerjalanan>(
-        paket, [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
-        [this](const TDataPaketPerjalanan &picked) { setPaketFilter(picked.id, picked.nama); });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         for (const char *column : {"biaya", "bayar"})
             SetDisplayFormat(*qryDaftar, QLatin1String(column), MoneyFormat());
@@ -82,16 +86,12 @@ TfrmDataCekMedis::TfrmDataCekMedis(QWidget *parent)
 
 void TfrmDataCekMedis::setPaketFilter(const QVariant &id, const QString &nama)
 {
-    m_idPaket = id;
-    paket.edit->setText(nama);
-    QSignalBlocker block(chkSemuaPaket);
-    chkSemuaPaket->setChecked(id.isNull());
-    refresh();
+    semuaPaket->choose(id, nama);
 }
 
 void TfrmDataCekMedis::_FilterExecute()
 {
-    const qint64 idPaket = chkSemuaPaket->isChecked() || m_idPaket.isNull() ? 0 : m_idPaket.toLongLong();
+    const qint64 idPaket = chkSemuaPaket->isChecked() || semuaPaket->id().isNull() ? 0 : semuaPaket->id().toLongLong();
     const QString sql = CekMedisListSql(idPaket, chkBelumSaja->isChecked()) + QStringLiteral(" order by berangkat, ps.nama");
     if (sql != m_sql) {
         m_sql = sql;
@@ -134,18 +134,6 @@ void TfrmDataCekMedis::refresh()
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
 }
 
-void TfrmDataCekMedis::_InsertExecute()
-{
-    ShowTransCekMedis(QVariant(), [this] { refresh(); }, CurrentKey(QStringLiteral("idpendaftaran")));
-}
-
-void TfrmDataCekMedis::_EditExecute()
-{
-    const QVariant id = currentCheck();
-    if (!id.isNull())
-        ShowTransCekMedis(id, [this] { refresh(); });
-}
-
 void TfrmDataCekMedis::_DeleteExecute()
 {
     const QVariant id = currentCheck();
@@ -162,19 +150,6 @@ void TfrmDataCekMedis::_DeleteExecute()
         DeleteCekMedis(*KxDB->FDBCon, id.toLongLong());
         KxDB->RefreshDataset(qryDaftar, 0);
     });
-}
-
-void TfrmDataCekMedis::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentCheck().isNull())
-        ReprintDocument(dkCekMedis, currentCheck(), 0);
-}
-
-void TfrmDataCekMedis::_LayoutNotaExecute()
-{
-    TfrmDataTrans::_LayoutNotaExecute();
-    ReprintDocument(dkCekMedis, currentCheck().isNull() ? QVariant(0) : currentCheck(), 2);
 }
 
 TfrmDataCekMedis *ShowDataCekMedis()

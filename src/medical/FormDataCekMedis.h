@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Cek Medis": the registrations of a package (or of every package
 // not departed yet) with their medical status and their latest check, so
@@ -18,6 +19,7 @@ class TfrmDataCekMedis : public TfrmDataTrans
 public:
     explicit TfrmDataCekMedis(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkBelumSaja;
@@ -26,11 +28,7 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _DeleteExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _OnGetTotal() override;
     void updateActions() override;
 
@@ -38,7 +36,6 @@ private:
     QVariant currentCheck() const;
     void refresh();
 
-    QVariant m_idPaket;
     QString m_sql;
 };
 

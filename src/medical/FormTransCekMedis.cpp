@@ -1,14 +1,15 @@
 #include "medical/FormTransCekMedis.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "medical/CekMedisService.h"
 #include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -22,19 +23,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *shownLine(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
-} // namespace
 
 TfrmTransCekMedis::TfrmTransCekMedis(QWidget *parent)
     : TfrmTransaksi(parent)
@@ -52,18 +40,14 @@ TfrmTransCekMedis::TfrmTransCekMedis(QWidget *parent)
     auto *form = new QFormLayout(data);
     auto *moneyForm = new QFormLayout(money);
 
-    edtNomor = new QLineEdit(data);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(15);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(data);
-    tanggal->setClockSetsDate(true);
-    karyawan = new TKaryawanPicker(data);
-    SetFieldWidget(karyawan->field.button, QStringLiteral("idkaryawan"));
+    head = new TDocumentHead(data, {.nomorLength = 15, .clockSetsDate = true, .karyawanOnButton = true});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     pendaftaran = MakeSearchField(data, QStringLiteral("edtPendaftaran"), QStringLiteral("btnCariPendaftaran"));
     SetFieldWidget(pendaftaran.button, QStringLiteral("idpendaftaran"));
-    edtPeserta = shownLine(data, "edtPeserta");
-    edtPaket = shownLine(data, "edtPaket");
+    edtPeserta = MakeReadOnlyEdit(data, QStringLiteral("edtPeserta"));
+    edtPaket = MakeReadOnlyEdit(data, QStringLiteral("edtPaket"));
     edtTempat = new QLineEdit(data);
     edtTempat->setObjectName(QStringLiteral("edtTempat"));
     edtTempat->setMaxLength(100);
@@ -85,9 +69,7 @@ TfrmTransCekMedis::TfrmTransCekMedis(QWidget *parent)
     mmoKeterangan->setFixedHeight(56);
     mmoKeterangan->setTabChangesFocus(true);
     SetFieldWidget(mmoKeterangan, QStringLiteral("keterangan"));
-    form->addRow(QStringLiteral("Nomor"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
-    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(form);
     form->addRow(QStringLiteral("No Pendaftaran"), pendaftaran.row);
     form->addRow(QStringLiteral("Peserta"), edtPeserta);
     form->addRow(QStringLiteral("Paket"), edtPaket);
@@ -152,11 +134,9 @@ void TfrmTransCekMedis::setPendaftaran(const QVariant &id)
 void TfrmTransCekMedis::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkCekMedis);
     m_versi = -1;
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     setPendaftaran(m_presetPendaftaran);
     edtTempat->clear();
     cmbVaksin->setCurrentText(QString());

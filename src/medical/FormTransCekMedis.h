@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TPenyimpanPicker;
 
@@ -25,6 +26,7 @@ class TfrmTransCekMedis : public TfrmTransaksi
 public:
     explicit TfrmTransCekMedis(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;

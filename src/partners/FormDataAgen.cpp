@@ -1,6 +1,7 @@
 #include "partners/FormDataAgen.h"
 
 #include "access/MenuIndex.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
@@ -11,7 +12,6 @@
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
-#include "stock/StockDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>

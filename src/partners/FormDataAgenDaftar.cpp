@@ -1,13 +1,14 @@
 #include "partners/FormDataAgenDaftar.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "forms/SheetFileDialog.h"
 #include "partners/AgenDaftarService.h"
-#include "partners/FormDataAgen.h"
 #include "partners/BookingPaymentScreens.h"
+#include "partners/FormDataAgen.h"
 #include "partners/FormTransAgenDaftar.h"
 #include "pilgrims/FormDataPaketPerjalanan.h"
 #include "registration/PaymentScreens.h"
@@ -84,14 +85,16 @@ TfrmDataAgenDaftar::TfrmDataAgenDaftar(QWidget *parent)
     cmbTampilkan = new QComboBox(filter);
     cmbTampilkan->setObjectName(QStringLiteral("cmbTampilkan"));
     cmbTampilkan->addItems({QStringLiteral("Filter tanggal"), QStringLiteral("Abaikan tanggal")});
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filter);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filter, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    chkSemuaMitra = new QCheckBox(QStringLiteral("Semua Mitra"), filter);
-    chkSemuaMitra->setObjectName(QStringLiteral("chkSemuaMitra"));
-    chkSemuaMitra->setChecked(true);
-    agen = MakeSearchField(filter, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
+    semuaPaket = new TAllOrOneFilter(filter, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"),
+                                     TAllOrOneFilter::Lock::None);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
+    semuaMitra = new TAllOrOneFilter(filter, QStringLiteral("Semua Mitra"), QStringLiteral("chkSemuaMitra"),
+                                     QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"),
+                                     TAllOrOneFilter::Lock::None);
+    chkSemuaMitra = semuaMitra->all;
+    agen = semuaMitra->field;
     cmbPaspor = statusCombo(filter, "cmbPaspor", QStringLiteral("Belum Diisi"), QStringLiteral("Sudah Ada"));
     cmbJadwal = statusCombo(filter, "cmbJadwal", QStringLiteral("Belum dijadwal"), QStringLiteral("Sudah dijadwal"));
     cmbBerangkat = statusCombo(filter, "cmbBerangkat", QStringLiteral("Belum berangkat"), QStringLiteral("Sudah berangkat"));
@@ -112,43 +115,17 @@ TfrmDataAgenDaftar::TfrmDataAgenDaftar(QWidget *parent)
     auto refilter = [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); };
     for (QComboBox *box : {cmbTampilkan, cmbPaspor, cmbJadwal, cmbBerangkat})
         connect(box, &QComboBox::currentIndexChanged, this, refilter);
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this, refilter](bool all) {
-        if (all) {
-            m_idPaket = QVariant();
-            paket.edit->clear();
-        }
-        refilter();
-    });
-    connect(chkSemuaMitra, &QCheckBox::toggled, this, [this, refilter](bool all) {
-        if (all) {
-            m_idAgen = QVariant();
-            agen.edit->clear();
-        }
-        refilter();
-    });
-    bindPickAction(paket, [this](const QString &text) {
-        TDataPaketPerjalanan picked;
-        if (!CariPaketPerjalanan(text, picked))
-            return;
-        m_idPaket = picked.id;
-        paket.edit->setText(picked.nama);
-        QSignalBlocker block(chkSemuaPaket);
-        chkSemuaPaket->setChecked(false);
-        _FilterExecute();
-    });
-    bindPick<TDataAgen>(
-        agen,
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, refilter);
+    connect(semuaMitra, &TAllOrOneFilter::changed, this, refilter);
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
+    semuaMitra->bindPick<TDataAgen>(
         [](const QString &text, TDataAgen &picked) {
             picked = CariAgen(QString(), text);
             return picked.assigned();
         },
-        [this](const TDataAgen &picked) {
-            m_idAgen = picked.idagen;
-            agen.edit->setText(picked.nama);
-            QSignalBlocker block(chkSemuaMitra);
-            chkSemuaMitra->setChecked(false);
-            _FilterExecute();
-        });
+        [](const TDataAgen &picked) { return TAllOrOneFilter::Choice{picked.idagen, picked.nama}; });
     buildToolBar();
 }
 
@@ -181,8 +158,8 @@ void TfrmDataAgenDaftar::buildToolBar()
         const QString path = AskSheetFile(this, QStringLiteral("Simpan Data SISKOPATUH"), QStringLiteral("SISKOPATUH"), true);
         if (path.isEmpty())
             return;
-        const qint64 package = !chkSemuaPaket->isChecked() && !m_idPaket.isNull() ? m_idPaket.toLongLong() : 0;
-        const qint64 partner = !chkSemuaMitra->isChecked() && !m_idAgen.isNull() ? m_idAgen.toLongLong() : 0;
+        const qint64 package = !chkSemuaPaket->isChecked() && !semuaPaket->id().isNull() ? semuaPaket->id().toLongLong() : 0;
+        const qint64 partner = !chkSemuaMitra->isChecked() && !semuaMitra->id().isNull() ? semuaMitra->id().toLongLong() : 0;
         SaveSiskopatuhSheet(*KxDB->FDBCon, SiskopatuhCondition(dateFrom(), dateTo(), package, partner), dateFrom(), dateTo(), path);
         ShowInfo(QStringLiteral("Data SISKOPATUH disimpan ke %1").arg(QDir::toNativeSeparators(path)));
     });
@@ -217,10 +194,10 @@ QString TfrmDataAgenDaftar::condition() const
     QString text;
     if (cmbTampilkan->currentIndex() == 0)
         text += QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
-        text += QStringLiteral(" and (p.idpakettravel=%1)").arg(m_idPaket.toLongLong());
-    if (!chkSemuaMitra->isChecked() && !m_idAgen.isNull())
-        text += QStringLiteral(" and (p.idagen=%1)").arg(m_idAgen.toLongLong());
+    if (!chkSemuaPaket->isChecked() && !semuaPaket->id().isNull())
+        text += QStringLiteral(" and (p.idpakettravel=%1)").arg(semuaPaket->id().toLongLong());
+    if (!chkSemuaMitra->isChecked() && !semuaMitra->id().isNull())
+        text += QStringLiteral(" and (p.idagen=%1)").arg(semuaMitra->id().toLongLong());
     const std::pair<QComboBox *, const char *> statuses[] = {
         {cmbPaspor, "statuspaspor"}, {cmbJadwal, "statusjadwal"}, {cmbBerangkat, "statusberangkat"}};
     for (const auto &[box, column] : statuses)
@@ -355,10 +332,10 @@ void TfrmDataAgenDaftar::print(int kind, int mode)
         KxDB->PrintPeriodFrom = QDateTime(dateFrom(), QTime(0, 0));
         KxDB->PrintPeriodTo = QDateTime(dateTo(), QTime(23, 59, 59));
         QString key = QStringLiteral(" and cast(pd.tanggal as date) between %1 and %2 ").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-        if (!chkSemuaPaket->isChecked() && !m_idPaket.isNull())
-            key += QStringLiteral(" and idpakettravel = %1 ").arg(m_idPaket.toLongLong());
-        if (!chkSemuaMitra->isChecked() && !m_idAgen.isNull())
-            key += QStringLiteral(" and idagen = %1 ").arg(m_idAgen.toLongLong());
+        if (!chkSemuaPaket->isChecked() && !semuaPaket->id().isNull())
+            key += QStringLiteral(" and idpakettravel = %1 ").arg(semuaPaket->id().toLongLong());
+        if (!chkSemuaMitra->isChecked() && !semuaMitra->id().isNull())
+            key += QStringLiteral(" and idagen = %1 ").arg(semuaMitra->id().toLongLong());
         printGuarded([&] { PrintDocument(dkSiskoPatuh, key, 0); });
     }
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
+class TAllOrOneFilter;
 
 // "Data Pendaftaran Melalui Mitra": the partner registrations of a period
 // (or of any date), of a package and a partner, by their follow-up state,
@@ -23,6 +24,8 @@ public:
     explicit TfrmDataAgenDaftar(QWidget *parent = nullptr);
 
     QComboBox *cmbTampilkan;
+    TAllOrOneFilter *semuaPaket;
+    TAllOrOneFilter *semuaMitra;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkSemuaMitra;
@@ -51,8 +54,6 @@ private:
     void detailAngsur();
     void print(int kind, int mode);
 
-    QVariant m_idPaket;
-    QVariant m_idAgen;
     QString m_sql;
 };
 

@@ -1,15 +1,16 @@
 #include "partners/FormDataAgenPiutang.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
-#include "partners/FormDataAgen.h"
 #include "partners/BookingPaymentScreens.h"
-#include "registration/PaymentScreens.h"
+#include "partners/FormDataAgen.h"
 #include "payments/PaymentListWidget.h"
-#include "stock/StockDisplay.h"
+#include "registration/PaymentScreens.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -47,11 +48,11 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
 
     auto *filters = new QGroupBox(QStringLiteral("Filter "), pnlGrid);
     auto *filterLayout = new QHBoxLayout(filters);
-    chkSemuaMitra = new QCheckBox(QStringLiteral("Semua Mitra"), filters);
-    chkSemuaMitra->setObjectName(QStringLiteral("chkSemuaMitra"));
-    chkSemuaMitra->setChecked(true);
-    agen = MakeSearchField(filters, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
-    agen.row->setEnabled(false);
+    semuaMitra = new TAllOrOneFilter(filters, QStringLiteral("Semua Mitra"), QStringLiteral("chkSemuaMitra"),
+                                     QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"),
+                                     TAllOrOneFilter::Lock::Row);
+    chkSemuaMitra = semuaMitra->all;
+    agen = semuaMitra->field;
     chkTampilkanLunas = new QCheckBox(QStringLiteral("Tampilkan Sudah Lunas"), filters);
     chkTampilkanLunas->setObjectName(QStringLiteral("chkTampilkanLunas"));
     btnAngsuran = new QPushButton(QStringLiteral("&Angsuran"), filters);
@@ -82,26 +83,14 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
     detail->setMaximumHeight(230);
     pnlGrid->layout()->addWidget(detail);
 
-    connect(chkSemuaMitra, &QCheckBox::toggled, this, [this](bool all) {
-        agen.row->setEnabled(!all);
-        if (all) {
-            m_idAgen = QVariant();
-            agen.edit->clear();
-        }
-        applyFilter();
-    });
+    connect(semuaMitra, &TAllOrOneFilter::changed, this, [this] { applyFilter(); });
     connect(chkTampilkanLunas, &QCheckBox::toggled, this, [this] { applyFilter(); });
-    bindPick<TDataAgen>(
-        agen,
+    semuaMitra->bindPick<TDataAgen>(
         [](const QString &text, TDataAgen &picked) {
             picked = CariAgen(AgenWithBookingSql(), text);
             return picked.assigned();
         },
-        [this](const TDataAgen &picked) {
-            m_idAgen = picked.idagen;
-            agen.edit->setText(picked.nama);
-            applyFilter();
-        });
+        [](const TDataAgen &picked) { return TAllOrOneFilter::Choice{picked.idagen, picked.nama}; });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("biayapaket"), MoneyFormat());
         showDetail();
@@ -115,7 +104,7 @@ TfrmDataAgenPiutang::TfrmDataAgenPiutang(QWidget *parent)
 void TfrmDataAgenPiutang::applyFilter()
 {
     // On the rows read: a partner, and unless asked the settled ones left out.
-    const QVariant idAgen = chkSemuaMitra->isChecked() ? QVariant() : m_idAgen;
+    const QVariant idAgen = chkSemuaMitra->isChecked() ? QVariant() : semuaMitra->id();
     const bool lunas = chkTampilkanLunas->isChecked();
     qryDaftar->setFilterFunction([idAgen, lunas](const TKxDataset::Record &row) {
         if (!idAgen.isNull() && row.value(QStringLiteral("idagen")).toLongLong() != idAgen.toLongLong())

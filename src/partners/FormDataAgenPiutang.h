@@ -7,6 +7,7 @@
 class QCheckBox;
 class QPushButton;
 class QTableView;
+class TAllOrOneFilter;
 class TPaymentListWidget;
 
 // "Data Piutang Agen/Sales": per partner and package what is still owed
@@ -20,6 +21,7 @@ class TfrmDataAgenPiutang : public TfrmData
 public:
     explicit TfrmDataAgenPiutang(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaMitra;
     QCheckBox *chkSemuaMitra;
     TSearchField agen;
     QCheckBox *chkTampilkanLunas;
@@ -34,7 +36,6 @@ public:
 private:
     void refreshAll();
 
-    QVariant m_idAgen;
 };
 
 void ShowDataAgenPiutang();

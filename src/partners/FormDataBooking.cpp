@@ -1,15 +1,16 @@
 #include "partners/FormDataBooking.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "partners/BookingPaymentScreens.h"
 #include "partners/BookingService.h"
 #include "partners/FormDataAgen.h"
-#include "partners/BookingPaymentScreens.h"
 #include "partners/FormTransBooking.h"
-#include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -67,11 +68,11 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaMitra = new QCheckBox(QStringLiteral("Semua Mitra"), filter);
-    chkSemuaMitra->setObjectName(QStringLiteral("chkSemuaMitra"));
-    chkSemuaMitra->setChecked(true);
-    agen = MakeSearchField(filter, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
-    agen.row->setEnabled(false);
+    semuaMitra = new TAllOrOneFilter(filter, QStringLiteral("Semua Mitra"), QStringLiteral("chkSemuaMitra"),
+                                     QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"),
+                                     TAllOrOneFilter::Lock::Row);
+    chkSemuaMitra = semuaMitra->all;
+    agen = semuaMitra->field;
     filterLayout->addWidget(chkSemuaMitra);
     filterLayout->addWidget(agen.row);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
@@ -87,25 +88,14 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
     pesertaBox->setMaximumHeight(200);
     pnlGrid->layout()->addWidget(pesertaBox);
 
-    connect(chkSemuaMitra, &QCheckBox::toggled, this, [this](bool all) {
-        agen.row->setEnabled(!all);
-        if (all) {
-            m_idAgen = QVariant();
-            agen.edit->clear();
-        }
-        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataAgen>(
-        agen,
+    connect(semuaMitra, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaMitra->bindPick<TDataAgen>(
         [](const QString &text, TDataAgen &picked) {
             picked = CariAgen(QString(), text);
             return picked.assigned();
         },
-        [this](const TDataAgen &picked) {
-            m_idAgen = picked.idagen;
-            agen.edit->setText(picked.nama);
-            _FilterExecute();
-        });
+        [](const TDataAgen &picked) { return TAllOrOneFilter::Choice{picked.idagen, picked.nama}; });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("biayapaket"), MoneyFormat());
         showPeserta();
@@ -116,8 +106,8 @@ TfrmDataBooking::TfrmDataBooking(QWidget *parent)
 void TfrmDataBooking::_FilterExecute()
 {
     QString condition = QStringLiteral(" and cast(b.tanggal as date) between %1 and %2").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaMitra->isChecked() && !m_idAgen.isNull())
-        condition += QStringLiteral(" and (b.idagen=%1)").arg(m_idAgen.toLongLong());
+    if (!chkSemuaMitra->isChecked() && !semuaMitra->id().isNull())
+        condition += QStringLiteral(" and (b.idagen=%1)").arg(semuaMitra->id().toLongLong());
     const QString sql = BaseSQL() + condition + QStringLiteral(" order by b.tanggal");
     if (sql != m_sql) {
         m_sql = sql;

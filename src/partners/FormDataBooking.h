@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QTableView;
+class TAllOrOneFilter;
 
 // "Data Booking": the bookings of a period, of every partner or one, with
 // the participants the partner registered for the package. Edit and
@@ -17,6 +18,7 @@ class TfrmDataBooking : public TfrmDataTrans
 public:
     explicit TfrmDataBooking(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaMitra;
     QCheckBox *chkSemuaMitra;
     TSearchField agen;
     QTableView *grdPeserta;
@@ -34,7 +36,6 @@ private:
     void refresh();
     void showPeserta();
 
-    QVariant m_idAgen;
     QString m_sql;
 };
 

@@ -1,6 +1,8 @@
 #include "partners/FormDataDepositMitra.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -8,14 +10,13 @@
 #include "partners/FormDataAgen.h"
 #include "partners/FormTransDepositMitra.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
+#include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
 #include "units/ProgramEnv.h"
-#include "units/Formats.h"
 
 #include <QMenu>
 #include <QCheckBox>
@@ -41,6 +42,10 @@ TfrmDataDepositMitra::TfrmDataDepositMitra(QWidget *parent)
                 {QStringLiteral("namakaryawan"), QStringLiteral("Karyawan"), 130},
                 {QStringLiteral("keterangan"), QStringLiteral("Ket."), 200}});
     SetMenuIndex(miDepositMitra);
+    SetDocumentLinks({QStringLiteral("iddeposit"),
+                      [this](const QVariant &id) { ShowTransDepositMitra(id, [this] { refresh(); }); },
+                      {},
+                      [](const QVariant &id, int mode) { ReprintDocument(dkDepositMitra, id, mode); }});
     SetAuditTable(QStringLiteral("agendeposit"), QStringLiteral("iddeposit"));
     SetReport(ReportDir() + QStringLiteral("DataDepositMitra.fr3"), QStringLiteral("DepositMitra"));
     _Insert->setText(QStringLiteral("Tambah"));
@@ -54,34 +59,23 @@ TfrmDataDepositMitra::TfrmDataDepositMitra(QWidget *parent)
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaMitra = new QCheckBox(QStringLiteral("Semua Mitra"), filter);
-    chkSemuaMitra->setObjectName(QStringLiteral("chkSemuaMitra"));
-    chkSemuaMitra->setChecked(true);
-    agen = MakeSearchField(filter, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
+    semuaMitra = new TAllOrOneFilter(filter, QStringLiteral("Semua Mitra"), QStringLiteral("chkSemuaMitra"),
+                                     QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"),
+                                     TAllOrOneFilter::Lock::None);
+    chkSemuaMitra = semuaMitra->all;
+    agen = semuaMitra->field;
     filterLayout->addWidget(chkSemuaMitra);
     filterLayout->addWidget(agen.row);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
-    connect(chkSemuaMitra, &QCheckBox::toggled, this, [this](bool all) {
-        if (all) {
-            m_idAgen = QVariant();
-            agen.edit->clear();
-        }
-        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataAgen>(
-        agen,
+    connect(semuaMitra, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaMitra->bindPick<TDataAgen>(
         [](const QString &text, TDataAgen &picked) {
             picked = CariAgen(QString(), text);
             return picked.assigned();
         },
-        [this](const TDataAgen &picked) {
-            m_idAgen = picked.idagen;
-            agen.edit->setText(picked.nama);
-            QSignalBlocker block(chkSemuaMitra);
-            chkSemuaMitra->setChecked(false);
-            _FilterExecute();
-        });
+        [](const TDataAgen &picked) { return TAllOrOneFilter::Choice{picked.idagen, picked.nama}; });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         for (const char *column : {"kurs", "masuk", "keluar"})
             SetDisplayFormat(*qryDaftar, QLatin1String(column), MoneyFormat());
@@ -90,7 +84,7 @@ TfrmDataDepositMitra::TfrmDataDepositMitra(QWidget *parent)
 
 void TfrmDataDepositMitra::_FilterExecute()
 {
-    const QString sql = DepositMitraListSql(dateFrom(), dateTo(), chkSemuaMitra->isChecked() ? QVariant() : m_idAgen)
+    const QString sql = DepositMitraListSql(dateFrom(), dateTo(), chkSemuaMitra->isChecked() ? QVariant() : semuaMitra->id())
                         + QStringLiteral(" order by ad.tanggal, ad.nomor");
     if (sql != m_sql) {
         m_sql = sql;
@@ -116,19 +110,6 @@ void TfrmDataDepositMitra::_OnGetTotal()
               {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight}, false);
 }
 
-void TfrmDataDepositMitra::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentId().isNull())
-        ReprintDocument(dkDepositMitra, currentId(), 0);
-}
-
-void TfrmDataDepositMitra::_LayoutNotaExecute()
-{
-    TfrmDataTrans::_LayoutNotaExecute();
-    ReprintDocument(dkDepositMitra, currentId().isNull() ? QVariant(0) : currentId(), 2);
-}
-
 QVariant TfrmDataDepositMitra::currentId() const
 {
     return CurrentKey(QStringLiteral("iddeposit"));
@@ -137,18 +118,6 @@ QVariant TfrmDataDepositMitra::currentId() const
 void TfrmDataDepositMitra::refresh()
 {
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-}
-
-void TfrmDataDepositMitra::_InsertExecute()
-{
-    ShowTransDepositMitra(QVariant(), [this] { refresh(); });
-}
-
-void TfrmDataDepositMitra::_EditExecute()
-{
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ShowTransDepositMitra(id, [this] { refresh(); });
 }
 
 void TfrmDataDepositMitra::_DeleteExecute()

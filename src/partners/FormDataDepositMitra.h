@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Deposit Mitra": the partners' deposits in a period, of every
 // partner ("Semua Mitra") or one, with the sums in and out.
@@ -15,23 +16,19 @@ class TfrmDataDepositMitra : public TfrmDataTrans
 public:
     explicit TfrmDataDepositMitra(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaMitra;
     QCheckBox *chkSemuaMitra;
     TSearchField agen;
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _DeleteExecute() override;
     void _OnGetTotal() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
 
 private:
     QVariant currentId() const;
     void refresh();
 
-    QVariant m_idAgen;
     QString m_sql;
 };
 

@@ -1,13 +1,13 @@
 #include "partners/FormDataFeeMarketing.h"
 
 #include "access/MenuIndex.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "partners/FeeService.h"
 #include "partners/FormTransFeeMarketing.h"
 #include "reports/PrintDocument.h"
-#include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
@@ -36,6 +36,10 @@ TfrmDataFeeMarketing::TfrmDataFeeMarketing(QWidget *parent)
                 {QStringLiteral("total"), QStringLiteral("Total Fee (Rp)"), 130, Qt::AlignRight | Qt::AlignVCenter, true},
                 {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 300}});
     SetMenuIndex(miFeeMarketing);
+    SetDocumentLinks({QStringLiteral("id"),
+                      [this](const QVariant &id) { ShowTransFeeMarketing(id, [this] { refresh(); }); },
+                      [](const QVariant &id) { ViewFeeMarketing(id); },
+                      [](const QVariant &id, int mode) { ReprintDocument(dkFeeMarketing, id, mode); }});
     SetAuditTable(QStringLiteral("feemarketing"), QStringLiteral("id"));
     _Insert->setText(QStringLiteral("&Fee Marketing"));
     btnOptTambah->setText(_Insert->text());
@@ -97,19 +101,6 @@ void TfrmDataFeeMarketing::showLines()
                           money(rows->decimalAt(r, 18)), new QStandardItem(rows->textAt(r, 13))});
 }
 
-void TfrmDataFeeMarketing::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentId().isNull())
-        ReprintDocument(dkFeeMarketing, currentId(), 0);
-}
-
-void TfrmDataFeeMarketing::_LayoutNotaExecute()
-{
-    TfrmDataTrans::_LayoutNotaExecute();
-    ReprintDocument(dkFeeMarketing, currentId().isNull() ? QVariant(0) : currentId(), 2);
-}
-
 QVariant TfrmDataFeeMarketing::currentId() const
 {
     return CurrentKey(QStringLiteral("id"));
@@ -118,18 +109,6 @@ QVariant TfrmDataFeeMarketing::currentId() const
 void TfrmDataFeeMarketing::refresh()
 {
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-}
-
-void TfrmDataFeeMarketing::_InsertExecute()
-{
-    ShowTransFeeMarketing(QVariant(), [this] { refresh(); });
-}
-
-void TfrmDataFeeMarketing::_EditExecute()
-{
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ShowTransFeeMarketing(id, [this] { refresh(); });
 }
 
 void TfrmDataFeeMarketing::_DeleteExecute()
@@ -147,13 +126,6 @@ void TfrmDataFeeMarketing::_DeleteExecute()
         DeleteFeeMarketing(*KxDB->FDBCon, id.toLongLong());
         KxDB->RefreshDataset(qryDaftar, 0);
     });
-}
-
-void TfrmDataFeeMarketing::_LihatExecute()
-{
-    const QVariant id = currentId();
-    if (!id.isNull())
-        RunGuarded(this, [id] { ViewFeeMarketing(id); });
 }
 
 void ShowDataFeeMarketing()

@@ -17,12 +17,7 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _EditExecute() override;
     void _DeleteExecute() override;
-    void _LihatExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
 
 private:
     QVariant currentId() const;

@@ -1,14 +1,15 @@
 #include "partners/FormTransDepositMitra.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "partners/FormDataAgen.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -37,13 +38,10 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     outer->addStretch();
     auto *form = new QFormLayout(group);
 
-    edtNomor = new QLineEdit(group);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(20);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(group);
-    tanggal->setClockSetsDate(true);
-    karyawan = new TKaryawanPicker(group);
+    head = new TDocumentHead(group, {.nomorLength = 20, .clockSetsDate = true});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     agen = MakeSearchField(group, QStringLiteral("edtAgen"), QStringLiteral("btnCariAgen"));
     SetFieldWidget(agen.button, QStringLiteral("idagen"));
     edtNominal = new MoneyEdit(group);
@@ -71,9 +69,7 @@ TfrmTransDepositMitra::TfrmTransDepositMitra(QWidget *parent)
     arahLayout->addWidget(rbKeluar);
     arahLayout->addStretch();
 
-    form->addRow(QStringLiteral("Nomor"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
-    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(form);
     form->addRow(QStringLiteral("Agen"), agen.row);
     form->addRow(QStringLiteral("Nominal"), edtNominal);
     form->addRow(QStringLiteral("Kode Uang"), mataUang);
@@ -122,11 +118,9 @@ void TfrmTransDepositMitra::setKodeUang(const QString &kodeUang)
 void TfrmTransDepositMitra::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkDepositMitra);
     m_versi = -1;
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     edtNomor->setReadOnly(false);
     setAgen(m_presetAgen, m_presetNamaAgen);
     edtNominal->setValue(Decimal());

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class TCurrencyRatePanel;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TPenyimpanPicker;
 
@@ -27,6 +28,7 @@ class TfrmTransDepositMitra : public TfrmTransaksi
 public:
     explicit TfrmTransDepositMitra(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;

@@ -56,6 +56,38 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
     SetTitle(QStringLiteral("Fee Marketing"), ActionIcon(QStringLiteral("_FeeMarketing")));
     SetAuditTable(QStringLiteral("feemarketing"));
     setFixedSize(1040, 552);
+    buildLines();
+
+    auto *outer = new QVBoxLayout(pnlTrans);
+    outer->setContentsMargins(0, 0, 0, 0);
+    buildHead(outer);
+    buildGrid(outer);
+
+    connect(rbTanggal, &QRadioButton::toggled, this, [this] { berdasarkanChanged(); });
+    bindPickAction(paketPerjalanan, [this](const QString &text) {
+        TDataPaketPerjalanan picked;
+        if (!CariPaketPerjalanan(text, picked))
+            return;
+        m_idPaket = picked.id;
+        SetEditKey(paketPerjalanan.edit, picked.id, picked.nama);
+    });
+    connect(btnProses, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { proses(); }); });
+    connect(btnHapusBaris, &QPushButton::clicked, this, [this] {
+        const int row = grdFee->currentIndex().row();
+        if (row < 0 || row >= lines->lineCount() || viewOnly())
+            return;
+        if (lines->line(row).posted) {
+            ShowMsg(QStringLiteral("Baris fee yang sudah diposting tidak dapat diubah atau dihapus"));
+            return;
+        }
+        lines->removeLineAt(row);
+        updateFooter();
+    });
+    connect(lines, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
+}
+
+void TfrmTransFeeMarketing::buildLines()
+{
     lines = new TLineModel<TFeeLine>(
         {{QStringLiteral("No."), [](const TFeeLine &l) { return QVariant(qint64(l.idx)); }, nullptr, TLineFormat::Integer},
          {QStringLiteral("No. Pendaftaran"), [](const TFeeLine &l) { return QVariant(l.noDaftar); }},
@@ -76,8 +108,10 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
           TLineFormat::Text, QStringLiteral("feemarketingdtl.memo"), notPosted}},
         this);
 
-    auto *outer = new QVBoxLayout(pnlTrans);
-    outer->setContentsMargins(0, 0, 0, 0);
+}
+
+void TfrmTransFeeMarketing::buildHead(QVBoxLayout *outer)
+{
     auto *group = new QGroupBox(QStringLiteral("Data Fee Marketing"), pnlTrans);
     auto *groupLayout = new QHBoxLayout(group);
     auto *left = new QFormLayout;
@@ -147,7 +181,15 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
     berdasarkanLayout->addWidget(btnProses);
     groupLayout->addWidget(berdasarkan, 2);
     outer->addWidget(group);
+    connect(btnJam, &QPushButton::clicked, this, [this] {
+        const QDateTime now = KxDB->ServerTime();
+        dtpTanggal->setDate(now.date());
+        dtpJam->setTime(now.time());
+    });
+}
 
+void TfrmTransFeeMarketing::buildGrid(QVBoxLayout *outer)
+{
     grdFee = new TLineGrid(pnlTrans);
     grdFee->setObjectName(QStringLiteral("grdFee"));
     grdFee->setLines(lines);
@@ -169,32 +211,6 @@ TfrmTransFeeMarketing::TfrmTransFeeMarketing(QWidget *parent)
     bottom->addWidget(lblFooter);
     outer->addLayout(bottom);
 
-    connect(btnJam, &QPushButton::clicked, this, [this] {
-        const QDateTime now = KxDB->ServerTime();
-        dtpTanggal->setDate(now.date());
-        dtpJam->setTime(now.time());
-    });
-    connect(rbTanggal, &QRadioButton::toggled, this, [this] { berdasarkanChanged(); });
-    bindPickAction(paketPerjalanan, [this](const QString &text) {
-        TDataPaketPerjalanan picked;
-        if (!CariPaketPerjalanan(text, picked))
-            return;
-        m_idPaket = picked.id;
-        SetEditKey(paketPerjalanan.edit, picked.id, picked.nama);
-    });
-    connect(btnProses, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { proses(); }); });
-    connect(btnHapusBaris, &QPushButton::clicked, this, [this] {
-        const int row = grdFee->currentIndex().row();
-        if (row < 0 || row >= lines->lineCount() || viewOnly())
-            return;
-        if (lines->line(row).posted) {
-            ShowMsg(QStringLiteral("Baris fee yang sudah diposting tidak dapat diubah atau dihapus"));
-            return;
-        }
-        lines->removeLineAt(row);
-        updateFooter();
-    });
-    connect(lines, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
 }
 
 void TfrmTransFeeMarketing::berdasarkanChanged()

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
+class QVBoxLayout;
 class TLineGrid;
 
 // "Fee Marketing": the registrations not yet counted for a fee, gathered
@@ -55,6 +56,12 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The fee lines: the registrations with their fees and memo.
+    void buildLines();
+    // The date and note, and what the proposal is made by (a package or a registration period).
+    void buildHead(QVBoxLayout *outer);
+    // The fee grid with its row removal, print box and footer.
+    void buildGrid(QVBoxLayout *outer);
     qint64 m_savedId = 0;
     void berdasarkanChanged();
 

@@ -24,17 +24,6 @@
 
 namespace {
 
-MoneyEdit *installmentFigure(QWidget *parent, const QString &name)
-{
-    auto *edit = new MoneyEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setDecimals(2);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
-}
-
 QComboBox *filterCombo(QWidget *parent, const QString &name, const QStringList &items, int current)
 {
     auto *combo = new QComboBox(parent);
@@ -140,10 +129,10 @@ TfrmDetailAngsuran::TfrmDetailAngsuran(TLedgerKind kind, QWidget *parent)
     top->addWidget(data, 3);
     auto *figures = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), body());
     auto *figureForm = new QFormLayout(figures);
-    edtTotalBiaya = installmentFigure(figures, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = installmentFigure(figures, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = installmentFigure(figures, QStringLiteral("edtTotalTitipan"));
-    edtKekurangan = installmentFigure(figures, QStringLiteral("edtKekurangan"));
+    edtTotalBiaya = MakeFigureEdit(figures, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = MakeFigureEdit(figures, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = MakeFigureEdit(figures, QStringLiteral("edtTotalTitipan"));
+    edtKekurangan = MakeFigureEdit(figures, QStringLiteral("edtKekurangan"));
     figureForm->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     figureForm->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
     figureForm->addRow(QStringLiteral("Total Titipan"), edtTotalTitipan);

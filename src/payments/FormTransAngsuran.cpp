@@ -42,17 +42,6 @@
 
 namespace {
 
-MoneyEdit *paymentFigureEdit(QWidget *parent, const QString &name, int decimals = 2)
-{
-    auto *edit = new MoneyEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setDecimals(decimals);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
-}
-
 QString holderKind(int jenis)
 {
     return jenis == 1 ? QStringLiteral("Brankas") : jenis == 2 ? QStringLiteral("Bank") : QStringLiteral("Karyawan");
@@ -132,7 +121,7 @@ TfrmTransAngsuran::TfrmTransAngsuran(TLedgerKind kind, bool mitra, QWidget *pare
     // The exchange difference and printing live beside the buttons.
     auto *buttons = static_cast<QHBoxLayout *>(pnlButton->layout());
     auto *lblSelisih = new QLabel(QStringLiteral("Selisih pembayaran karena kurs"), pnlButton);
-    edtSelisih = paymentFigureEdit(pnlButton, QStringLiteral("edtSelisih"));
+    edtSelisih = MakeFigureEdit(pnlButton, QStringLiteral("edtSelisih"));
     edtSelisih->setFixedWidth(140);
     chkCetak = new QCheckBox(QStringLiteral("Cetak"), pnlButton);
     chkCetak->setObjectName(QStringLiteral("chkCetak"));
@@ -262,7 +251,7 @@ QWidget *TfrmTransAngsuran::buildPayment()
     lblUang->setMinimumWidth(30);
     amountLayout->addWidget(lblUang);
     amountLayout->addWidget(edtPembayaran, 1);
-    edtKurs = paymentFigureEdit(group, QStringLiteral("edtKurs"), 4);
+    edtKurs = MakeFigureEdit(group, QStringLiteral("edtKurs"), 4);
     auto *holderRow = new QWidget(group);
     auto *holderLayout = new QHBoxLayout(holderRow);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -325,11 +314,11 @@ QWidget *TfrmTransAngsuran::buildFigures()
     auto *form = new QFormLayout(group);
     lblAcuan = new QLabel(group);
     lblAcuan->setObjectName(QStringLiteral("lblAcuan"));
-    edtTotalBiaya = paymentFigureEdit(group, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = paymentFigureEdit(group, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = paymentFigureEdit(group, QStringLiteral("edtTotalTitipan"));
-    edtSaldo = paymentFigureEdit(group, QStringLiteral("edtSaldo"));
-    edtBayarSekarang = paymentFigureEdit(group, QStringLiteral("edtBayarSekarang"));
+    edtTotalBiaya = MakeFigureEdit(group, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = MakeFigureEdit(group, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = MakeFigureEdit(group, QStringLiteral("edtTotalTitipan"));
+    edtSaldo = MakeFigureEdit(group, QStringLiteral("edtSaldo"));
+    edtBayarSekarang = MakeFigureEdit(group, QStringLiteral("edtBayarSekarang"));
     form->addRow(QStringLiteral("Dikonversi ke "), lblAcuan);
     form->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     form->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);

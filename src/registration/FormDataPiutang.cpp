@@ -1,14 +1,15 @@
 #include "registration/FormDataPiutang.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
-#include "pilgrims/FormDataPaketPerjalanan.h"
 #include "payments/LedgerBalance.h"
 #include "payments/PaymentListWidget.h"
+#include "pilgrims/FormDataPaketPerjalanan.h"
 #include "registration/PaymentScreens.h"
 #include "registration/PiutangPeserta.h"
 #include "units/Formats.h"
@@ -28,21 +29,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-MoneyEdit *receivableFigure(QWidget *parent, const QString &name)
-{
-    auto *edit = new MoneyEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setDecimals(2);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
-}
-
-} // namespace
 
 TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     : TfrmData(parent)
@@ -66,11 +52,11 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
 
     auto *filters = new QGroupBox(QStringLiteral("Filter "), pnlGrid);
     auto *filterLayout = new QHBoxLayout(filters);
-    chkSemuaPaket = new QCheckBox(QStringLiteral("Semua Paket"), filters);
-    chkSemuaPaket->setObjectName(QStringLiteral("chkSemuaPaket"));
-    chkSemuaPaket->setChecked(true);
-    paket = MakeSearchField(filters, QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"));
-    paket.row->setEnabled(false);
+    semuaPaket = new TAllOrOneFilter(filters, QStringLiteral("Semua Paket"), QStringLiteral("chkSemuaPaket"),
+                                     QStringLiteral("edtPaket"), QStringLiteral("btnCariPaket"),
+                                     TAllOrOneFilter::Lock::Row);
+    chkSemuaPaket = semuaPaket->all;
+    paket = semuaPaket->field;
     chkTampilkanLunas = new QCheckBox(QStringLiteral("Tampilkan Sudah Lunas"), filters);
     chkTampilkanLunas->setObjectName(QStringLiteral("chkTampilkanLunas"));
     filterLayout->addWidget(chkSemuaPaket);
@@ -101,10 +87,10 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     detailLayout->addWidget(angsuran, 2);
     auto *saldo = new QGroupBox(QStringLiteral("Piutang dg asumsi kurs sekarang "), detail);
     auto *saldoLayout = new QFormLayout(saldo);
-    edtTotalBiaya = receivableFigure(saldo, QStringLiteral("edtTotalBiaya"));
-    edtSudahBayar = receivableFigure(saldo, QStringLiteral("edtSudahBayar"));
-    edtTotalTitipan = receivableFigure(saldo, QStringLiteral("edtTotalTitipan"));
-    edtKekurangan = receivableFigure(saldo, QStringLiteral("edtKekurangan"));
+    edtTotalBiaya = MakeFigureEdit(saldo, QStringLiteral("edtTotalBiaya"));
+    edtSudahBayar = MakeFigureEdit(saldo, QStringLiteral("edtSudahBayar"));
+    edtTotalTitipan = MakeFigureEdit(saldo, QStringLiteral("edtTotalTitipan"));
+    edtKekurangan = MakeFigureEdit(saldo, QStringLiteral("edtKekurangan"));
     saldoLayout->addRow(QStringLiteral("Total Biaya"), edtTotalBiaya);
     saldoLayout->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
     saldoLayout->addRow(QStringLiteral("Total Titipan"), edtTotalTitipan);
@@ -113,21 +99,11 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     detail->setMaximumHeight(200);
     pnlGrid->layout()->addWidget(detail);
 
-    connect(chkSemuaPaket, &QCheckBox::toggled, this, [this](bool all) {
-        paket.row->setEnabled(!all);
-        if (all) {
-            m_idPaket = QVariant();
-            ClearEditKey(paket.edit);
-        }
-        RunGuarded(this, [this] { filter(); });
-    });
+    connect(semuaPaket, &TAllOrOneFilter::changed, this, [this] { RunGuarded(this, [this] { filter(); }); });
     connect(chkTampilkanLunas, &QCheckBox::toggled, this, [this] { RunGuarded(this, [this] { filter(); }); });
-    bindPick(paket, static_cast<bool (*)(const QString &, TDataPaketPerjalanan &)>(CariPaketPerjalanan),
-             [this](const TDataPaketPerjalanan &p) {
-                 m_idPaket = p.id;
-                 SetEditKey(paket.edit, p.id, p.nama);
-                 filter();
-             });
+    semuaPaket->bindPick<TDataPaketPerjalanan>(
+        [](const QString &text, TDataPaketPerjalanan &picked) { return CariPaketPerjalanan(text, picked); },
+        [](const TDataPaketPerjalanan &p) { return TAllOrOneFilter::Choice{p.id, p.nama}; });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { RunGuarded(this, [this] { showDetail(); }); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         RunGuarded(this, [this] {
@@ -161,14 +137,14 @@ QVariant TfrmDataPiutang::currentPembayaran() const
 
 void TfrmDataPiutang::filter()
 {
-    SetSQL(ListSql(chkSemuaPaket->isChecked(), m_idPaket, chkTampilkanLunas->isChecked()));
+    SetSQL(ListSql(chkSemuaPaket->isChecked(), semuaPaket->id(), chkTampilkanLunas->isChecked()));
     openList();
 }
 
 void TfrmDataPiutang::showTotals()
 {
     const auto totals = LoadReceivableTotals(*KxDB->FDBCon, Ledger(lkPendaftaran), QStringLiteral("p"),
-                                             PiutangPesertaOwnersSql(chkSemuaPaket->isChecked() ? QVariant() : m_idPaket,
+                                             PiutangPesertaOwnersSql(chkSemuaPaket->isChecked() ? QVariant() : semuaPaket->id(),
                                                                      chkTampilkanLunas->isChecked()));
     const QString owed = ReceivableTotalsText(totals);
     const QString held = ReceivableTotalsText(totals, true);

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class TAllOrOneFilter;
 class TPaymentListWidget;
 
 // "Data Piutang Peserta": the direct registrations that owe something per
@@ -24,6 +25,7 @@ public:
     // The statement of the list for the filters (the benchmark opens it).
     static QString ListSql(bool semuaPaket, const QVariant &idPaket, bool tampilkanLunas);
 
+    TAllOrOneFilter *semuaPaket;
     QCheckBox *chkSemuaPaket;
     TSearchField paket;
     QCheckBox *chkTampilkanLunas;
@@ -49,7 +51,6 @@ private:
     void showDetail();
     void showTotals();
 
-    QVariant m_idPaket;
 };
 
 // Opens the receivables list (view right of menu 8).

@@ -1,6 +1,8 @@
 #include "savings/FormDataTabunganPeserta.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/MdiHost.h"
@@ -11,7 +13,6 @@
 #include "savings/FormTransTabunganPeserta.h"
 #include "savings/TabunganService.h"
 #include "stock/DepositLayananService.h"
-#include "stock/StockDisplay.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
@@ -54,20 +55,29 @@ TfrmDataTabunganPeserta::TfrmDataTabunganPeserta(QWidget *parent)
     btnOptTambah->setText(_Insert->text());
     // A savings row is never changed: a mistake is undone as the latest row.
     _Edit->setVisible(false);
+    // Only new deposits open the form (the list has no edit action), for
+    // the pilgrim the list shows.
+    SetDocumentLinks({QStringLiteral("idtabunganpeserta"),
+                      [this](const QVariant &) {
+                          ShowTransTabunganPeserta([this] { refresh(); }, semuaPeserta->id(), peserta.edit->text());
+                      },
+                      {},
+                      [](const QVariant &id, int mode) { ReprintDocument(dkTabunganPeserta, id, mode); }});
     _Delete->setVisible(false);
     _Reprint->setVisible(true);
     PakaiTabungan = addOptionAction(QStringLiteral("Gunakan untuk Pendaftaran"), glInsert, [this] {
-        ShowPakaiTabungan([this] { refresh(); }, m_idPeserta, peserta.edit->text());
+        ShowPakaiTabungan([this] { refresh(); }, semuaPeserta->id(), peserta.edit->text());
     });
     HapusTerakhir = addOptionAction(QStringLiteral("Hapus Transaksi Terakhir"), glDelete, [this] { deleteLatest(); });
 
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaPeserta = new QCheckBox(QStringLiteral("Semua Peserta"), filter);
-    chkSemuaPeserta->setObjectName(QStringLiteral("chkSemuaPeserta"));
-    chkSemuaPeserta->setChecked(true);
-    peserta = MakeSearchField(filter, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
+    semuaPeserta = new TAllOrOneFilter(filter, QStringLiteral("Semua Peserta"), QStringLiteral("chkSemuaPeserta"),
+                                       QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"),
+                                       TAllOrOneFilter::Lock::None);
+    chkSemuaPeserta = semuaPeserta->all;
+    peserta = semuaPeserta->field;
     cmbKodeUang = new QComboBox(filter);
     cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
     cmbKodeUang->addItem(QStringLiteral("Semua Mata Uang"), QString());
@@ -77,16 +87,10 @@ TfrmDataTabunganPeserta::TfrmDataTabunganPeserta(QWidget *parent)
     filterLayout->addWidget(cmbKodeUang);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
-    connect(chkSemuaPeserta, &QCheckBox::toggled, this, [this](bool all) {
-        if (all) {
-            m_idPeserta = QVariant();
-            peserta.edit->clear();
-        }
-        refresh();
-    });
-    bindPick<TDataPeserta>(
-        peserta, [](const QString &text, TDataPeserta &picked) { return CariPeserta(text, picked); },
-        [this](const TDataPeserta &picked) { setPesertaFilter(picked.id, picked.nama); });
+    connect(semuaPeserta, &TAllOrOneFilter::changed, this, [this] { refresh(); });
+    semuaPeserta->bindPick<TDataPeserta>(
+        [](const QString &text, TDataPeserta &picked) { return CariPeserta(text, picked); },
+        [](const TDataPeserta &picked) { return TAllOrOneFilter::Choice{picked.id, picked.nama}; });
     connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         for (const char *column : {"kurs", "setoran", "penarikan"})
@@ -102,16 +106,12 @@ TfrmDataTabunganPeserta::TfrmDataTabunganPeserta(QWidget *parent)
 
 void TfrmDataTabunganPeserta::setPesertaFilter(const QVariant &id, const QString &nama)
 {
-    m_idPeserta = id;
-    peserta.edit->setText(nama);
-    QSignalBlocker block(chkSemuaPeserta);
-    chkSemuaPeserta->setChecked(id.isNull());
-    refresh();
+    semuaPeserta->choose(id, nama);
 }
 
 void TfrmDataTabunganPeserta::_FilterExecute()
 {
-    const QString sql = TabunganListSql(dateFrom(), dateTo(), chkSemuaPeserta->isChecked() ? QVariant() : m_idPeserta,
+    const QString sql = TabunganListSql(dateFrom(), dateTo(), chkSemuaPeserta->isChecked() ? QVariant() : semuaPeserta->id(),
                                         cmbKodeUang->currentData().toString())
                         + QStringLiteral(" order by t.tanggal, t.idtabunganpeserta");
     if (sql != m_sql) {
@@ -163,11 +163,6 @@ void TfrmDataTabunganPeserta::refresh()
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
 }
 
-void TfrmDataTabunganPeserta::_InsertExecute()
-{
-    ShowTransTabunganPeserta([this] { refresh(); }, m_idPeserta, peserta.edit->text());
-}
-
 void TfrmDataTabunganPeserta::deleteLatest()
 {
     if (currentId().isNull())
@@ -181,19 +176,6 @@ void TfrmDataTabunganPeserta::deleteLatest()
     const QString nomor = DeleteLatestTabungan(*KxDB->FDBCon, idPeserta);
     ShowInfo(QStringLiteral("Transaksi tabungan %1 sudah dihapus").arg(nomor));
     KxDB->RefreshDataset(qryDaftar, 0);
-}
-
-void TfrmDataTabunganPeserta::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentId().isNull())
-        ReprintDocument(dkTabunganPeserta, currentId(), 0);
-}
-
-void TfrmDataTabunganPeserta::_LayoutNotaExecute()
-{
-    TfrmDataTrans::_LayoutNotaExecute();
-    ReprintDocument(dkTabunganPeserta, currentId().isNull() ? QVariant(0) : currentId(), 2);
 }
 
 TfrmDataTabunganPeserta *ShowDataTabunganPeserta()

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class TAllOrOneFilter;
 
 // "Data Tabungan Peserta": the savings rows of a period, of every pilgrim
 // ("Semua Peserta") or one, in every currency or one, with their deposits
@@ -19,6 +20,7 @@ class TfrmDataTabunganPeserta : public TfrmDataTrans
 public:
     explicit TfrmDataTabunganPeserta(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaPeserta;
     QCheckBox *chkSemuaPeserta;
     TSearchField peserta;
     QComboBox *cmbKodeUang;        // "Semua Mata Uang" or one currency
@@ -29,9 +31,6 @@ public:
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
     void _OnGetTotal() override;
     void updateActions() override;
 
@@ -40,7 +39,6 @@ private:
     void refresh();
     void deleteLatest();
 
-    QVariant m_idPeserta;
     QString m_sql;
 };
 

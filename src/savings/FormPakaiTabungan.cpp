@@ -1,6 +1,9 @@
 #include "savings/FormPakaiTabungan.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -8,8 +11,6 @@
 #include "reports/PrintDocument.h"
 #include "savings/PenyimpanMataUangPicker.h"
 #include "savings/TabunganService.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -37,14 +38,10 @@ TfrmPakaiTabungan::TfrmPakaiTabungan(QWidget *parent)
     outer->addStretch();
     auto *form = new QFormLayout(group);
 
-    edtNomor = new QLineEdit(group);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(group);
-    tanggal->setClockSetsDate(true);
-    karyawan = new TKaryawanPicker(group);
-    SetFieldWidget(karyawan->field.button, QStringLiteral("idkaryawan"));
+    head = new TDocumentHead(group, {.nomorLength = 25, .clockSetsDate = true, .karyawanOnButton = true});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     peserta = MakeSearchField(group, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
     SetFieldWidget(peserta.button, QStringLiteral("idpeserta"));
     cmbKodeUang = new QComboBox(group);
@@ -71,9 +68,7 @@ TfrmPakaiTabungan::TfrmPakaiTabungan(QWidget *parent)
     chkKuitansi = new QCheckBox(QStringLiteral("Cetak Kuitansi Pembayaran"), group);
     chkKuitansi->setObjectName(QStringLiteral("chkKuitansi"));
 
-    form->addRow(QStringLiteral("Nomor"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
-    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(form);
     form->addRow(QStringLiteral("Peserta"), peserta.row);
     form->addRow(QStringLiteral("Tabungan"), currencyRow);
     form->addRow(QStringLiteral("Untuk Pendaftaran"), cmbPendaftaran);
@@ -129,10 +124,8 @@ void TfrmPakaiTabungan::currencyChosen()
 void TfrmPakaiTabungan::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkTabunganPeserta);
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     edtNominal->setValue(Decimal());
     setPeserta(m_presetPeserta, m_presetNama);
     chkCetak->setChecked(true);

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TPenyimpanMataUangPicker;
 
@@ -26,6 +27,7 @@ class TfrmPakaiTabungan : public TfrmTransaksi
 public:
     explicit TfrmPakaiTabungan(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;

@@ -1,7 +1,10 @@
 #include "savings/FormTransTabunganPeserta.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
@@ -10,8 +13,6 @@
 #include "reports/PrintDocument.h"
 #include "savings/PenyimpanMataUangPicker.h"
 #include "stock/DepositLayananService.h"
-#include "stock/DocumentDateWidget.h"
-#include "stock/KaryawanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
@@ -42,14 +43,10 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     outer->addStretch();
     auto *form = new QFormLayout(group);
 
-    edtNomor = new QLineEdit(group);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(group);
-    tanggal->setClockSetsDate(true);
-    karyawan = new TKaryawanPicker(group);
-    SetFieldWidget(karyawan->field.button, QStringLiteral("idkaryawan"));
+    head = new TDocumentHead(group, {.nomorLength = 25, .clockSetsDate = true, .karyawanOnButton = true});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     peserta = MakeSearchField(group, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
     SetFieldWidget(peserta.button, QStringLiteral("idpeserta"));
     auto *arah = new QWidget(group);
@@ -90,9 +87,7 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     chkCetak = new QCheckBox(QStringLiteral("Cetak Nota"), group);
     chkCetak->setObjectName(QStringLiteral("chkCetak"));
 
-    form->addRow(QStringLiteral("Nomor"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
-    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(form);
     form->addRow(QStringLiteral("Peserta"), peserta.row);
     form->addRow(QStringLiteral("Jenis"), arah);
     form->addRow(QStringLiteral("Mata Uang"), mataUang);
@@ -146,10 +141,8 @@ void TfrmTransTabunganPeserta::showSaldo()
 void TfrmTransTabunganPeserta::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
     m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkTabunganPeserta);
-    edtNomor->setText(m_nomorUsulan);
+    head->startNew(m_nomorUsulan);
     edtNominal->setValue(Decimal());
     mmoKeterangan->clear();
     (m_presetPenarikan ? rbPenarikan : rbSetoran)->setChecked(true);

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class TCurrencyRatePanel;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TPenyimpanMataUangPicker;
 
@@ -29,6 +30,7 @@ class TfrmTransTabunganPeserta : public TfrmTransaksi
 public:
     explicit TfrmTransTabunganPeserta(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;

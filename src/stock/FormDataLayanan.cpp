@@ -2,12 +2,12 @@
 
 #include "access/MenuIndex.h"
 #include "admin/FormPerusahaan.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "stock/LayananService.h"
-#include "stock/StockDisplay.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 

@@ -1,7 +1,9 @@
 #include "stock/FormDataLayananBeli.h"
 
 #include "access/MenuIndex.h"
+#include "forms/AllOrOneFilter.h"
 #include "forms/DataGrid.h"
+#include "forms/DisplayFormat.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
@@ -9,7 +11,6 @@
 #include "stock/FormDataLayanan.h"
 #include "stock/FormTransBeli.h"
 #include "stock/LayananBeliService.h"
-#include "stock/StockDisplay.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -49,6 +50,10 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
     _Insert->setText(QStringLiteral("Pembelian"));
     btnOptTambah->setText(_Insert->text());
     _Lihat->setVisible(true);
+    SetDocumentLinks({QStringLiteral("idlayananbeli"),
+                      [this](const QVariant &id) { ShowTransBeli(id, [this] { refreshKeepingPlace(); }); },
+                      [](const QVariant &id) { ViewTransBeli(id); },
+                      [](const QVariant &id, int mode) { ReprintDocument(dkLayananBeli, id, mode); }});
     // The purchase slip again, and its layout.
     _Reprint->setVisible(true);
     pmDaftar->addSeparator();
@@ -58,26 +63,23 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
     auto *filter = new QWidget(pnlOption);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setContentsMargins(0, 8, 0, 0);
-    chkSemuaLayanan = new QCheckBox(QStringLiteral("Semua Layanan"), filter);
-    chkSemuaLayanan->setObjectName(QStringLiteral("chkSemuaLayanan"));
-    chkSemuaLayanan->setChecked(true);
-    layanan = MakeSearchField(filter, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
+    semuaLayanan = new TAllOrOneFilter(filter, QStringLiteral("Semua Layanan"), QStringLiteral("chkSemuaLayanan"),
+                                       QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"),
+                                       TAllOrOneFilter::Lock::None);
+    chkSemuaLayanan = semuaLayanan->all;
+    layanan = semuaLayanan->field;
     filterLayout->addWidget(chkSemuaLayanan);
     filterLayout->addWidget(layanan.row);
     static_cast<QVBoxLayout *>(pnlOption->layout())->insertWidget(pnlOption->layout()->count() - 1, filter);
 
-    connect(chkSemuaLayanan, &QCheckBox::toggled, this, [this](bool all) {
-        if (all)
-            setLayanan(QVariant(), QString());
-        RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-    });
-    bindPick<TDataLayanan>(
-        layanan,
+    connect(semuaLayanan, &TAllOrOneFilter::changed, this,
+            [this] { RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar); });
+    semuaLayanan->bindPick<TDataLayanan>(
         [](const QString &text, TDataLayanan &picked) {
             picked = CariLayanan(text);
             return picked.assigned();
         },
-        [this](const TDataLayanan &picked) { chooseLayanan(picked.idlayanan, picked.namalayanan); });
+        [](const TDataLayanan &picked) { return TAllOrOneFilter::Choice{picked.idlayanan, picked.namalayanan}; });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         SetDisplayFormat(*qryDaftar, QStringLiteral("kurs"), MoneyFormat());
         SetDisplayFormat(*qryDaftar, QStringLiteral("hargabeli"), MoneyFormat());
@@ -85,18 +87,12 @@ TfrmDataLayananBeli::TfrmDataLayananBeli(QWidget *parent)
     applyCondition();
 }
 
-void TfrmDataLayananBeli::setLayanan(const QVariant &id, const QString &nama)
-{
-    m_idLayanan = id;
-    layanan.edit->setText(nama);
-}
-
 QString TfrmDataLayananBeli::condition() const
 {
     QString text = QStringLiteral(" and cast(lb.tanggal as date) between %1 and %2")
                        .arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaLayanan->isChecked() && !m_idLayanan.isNull())
-        text += QStringLiteral(" and (lb.idlayanan=%1)").arg(m_idLayanan.toLongLong());
+    if (!chkSemuaLayanan->isChecked() && !semuaLayanan->id().isNull())
+        text += QStringLiteral(" and (lb.idlayanan=%1)").arg(semuaLayanan->id().toLongLong());
     return text;
 }
 
@@ -116,16 +112,6 @@ void TfrmDataLayananBeli::_FilterExecute()
     TfrmDataTrans::_FilterExecute();
 }
 
-void TfrmDataLayananBeli::chooseLayanan(const QVariant &id, const QString &nama)
-{
-    setLayanan(id, nama);
-    {
-        QSignalBlocker block(chkSemuaLayanan);
-        chkSemuaLayanan->setChecked(false);
-    }
-    _FilterExecute();
-}
-
 QVariant TfrmDataLayananBeli::currentId() const
 {
     return CurrentKey(QStringLiteral("idlayananbeli"));
@@ -134,42 +120,6 @@ QVariant TfrmDataLayananBeli::currentId() const
 void TfrmDataLayananBeli::refreshKeepingPlace()
 {
     RunGuarded(this, [this] { _FilterExecute(); }, qryDaftar);
-}
-
-void TfrmDataLayananBeli::_ReprintExecute()
-{
-    TfrmDataTrans::_ReprintExecute();
-    if (!currentId().isNull())
-        ReprintDocument(dkLayananBeli, currentId(), 0);
-}
-
-void TfrmDataLayananBeli::_LayoutNotaExecute()
-{
-    TfrmDataTrans::_LayoutNotaExecute();
-    ReprintDocument(dkLayananBeli, currentId().isNull() ? QVariant(0) : currentId(), 2);
-}
-
-void TfrmDataLayananBeli::_InsertExecute()
-{
-    TfrmDataTrans::_InsertExecute();
-    ShowTransBeli(QVariant(), [this] { refreshKeepingPlace(); });
-}
-
-void TfrmDataLayananBeli::_EditExecute()
-{
-    TfrmDataTrans::_EditExecute();
-    const QVariant id = currentId();
-    if (id.isNull())
-        return;
-    ShowTransBeli(id, [this] { refreshKeepingPlace(); });
-}
-
-void TfrmDataLayananBeli::_LihatExecute()
-{
-    TfrmDataTrans::_LihatExecute();
-    const QVariant id = currentId();
-    if (!id.isNull())
-        ViewTransBeli(id);
 }
 
 void TfrmDataLayananBeli::_OnDelete()

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class TAllOrOneFilter;
 
 // "Data Layanan Beli": the purchases of travel services in a period, of
 // every service or one ("Semua Layanan"). Its buttons follow the rights of
@@ -17,30 +18,22 @@ class TfrmDataLayananBeli : public TfrmDataTrans
 public:
     explicit TfrmDataLayananBeli(QWidget *parent = nullptr);
 
+    TAllOrOneFilter *semuaLayanan;
     QCheckBox *chkSemuaLayanan;
     TSearchField layanan;
 
-    void setLayanan(const QVariant &id, const QString &nama);
     // The statement's condition for the period and the service.
     QString condition() const;
 
 protected:
     void _FilterExecute() override;
-    void _InsertExecute() override;
-    void _EditExecute() override;
-    void _LihatExecute() override;
     void _OnDelete() override;
-    void _ReprintExecute() override;
-    void _LayoutNotaExecute() override;
 
 private:
     void applyCondition();
-    // A service chosen: the list shows its purchases at once.
-    void chooseLayanan(const QVariant &id, const QString &nama);
     QVariant currentId() const;
     void refreshKeepingPlace();
 
-    QVariant m_idLayanan;
     QString m_condition;
 };
 

@@ -1,12 +1,13 @@
 #include "stock/FormTransBeli.h"
 
+#include "access/FormDocumentHead.h"
 #include "access/MenuIndex.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
 #include "stock/FormDataLayanan.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
@@ -42,12 +43,9 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     outer->addStretch();
     auto *form = new QFormLayout(group);
 
-    edtNomor = new QLineEdit(group);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    tanggal = new TDocumentDateWidget(group);
-    tanggal->setClockSetsDate(true);
+    head = new TDocumentHead(group, {.nomorLength = 25, .clockSetsDate = true, .withKaryawan = false});
+    edtNomor = head->edtNomor;
+    tanggal = head->tanggal;
     layanan = MakeSearchField(group, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
     layanan.edit->setFocusPolicy(Qt::StrongFocus);
     SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
@@ -68,8 +66,7 @@ TfrmTransBeli::TfrmTransBeli(QWidget *parent)
     lblTotal->setFont(bold);
     penyimpan = new TPenyimpanPicker(group);
 
-    form->addRow(QStringLiteral("Nomor"), edtNomor);
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
+    head->addRows(form);
     form->addRow(QStringLiteral("Layanan"), layanan.row);
     form->addRow(QStringLiteral("Jumlah"), spnJumlah);
     form->addRow(QStringLiteral("Biaya Satuan"), edtBiaya);
@@ -120,8 +117,7 @@ void TfrmTransBeli::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
     m_proposed = ProposeDocumentNumber(*KxDB->FDBCon, dkLayananBeli);
-    edtNomor->setText(m_proposed);
-    tanggal->setServerTime();
+    head->startNew(m_proposed);
     setLayanan(QVariant(), QString());
     spnJumlah->setValue(1);
     edtBiaya->setValue(Decimal());

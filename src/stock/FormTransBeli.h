@@ -14,6 +14,7 @@ class QLineEdit;
 class QSpinBox;
 class TCurrencyRatePanel;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TPenyimpanPicker;
 
 // "Beli Layanan": one purchase of a travel service, numbered as "Layanan
@@ -24,6 +25,7 @@ class TfrmTransBeli : public TfrmTransaksi
 public:
     explicit TfrmTransBeli(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     QLineEdit *edtNomor;
     TDocumentDateWidget *tanggal;
     TSearchField layanan;

@@ -1,14 +1,15 @@
 #include "stock/FormTransDepositLayanan.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
-#include "stock/DocumentDateWidget.h"
 #include "stock/FormDataLayanan.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
@@ -44,9 +45,9 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     outer->addStretch();
     auto *form = new QFormLayout(group);
 
-    tanggal = new TDocumentDateWidget(group);
-    tanggal->setClockSetsDate(true);
-    karyawan = new TKaryawanPicker(group);
+    head = new TDocumentHead(group, {.clockSetsDate = true});
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     layanan = MakeSearchField(group, QStringLiteral("edtLayanan"), QStringLiteral("btnLayanan"));
     layanan.edit->setFocusPolicy(Qt::StrongFocus);
     SetFieldWidget(layanan.button, QStringLiteral("idlayanan"));
@@ -65,8 +66,7 @@ TfrmTransDepositLayanan::TfrmTransDepositLayanan(QWidget *parent)
     SetFieldWidget(mmoKeterangan, QStringLiteral("keterangan"));
     penyimpan = new TPenyimpanPicker(group);
 
-    form->addRow(QStringLiteral("Tanggal"), tanggal);
-    form->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(form);
     form->addRow(QStringLiteral("Layanan"), layanan.row);
     form->addRow(QStringLiteral("Kode Uang"), mataUang);
     form->addRow(QStringLiteral("Nominal"), edtNominal);
@@ -115,8 +115,7 @@ Decimal TfrmTransDepositLayanan::kurs() const
 void TfrmTransDepositLayanan::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
+    head->startNew();
     setLayanan(QVariant(), QString());
     edtNominal->setValue(Decimal());
     mmoKeterangan->clear();

@@ -11,6 +11,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class TCurrencyRatePanel;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 class TPenyimpanPicker;
 
@@ -24,6 +25,7 @@ class TfrmTransDepositLayanan : public TfrmTransaksi
 public:
     explicit TfrmTransDepositLayanan(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
     TSearchField layanan;

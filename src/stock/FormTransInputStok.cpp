@@ -1,13 +1,14 @@
 #include "stock/FormTransInputStok.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
-#include "stock/DocumentDateWidget.h"
 #include "stock/FormDataBarang.h"
-#include "stock/KaryawanPicker.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
@@ -29,14 +30,14 @@ TfrmTransInputStok::TfrmTransInputStok(QWidget *parent)
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QFormLayout;
-    tanggal = new TDocumentDateWidget(pnlTrans);
-    karyawan = new TKaryawanPicker(pnlTrans);
+    head = new TDocumentHead(pnlTrans, {});
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
     edtKeterangan = new QLineEdit(pnlTrans);
     edtKeterangan->setObjectName(QStringLiteral("edtKeterangan"));
     edtKeterangan->setMaxLength(60);
     SetFieldWidget(edtKeterangan, QStringLiteral("keterangan"));
-    header->addRow(QStringLiteral("Tanggal"), tanggal);
-    header->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head->addRows(header);
     header->addRow(QStringLiteral("Keterangan"), edtKeterangan);
     layout->addLayout(header);
 
@@ -100,8 +101,7 @@ TfrmTransInputStok::TfrmTransInputStok(QWidget *parent)
 void TfrmTransInputStok::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
+    head->startNew();
     edtKeterangan->clear();
     lines->setLines(std::vector<TInputStokLine>(EmptyLines));
     grdBarang->setCurrentIndex(lines->index(0, ColNama));

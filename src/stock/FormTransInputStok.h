@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class TLineGrid;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 
 // "Form Input Stok": goods received into stock. The header (date, time,
@@ -26,6 +27,7 @@ public:
 
     explicit TfrmTransInputStok(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
     QLineEdit *edtKeterangan;

@@ -1,13 +1,14 @@
 #include "stock/FormTransStockOpn.h"
 
+#include "access/FormDocumentHead.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/LineGrid.h"
 #include "forms/ScreenRegistry.h"
-#include "stock/DocumentDateWidget.h"
 #include "stock/InputStokService.h"
-#include "stock/KaryawanPicker.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
 
@@ -38,10 +39,10 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
     auto *layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QFormLayout;
-    tanggal = new TDocumentDateWidget(pnlTrans);
-    karyawan = new TKaryawanPicker(pnlTrans);
-    header->addRow(QStringLiteral("Tanggal"), tanggal);
-    header->addRow(QStringLiteral("Karyawan"), karyawan->field.row);
+    head = new TDocumentHead(pnlTrans, {});
+    tanggal = head->tanggal;
+    karyawan = head->karyawan;
+    head->addRows(header);
     layout->addLayout(header);
 
     auto *modes = new QHBoxLayout;
@@ -130,8 +131,7 @@ void TfrmTransStockOpn::showMode()
 void TfrmTransStockOpn::_OnClearForm()
 {
     TfrmTransaksi::_OnClearForm();
-    tanggal->setServerTime();
-    karyawan->setCurrentUser();
+    head->startNew();
     m_mode = Mode::None;
     lines->setLines({});
     showMode();

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class TLineGrid;
 class TDocumentDateWidget;
+class TDocumentHead;
 class TKaryawanPicker;
 
 // "Form Penyesuaian Stok dan Saldo Awal": the opening balance of goods that
@@ -26,6 +27,7 @@ public:
 
     explicit TfrmTransStockOpn(QWidget *parent = nullptr);
 
+    TDocumentHead *head;
     TDocumentDateWidget *tanggal;
     TKaryawanPicker *karyawan;
     QPushButton *btnSaldoAwal;

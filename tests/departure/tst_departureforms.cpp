@@ -9,13 +9,14 @@
 
 #include "DepartureFixture.h"
 #include "MessageRecorder.h"
+#include "TestMain.h"
+#include "access/MenuIndex.h"
 #include "departure/DepartureDocuments.h"
 #include "departure/DepartureScreens.h"
 #include "departure/FormCariPenjadwalan.h"
 #include "departure/FormDataManifest.h"
 #include "departure/FormDataPemberangkatan.h"
 #include "departure/FormDataRoomingList.h"
-#include "departure/FormDepartureParts.h"
 #include "departure/FormJadwal.h"
 #include "departure/FormJenisManifest.h"
 #include "departure/FormTransJadwal.h"
@@ -24,15 +25,14 @@
 #include "departure/FormTransRoomingList.h"
 #include "departure/ManifestPrint.h"
 #include "forms/DataGrid.h"
+#include "forms/FormParts.h"
+#include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
 #include "forms/PickerDelegate.h"
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
 #include "reports/TKxReport.h"
 #include "units/CompanySettings.h"
-#include "access/MenuIndex.h"
-#include "forms/FormRoutines.h"
-#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,10 +9,12 @@
 // With JELAVA_SCREENSHOTS set to a folder, each screen is saved there as
 // a PNG (to look at them as a user would).
 
-#include "Screenshot.h"
 #include "ListPrint.h"
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
+#include "Screenshot.h"
+#include "TestMain.h"
+#include "access/KaryawanPicker.h"
 #include "forms/CurrencyRatePanel.h"
 #include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
@@ -23,22 +25,20 @@
 #include "partners/FormDataBooking.h"
 #include "partners/FormDataDepositMitra.h"
 #include "partners/FormDataFeeMarketing.h"
-#include "payments/FormDetailAngsuran.h"
-#include "payments/PaymentListWidget.h"
 #include "partners/FormSettingFee.h"
 #include "partners/FormTransAgenDaftar.h"
-#include "payments/FormTransAngsuran.h"
 #include "partners/FormTransBooking.h"
 #include "partners/FormTransDepositMitra.h"
 #include "partners/FormTransFeeMarketing.h"
+#include "payments/FormDetailAngsuran.h"
+#include "payments/FormTransAngsuran.h"
+#include "payments/PaymentListWidget.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/CompanySettings.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
-#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

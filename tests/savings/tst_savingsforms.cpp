@@ -5,20 +5,20 @@
 // the medical check form saves a check and the list shows who still lacks
 // one. With JELAVA_SCREENSHOTS the screens are kept as pictures.
 
-#include "SavingsFixture.h"
 #include "MessageRecorder.h"
+#include "SavingsFixture.h"
 #include "Screenshot.h"
-#include "forms/MoneyEdit.h"
+#include "TestMain.h"
+#include "access/KaryawanPicker.h"
 #include "forms/CurrencyRatePanel.h"
+#include "forms/MoneyEdit.h"
 #include "medical/FormDataCekMedis.h"
 #include "medical/FormTransCekMedis.h"
 #include "savings/FormDataTabunganPeserta.h"
 #include "savings/FormTransTabunganPeserta.h"
 #include "savings/PenyimpanMataUangPicker.h"
-#include "stock/KaryawanPicker.h"
 #include "stock/PenyimpanPicker.h"
 #include "units/KxDataset.h"
-#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,16 +6,16 @@
 // and the goods list opening the receipt form and showing the new stock.
 
 #include "StockFixture.h"
+#include "TestMain.h"
+#include "access/KaryawanPicker.h"
 #include "access/MenuIndex.h"
+#include "forms/DocumentDateWidget.h"
 #include "forms/FormRoutines.h"
 #include "forms/LineGrid.h"
 #include "forms/MdiHost.h"
-#include "stock/DocumentDateWidget.h"
 #include "stock/FormDataBarang.h"
 #include "stock/FormTransInputStok.h"
 #include "stock/FormTransStockOpn.h"
-#include "stock/KaryawanPicker.h"
-#include "TestMain.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// The "Karyawan" box of a stock or service document: a read-only box with
+// The "Karyawan" box of a numbered document: a read-only box with
 // the employee's name beside a search button; the button, or a letter or
 // digit typed into the box, opens the employee picker (with the typed
 // text). It starts with the logged-in user's employee.

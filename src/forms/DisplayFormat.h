@@ -4,7 +4,7 @@
 
 class TKxDataset;
 
-// How the goods and service lists show their numbers: quantities with
+// How the lists show their numbers: quantities with
 // the decimals they have (goods are counted in whole units mostly, but a
 // stock of 2,5 must not read 3), amounts and rates with two decimals
 // (purchases in other currencies have cents).

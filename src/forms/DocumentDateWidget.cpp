@@ -1,4 +1,4 @@
-#include "stock/DocumentDateWidget.h"
+#include "forms/DocumentDateWidget.h"
 
 #include "forms/Glyphs.h"
 #include "units/KxDB.h"

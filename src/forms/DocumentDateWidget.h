@@ -8,8 +8,8 @@ class QTimeEdit;
 class QToolButton;
 
 // "Tanggal" and "Jam" of a new document side by side, with the clock
-// button that sets them to the server's time again. The stock documents,
-// the service deposits and the purchases share it.
+// button that sets them to the server's time again: the head of the
+// numbered documents (stock, purchases, deposits, savings, handovers, ...).
 class TDocumentDateWidget : public QWidget
 {
     Q_OBJECT

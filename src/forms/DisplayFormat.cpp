@@ -1,4 +1,4 @@
-#include "stock/StockDisplay.h"
+#include "forms/DisplayFormat.h"
 
 #include "units/KxDataset.h"
 

@@ -1,4 +1,4 @@
-#include "stock/KaryawanPicker.h"
+#include "access/KaryawanPicker.h"
 
 #include "access/CariKaryawan.h"
 #include "forms/FormRoutines.h"
