@@ -126,7 +126,7 @@ void TfrmDataManifest::_ReprintExecute()
 
 void TfrmDataManifest::_LayoutNotaExecute()
 {
-    PrintDocument(13, currentManifest().isNull() ? QVariant(0) : currentManifest(), 2);
+    PrintDocument(dkManifest, currentManifest().isNull() ? QVariant(0) : currentManifest(), 2);
 }
 
 void ShowDataManifest()

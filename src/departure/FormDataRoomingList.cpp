@@ -103,12 +103,12 @@ void TfrmDataRoomingList::_ReprintExecute()
 {
     TfrmDataTrans::_ReprintExecute();
     if (!currentPaket().isNull())
-        PrintDocument(14, currentPaket(), 0);
+        PrintDocument(dkRoomingList, currentPaket(), 0);
 }
 
 void TfrmDataRoomingList::_LayoutNotaExecute()
 {
-    PrintDocument(14, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
+    PrintDocument(dkRoomingList, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void ShowDataRoomingList()

@@ -264,12 +264,12 @@ void TfrmJadwal::_ReprintExecute()
 {
     TfrmDataTrans::_ReprintExecute();
     if (!currentPaket().isNull())
-        PrintDocument(11, currentPaket(), 0);
+        PrintDocument(dkPenjadwalan, currentPaket(), 0);
 }
 
 void TfrmJadwal::_LayoutNotaExecute()
 {
-    PrintDocument(11, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
+    PrintDocument(dkPenjadwalan, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void TfrmJadwal::_CetakExecute()
@@ -277,12 +277,12 @@ void TfrmJadwal::_CetakExecute()
     if (!canPrint())
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     if (!currentPaket().isNull())
-        PrintDocument(14, currentPaket(), 0);
+        PrintDocument(dkRoomingList, currentPaket(), 0);
 }
 
 void TfrmJadwal::_LayoutExecute()
 {
-    PrintDocument(14, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
+    PrintDocument(dkRoomingList, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void TfrmJadwal::updateActions()
