@@ -300,7 +300,7 @@ void TfrmDataUserLevel::showRowRights()
         AddLevelExtraRights(rights, qryDaftar->text(QStringLiteral("bacax")), qryDaftar->text(QStringLiteral("hakx")));
         // The administrator level holds every right, the extra indexes too.
         if (qryDaftar->state() != TKxDataset::Insert
-            && qryDaftar->value(QStringLiteral("iduserlevel")).toInt() == AdministratorLevelId)
+            && qryDaftar->value(QStringLiteral("iduserlevel")).toInt() == AdministratorLevel)
             for (int i = FirstExtraRightIndex; i < MenuIndexCount; ++i)
                 rights[std::size_t(i)] = rmView | rmInsert | rmEdit | rmDelete | rmPrint;
     }

@@ -7,9 +7,6 @@
 
 class TKxConnection;
 
-// The seeded level that holds every right and cannot be edited.
-constexpr int AdministratorLevel = 1;
-
 // Slows down guessing: after five failed logins in a row of one user, the
 // next try waits a few seconds. Kept in the database by the user's stored
 // id (table logingagal, made by the schema upgrade), so every workstation

@@ -100,7 +100,7 @@ bool LevelLocked(const QVariant &levelId, const TUser &current)
     if (levelId.isNull())
         return false;
     const int id = levelId.toInt();
-    return id == AdministratorLevelId || (current.loggedIn() && id == current.levelId);
+    return id == AdministratorLevel || (current.loggedIn() && id == current.levelId);
 }
 
 int SaveUserLevel(TKxConnection &connection, const UserLevelInput &input, const TUser &current)

@@ -12,8 +12,8 @@ class TKxConnection;
 // and print) and kewenangan (insert, edit and delete). The level form and
 // jelavactl call these; they raise EValidation or EDatabaseError.
 
-// The administrator level: it holds every right and is never changed.
-constexpr int AdministratorLevelId = 1;
+// The administrator level (AdministratorLevel, CurrentUser.h) holds every
+// right and is never changed.
 
 // A level grants rights only as two bundles: any of insert, edit or
 // delete gives all five rights (31), else view or print gives view and

@@ -7,6 +7,7 @@
 #include "ServiceCommand.h"
 
 #include "access/MenuIndex.h"
+#include "masters/RegionService.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -39,7 +40,9 @@ int menuOfTable(const QString &table)
         add(miPembatalan, {"pembatalan"});
         add(miPermohonanPaspor, {"permohonanpaspor", "serahterimapaspor", "pembatalanpaspor", "instansi"});
         add(miPermohonanVisa, {"permohonanvisa", "serahterimavisa", "pembatalanvisa"});
-        add(miKota, {"kota", "kotakab", "kecamatan", "kelurahan"});
+        add(RegionListMenu(rlKota), {"kota", "kotakab"});
+        add(RegionListMenu(rlKecamatan), {"kecamatan"});
+        add(RegionListMenu(rlKelurahan), {"kelurahan"});
         add(miBiayaPotongan, {"biayalain", "biayaluar"});
         add(miPengurusanPaspor, {"uruspaspor"});
         add(miPengurusanVisa, {"urusvisa"});

@@ -1,5 +1,6 @@
 // jelavactl commands of the reference data: currencies and their rates,
-// cash holders, hotels with their rooms.
+// cash holders, hotels with their rooms, airlines, room types, workplaces,
+// package kinds.
 
 #include "CliCommands.h"
 #include "ServiceCommand.h"
@@ -8,6 +9,26 @@
 #include "masters/KursService.h"
 #include "masters/MataUangService.h"
 #include "masters/PenyimpanService.h"
+#include "masters/ReferenceTable.h"
+
+namespace {
+
+// "SUBJECT save" of a reference table, saved as its list saves it.
+CliCommand referenceCommand(const QString &subject, const QString &caption, const TFieldSet<TReferenceRow> &(*fields)(),
+                            const TReferenceTable &(*table)())
+{
+    const QString name = subject + QStringLiteral(" save");
+    return JsonSaveCommand<TReferenceRow>(
+        name,
+        QStringLiteral("%1 --json FILE").arg(name).leftJustified(30) + QStringLiteral("simpan %1 (%2)").arg(caption, fields().table),
+        fields,
+        [table, fields](TKxConnection &connection, TReferenceRow &in) {
+            return SavedAnswer(fields().key()->column, SaveReferenceRow(connection, table(), in));
+        },
+        [table](TKxConnection &connection, const QVariant &id) { return LoadReferenceRow(connection, table(), id); });
+}
+
+} // namespace
 
 std::vector<CliCommand> MasterCommands()
 {
@@ -52,5 +73,10 @@ std::vector<CliCommand> MasterCommands()
                 return SavedAnswer(QStringLiteral("idhotel"), SaveHotel(connection, in));
             },
             [](TKxConnection &connection, const QVariant &id) { return LoadHotel(connection, id.toLongLong()); }),
+        referenceCommand(QStringLiteral("airline"), QStringLiteral("maskapai"), &MaskapaiFields, &MaskapaiTable),
+        referenceCommand(QStringLiteral("room-type"), QStringLiteral("tipe kamar"), &TipeKamarFields, &TipeKamarTable),
+        referenceCommand(QStringLiteral("workplace"), QStringLiteral("tempat kerja"), &TempatKerjaFields,
+                         &TempatKerjaTable),
+        referenceCommand(QStringLiteral("package-kind"), QStringLiteral("jenis paket"), &JnsPaketFields, &JnsPaketTable),
     };
 }

@@ -25,10 +25,8 @@
 
 namespace {
 
-// The pilgrim data list (kind 31) is chosen by period, package and partner;
-// the program builds its condition from them, so no SQL is ever typed.
-constexpr int SiskopatuhKind = 31;
-
+// The pilgrim data list (dkSiskoPatuh) is chosen by period, package and
+// partner; the program builds its condition from them, so no SQL is ever typed.
 QString periodUsage()
 {
     return QStringLiteral("Pemakaian: jelavactl print 31 --from YYYY-MM-DD --to YYYY-MM-DD [--package ID] "
@@ -77,7 +75,7 @@ int printSiskopatuh(const CliContext &c)
     LoadSettings();
     KxDB->PrintPeriodFrom = from.startOfDay();
     KxDB->PrintPeriodTo = to.startOfDay();
-    const QStringList files = PrintDocumentToFiles(SiskopatuhKind, SiskopatuhCondition(from, to, package, partner),
+    const QStringList files = PrintDocumentToFiles(dkSiskoPatuh, SiskopatuhCondition(from, to, package, partner),
                                                    c.option("pdf"), c.option("png"));
     out() << files.join(QLatin1Char('\n')) << "\n";
     return ExitOk;
@@ -85,7 +83,7 @@ int printSiskopatuh(const CliContext &c)
 
 int print(const CliContext &c)
 {
-    if (c.words.value(1) == QString::number(SiskopatuhKind))
+    if (c.words.value(1) == QString::number(dkSiskoPatuh))
         return printSiskopatuh(c);
     for (const char *name : {"from", "to", "package", "partner", "xlsx", "csv"})
         if (c.options.contains(QLatin1String(name))) {

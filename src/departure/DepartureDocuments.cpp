@@ -82,10 +82,10 @@ QString RoomingStaysSql(qint64 package)
 
 void RegisterDepartureDocuments()
 {
-    RegisterDocumentSql(11, [](const QVariant &key) { return ScheduleDocumentSql(key.toLongLong()); });
-    RegisterDocumentSql(13, [](const QVariant &key) { return ManifestDocumentSql(key.toLongLong()); });
-    RegisterDocumentSql(14, [](const QVariant &key) { return RoomingListDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkPenjadwalan, [](const QVariant &key) { return ScheduleDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkManifest, [](const QVariant &key) { return ManifestDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkRoomingList, [](const QVariant &key) { return RoomingListDocumentSql(key.toLongLong()); });
     // The rooms by stay, so that a stay of several nights prints once.
-    RegisterDocumentDataset(14, QStringLiteral("Kamar"),
+    RegisterDocumentDataset(dkRoomingList, QStringLiteral("Kamar"),
                             [](const QVariant &key) { return RoomingStaysSql(key.toLongLong()); });
 }

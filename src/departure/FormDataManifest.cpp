@@ -50,7 +50,7 @@ TfrmDataManifest::TfrmDataManifest(QWidget *parent)
                           if (mode == 0)
                               PreviewManifestPrint({id.toLongLong()});
                           else
-                              PrintDocument(13, id, mode);
+                              PrintDocument(dkManifest, id, mode);
                       }});
     ShowDatesOnly(qryDaftar, {QStringLiteral("tanggal")});
     resize(1100, 620);

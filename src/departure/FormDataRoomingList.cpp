@@ -53,7 +53,7 @@ TfrmDataRoomingList::TfrmDataRoomingList(QWidget *parent)
     SetDocumentLinks({QStringLiteral("idpakettravel"),
                       [this](const QVariant &id) { ShowTransRoomingList(id, [this] { trigger(_Refresh); }, this); },
                       [this](const QVariant &id) { ShowRoomingListView(this, id, true); },
-                      [](const QVariant &id, int mode) { PrintDocument(14, id, mode); }});
+                      [](const QVariant &id, int mode) { PrintDocument(dkRoomingList, id, mode); }});
     resize(1180, 640);
     _Insert->setText(QStringLiteral("&Rooming List"));
     btnOptTambah->setText(_Insert->text());

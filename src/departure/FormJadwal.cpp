@@ -68,7 +68,7 @@ TfrmJadwal::TfrmJadwal(QWidget *parent)
     SetDocumentLinks({QStringLiteral("idpakettravel"),
                       [this](const QVariant &id) { ShowTransJadwal(id, [this] { trigger(_Refresh); }, this); },
                       {},
-                      [](const QVariant &id, int mode) { PrintDocument(11, id, mode); }});
+                      [](const QVariant &id, int mode) { PrintDocument(dkPenjadwalan, id, mode); }});
     ShowDatesOnly(qryDaftar, {QStringLiteral("jadwalberangkat"), QStringLiteral("jadwalpulang")});
     resize(1180, 700);
 
@@ -267,12 +267,12 @@ void TfrmJadwal::_CetakExecute()
     if (!canPrint())
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
     if (!currentPaket().isNull())
-        PrintDocument(14, currentPaket(), 0);
+        PrintDocument(dkRoomingList, currentPaket(), 0);
 }
 
 void TfrmJadwal::_LayoutExecute()
 {
-    PrintDocument(14, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
+    PrintDocument(dkRoomingList, currentPaket().isNull() ? QVariant(0) : currentPaket(), 2);
 }
 
 void TfrmJadwal::updateActions()

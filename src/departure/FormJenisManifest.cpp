@@ -81,7 +81,12 @@ TfrmJenisManifest::TfrmJenisManifest(QWidget *parent)
         cmbKolom->addItem(judul, nama);
     cmbKolom->setCurrentIndex(-1);
 
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    SetRowService<TJenisManifestInput>(
+        JenisManifestFields(),
+        [](TKxConnection &c, const TJenisManifestInput &in) { return QVariant(SaveJenisManifest(c, in)); },
+        [](TKxConnection &c, const QVariant &id) { DeleteJenisManifest(c, id.toLongLong()); },
+        // The columns are a grid beside the row, not columns of the list.
+        [this](TJenisManifestInput &in, const QVariant &) { in.kolom = kolom->lines(); });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] {
         if (!qryDaftar->isEditing())
             RunGuarded(this, [this] { loadKolom(); });
@@ -161,22 +166,6 @@ bool TfrmJenisManifest::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TfrmDataDtl::eventFilter(watched, event);
-}
-
-void TfrmJenisManifest::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    const int key = row.requireField(QStringLiteral("idjenismanifest"));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteJenisManifest(*row.connection(), context.oldValues[std::size_t(key)].toLongLong());
-        return;
-    }
-    TJenisManifestInput in;
-    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[std::size_t(key)];
-    in.nama = context.newValues[std::size_t(row.requireField(QStringLiteral("nama")))].toString();
-    in.kolom = kolom->lines();
-    context.newValues[std::size_t(key)] = SaveJenisManifest(*row.connection(), in);
-    context.newValues[std::size_t(row.requireField(QStringLiteral("nama")))] = in.nama.trimmed();
 }
 
 void ShowJenisManifest()

@@ -43,7 +43,6 @@ protected:
 private:
     void loadKolom();
     void kolomChosen();
-    void post(TKxDataset::PostContext &context);
 
     std::vector<std::pair<QString, QString>> m_catalogue;
 };

@@ -346,7 +346,7 @@ void TfrmTransJadwal::_OnSave(TKxConnection &connection)
 void TfrmTransJadwal::_OnPrint()
 {
     if (chkCetak->isChecked() && m_idPaket > 0)
-        PrintDocument(11, m_idPaket, 0);
+        PrintDocument(dkPenjadwalan, m_idPaket, 0);
 }
 
 int ShowTransJadwal(const QVariant &idPaket, const std::function<void()> &afterSaved, QWidget *owner)

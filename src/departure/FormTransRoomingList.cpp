@@ -360,7 +360,7 @@ void TfrmTransRoomingList::_OnSave(TKxConnection &connection)
 void TfrmTransRoomingList::_OnPrint()
 {
     if (chkCetak->isChecked() && m_idPaket > 0)
-        PrintDocument(14, m_idPaket, 0);
+        PrintDocument(dkRoomingList, m_idPaket, 0);
 }
 
 int ShowTransRoomingList(const QVariant &idPaket, const std::function<void()> &afterSaved, QWidget *owner)

@@ -95,7 +95,7 @@ void TfrmDataPermohonan::refreshList()
 void TfrmDataPermohonan::requireAdministratorLevel()
 {
     // Stored applications and handovers are corrected by level 1 only.
-    if (CurrentUser.levelId != AdministratorLevel)
+    if (!CurrentUser.isAdministrator())
         ShowMsg(ApplicationNoRightMessage, true);
 }
 

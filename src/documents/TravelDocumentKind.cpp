@@ -69,11 +69,11 @@ TTravelDocumentKind paspor()
     k.documentHasProvider = false;
     k.applicationNumberKind = dkPermohonanPaspor;
     k.handoverNumberKind = dkSerahTerimaPaspor;
-    k.applicationReceiptKind = 6;
-    k.settlementReceiptKind = 22;
+    k.applicationReceiptKind = dkPermohonanPaspor;
+    k.settlementReceiptKind = dkPelunasanPaspor;
     k.handoverReceiptKind = dkSerahTerimaPaspor;
     k.cancellationNumberKind = dkPembatalanPaspor;
-    k.manifestKind = 27;
+    k.manifestKind = dkManifestPaspor;
     k.entryMenu = miPermohonanPaspor;
     k.listMenu = miPermohonanPaspor;
     k.processingMenu = miPengurusanPaspor;
@@ -94,8 +94,8 @@ TTravelDocumentKind visa()
     TTravelDocumentKind k = kindNamed(TDocumentType::Visa, "visa", "Visa");
     k.applicationNumberKind = dkPermohonanVisa;
     k.handoverNumberKind = dkSerahTerimaVisa;
-    k.applicationReceiptKind = 7;
-    k.settlementReceiptKind = 23;
+    k.applicationReceiptKind = dkPermohonanVisa;
+    k.settlementReceiptKind = dkPelunasanVisa;
     k.handoverReceiptKind = dkSerahTerimaVisa;
     k.cancellationNumberKind = dkPembatalanVisa;
     k.entryMenu = miPermohonanVisa;
@@ -113,8 +113,8 @@ TTravelDocumentKind asuransi()
     k.applicationNumberLength = 15;
     k.applicationNumberKind = dkPermohonanAsuransi;
     k.handoverNumberKind = dkSerahTerimaAsuransi;
-    k.applicationReceiptKind = 32;
-    k.settlementReceiptKind = 34;
+    k.applicationReceiptKind = dkPermohonanAsuransi;
+    k.settlementReceiptKind = dkPelunasanAsuransi;
     k.handoverReceiptKind = dkSerahTerimaAsuransi;
     k.cancellationNumberKind = dkPembatalanAsuransi;
     k.entryMenu = miPermohonanAsuransi;

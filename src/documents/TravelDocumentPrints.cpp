@@ -99,7 +99,7 @@ void RegisterTravelDocuments()
         RegisterDocumentSql(k->cancellationNumberKind,
                             [k](const QVariant &key) { return PembatalanNotaSql(*k, key.toLongLong()); });
     }
-    RegisterDocumentSql(27, [](const QVariant &key) {
+    RegisterDocumentSql(dkManifestPaspor, [](const QVariant &key) {
         QDate from, to;
         DocumentSql::splitPeriodKey(key, &from, &to);
         const QDate none(1900, 1, 1);

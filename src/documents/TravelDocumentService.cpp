@@ -124,7 +124,7 @@ HandoverRow lockHandover(TKxConnection &tx, const K &kind, qint64 id)
 
 void requireAdministratorLevel(int menuIndex)
 {
-    if (CurrentUser.levelId != AdministratorLevel)
+    if (!CurrentUser.isAdministrator())
         throw ENoRight(menuIndex);
 }
 

@@ -503,7 +503,7 @@ void TfrmDataPendaftaran::printInvoice(int mode)
         ShowMsg(QStringLiteral("Peserta Sudah Lunas"), true);
     if (!canPrint())
         ShowError(NoRight, true);
-    printGuarded([&payment, mode] { PrintDocument(24, payment, mode); });
+    printGuarded([&payment, mode] { PrintDocument(dkInvoice, payment, mode); });
 }
 
 void TfrmDataPendaftaran::printSiskopatuh()

@@ -125,7 +125,7 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     connect(_PrintTerima, &QAction::triggered, this, [this] {
         RunGuarded(this, [this] {
             if (!m_idPendaftaran.isNull())
-                PrintDocument(15, m_idPendaftaran, 0);
+                PrintDocument(dkTandaTerima, m_idPendaftaran, 0);
         });
     });
     _LayoutNota = new QAction(QStringLiteral("Layout Nota"), this);

@@ -27,13 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The print kind of the documents receipt.
-constexpr int DocumentReceiptKind = 16;
-
-} // namespace
-
 TfrmTransInputDokumen::TfrmTransInputDokumen(QWidget *parent)
     : TfrmTransaksi(parent)
 {
@@ -234,7 +227,7 @@ void TfrmTransInputDokumen::_OnSave(TKxConnection &connection)
 void TfrmTransInputDokumen::_OnPrint()
 {
     if (m_printAfterSave && m_savedId > 0)
-        PrintDocument(DocumentReceiptKind, QVariant(m_savedId), 0);   // the preview, with its export
+        PrintDocument(dkDokumen, QVariant(m_savedId), 0);   // the preview, with its export
     m_printAfterSave = false;
 }
 

@@ -93,14 +93,14 @@ void TfrmDataKecamatan::focusFirstField()
 
 void ShowDataKecamatan()
 {
-    ShowListForm<TfrmDataKecamatan>(miKota);
+    ShowListForm<TfrmDataKecamatan>(RegionListMenu(rlKecamatan));
 }
 
 bool CariKecamatan(const QString &keyword, TDataKecamatan &result)
 {
     result = TDataKecamatan();
     auto form = std::make_unique<TfrmDataKecamatan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKecamatan, TfrmDataKecamatan::CityQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, RegionListMenu(rlKecamatan), TfrmDataKecamatan::CityQuery());
     if (!row)
         return false;
     result.idKecamatan = row->value(QStringLiteral("idkecamatan"));

@@ -138,14 +138,14 @@ void TfrmDataKelurahan::clearFrom(const QString &level)
 // The opener and the pick dialog go by the rights of the cities.
 void ShowDataKelurahan()
 {
-    ShowListForm<TfrmDataKelurahan>(miKota);
+    ShowListForm<TfrmDataKelurahan>(RegionListMenu(rlKelurahan));
 }
 
 bool CariKelurahan(const QString &keyword, TDataKelurahan &result)
 {
     result = TDataKelurahan();
     auto form = std::make_unique<TfrmDataKelurahan>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKota, TfrmDataKelurahan::DistrictQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, RegionListMenu(rlKelurahan), TfrmDataKelurahan::DistrictQuery());
     if (!row)
         return false;
     // The ids travel as text, the way the participant form keeps them.

@@ -6,6 +6,7 @@
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataPropinsi.h"
 #include "masters/MasterPicker.h"
+#include "masters/RegionService.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -66,14 +67,14 @@ void TfrmDataKota::focusFirstField()
 
 void ShowDataKota()
 {
-    ShowListForm<TfrmDataKota>(miKota);
+    ShowListForm<TfrmDataKota>(RegionListMenu(rlKota));
 }
 
 bool CariKota(const QString &keyword, TDataKota &result)
 {
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, miKota, TfrmDataKota::ProvinceQuery());
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, RegionListMenu(rlKota), TfrmDataKota::ProvinceQuery());
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));

@@ -4,6 +4,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -39,11 +40,9 @@ TfrmDataMaskapai::TfrmDataMaskapai(QWidget *parent)
     fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Maskapai"),
-                      row.text(QStringLiteral("namamaskapai")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("namamaskapai"), row.text(QStringLiteral("namamaskapai")).trimmed());
-    });
+    SetRowService<TReferenceRow>(
+        MaskapaiFields(), [](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, MaskapaiTable(), in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, MaskapaiTable(), id); });
 }
 
 void TfrmDataMaskapai::focusFirstField()

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
+#include "masters/RegionService.h"
 #include "units/KxDataset.h"
 
 #include <memory>
@@ -32,14 +33,14 @@ TfrmDataPropinsi::TfrmDataPropinsi(QWidget *parent)
 
 void ShowDataPropinsi()
 {
-    ShowListForm<TfrmDataPropinsi>(miPropinsi);
+    ShowListForm<TfrmDataPropinsi>(RegionListMenu(rlPropinsi));
 }
 
 bool CariPropinsi(const QString &keyword, TDataPropinsi &result)
 {
     result = TDataPropinsi();
     auto form = std::make_unique<TfrmDataPropinsi>();
-    TKxDataset *row = RunMasterPicker(form.get(), keyword, miPropinsi);
+    TKxDataset *row = RunMasterPicker(form.get(), keyword, RegionListMenu(rlPropinsi));
     if (!row)
         return false;
     result.id = row->value(QStringLiteral("idpropinsi"));

@@ -4,6 +4,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 
 #include <QLineEdit>
@@ -47,11 +48,10 @@ TfrmTempatKerja::TfrmTempatKerja(QWidget *parent)
     fields->bindMemo(edtAlamat, QStringLiteral("alamattempatkerja"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Perusahaan"),
-                      row.text(QStringLiteral("namatempatkerja")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("namatempatkerja"), row.text(QStringLiteral("namatempatkerja")).trimmed());
-    });
+    SetRowService<TReferenceRow>(
+        TempatKerjaFields(),
+        [](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, TempatKerjaTable(), in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, TempatKerjaTable(), id); });
 }
 
 void TfrmTempatKerja::focusFirstField()

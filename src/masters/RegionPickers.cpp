@@ -1,6 +1,6 @@
 #include "masters/RegionPickers.h"
 
-#include "access/MenuIndex.h"
+#include "masters/RegionService.h"
 #include "forms/Picker.h"
 #include "units/KxDataset.h"
 #include "units/SqlLiterals.h"
@@ -48,7 +48,7 @@ bool CariKotaDiPropinsi(const QVariant &idPropinsi, TDataKota &result)
     result = TDataKota();
     auto form = std::make_unique<TfrmDataKota>();
     form->qryDaftar->setSQL(provinceOrUnassignedQuery(idPropinsi.toLongLong()));
-    TKxDataset *row = RunPicker(form.get(), QString(), miKota);
+    TKxDataset *row = RunPicker(form.get(), QString(), RegionListMenu(rlKota));
     if (!row)
         return false;
     result.idKota = row->value(QStringLiteral("idkota"));
@@ -66,7 +66,7 @@ bool CariKecamatanDiKota(const QVariant &idKota, TDataKecamatan &result)
         return CariKecamatan(QString(), result);
     result = TDataKecamatan();
     auto form = std::make_unique<TfrmDataKecamatan>();
-    TKxDataset *row = runFiltered(form.get(), TfrmDataKecamatan::CityQuery(), idKota, miKecamatan);
+    TKxDataset *row = runFiltered(form.get(), TfrmDataKecamatan::CityQuery(), idKota, RegionListMenu(rlKecamatan));
     if (!row)
         return false;
     result.idKecamatan = row->value(QStringLiteral("idkecamatan"));
@@ -85,7 +85,7 @@ bool CariKelurahanDiKecamatan(const QVariant &idKecamatan, TDataKelurahan &resul
     result = TDataKelurahan();
     auto form = std::make_unique<TfrmDataKelurahan>();
     TKxDataset *row =
-        runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, miKelurahan);
+        runFiltered(form.get(), TfrmDataKelurahan::DistrictQuery(), idKecamatan, RegionListMenu(rlKelurahan));
     if (!row)
         return false;
     result.idKelurahan = pickerIdAsText(*row, QStringLiteral("idkelurahan"));

@@ -1,6 +1,12 @@
 #include "masters/RegionService.h"
 
+#include "access/MenuIndex.h"
 #include "units/KxConnection.h"
+
+int RegionListMenu(TRegionLevel level)
+{
+    return level == rlPropinsi ? miPropinsi : miKota;
+}
 
 void SyncKotaKab(TKxConnection &connection)
 {

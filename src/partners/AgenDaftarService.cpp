@@ -169,6 +169,22 @@ void DeleteAgenDaftar(TKxConnection &connection, qint64 id)
     DeletePendaftaran(connection, id, hooks);
 }
 
+QString AgenDaftarListCondition(const TAgenDaftarListFilter &f)
+{
+    QString where;
+    if (f.filterTanggal)
+        where += QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(f.dari), QuoteDateSQL(f.sampai));
+    if (!f.idPaketTravel.isNull())
+        where += QStringLiteral(" and (p.idpakettravel=%1)").arg(f.idPaketTravel.toLongLong());
+    if (!f.idAgen.isNull())
+        where += QStringLiteral(" and (p.idagen=%1)").arg(f.idAgen.toLongLong());
+    where += StatusChoiceCondition(QStringLiteral("statuspaspor"), f.paspor);
+    where += StatusChoiceCondition(QStringLiteral("statusjadwal"), f.penjadwalan);
+    where += StatusChoiceCondition(QStringLiteral("statusberangkat"), f.keberangkatan);
+    where += QStringLiteral(" and (p.batal=0)");
+    return where;
+}
+
 QString AgenDaftarListSql(const QString &condition)
 {
     return QStringLiteral("select p.idpendaftaran, p.tanggal, p.nomor, p.blnthnberangkat, p.idpeserta, j.nama namapeserta, "

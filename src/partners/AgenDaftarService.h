@@ -1,6 +1,9 @@
 #pragma once
 
+#include "registration/RegistrationList.h"
 #include "registration/RegistrationService.h"
+
+#include <QDate>
 
 #include <QString>
 #include <QVariant>
@@ -65,8 +68,25 @@ TSavedPendaftaran SaveAgenDaftar(TKxConnection &connection, const TPendaftaranIn
 // same transaction.
 void DeleteAgenDaftar(TKxConnection &connection, qint64 idPendaftaran);
 
-// The list's statement ("Data Pendaftaran Melalui Mitra") with the
-// filter's condition appended, and the statement of the selected
-// registration's costs.
+// The filter of the list "Data Pendaftaran Melalui Mitra".
+struct TAgenDaftarListFilter
+{
+    bool filterTanggal = true;   // "Filter tanggal", else every date
+    QDate dari;
+    QDate sampai;
+    QVariant idPaketTravel;      // null: "Semua Paket"
+    QVariant idAgen;             // null: "Semua Mitra"
+    // The status boxes, as TStatusChoice (the box's index through
+    // StatusChoiceAbaikanFirst: this list shows "Abaikan" first).
+    int paspor = scAbaikan;
+    int penjadwalan = scAbaikan;
+    int keberangkatan = scAbaikan;
+};
+// The list's condition: the filter's, then the registrations that are not
+// cancelled (the list never shows those).
+QString AgenDaftarListCondition(const TAgenDaftarListFilter &filter);
+
+// The list's statement with the filter's condition appended, and the
+// statement of the selected registration's costs.
 QString AgenDaftarListSql(const QString &condition);
 QString AgenDaftarBiayaSql(const QString &condition);

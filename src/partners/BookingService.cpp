@@ -125,7 +125,7 @@ void CheckBookingChange(TKxConnection &connection, qint64 idBooking)
     // A booking counts for every registration of its partner and package:
     // only the administrators' level changes one, and none whose pilgrims
     // have departed.
-    Check(CurrentUser.levelId == 1, QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+    Check(CurrentUser.isAdministrator(), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     const auto departed = connection.select(QStringLiteral("select count(*) from pendaftaran p join booking b on b.idagen = p.idagen "
                                                            "and b.idpakettravel = p.idpakettravel where b.idbooking = %1 "
                                                            "and p.statusberangkat = 1")
@@ -230,7 +230,7 @@ TSavedBooking SaveBooking(TKxConnection &connection, const TBookingInput &input,
 void DeleteBooking(TKxConnection &connection, qint64 id)
 {
     RequireRight(miBooking, rmDelete);
-    Check(CurrentUser.levelId == 1, QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+    Check(CurrentUser.isAdministrator(), QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     connection.inTransaction([id](TKxConnection &tx) {
         LockBooking(tx, id);
         const auto used = tx.select(QStringLiteral("select (select count(*) from pendaftaran p join booking b on b.idagen = p.idagen "

@@ -373,9 +373,14 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
     });
 }
 
+bool MayDeleteFeeMarketing()
+{
+    return CurrentUser.isAdministrator() && HasRight(miFeeMarketing, rmDelete);
+}
+
 void DeleteFeeMarketing(TKxConnection &connection, qint64 id)
 {
-    if (CurrentUser.levelId != 1)
+    if (!CurrentUser.isAdministrator())
         throw EValidation(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     RequireRight(miFeeMarketing, rmDelete);
     connection.inTransaction([id](TKxConnection &tx) {

@@ -118,10 +118,14 @@ struct TSavedFeeMarketing
 TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketingInput &input);
 
 // Deletes a payout and frees its registrations, in one transaction: only
-// a user of level 1 ("Anda tidak diperkenankan mengakses menu ini") with
+// a user of the administrators' level ("Anda tidak diperkenankan mengakses menu ini") with
 // the delete right; a payout with posted lines is refused ("Data tidak
 // dapat dihapus karena sudah digunakan dalam proses").
 void DeleteFeeMarketing(TKxConnection &connection, qint64 id);
+// Whether the acting user may delete payouts at all (the level and the
+// right DeleteFeeMarketing asks for), so that the list refuses before it
+// asks for confirmation.
+bool MayDeleteFeeMarketing();
 
 TFeeMarketingInput LoadFeeMarketing(TKxConnection &connection, qint64 id);
 

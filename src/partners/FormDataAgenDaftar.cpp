@@ -141,8 +141,8 @@ void TfrmDataAgenDaftar::buildToolBar()
         return action;
     };
     add(QStringLiteral("Cetak Nota"), [this] { print(dkPendaftaran, 0); });
-    add(QStringLiteral("Cetak Invoice"), [this] { print(24, 0); });
-    add(QStringLiteral("Layout Invoice"), [this] { print(24, 2); });
+    add(QStringLiteral("Cetak Invoice"), [this] { print(dkInvoice, 0); });
+    add(QStringLiteral("Layout Invoice"), [this] { print(dkInvoice, 2); });
     edtNoSuket = new QLineEdit(tbrFollowUp);
     edtNoSuket->setObjectName(QStringLiteral("edtNoSuket"));
     edtNoSuket->setPlaceholderText(QStringLiteral("No SUKET"));
@@ -191,21 +191,18 @@ void TfrmDataAgenDaftar::buildToolBar()
 
 QString TfrmDataAgenDaftar::condition() const
 {
-    QString text;
-    if (cmbTampilkan->currentIndex() == 0)
-        text += QStringLiteral(" and cast(p.tanggal as date) between %1 and %2").arg(QuoteDateSQL(dateFrom()), QuoteDateSQL(dateTo()));
-    if (!chkSemuaPaket->isChecked() && !semuaPaket->id().isNull())
-        text += QStringLiteral(" and (p.idpakettravel=%1)").arg(semuaPaket->id().toLongLong());
-    if (!chkSemuaMitra->isChecked() && !semuaMitra->id().isNull())
-        text += QStringLiteral(" and (p.idagen=%1)").arg(semuaMitra->id().toLongLong());
-    const std::pair<QComboBox *, const char *> statuses[] = {
-        {cmbPaspor, "statuspaspor"}, {cmbJadwal, "statusjadwal"}, {cmbBerangkat, "statusberangkat"}};
-    for (const auto &[box, column] : statuses)
-        if (box->currentIndex() > 0)
-            text += QStringLiteral(" and (p.%1=%2)").arg(QLatin1String(column)).arg(box->currentIndex() - 1);
-    // The list always shows the registrations that are not cancelled.
-    text += QStringLiteral(" and (p.batal=0)");
-    return text;
+    TAgenDaftarListFilter filter;
+    filter.filterTanggal = cmbTampilkan->currentIndex() == 0;
+    filter.dari = dateFrom();
+    filter.sampai = dateTo();
+    if (!chkSemuaPaket->isChecked())
+        filter.idPaketTravel = semuaPaket->id();
+    if (!chkSemuaMitra->isChecked())
+        filter.idAgen = semuaMitra->id();
+    filter.paspor = StatusChoiceAbaikanFirst(cmbPaspor->currentIndex());
+    filter.penjadwalan = StatusChoiceAbaikanFirst(cmbJadwal->currentIndex());
+    filter.keberangkatan = StatusChoiceAbaikanFirst(cmbBerangkat->currentIndex());
+    return AgenDaftarListCondition(filter);
 }
 
 void TfrmDataAgenDaftar::_FilterExecute()
@@ -319,12 +316,12 @@ void TfrmDataAgenDaftar::print(int kind, int mode)
             return;
         }
         printGuarded([&] { PrintDocument(dkPendaftaran, payment, mode); });
-    } else if (kind == 24) {
+    } else if (kind == dkInvoice) {
         if (qryDaftar->asInteger(QStringLiteral("lunas")) == 1) {
             ShowMsg(QStringLiteral("Sudah Lunas"));
             return;
         }
-        printGuarded([&] { PrintDocument(24, payment.isNull() ? QVariant(0) : payment, mode); });
+        printGuarded([&] { PrintDocument(dkInvoice, payment.isNull() ? QVariant(0) : payment, mode); });
     } else if (kind == dkSuketAgen) {
         KxDB->PrintLetterNumber = edtNoSuket->text().trimmed();
         printGuarded([&] { PrintDocument(dkSuketAgen, QString::number(id.toLongLong()), mode); });

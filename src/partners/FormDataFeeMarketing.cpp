@@ -116,7 +116,7 @@ void TfrmDataFeeMarketing::_DeleteExecute()
     const QVariant id = currentId();
     if (id.isNull())
         return;
-    if (CurrentUser.levelId != 1 || !HasRight(miFeeMarketing, rmDelete)) {
+    if (!MayDeleteFeeMarketing()) {
         ShowMsg(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
         return;
     }

@@ -56,7 +56,7 @@ QString PartnerDepositDocumentSql(qint64 deposit)
 
 void RegisterPartnerDocuments()
 {
-    RegisterDocumentSql(18, [](const QVariant &key) { return BookingInstallmentDocumentSql(key.toLongLong()); });
-    RegisterDocumentSql(26, [](const QVariant &key) { return FeePayoutDocumentSql(key.toLongLong()); });
-    RegisterDocumentSql(28, [](const QVariant &key) { return PartnerDepositDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkAngsuranAgen, [](const QVariant &key) { return BookingInstallmentDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkFeeMarketing, [](const QVariant &key) { return FeePayoutDocumentSql(key.toLongLong()); });
+    RegisterDocumentSql(dkDepositMitra, [](const QVariant &key) { return PartnerDepositDocumentSql(key.toLongLong()); });
 }

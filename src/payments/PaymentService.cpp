@@ -3,6 +3,7 @@
 #include "accounting/JournalRemoval.h"
 #include "masters/CurrencyRates.h"
 #include "payments/LedgerBalance.h"
+#include "payments/PayableRegistration.h"
 #include "units/AuditTrail.h"
 #include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
@@ -174,15 +175,26 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
 {
     const qint64 idInduk = in.idInduk.toLongLong();
     const bool stored = !in.id.isNull();
+    // A new installment of a registration only where the search offers one.
+    const bool payableChecked = !stored && ledger.kind == lkPendaftaran;
     // What a new payment reads before it writes, asked in one round trip.
-    if (!stored && !in.idPenyimpan.isNull())
-        SendAhead(tx, {}, {ledger.lockSql.arg(idInduk), paymentCurrencySql(ledger, in.idPenyimpan, in.id), CurrencyRatesSql(),
-                           LedgerBalanceSql(ledger, idInduk, true), DocumentPrefixSql(ledger.numberKind)});
+    if (!stored && !in.idPenyimpan.isNull()) {
+        QStringList reads{ledger.lockSql.arg(idInduk), paymentCurrencySql(ledger, in.idPenyimpan, in.id), CurrencyRatesSql(),
+                          LedgerBalanceSql(ledger, idInduk, true), DocumentPrefixSql(ledger.numberKind)};
+        if (payableChecked)
+            reads.insert(1, PayableRegistrationSql(idInduk));
+        SendAhead(tx, {}, reads);
+    }
     const TLedgerOwner owner = LockLedgerOwner(tx, ledger, idInduk);
     Check(owner.found, NotFoundMessage(), ledger.ownerKey);
     RequireRight(ledger.menu(owner, stored ? rmEdit : rmInsert), stored ? rmEdit : rmInsert);
     const QString refusal = ledger.refusal(owner);
     Check(refusal.isEmpty(), refusal);
+    if (payableChecked) {
+        const QString notPayable = PayableRegistrationRefusal(tx, idInduk);
+        const bool downPayment = in.uangMuka && !owner.adaUangMuka && !owner.posted;
+        Check(notPayable.isEmpty() || downPayment, notPayable, ledger.ownerKey);
+    }
     int seq = 0;
     std::vector<TAllocationRow> oldLines;
     TAuditedRow audit(tx, ledger.paymentTable, ledger.paymentKey, {ledger.detailTable});

@@ -4,6 +4,7 @@
 #include "forms/FormRoutines.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
+#include "masters/ReferenceTable.h"
 #include "pilgrims/PaketService.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
@@ -41,13 +42,9 @@ TfrmDataJnsPaket::TfrmDataJnsPaket(QWidget *parent)
             qryDaftar->setValue(QStringLiteral("jenis"), cmbJenis->itemText(index));
     });
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Jenis paket perjalanan"),
-                      row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-        const QString jenis = row.text(QStringLiteral("jenis")).trimmed();
-        row.setValue(QStringLiteral("jenis"), jenis.isEmpty() ? QVariant() : QVariant(jenis));
-    });
+    SetRowService<TReferenceRow>(
+        JnsPaketFields(), [](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, JnsPaketTable(), in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, JnsPaketTable(), id); });
 }
 
 void TfrmDataJnsPaket::loadJenis()

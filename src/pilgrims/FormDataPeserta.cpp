@@ -47,10 +47,6 @@
 
 namespace {
 
-constexpr int KindMemberCard = 19;
-constexpr int KindIDCard = 20;
-constexpr int KindDataPribadi = 21;
-
 // Every pilgrim column but the photo, which is read for the current row
 // only (a page of photos would be megabytes, and the search box would look
 // through their bytes), and the names of the joined rows.
@@ -415,12 +411,12 @@ void TfrmDataPeserta::buildPrintButtons()
     auto print = [this](QAction *a, int kind, int mode) {
         connect(a, &QAction::triggered, this, [this, kind, mode] { RunGuarded(this, [=, this] { cetak(kind, mode); }); });
     };
-    print(CetakMemberCard, KindMemberCard, 0);
-    print(LayoutMemberCard, KindMemberCard, 2);
-    print(CetakIDCard, KindIDCard, 0);
-    print(LayoutIDCard, KindIDCard, 2);
-    print(CetakDataPribadi, KindDataPribadi, 0);
-    print(LayoutDataPribadi, KindDataPribadi, 2);
+    print(CetakMemberCard, dkMemberCard, 0);
+    print(LayoutMemberCard, dkMemberCard, 2);
+    print(CetakIDCard, dkIDCard, 0);
+    print(LayoutIDCard, dkIDCard, 2);
+    print(CetakDataPribadi, dkDataPribadi, 0);
+    print(LayoutDataPribadi, dkDataPribadi, 2);
     connect(RiwayatPaspor, &QAction::triggered, this, [this] { RunGuarded(this, [this] { riwayatPaspor(); }); });
 }
 
@@ -784,7 +780,7 @@ void TfrmDataPeserta::cetak(int kind, int mode)
     const QVariant id = currentId();
     if (id.isNull())
         return;
-    const QVariant key = kind == KindMemberCard
+    const QVariant key = kind == dkMemberCard
         ? QVariant(QStringLiteral("%1|%2").arg(id.toLongLong()).arg(spnMasaBerlaku->value()))
         : id;
     try {

@@ -5,6 +5,7 @@
 #include "forms/MdiHost.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -36,10 +37,9 @@ TfrmDataTipeKamar::TfrmDataTipeKamar(QWidget *parent)
     fields->bindInteger(spnJmlBed, QStringLiteral("jmlbed"));
 
     qryDaftar->OnNewRecord.push_back([](TKxDataset &row) { row.setValue(QStringLiteral("jmlbed"), 0); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Tipe Kamar"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TReferenceRow>(
+        TipeKamarFields(), [](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, TipeKamarTable(), in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, TipeKamarTable(), id); });
 }
 
 void TfrmDataTipeKamar::focusFirstField()

@@ -111,6 +111,8 @@ int SavePaket(TKxConnection &connection, const TPaketInput &input)
     for (QString *text : {&in.nama, &in.deskripsi, &in.lamaWaktu, &in.airlines, &in.akomodasi, &in.kodeUang})
         *text = text->trimmed();
     in.harga = in.harga.rounded(2);
+    if (in.lamaWaktu.isEmpty())
+        in.lamaWaktu = LamaWaktu(in.blnThnBerangkat, in.jadwalPulang.date());
     ValidatePaket(in);
     TKxSQL values;
     SetColumns(values, in, PaketFields());

@@ -77,7 +77,10 @@ void ValidatePaket(const TPaketInput &input);
 // Saves the package and its airlines in one transaction and returns the
 // package's id: the id the insert produced for a new package, under which
 // its airlines are written. The departure month (`bulanke`) follows the
-// departure date. Nothing is stored when any statement fails. Needs the
+// departure date; a package saved without a duration text (`lamawaktu`,
+// from jelavactl or a cleared box) gets LamaWaktu of its dates, while a
+// text the clerk typed stays as typed. Nothing is stored when any
+// statement fails. Needs the
 // insert (new) or edit right of the package menu.
 int SavePaket(TKxConnection &connection, const TPaketInput &input);
 

@@ -44,7 +44,7 @@ QString PesertaPersonalDataSql(qint64 participant)
 
 void RegisterPilgrimDocuments()
 {
-    RegisterDocumentSql(19, [](const QVariant &key) {
+    RegisterDocumentSql(dkMemberCard, [](const QVariant &key) {
         qint64 participant = 0;
         int years = 0;
         // A key without years (or a bare id) still prints, with no extra year.
@@ -52,6 +52,6 @@ void RegisterPilgrimDocuments()
             participant = key.toString().section(QLatin1Char('|'), 0, 0).toLongLong();
         return PesertaCardSql(participant, years);
     });
-    RegisterDocumentSql(20, [](const QVariant &key) { return PesertaCardSql(key.toLongLong(), 5); });
-    RegisterDocumentSql(21, [](const QVariant &key) { return PesertaPersonalDataSql(key.toLongLong()); });
+    RegisterDocumentSql(dkIDCard, [](const QVariant &key) { return PesertaCardSql(key.toLongLong(), 5); });
+    RegisterDocumentSql(dkDataPribadi, [](const QVariant &key) { return PesertaPersonalDataSql(key.toLongLong()); });
 }

@@ -902,7 +902,7 @@ void TfrmTransPendaftaran::_OnPrint()
     // The partner registration prints nothing on saving.
     if (chkCetak->isChecked() && m_saved.adaBarangDiserahkan && !m_mitraHooks.save) {
         try {
-            PrintDocument(15, m_saved.id, 0);
+            PrintDocument(dkTandaTerima, m_saved.id, 0);
         } catch (const EAbort &) {
         } catch (const std::exception &e) {
             ShowMsg(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ExceptionText(e));
@@ -921,7 +921,7 @@ void TfrmTransPendaftaran::layoutNota()
     const QVariant id = !documentKey().isNull() ? documentKey() : m_saved.id > 0 ? QVariant(m_saved.id) : QVariant();
     if (id.isNull())
         return;
-    RunGuarded(this, [id] { PrintDocument(15, id, 2); });
+    RunGuarded(this, [id] { PrintDocument(dkTandaTerima, id, 2); });
 }
 
 // ---------------------------------------------------------------- openers

@@ -2,12 +2,13 @@
 
 #include "payments/FormDetailAngsuran.h"
 #include "payments/FormTransAngsuran.h"
+#include "payments/PayableRegistration.h"
 #include "registration/CariPendaftaran.h"
 
 std::function<QVariant(const QString &)> PaymentRegistrationPicker(bool mitra)
 {
     return [mitra](const QString &text) {
-        const QString condition = QStringLiteral(" and p.batal=0 and p.statusberangkat=0 and p.lunas=0 ")
+        const QString condition = PayableRegistrationCondition()
                                   + (mitra ? QStringLiteral(" and (p.idagen is not null) ") : QStringLiteral(" and (p.idagen is null) "));
         return CariPendaftaran(condition, text).id;
     };

@@ -227,29 +227,29 @@ QString ReceiptFacilitiesSql(qint64 payment)
 
 void RegisterRegistrationDocuments()
 {
-    RegisterDocumentDataset(3, QStringLiteral("BiayaLain"), [](const QVariant &key) { return ReceiptCostsSql(documentKeyId(key)); });
-    RegisterDocumentDataset(3, QStringLiteral("Perlengkapan"), [](const QVariant &key) { return ReceiptFacilitiesSql(documentKeyId(key)); });
-    RegisterDocumentSql(5, [](const QVariant &key) { return CancellationDocumentSql(documentKeyId(key)); });
-    RegisterDocumentSql(12, [](const QVariant &key) { return FacilityHandoverDocumentSql(documentKeyId(key)); });
-    RegisterDocumentSql(15, [](const QVariant &key) { return FacilityReceiptDocumentSql(documentKeyId(key)); });
-    RegisterDocumentSql(16, [](const QVariant &key) { return HandedDocumentsSql(documentKeyId(key)); });
+    RegisterDocumentDataset(dkPendaftaran, QStringLiteral("BiayaLain"), [](const QVariant &key) { return ReceiptCostsSql(documentKeyId(key)); });
+    RegisterDocumentDataset(dkPendaftaran, QStringLiteral("Perlengkapan"), [](const QVariant &key) { return ReceiptFacilitiesSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkPembatalan, [](const QVariant &key) { return CancellationDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkPemberianFasilitas, [](const QVariant &key) { return FacilityHandoverDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkTandaTerima, [](const QVariant &key) { return FacilityReceiptDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkDokumen, [](const QVariant &key) { return HandedDocumentsSql(documentKeyId(key)); });
     // The invoice: its main statement rebuilds the payments table of the
     // connection, the first of its datasets the four invoice tables.
-    RegisterDocumentSql(24, [](const QVariant &key) { return InvoiceTables::buildPaymentTable(documentKeyId(key)); });
-    RegisterDocumentDataset(24, QStringLiteral("BiayaLain"), [](const QVariant &key) {
+    RegisterDocumentSql(dkInvoice, [](const QVariant &key) { return InvoiceTables::buildPaymentTable(documentKeyId(key)); });
+    RegisterDocumentDataset(dkInvoice, QStringLiteral("BiayaLain"), [](const QVariant &key) {
         InvoiceTables::build(documentKeyId(key));
         return InvoiceTables::costsSql();
     });
-    RegisterDocumentDataset(24, QStringLiteral("Potongan"), [](const QVariant &) { return InvoiceTables::discountsSql(); });
-    RegisterDocumentDataset(24, QStringLiteral("Angsuran"), [](const QVariant &) { return InvoiceTables::paymentsSql(); });
-    RegisterDocumentDataset(24, QStringLiteral("Kewajiban"), [](const QVariant &) { return InvoiceTables::obligationSql(); });
-    RegisterDocumentSql(29, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), false, letterNumber()); });
-    RegisterDocumentSql(30, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), true, letterNumber()); });
-    RegisterDocumentSql(31, [](const QVariant &key) {
+    RegisterDocumentDataset(dkInvoice, QStringLiteral("Potongan"), [](const QVariant &) { return InvoiceTables::discountsSql(); });
+    RegisterDocumentDataset(dkInvoice, QStringLiteral("Angsuran"), [](const QVariant &) { return InvoiceTables::paymentsSql(); });
+    RegisterDocumentDataset(dkInvoice, QStringLiteral("Kewajiban"), [](const QVariant &) { return InvoiceTables::obligationSql(); });
+    RegisterDocumentSql(dkSuketCS, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), false, letterNumber()); });
+    RegisterDocumentSql(dkSuketAgen, [](const QVariant &key) { return LetterDocumentSql(documentKeyId(key), true, letterNumber()); });
+    RegisterDocumentSql(dkSiskoPatuh, [](const QVariant &key) {
         QDate from, to;
         printPeriod(&from, &to);
         return SiskopatuhDocumentSql(key.toString(), from, to);
     });
-    RegisterDocumentSql(35, [](const QVariant &key) { return RecommendationDocumentSql(documentKeyId(key)); });
-    RegisterDocumentSql(36, [](const QVariant &key) { return InstallmentDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkSuratRekom, [](const QVariant &key) { return RecommendationDocumentSql(documentKeyId(key)); });
+    RegisterDocumentSql(dkDetailAngsuran, [](const QVariant &key) { return InstallmentDocumentSql(documentKeyId(key)); });
 }

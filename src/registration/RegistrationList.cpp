@@ -7,16 +7,24 @@
 
 #include <QStringList>
 
-namespace {
-
-QString choice(const QString &column, int value)
+TStatusChoice StatusChoiceAbaikanFirst(int index)
 {
-    if (value != scBelum && value != scSudah)
-        return QString();
-    return QStringLiteral(" and (p.%1=%2)").arg(column).arg(value);
+    switch (index) {
+    case 1:
+        return scBelum;
+    case 2:
+        return scSudah;
+    default:
+        return scAbaikan;
+    }
 }
 
-} // namespace
+QString StatusChoiceCondition(const QString &column, int choice)
+{
+    if (choice != scBelum && choice != scSudah)
+        return QString();
+    return QStringLiteral(" and (p.%1=%2)").arg(column).arg(choice);
+}
 
 QString PendaftaranListBaseSql(bool eliminasi)
 {
@@ -49,12 +57,12 @@ QString PendaftaranListCondition(const TPendaftaranListFilter &f)
                      .arg(f.batasPelunasan);
     if (!f.idPaketTravel.isNull())
         where += QStringLiteral(" and (p.idpakettravel=%1)").arg(f.idPaketTravel.toLongLong());
-    where += choice(QStringLiteral("statuspaspor"), f.paspor);
-    where += choice(QStringLiteral("statusfasilitas"), f.fasilitas);
-    where += choice(QStringLiteral("lunas"), f.pembayaran);
+    where += StatusChoiceCondition(QStringLiteral("statuspaspor"), f.paspor);
+    where += StatusChoiceCondition(QStringLiteral("statusfasilitas"), f.fasilitas);
+    where += StatusChoiceCondition(QStringLiteral("lunas"), f.pembayaran);
     if (!f.eliminasi) {
-        where += choice(QStringLiteral("statusjadwal"), f.penjadwalan);
-        where += choice(QStringLiteral("statusberangkat"), f.keberangkatan);
+        where += StatusChoiceCondition(QStringLiteral("statusjadwal"), f.penjadwalan);
+        where += StatusChoiceCondition(QStringLiteral("statusberangkat"), f.keberangkatan);
         if (f.bulanBerangkat.isValid())
             where += QStringLiteral(" and (p.blnthnberangkat=%1)")
                          .arg(QuoteDateSQL(QDate(f.bulanBerangkat.year(), f.bulanBerangkat.month(), 1)));

@@ -11,8 +11,18 @@ class TKxConnection;
 // list ("Data Eliminasi Peserta"), both over the direct registrations
 // (without partner) that are not cancelled.
 
-// A status choice of the option panel: its index is the value compared.
+// A status choice of a list's option panel over a 0/1 status column of the
+// registration (statuspaspor, statusjadwal, lunas...): not yet (0), done
+// (1), or either. The registration lists show the choices in this order,
+// so there a box's index is the choice.
 enum TStatusChoice { scBelum = 0, scSudah = 1, scAbaikan = 2 };
+// The partner registration list shows them the other way round, "Abaikan"
+// first ("Abaikan", "Belum ...", "Sudah ..."): the choice of such a box's
+// index (anything else is scAbaikan).
+TStatusChoice StatusChoiceAbaikanFirst(int index);
+// " and (p.<column>=0)" or "=1", empty for scAbaikan: the one condition of
+// a status choice both registration lists use.
+QString StatusChoiceCondition(const QString &column, int choice);
 
 struct TPendaftaranListFilter
 {

@@ -25,10 +25,10 @@ QString DocumentKinds::templateName(int kind)
 DocumentSource DocumentKinds::source(int kind)
 {
     switch (kind) {
-    case 3:
-    case 4:
+    case dkPendaftaran:
+    case dkPembayaranAngsuran:
         return DocumentSource::ReceiptProcedure;
-    case 17:
+    case dkPembayaranBooking:
         return DocumentSource::BookingProcedure;
     default:
         // Every other kind is a statement its subsystem registers

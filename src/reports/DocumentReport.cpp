@@ -85,7 +85,7 @@ bool DocumentReport::prepare(TReportBuilder &report, int kind, const QVariant &k
     addExtra(report, QStringLiteral("Company"), CompanyDatasetSql());
     for (const auto &[name, sql] : DocumentDatasets(kind, key))
         addExtra(report, name, sql);
-    if (kind == 27) {
+    if (kind == dkManifestPaspor) {
         // The period of the list, for its heading.
         QDate from, to;
         if (DocumentSql::splitPeriodKey(key, &from, &to)) {

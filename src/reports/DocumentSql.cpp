@@ -64,7 +64,7 @@ bool HasRegisteredDocumentSql(int kind)
 
 bool HasDocumentSql(int kind)
 {
-    return HasRegisteredDocumentSql(kind) || kind == 1;
+    return HasRegisteredDocumentSql(kind) || kind == dkKasUmum;
 }
 
 QString DocumentSql::latest(const QString &table, const QString &participant)
@@ -135,7 +135,7 @@ QString DocumentSql::build(int kind, const QVariant &key)
     // No screen prints the cash movement (kind 1) and no subsystem owns the
     // general cash book, so its statement stays here.
     switch (kind) {
-    case 1: return cash(idOf(key));
+    case dkKasUmum: return cash(idOf(key));
     default: return QString();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units/DocumentKind.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>

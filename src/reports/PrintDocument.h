@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/DocumentReport.h"
+#include "units/DocumentKind.h"
 
 #include <QVariant>
 

@@ -28,8 +28,6 @@
 
 namespace {
 
-// Level 1 is the administrator level (seeded, never edited).
-constexpr int AdministratorLevelId = 1;
 const QString ViewOnlyNotice = QStringLiteral("Hanya untuk dilihat: template hanya dapat disimpan oleh pengguna level "
                                               "Administrator.");
 
@@ -37,7 +35,7 @@ const QString ViewOnlyNotice = QStringLiteral("Hanya untuk dilihat: template han
 // level saves them.
 bool MaySaveTemplates()
 {
-    return CurrentUser.levelId == AdministratorLevelId;
+    return CurrentUser.isAdministrator();
 }
 
 } // namespace

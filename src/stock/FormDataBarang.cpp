@@ -69,7 +69,9 @@ TfrmDataBarang::TfrmDataBarang(QWidget *parent)
     connect(btnPenyesuaianStok, &QPushButton::clicked, this, [this] { openStockForm(true); });
 
     qryDaftar->OnNewRecord.push_back([](TKxDataset &row) { row.setValue(QStringLiteral("qty"), 0); });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    SetRowService<TBarangInput>(
+        BarangFields(), [](TKxConnection &c, const TBarangInput &in) { return QVariant(SaveBarang(c, in)); },
+        [](TKxConnection &c, const QVariant &id) { DeleteBarang(c, id.toLongLong()); });
     updateStockButtons();
 }
 
@@ -107,22 +109,6 @@ void TfrmDataBarang::stateChanged()
     TfrmDataDtl::stateChanged();
     updateStockButtons();
     showQty();
-}
-
-void TfrmDataBarang::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idbarang")));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteBarang(*row.connection(), context.oldValues[key].toLongLong());
-        return;
-    }
-    const std::size_t nama = std::size_t(row.requireField(QStringLiteral("nama")));
-    TBarangInput in;
-    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
-    in.nama = context.newValues[nama].toString();
-    context.newValues[key] = SaveBarang(*row.connection(), in);
-    context.newValues[nama] = in.nama.trimmed();
 }
 
 void TfrmDataBarang::openStockForm(bool adjustment)

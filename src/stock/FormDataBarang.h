@@ -30,7 +30,6 @@ protected:
     void stateChanged() override;
 
 private:
-    void post(TKxDataset::PostContext &context);
     void openStockForm(bool adjustment);
     void updateStockButtons();
     void showQty();

@@ -85,7 +85,9 @@ TfrmDataLayanan::TfrmDataLayanan(QWidget *parent)
         row.setValue(QStringLiteral("deposit"), 0);
         row.setValue(QStringLiteral("nominaldeposit"), 0);
     });
-    qryDaftar->PostHandler = [this](TKxDataset::PostContext &context) { post(context); };
+    SetRowService<TLayananInput>(
+        LayananFields(), [](TKxConnection &c, const TLayananInput &in) { return QVariant(SaveLayanan(c, in)); },
+        [](TKxConnection &c, const QVariant &id) { DeleteLayanan(c, id.toLongLong()); });
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showPerusahaan(); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] {
         showPerusahaan();
@@ -134,29 +136,6 @@ void TfrmDataLayanan::cariPerusahaan()
     qryDaftar->setValue(QStringLiteral("idperushpenyedia"), picked.id);
     qryDaftar->setValue(QStringLiteral("namaprsh"), picked.nama);
     showPerusahaan();
-}
-
-void TfrmDataLayanan::post(TKxDataset::PostContext &context)
-{
-    TKxDataset &row = context.dataset;
-    const std::size_t key = std::size_t(row.requireField(QStringLiteral("idlayanan")));
-    if (context.kind == TKxDataset::PostKind::Delete) {
-        DeleteLayanan(*row.connection(), context.oldValues[key].toLongLong());
-        return;
-    }
-    auto value = [&](const char *column) -> QVariant & {
-        return context.newValues[std::size_t(row.requireField(QLatin1String(column)))];
-    };
-    TLayananInput in;
-    in.id = context.kind == TKxDataset::PostKind::Insert ? QVariant() : context.oldValues[key];
-    in.namaLayanan = value("namalayanan").toString();
-    in.penyedia = value("penyedia").toString();
-    in.idPerushPenyedia = value("idperushpenyedia");
-    in.satuan = value("satuan").toString();
-    in.jenisLayanan = value("jenislayanan").toString();
-    in.deposit = value("deposit").toInt() != 0 || value("deposit").toBool();
-    context.newValues[key] = SaveLayanan(*row.connection(), in);
-    value("namalayanan") = in.namaLayanan.trimmed();
 }
 
 // ---------------------------------------------------------------- openers

@@ -35,7 +35,6 @@ protected:
 
 private:
     void showPerusahaan();
-    void post(TKxDataset::PostContext &context);
     void cariPerusahaan();
 };
 

@@ -7,6 +7,12 @@
 // Rights of one menu index: bit 0 view, 1 insert, 2 edit, 3 delete, 4 print.
 enum RightMask { rmView = 1, rmInsert = 2, rmEdit = 4, rmDelete = 8, rmPrint = 16 };
 constexpr int MenuIndexCount = 72;
+
+// The administrators' level (`userlevel.iduserlevel` 1, seeded): it holds
+// every right, is never edited, and alone may do the few things no right
+// grants (change or delete a booking, delete a fee payout, save shared
+// report templates). Use this name, never a bare 1.
+constexpr int AdministratorLevel = 1;
 using TRights = std::array<quint8, MenuIndexCount>;
 
 // The logged-in user. Empty (ids 0, texts empty, no rights) while nobody
@@ -23,6 +29,7 @@ struct TUser
     TRights rights{};
 
     bool loggedIn() const { return userId != 0; }
+    bool isAdministrator() const { return levelId == AdministratorLevel; }
     void clear() { *this = TUser(); }
 };
 

@@ -1,27 +1,12 @@
 #pragma once
 
+#include "units/DocumentKind.h"
 #include "units/KxConnection.h"
 #include "units/KxErrors.h"
 
 #include <QString>
 #include <QVariant>
 #include <utility>
-
-// Kinds of numbered and printed documents (1 to 40).
-enum DocumentKind {
-    dkKartuAnggota = 1, dkMember = 2, dkPendaftaran = 3, dkPembayaranAngsuran = 4, dkPembatalan = 5,
-    dkPermohonanPaspor = 6, dkPermohonanVisa = 7, dkSerahTerimaPaspor = 8, dkSerahTerimaVisa = 9,
-    dkKind10 = 10, dkKind11 = 11, dkPemberianFasilitas = 12, dkPembayaranBooking = 17, dkAngsuranAgen = 18,
-    dkLayananBeli = 25, dkFeeMarketing = 26, dkDepositMitra = 28, dkSuketCS = 29, dkSuketAgen = 30,
-    dkSiskoPatuh = 31, dkPermohonanAsuransi = 32, dkSerahTerimaAsuransi = 33, dkSuratRekom = 35,
-    dkDetailAngsuran = 36,
-    // The papers of the cash mutation of a travel service's deposit, the
-    // medical check, and the cancelled applications and savings slips.
-    dkMutasiKas = 2, dkCekMedis = 10, dkPembatalanPaspor = 37, dkPembatalanVisa = 38, dkPembatalanAsuransi = 39,
-    dkTabunganPeserta = 40
-};
-constexpr int FirstDocumentKind = 1;
-constexpr int LastDocumentKind = 40;
 
 // Name of a kind ("Pendaftaran" ...), empty for kinds without one.
 QString DocumentKindName(int kind);

@@ -40,7 +40,7 @@ void grant(quint8 bits)
 {
     CurrentUser.clear();
     CurrentUser.userId = 1;
-    CurrentUser.levelId = 1;
+    CurrentUser.levelId = AdministratorLevel;
     CurrentUser.rights[2] = bits;
 }
 

@@ -93,7 +93,7 @@ void EveryScreenTest::everyScreenOpensAndClosesShowingIndonesianFigures()
     window.resize(1366, 768);
     window.show();
     CurrentUser.userId = 1;
-    CurrentUser.levelId = 1;
+    CurrentUser.levelId = AdministratorLevel;
     CurrentUser.rights.fill(31);
 
     // A modal window (the screen itself, a question, a picker it opens) is

@@ -52,6 +52,8 @@ private slots:
     void ratesAreAllOrNone();
     void cashHolder();
     void hotelWithRooms();
+    void referenceTables_data();
+    void referenceTables();
     void userSave();
     void getPrintsOneRow();
     void getChecksTheScreensRight_data();
@@ -154,9 +156,10 @@ void CommandsTest::packageWithAirlinesAndFacilities()
         "transit": true}]})");
     QVERIFY2(saved.exitCode == 0, qPrintable(saved.error));
     const qint64 id = saved.answer[QStringLiteral("idpakettravel")].text().toLongLong();
-    QCOMPARE(text(QStringLiteral("select concat_ws('/', harga, bulanke, jadwalpulang) from pakettravel "
+    // The duration comes from the dates, as the window computes it.
+    QCOMPARE(text(QStringLiteral("select concat_ws('/', harga, bulanke, jadwalpulang, lamawaktu) from pakettravel "
                                  "where idpakettravel = %1").arg(id)),
-             QString("2500.50/12/2026-12-21 18:00:00"));
+             QString("2500.50/12/2026-12-21 18:00:00/12 Hr"));
     QCOMPARE(text(QStringLiteral("select group_concat(concat(idmaskapai, status, transit) order by idmaskapai) "
                                  "from pakettravelmaskapai where idpakettravel = %1").arg(id)),
              QString("1berangkat0,2pulang1"));
@@ -263,6 +266,53 @@ void CommandsTest::hotelWithRooms()
     QCOMPARE(text(QStringLiteral("select concat_ws('/', nama, alamat, telp) from hotel where idhotel = %1").arg(id)),
              QString("HILTON/Ibrahim Al Khalil/0251"));
     QCOMPARE(count(QStringLiteral("select jmlruang from hotelruang where idhotel = %1 and idtipekamar = 1").arg(id)), 40);
+}
+
+// The small reference tables save as their lists do: the name trimmed and
+// required with the list's caption, a change keeping what the JSON leaves
+// out, a cashier who may only look refused.
+void CommandsTest::referenceTables_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("nameColumn");
+    QTest::addColumn<QString>("otherColumn");
+    QTest::addColumn<QString>("required");
+    QTest::newRow("airline") << "airline" << "maskapai" << "namamaskapai" << "telp" << "Nama Maskapai harus diisi";
+    QTest::newRow("room type") << "room-type" << "tipekamar" << "nama" << "jmlbed" << "Nama Tipe Kamar harus diisi";
+    QTest::newRow("package kind") << "package-kind" << "jnspaket" << "nama" << "jenis" << "Jenis paket perjalanan harus diisi";
+    QTest::newRow("workplace") << "workplace" << "tempatkerja" << "namatempatkerja" << "telp"
+                               << "Nama Perusahaan harus diisi";
+}
+
+void CommandsTest::referenceTables()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, table);
+    QFETCH(QString, nameColumn);
+    QFETCH(QString, otherColumn);
+    QFETCH(QString, required);
+    const QString keyColumn = QStringLiteral("id") + table;
+    const int before = count(QStringLiteral("select count(*) from %1").arg(table));
+    const TRun saved = run({subject, "save"}, QStringLiteral(R"({"%1": "  BARU  ", "%2": "4"})")
+                                                  .arg(nameColumn, otherColumn).toUtf8());
+    QVERIFY2(saved.exitCode == 0, qPrintable(saved.error));
+    const qint64 id = saved.answer[keyColumn].text().toLongLong();
+    QVERIFY(id > 0);
+    const TRun changed = run({subject, "save"}, QStringLiteral(R"({"%1": %2, "%3": "LAMA"})")
+                                                    .arg(keyColumn).arg(id).arg(nameColumn).toUtf8());
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.error));
+    QCOMPARE(text(QStringLiteral("select concat_ws('/', %1, %2) from %3 where %4 = %5")
+                      .arg(nameColumn, otherColumn, table, keyColumn).arg(id)),
+             QString("LAMA/4"));
+
+    const TRun noName = run({subject, "save"}, QStringLiteral(R"({"%1": " "})").arg(nameColumn).toUtf8());
+    QCOMPARE(noName.exitCode, 1);
+    QCOMPARE(noName.error, required);
+    const TRun cashier = run({subject, "save"}, QStringLiteral(R"({"%1": "X"})").arg(nameColumn).toUtf8(), {"--as", "kasir"});
+    QCOMPARE(cashier.exitCode, 1);
+    QCOMPARE(cashier.error, QString("Anda tidak diperkenankan mengakses menu ini"));
+    QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(table)), before + 1);
 }
 
 void CommandsTest::userSave()

@@ -528,7 +528,7 @@ void ManifestServiceTest::documentLeavesOutCancelled()
     const qint64 id = SaveManifest(*KxDB->FDBCon, paketManifest()).front();
     // A line whose registration was cancelled after the manifest was made.
     m_db->exec(QStringLiteral("insert into manifestdtl (idmanifest, idx, idpendaftaran) values (%1, 3, 14)").arg(id));
-    const auto rows = KxDB->OpenReadOnlyQuery(BuildDocumentSql(13, id));
+    const auto rows = KxDB->OpenReadOnlyQuery(BuildDocumentSql(dkManifest, id));
     QCOMPARE(rows->recordCount(), 2);
     QCOMPARE(LoadManifestLines(*KxDB->FDBCon, {id}).size(), std::size_t(2));
 }

@@ -320,7 +320,7 @@ void RoomingServiceTest::documentLeavesOutCancelled()
     // A room saved before the registration was cancelled.
     m_db->exec("insert into roominglist (idpakettravel, tanggal, idhotel, idpendaftaran, idtipekamar) "
                "values (10, '2025-03-03', 1, 13, 1)");
-    const auto rows = KxDB->OpenReadOnlyQuery(BuildDocumentSql(14, PaketUmroh));
+    const auto rows = KxDB->OpenReadOnlyQuery(BuildDocumentSql(dkRoomingList, PaketUmroh));
     QCOMPARE(rows->recordCount(), 4);
     for (int r = 0; r < rows->recordCount(); ++r)
         QVERIFY(rows->textAt(r, rows->requireField(QStringLiteral("namapeserta"))) != QLatin1String("BATAL"));

@@ -1,12 +1,14 @@
 // The region lists and their pickers: a one- or two-character keyword
 // names the parent (province, city, district) and lists only its rows;
 // the district and village forms ask for the parent before searching a
-// child, bring the city copy up to date first, and pass the parent on.
+// child, bring the city copy up to date first, and pass the parent on;
+// every district and village picker goes by the cities' rights.
 
 #include "MasterFixture.h"
 #include "MessageRecorder.h"
 #include "forms/Glyphs.h"
 #include "forms/FormRoutines.h"
+#include "access/MenuIndex.h"
 #include "masters/FormDataKecamatan.h"
 #include "masters/FormDataKelurahan.h"
 #include "masters/FormDataKota.h"
@@ -34,6 +36,8 @@ private slots:
     void villageFormWalksDownTheRegions();
     void cityCopyFollowsTheCities();
     void citiesOfAProvinceShowThoseWithoutOne();
+    void regionPickersGoByTheCitiesRights_data();
+    void regionPickersGoByTheCitiesRights();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -291,6 +295,47 @@ void RegionsTest::citiesOfAProvinceShowThoseWithoutOne()
     QCOMPARE(picked.namaKota, QString("CIREBON"));
     QVERIFY(picked.idPropinsi.isNull());   // the chosen province stays
     QVERIFY(picked.namaPropinsi.isEmpty());
+}
+
+void RegionsTest::regionPickersGoByTheCitiesRights_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("ownIndex");
+    QTest::newRow("districts") << "kecamatan" << int(miKecamatan);
+    QTest::newRow("districts of a city") << "kecamatan di kota" << int(miKecamatan);
+    QTest::newRow("villages") << "kelurahan" << int(miKelurahan);
+    QTest::newRow("villages of a district") << "kelurahan di kecamatan" << int(miKelurahan);
+}
+
+// One answer wherever a district or village is picked: the tool buttons
+// show for a user who may see the cities, and not for one who may only
+// see the districts' or villages' own menu.
+void RegionsTest::regionPickersGoByTheCitiesRights()
+{
+    QFETCH(QString, picker);
+    QFETCH(int, ownIndex);
+    QCOMPARE(RegionListMenu(rlKecamatan), int(miKota));
+    QCOMPARE(RegionListMenu(rlKelurahan), int(miKota));
+    const QString className = picker.startsWith(QLatin1String("kecamatan")) ? "TfrmDataKecamatan" : "TfrmDataKelurahan";
+    for (const int granted : {int(miKota), ownIndex}) {
+        GrantOnly(granted, rmView);
+        bool buttons = false;
+        WhenModal(className, [&](TfrmData *dialog) {
+            buttons = dialog->pnlButton->isVisibleTo(dialog);
+            dialog->reject();
+        });
+        TDataKecamatan district;
+        TDataKelurahan village;
+        if (picker == "kecamatan")
+            CariKecamatan(QString(), district);
+        else if (picker == "kecamatan di kota")
+            CariKecamatanDiKota(1, district);
+        else if (picker == "kelurahan")
+            CariKelurahan(QString(), village);
+        else
+            CariKelurahanDiKecamatan(1, village);
+        QCOMPARE(buttons, granted == miKota);
+    }
 }
 
 JELAVA_TEST_MAIN(RegionsTest)

@@ -419,7 +419,7 @@ void BookingsTest::partnerOfAStoredRegistrationStays()
     if (change == "direct clerk" || change == "direct") {
         if (change == "direct clerk") {
             GrantOnly(miPendaftaran, rmView | rmInsert | rmEdit);
-            CurrentUser.levelId = 1;
+            CurrentUser.levelId = AdministratorLevel;
         }
         TPendaftaranInput in = LoadPendaftaran(*KxDB->FDBCon, mitra).input;
         in.idAgen = QVariant();
@@ -432,7 +432,7 @@ void BookingsTest::partnerOfAStoredRegistrationStays()
     } else {
         if (change == "partner clerk") {
             GrantOnly(miPendaftaranMitra, rmView | rmInsert | rmEdit);
-            CurrentUser.levelId = 1;
+            CurrentUser.levelId = AdministratorLevel;
         }
         TPendaftaranInput in = LoadPendaftaran(*KxDB->FDBCon, direct).input;
         in.idAgen = 30;
@@ -450,7 +450,7 @@ void BookingsTest::bookingChangesNeedTheEditRight()
     SaveBooking(*KxDB->FDBCon, bookingInput(), TBookingOptions());
     SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1, "1800"), PerPaket());
     GrantOnly(miBooking, rmView | rmInsert);
-    CurrentUser.levelId = 1;
+    CurrentUser.levelId = AdministratorLevel;
     TBookingOptions yes;
     yes.ubahBooking = true;
     const QString noRight = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");

@@ -5,7 +5,9 @@
 // amount back), the receivables texts per currency, the fee table saved in
 // one transaction with the rows left at 0 named, and fee-marketing payouts:
 // line numbers with gaps, registrations freed and taken, one payout per
-// registration, posted lines kept.
+// registration, posted lines kept; the list of partner registrations
+// filtered by its status boxes, whose choices run opposite to the
+// registration list's ("Abaikan" first).
 
 #include "PartnerFixture.h"
 #include "TestMain.h"
@@ -66,6 +68,8 @@ private slots:
     void payoutWithPostedLines();
     void payoutHeaderStaysWhileALineIsPosted_data();
     void payoutHeaderStaysWhileALineIsPosted();
+    void partnerListStatusChoices_data();
+    void partnerListStatusChoices();
     void twoWorkstationsEditOneDocument_data();
     void twoWorkstationsEditOneDocument();
 
@@ -338,6 +342,36 @@ void PartnerServicesTest::payoutHeaderStaysWhileALineIsPosted()
 
 // Two workstations open one stored document; the first saves its change,
 // the second is refused and nothing of it is written.
+void PartnerServicesTest::partnerListStatusChoices_data()
+{
+    QTest::addColumn<int>("boxIndex");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Abaikan") << 0 << "a; b";
+    QTest::newRow("Belum dijadwal") << 1 << "b";
+    QTest::newRow("Sudah dijadwal") << 2 << "a";
+}
+
+void PartnerServicesTest::partnerListStatusChoices()
+{
+    QFETCH(int, boxIndex);
+    QFETCH(QString, shown);
+    const qint64 a = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(1), PerJamaah()).id;
+    const qint64 b = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(2), PerJamaah()).id;
+    const qint64 cancelled = SaveAgenDaftar(*KxDB->FDBCon, MitraPendaftaran(3), PerJamaah()).id;
+    m_db->exec(QStringLiteral("update pendaftaran set statusjadwal = 1 where idpendaftaran in (%1, %2)").arg(a).arg(cancelled));
+    m_db->exec(QStringLiteral("update pendaftaran set batal = 1 where idpendaftaran = %1").arg(cancelled));
+    TAgenDaftarListFilter filter;
+    filter.filterTanggal = false;
+    filter.penjadwalan = StatusChoiceAbaikanFirst(boxIndex);
+    const QString ids = Rows(QStringLiteral("select p.idpendaftaran from (%1) p order by p.idpendaftaran")
+                                 .arg(AgenDaftarListSql(AgenDaftarListCondition(filter))));
+    QCOMPARE(ids, QString(shown).replace(QLatin1Char('a'), QString::number(a)).replace(QLatin1Char('b'), QString::number(b)));
+    // The same choice reads the same on the registration list, whose boxes
+    // put "Abaikan" last.
+    QCOMPARE(StatusChoiceCondition(QStringLiteral("statusjadwal"), StatusChoiceAbaikanFirst(boxIndex)),
+             StatusChoiceCondition(QStringLiteral("statusjadwal"), (boxIndex + 2) % 3));
+}
+
 void PartnerServicesTest::twoWorkstationsEditOneDocument_data()
 {
     QTest::addColumn<QString>("document");

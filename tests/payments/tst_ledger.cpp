@@ -39,6 +39,7 @@ private slots:
     void editChangesTheAllocation();
     void refused_data();
     void refused();
+    void downPaymentIsTheRegistrationsOwn();
     void staleSnapshotIsRefused_data() { bothKinds(); }
     void staleSnapshotIsRefused();
     void takenProposalIsRefusedAndSkipped_data() { bothKinds(); }
@@ -258,6 +259,8 @@ void LedgerTest::refused_data()
         {"number of another payment", "nomor", QStringLiteral("Nomor pembayaran sudah ada"), false},
         {"owner gone", "induk", NotFoundMessage(), false},
         {"cancelled registration", "batal", QStringLiteral("Pendaftaran sudah dibatalkan"), true},
+        {"departed participant", "berangkat", QStringLiteral("Peserta sudah berangkat"), true},
+        {"paid-up registration", "lunas", QStringLiteral("Piutang sudah lunas"), true},
         {"second down payment", "dp", QStringLiteral("Uang muka pendaftaran ini sudah dicatat"), true},
     };
     for (const Row &row : rows)
@@ -315,6 +318,10 @@ void LedgerTest::refused()
         in.shown.reset();
     } else if (change == "batal") {
         m_db->exec("update pendaftaran set batal = 1");
+    } else if (change == "berangkat") {
+        m_db->exec("update pendaftaran set statusberangkat = 1");
+    } else if (change == "lunas") {
+        m_db->exec("update pendaftaran set lunas = 1");
     } else if (change == "dp") {
         in.uangMuka = true;
     }
@@ -322,6 +329,22 @@ void LedgerTest::refused()
     QCOMPARE(Payments(k), 1);
     QCOMPARE(BalanceOf(k, id), balances);
     QCOMPARE(NumberCounter(k), QStringLiteral("1"));
+}
+
+// The down payment the registration form asks for right after the save is
+// taken even where no installment would be (a departed participant, a
+// guide's registration paid up from the start); the installments after it
+// are held to what the payment search offers.
+void LedgerTest::downPaymentIsTheRegistrationsOwn()
+{
+    const qint64 id = NewOwner(*m_db, lkPendaftaran);
+    m_db->exec("update pendaftaran set statusberangkat = 1");
+    TPembayaranInput first = Payment(lkPendaftaran, id, 1, "1000000");
+    first.uangMuka = true;
+    QCOMPARE(Refusal([&] { Pay(lkPendaftaran, first); }), QString());
+    QCOMPARE(Refusal([&] { Pay(lkPendaftaran, Payment(lkPendaftaran, id, 1, "500000")); }),
+             QStringLiteral("Peserta sudah berangkat"));
+    QCOMPARE(Payments(lkPendaftaran), 1);
 }
 
 void LedgerTest::staleSnapshotIsRefused()

@@ -1,6 +1,6 @@
 // Saving a package as the package window does it: the required fields, the
 // dates, price and quota refused with their messages, the departure month
-// and duration; the package and its airlines in one transaction under the
+// and duration (computed by the save when none was given, kept when typed); the package and its airlines in one transaction under the
 // id the insert produced (another workstation's package never receives
 // them, and a failed save loses none); deleting a package in use; the
 // facilities written as lines 1..n and nothing written for an empty list.
@@ -90,6 +90,8 @@ private slots:
     void refusesPackage_data();
     void refusesPackage();
     void savesPackageWithItsAirlines();
+    void durationFollowsTheDatesWhenNoneGiven_data();
+    void durationFollowsTheDatesWhenNoneGiven();
     void airlinesFollowTheInsertedId();
     void failedSaveKeepsTheAirlines();
     void removedAirlineIsRemoved();
@@ -212,6 +214,34 @@ void PaketServiceTest::savesPackageWithItsAirlines()
     QCOMPARE(SavePaket(*KxDB->FDBCon, in), id);
     QCOMPARE(CountRows("pakettravel", QStringLiteral("idpakettravel = %1 and bulanke = 11").arg(id)), 1);
     QCOMPARE(airlinesOf(id), QString("1:berangkat:0 2:pulang:1"));
+}
+
+void PaketServiceTest::durationFollowsTheDatesWhenNoneGiven_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QDate>("pulang");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("none given") << QString() << QDate(2025, 3, 12) << "12 Hr";
+    QTest::newRow("blanks only") << QStringLiteral("  ") << QDate(2025, 3, 1) << "1 Hr";
+    QTest::newRow("typed by the clerk") << QStringLiteral("9 Hari 8 Malam") << QDate(2025, 3, 12) << "9 Hari 8 Malam";
+    QTest::newRow("no return date") << QString() << QDate() << "";
+}
+
+// What the window fills in from the date pickers, the service does for a
+// package saved without it (from the command line): no package is stored
+// without its duration while its dates are known.
+void PaketServiceTest::durationFollowsTheDatesWhenNoneGiven()
+{
+    QFETCH(QString, given);
+    QFETCH(QDate, pulang);
+    QFETCH(QString, stored);
+    TPaketInput in = validPaket();
+    in.lamaWaktu = given;
+    in.jadwalPulang = pulang.isValid() ? QDateTime(pulang, QTime(0, 0)) : QDateTime();
+    const int id = SavePaket(*KxDB->FDBCon, in);
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select lamawaktu from pakettravel where idpakettravel = %1").arg(id), vkText)
+                 .toString(),
+             stored);
 }
 
 void PaketServiceTest::airlinesFollowTheInsertedId()

@@ -236,7 +236,7 @@ private slots:
     {
         QFETCH(int, mode);
         MessageRecorder messages;
-        PrintDocument(36, QVariant(), mode);
+        PrintDocument(dkDetailAngsuran, QVariant(), mode);
         QVERIFY(messages.messages.isEmpty());
     }
 
@@ -323,7 +323,7 @@ private slots:
     {
         REQUIRE_TEST_SERVER();
         QTemporaryDir dir;
-        const QStringList files = PrintDocumentToFiles(13, 1, QString(), dir.path());
+        const QStringList files = PrintDocumentToFiles(dkManifest, 1, QString(), dir.path());
         QCOMPARE(files.size(), 1);
         const QImage page(files.front());
         // A4 landscape at 150 dots per inch.
@@ -372,7 +372,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, table);
         QFETCH(QString, keyColumn);
-        const QString key = kind == 4 ? QStringLiteral("2") : QStringLiteral("1");
+        const QString key = kind == dkPembayaranAngsuran ? QStringLiteral("2") : QStringLiteral("1");
         QTemporaryDir dir;
         const auto receiptText = [&](const QString &difference) {
             m_db->exec(QStringLiteral("update %1 set selisihkurs = %2, kodeuangselisih = 'IDR' where %3 = %4")
@@ -427,7 +427,7 @@ private slots:
         auto discounts = KxDB->OpenReadOnlyQuery(InvoiceTables::discountsSql());
         QCOMPARE(discounts->recordCount(), 1);
         QCOMPARE(discounts->asDecimal(QStringLiteral("potongan")), Decimal(250000));
-        auto main = KxDB->OpenReadOnlyQuery(BuildDocumentSql(24, 5));
+        auto main = KxDB->OpenReadOnlyQuery(BuildDocumentSql(dkInvoice, 5));
         QCOMPARE(main->recordCount(), 1);
         QCOMPARE(main->text(QStringLiteral("nomor")), QStringLiteral("A00000005"));
         QCOMPARE(main->text(QStringLiteral("angsurke")), QStringLiteral("Angsuran ke-1"));
@@ -471,7 +471,7 @@ private slots:
     {
         REQUIRE_TEST_SERVER();
         MessageRecorder messages;
-        PrintDocument(36, 999, 0);
+        PrintDocument(dkDetailAngsuran, 999, 0);
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.lastText(), QStringLiteral("Data tidak ditemukan"));
     }
@@ -487,7 +487,7 @@ private slots:
                 designer->done(QDialog::Rejected);
             }
         });
-        PrintDocument(36, QVariant(), 2);
+        PrintDocument(dkDetailAngsuran, QVariant(), 2);
         QVERIFY(opened);
         QVERIFY(messages.messages.isEmpty());
     }

@@ -28,7 +28,7 @@ void ActAsAdministrator()
 {
     CurrentUser.clear();
     CurrentUser.userId = 1;
-    CurrentUser.levelId = 1;
+    CurrentUser.levelId = AdministratorLevel;
     CurrentUser.userName = QStringLiteral("admin");
     CurrentUser.displayName = QStringLiteral("Administrator");
     CurrentUser.rights.fill(rmView | rmInsert | rmEdit | rmDelete | rmPrint);
