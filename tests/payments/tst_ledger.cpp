@@ -679,6 +679,13 @@ void LedgerTest::loadsPaymentForTheForm()
     Pay(k, Payment(k, id, 3, "100"));
     const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, k, id, first.id);
     QCOMPARE(data.pemilik.namaPaket, QStringLiteral("UMROH MARET"));
+    QCOMPARE(data.pemilik.namaKaryawan, QStringLiteral("Rina Marlina"));
+    QCOMPARE(data.pemilik.idKaryawan.toLongLong(), 1);
+    QVERIFY(!data.pemilik.batal);
+    QCOMPARE(data.riwayat.size(), std::size_t(1));
+    QCOMPARE(data.riwayat[0].kodeUang, QStringLiteral("USD"));
+    QCOMPARE(data.riwayat[0].idInduk, id);
+    QCOMPARE(data.riwayat[0].namaPeserta, k == lkPendaftaran ? QStringLiteral("AHMAD FAUZI") : QString());
     if (k == lkPendaftaran) {
         QCOMPARE(data.pemilik.nomor, QStringLiteral("D00000001"));
         QCOMPARE(data.pemilik.namaPeserta, QStringLiteral("AHMAD FAUZI"));
@@ -686,6 +693,8 @@ void LedgerTest::loadsPaymentForTheForm()
         QCOMPARE(DownPaymentOf(*KxDB->FDBCon, id), QVariant(first.id));
     } else {
         QCOMPARE(data.pemilik.namaAgen, QStringLiteral("Al Hidayah"));
+        QCOMPARE(data.pemilik.alamatAgen, QStringLiteral("Bandung"));
+        QCOMPARE(data.pemilik.idAgen.toLongLong(), 30);
         // A booking is known by its partner and package, never its key.
         QCOMPARE(data.pemilik.nomor, QStringLiteral("Al Hidayah - UMROH MARET"));
     }
