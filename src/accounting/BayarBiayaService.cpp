@@ -186,12 +186,13 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
                                                  "left join matauang m on m.kodeuang=p.kodeuang where p.idpenyimpan=%1")
                                       .arg(in.idPenyimpan.toLongLong()));
     Check(!cash->isEmpty(), QStringLiteral("Kas penyimpan tidak ditemukan"), QStringLiteral("idpenyimpan"));
-    Check(cash->textAt(0, 1).compare(in.kodeUang, Qt::CaseInsensitive) == 0,
+    const TKxRowReader cashIn(*cash);
+    Check(cashIn.text(0, "kodeuang").compare(in.kodeUang, Qt::CaseInsensitive) == 0,
           QStringLiteral("Mata uang kas %1 (%2) tidak sama dengan mata uang biaya (%3)")
-              .arg(cash->textAt(0, 0), cash->textAt(0, 1), in.kodeUang),
+              .arg(cashIn.text(0, "nama"), cashIn.text(0, "kodeuang"), in.kodeUang),
           QStringLiteral("idpenyimpan"));
     if (in.kurs.isZero())
-        in.kurs = cash->decimalAt(0, 2);
+        in.kurs = cashIn.decimal(0, "kursjual");
     std::vector<TBayarPerJamaah> lines = tickedLines(in.lines);
     fillLineCurrencies(main, lines);
     if (kind.perJamaah)
@@ -309,13 +310,14 @@ std::vector<TBayarPerJamaah> FindUnpaidRegistrations(TKxConnection &main, qint64
             .arg(QuoteStr(QString::number(idBiayaLuar)))
             .arg(idPaket));
     std::vector<TBayarPerJamaah> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TBayarPerJamaah line;
         line.idx = r + 1;
-        line.idPendaftaran = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.kodeUang = rows->textAt(r, 2);
-        line.namaPaket = rows->textAt(r, 3);
+        line.idPendaftaran = in.integer(r, "idpendaftaran");
+        line.nama = in.text(r, "nama");
+        line.kodeUang = in.text(r, "kodeuang");
+        line.namaPaket = in.text(r, "namapaket");
         line.nominal = nominal;
         line.bayarkan = true;
         lines.push_back(line);
@@ -331,11 +333,12 @@ TBiayaLuarInfo LoadBiayaLuar(TKxConnection &main, qint64 idBiayaLuar)
             .arg(idBiayaLuar));
     if (row->isEmpty())
         return info;
-    info.id = row->valueAt(0, 0).toLongLong();
-    info.nama = row->textAt(0, 1);
-    info.kodeUang = row->textAt(0, 2);
-    info.nominal = row->decimalAt(0, 3);
-    info.perJamaah = row->valueAt(0, 4).toInt() == 1;
+    const TKxRowReader in(*row);
+    info.id = in.integer(0, "idbiayaluar");
+    info.nama = in.text(0, "nama");
+    info.kodeUang = in.text(0, "kodeuang");
+    info.nominal = in.decimal(0, "nominal");
+    info.perJamaah = in.intValue(0, "perjamaah") == 1;
     return info;
 }
 

@@ -108,11 +108,12 @@ QString paymentCurrencySql(const TLedger &ledger, const QVariant &idPenyimpan, c
 
 TStoredPayment lockPayment(TKxConnection &tx, const TLedger &ledger, qint64 id)
 {
-    const auto row = tx.select(QStringLiteral("select %1, seq, ifnull(posted, 0) from %2 where %3 = %4 for update")
+    const auto row = tx.select(QStringLiteral("select %1 idinduk, seq, ifnull(posted, 0) posted from %2 where %3 = %4 for update")
                                    .arg(ledger.ownerKey, ledger.paymentTable, ledger.paymentKey)
                                    .arg(id));
     Check(!row->isEmpty(), GoneMessage());
-    return {row->valueAt(0, 0).toLongLong(), row->valueAt(0, 1).toInt(), row->valueAt(0, 2).toInt() != 0};
+    const TKxRowReader in(*row);
+    return {in.integer(0, "idinduk"), in.intValue(0, "seq"), in.intValue(0, "posted") != 0};
 }
 
 // The holder must fit the kind: cash into a safe, a transfer or a cheque
@@ -311,12 +312,13 @@ TDeletedPayment deleteInTransaction(TKxConnection &tx, const TLedger &ledger, qi
     RequireRight(ledger.menu(owner, rmDelete), rmDelete);
     const QString refusal = ledger.refusal(owner);
     Check(refusal.isEmpty(), refusal);
-    const auto latest = tx.select(QStringLiteral("select %1, nomor, ifnull(nojurnal, '') from %2 where %3 = %4 "
+    const auto latest = tx.select(QStringLiteral("select %1 idpembayaran, nomor, ifnull(nojurnal, '') nojurnal from %2 where %3 = %4 "
                                                  "order by tanggal desc, seq desc, %1 desc limit 1 for update")
                                       .arg(ledger.paymentKey, ledger.paymentTable, ledger.ownerKey)
                                       .arg(idInduk));
     Check(!latest->isEmpty(), QStringLiteral("Belum ada pembayaran"));
-    TDeletedPayment deleted{latest->valueAt(0, 0).toLongLong(), latest->textAt(0, 1), latest->textAt(0, 2).trimmed()};
+    const TKxRowReader latestIn(*latest);
+    TDeletedPayment deleted{latestIn.integer(0, "idpembayaran"), latestIn.text(0, "nomor"), latestIn.text(0, "nojurnal").trimmed()};
     TAuditedRow audit(tx, ledger.paymentTable, ledger.paymentKey, {ledger.detailTable});
     audit.before(deleted.id);
     LoadLedgerBalance(tx, ledger, idInduk, LoadCurrencyRates(tx), true);   // the rows the reversal writes
@@ -388,12 +390,13 @@ std::vector<TAllocationRow> StoredAllocationLines(TKxConnection &connection, TLe
                                             .arg(ledger.detailTable, ledger.paymentKey)
                                             .arg(idPembayaran));
     std::vector<TAllocationRow> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TAllocationRow line;
-        line.kodeUang = rows->textAt(r, 0);
-        line.kurs = rows->decimalAt(r, 1);
-        line.bayarkan = rows->decimalAt(r, 2);
-        line.titipkan = rows->decimalAt(r, 3);
+        line.kodeUang = in.text(r, "kodeuang");
+        line.kurs = in.decimal(r, "kurs");
+        line.bayarkan = in.decimal(r, "bayarkan");
+        line.titipkan = in.decimal(r, "titipkan");
         lines.push_back(line);
     }
     return lines;
@@ -423,11 +426,12 @@ TPaymentCurrency PaymentCurrency(TKxConnection &connection, TLedgerKind kind, co
 
 std::vector<TPenyimpanItem> LoadPenyimpanList(TKxConnection &connection)
 {
-    const auto rows = connection.select(QStringLiteral("select idpenyimpan, jenis, kodeuang, ifnull(nama, '') from penyimpan "
+    const auto rows = connection.select(QStringLiteral("select idpenyimpan, jenis, kodeuang, ifnull(nama, '') nama from penyimpan "
                                                        "where nonaktif = 0 order by jenis, nama, idpenyimpan"));
     std::vector<TPenyimpanItem> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1).toInt(), rows->textAt(r, 2), rows->textAt(r, 3)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idpenyimpan"), in.intValue(r, "jenis"), in.text(r, "kodeuang"), in.text(r, "nama")});
     return list;
 }
 
@@ -584,17 +588,18 @@ TPembayaranData LoadPembayaranData(TKxConnection &connection, TLedgerKind kind, 
 TLatestPembayaran LatestPembayaran(TKxConnection &connection, TLedgerKind kind, qint64 idInduk)
 {
     const TLedger &ledger = Ledger(kind);
-    const auto row = connection.select(QStringLiteral("select %1, nomor, tanggal, ifnull(nojurnal, '') from %2 where %3 = %4 "
+    const auto row = connection.select(QStringLiteral("select %1 idpembayaran, nomor, tanggal, ifnull(nojurnal, '') nojurnal from %2 where %3 = %4 "
                                                       "order by tanggal desc, seq desc, %1 desc limit 1")
                                            .arg(ledger.paymentKey, ledger.paymentTable, ledger.ownerKey)
                                            .arg(idInduk));
     TLatestPembayaran latest;
     if (row->isEmpty())
         return latest;
-    latest.id = row->valueAt(0, 0).toLongLong();
-    latest.nomor = row->textAt(0, 1);
-    latest.tanggal = row->valueAt(0, 2).toDateTime();
-    latest.nojurnal = row->textAt(0, 3);
+    const TKxRowReader in(*row);
+    latest.id = in.integer(0, "idpembayaran");
+    latest.nomor = in.text(0, "nomor");
+    latest.tanggal = in.dateTime(0, "tanggal");
+    latest.nojurnal = in.text(0, "nojurnal");
     return latest;
 }
 

@@ -71,9 +71,10 @@ TOldRegistration oldRegistration(TKxConnection &connection, qint64 id)
     const auto lines = connection.select(QStringLiteral("select idbiayalain, kodeuang, biaya, potongan, kurs from pendaftarbiayalain "
                                                         "where idpendaftaran = %1 order by idx")
                                              .arg(id));
-    for (int r = 0; r < lines->recordCount(); ++r)
-        old.biayaLain.push_back({lines->valueAt(r, 0).toLongLong(), QString(), lines->textAt(r, 1), lines->decimalAt(r, 2),
-                                 lines->decimalAt(r, 3), lines->decimalAt(r, 4), 0});
+    const TKxRowReader in(*lines);
+    for (int r = 0; r < in.count(); ++r)
+        old.biayaLain.push_back({in.integer(r, "idbiayalain"), QString(), in.text(r, "kodeuang"), in.decimal(r, "biaya"),
+                                 in.decimal(r, "potongan"), in.decimal(r, "kurs"), 0});
     return old;
 }
 

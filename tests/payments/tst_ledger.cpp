@@ -18,6 +18,8 @@
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
 
+#include <algorithm>
+
 class LedgerTest : public QObject
 {
     Q_OBJECT
@@ -709,6 +711,13 @@ void LedgerTest::loadsPaymentForTheForm()
     QCOMPARE(data.rows[0].bayarkan, Decimal(1500000));
     QCOMPARE(data.rows[0].titipkan, Decimal(8500000));
     QCOMPARE(data.rows[1].bayar, Decimal(100));
+    // The cash holders the form offers: the USD bank account as stored.
+    const std::vector<TPenyimpanItem> holders = LoadPenyimpanList(*KxDB->FDBCon);
+    const auto bank = std::find_if(holders.begin(), holders.end(), [](const TPenyimpanItem &h) { return h.id == 2; });
+    QVERIFY(bank != holders.end());
+    QCOMPARE(bank->jenis, 2);
+    QCOMPARE(bank->kodeUang, QStringLiteral("USD"));
+    QCOMPARE(bank->nama, QStringLiteral("BCA USD"));
 }
 
 JELAVA_TEST_MAIN(LedgerTest)
