@@ -1,9 +1,11 @@
 // Fetching 100,000 rows of 30 columns into a dataset, against the
-// command-line client printing the same query to /dev/null.
+// command-line client printing the same query to /dev/null; then reading
+// them by column number and by column name.
 
 #include "BenchSupport.h"
 #include "TestDatabase.h"
 #include "units/KxDB.h"
+#include "units/RowReader.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -75,5 +77,28 @@ int main(int argc, char **argv)
     Figure("fetch_dataset_bytes", double(kept->memoryUsage()), "B");
     Figure("fetch_memory_ratio", double(kept->memoryUsage()) / double(kept->rawDataSize()), "x");
     Figure("fetch_rss_growth_ratio", double(rssGrowth) / double(kept->rawDataSize()), "x");
+
+    // Reading six columns of every row as the services do, by column
+    // number and by name: the names are found once per result, so the
+    // reading costs the same.
+    qint64 sink = 0;
+    const TKxDataset &rows = *kept;
+    const double byNumberMs = BestMs(5, [&] {
+        for (int r = 0; r < rows.recordCount(); ++r)
+            sink += rows.valueAt(r, 0).toLongLong() + rows.textAt(r, 2).size() + rows.decimalAt(r, 3).toInt64()
+                    + rows.valueAt(r, 4).toDateTime().date().day() + rows.textAt(r, 5).size() + (rows.isNullAt(r, 10) ? 1 : 0);
+    });
+    const double byNameMs = BestMs(5, [&] {
+        const TKxRowReader in(rows);
+        for (int r = 0; r < in.count(); ++r)
+            sink += in.integer(r, "id") + in.text(r, "c1").size() + in.decimal(r, "c2").toInt64()
+                    + in.dateTime(r, "c3").date().day() + in.text(r, "c4").size() + (in.isNull(r, "c9") ? 1 : 0);
+    });
+    Figure("read_100k_by_number_ms", byNumberMs, "ms");
+    Figure("read_100k_by_name_ms", byNameMs, "ms");
+    Figure("read_by_name_vs_number_ratio", byNameMs / byNumberMs, "x");
+    // Kept, so that the reading is not optimised away.
+    [[maybe_unused]] static volatile qint64 readSum;
+    readSum = sink;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -40,7 +41,7 @@ QString idList(const std::vector<TBayarPerJamaah> &lines)
 void refuseHeldRegistrations(TKxConnection &tx, const TBayarBiayaInput &in, const std::vector<TBayarPerJamaah> &lines)
 {
     const auto held = tx.select(
-        QStringLiteral("select ps.nama, p.nomor, bb.nomor, bb.tanggal, bl.nama from bayarperjamaah bpj "
+        QStringLiteral("select ps.nama namapeserta, p.nomor nodaftar, bb.nomor nonota, bb.tanggal, bl.nama namabiaya from bayarperjamaah bpj "
                        "join bayarbiaya bb on bb.idbayarbiaya=bpj.idbayarbiaya "
                        "left join biayaluar bl on bl.idbiayaluar=bpj.idbiayaluar "
                        "left join pendaftaran p on p.idpendaftaran=bpj.idpendaftaran "
@@ -52,10 +53,11 @@ void refuseHeldRegistrations(TKxConnection &tx, const TBayarBiayaInput &in, cons
             .arg(in.id.isNull() ? 0 : in.id.toLongLong()));
     if (held->isEmpty())
         return;
-    const QString receipt = held->textAt(0, 2).trimmed();
+    const TKxRowReader heldIn(*held);
+    const QString receipt = heldIn.text(0, "nonota").trimmed();
     throw EValidation(QStringLiteral("Peserta %1 (%2) sudah dibayar untuk %3 pada pembayaran tanggal %4%5")
-                          .arg(held->textAt(0, 0), held->textAt(0, 1), held->textAt(0, 4),
-                               held->valueAt(0, 3).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                          .arg(heldIn.text(0, "namapeserta"), heldIn.text(0, "nodaftar"), heldIn.text(0, "namabiaya"),
+                               heldIn.date(0, "tanggal").toString(QStringLiteral("dd/MM/yyyy")),
                                receipt.isEmpty() ? QString() : QStringLiteral(" nomor nota %1").arg(receipt)),
                       QStringLiteral("bayarperjamaah.idpendaftaran"));
 }
@@ -184,12 +186,13 @@ qint64 SaveBayarBiaya(TKxConnection &main, const TBayarBiayaInput &input)
                                                  "left join matauang m on m.kodeuang=p.kodeuang where p.idpenyimpan=%1")
                                       .arg(in.idPenyimpan.toLongLong()));
     Check(!cash->isEmpty(), QStringLiteral("Kas penyimpan tidak ditemukan"), QStringLiteral("idpenyimpan"));
-    Check(cash->textAt(0, 1).compare(in.kodeUang, Qt::CaseInsensitive) == 0,
+    const TKxRowReader cashIn(*cash);
+    Check(cashIn.text(0, "kodeuang").compare(in.kodeUang, Qt::CaseInsensitive) == 0,
           QStringLiteral("Mata uang kas %1 (%2) tidak sama dengan mata uang biaya (%3)")
-              .arg(cash->textAt(0, 0), cash->textAt(0, 1), in.kodeUang),
+              .arg(cashIn.text(0, "nama"), cashIn.text(0, "kodeuang"), in.kodeUang),
           QStringLiteral("idpenyimpan"));
     if (in.kurs.isZero())
-        in.kurs = cash->decimalAt(0, 2);
+        in.kurs = cashIn.decimal(0, "kursjual");
     std::vector<TBayarPerJamaah> lines = tickedLines(in.lines);
     fillLineCurrencies(main, lines);
     if (kind.perJamaah)
@@ -263,15 +266,16 @@ TBayarBiayaInput LoadBayarBiaya(TKxConnection &main, qint64 id)
                        " LEFT JOIN peserta pes ON pes.idpeserta = p.idpeserta "
                        " WHERE bpj.idbayarbiaya=%1 order by bpj.idx")
             .arg(id));
-    for (int r = 0; r < lines->recordCount(); ++r) {
+    const TKxRowReader linesIn(*lines);
+    for (int r = 0; r < linesIn.count(); ++r) {
         TBayarPerJamaah line;
         line.idx = r + 1;
-        line.idPendaftaran = lines->valueAt(r, lines->requireField(QStringLiteral("idpendaftaran"))).toLongLong();
-        line.nama = lines->textAt(r, lines->requireField(QStringLiteral("nama")));
-        line.namaPaket = lines->textAt(r, lines->requireField(QStringLiteral("namapaket")));
-        line.kodeUang = lines->textAt(r, lines->requireField(QStringLiteral("kodeuang")));
-        line.kurs = lines->decimalAt(r, lines->requireField(QStringLiteral("kurs")));
-        line.nominal = lines->decimalAt(r, lines->requireField(QStringLiteral("nominal")));
+        line.idPendaftaran = linesIn.integer(r, "idpendaftaran");
+        line.nama = linesIn.text(r, "nama");
+        line.namaPaket = linesIn.text(r, "namapaket");
+        line.kodeUang = linesIn.text(r, "kodeuang");
+        line.kurs = linesIn.decimal(r, "kurs");
+        line.nominal = linesIn.decimal(r, "nominal");
         in.lines.push_back(line);
     }
     return in;
@@ -306,13 +310,14 @@ std::vector<TBayarPerJamaah> FindUnpaidRegistrations(TKxConnection &main, qint64
             .arg(QuoteStr(QString::number(idBiayaLuar)))
             .arg(idPaket));
     std::vector<TBayarPerJamaah> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TBayarPerJamaah line;
         line.idx = r + 1;
-        line.idPendaftaran = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.kodeUang = rows->textAt(r, 2);
-        line.namaPaket = rows->textAt(r, 3);
+        line.idPendaftaran = in.integer(r, "idpendaftaran");
+        line.nama = in.text(r, "nama");
+        line.kodeUang = in.text(r, "kodeuang");
+        line.namaPaket = in.text(r, "namapaket");
         line.nominal = nominal;
         line.bayarkan = true;
         lines.push_back(line);
@@ -328,11 +333,12 @@ TBiayaLuarInfo LoadBiayaLuar(TKxConnection &main, qint64 idBiayaLuar)
             .arg(idBiayaLuar));
     if (row->isEmpty())
         return info;
-    info.id = row->valueAt(0, 0).toLongLong();
-    info.nama = row->textAt(0, 1);
-    info.kodeUang = row->textAt(0, 2);
-    info.nominal = row->decimalAt(0, 3);
-    info.perJamaah = row->valueAt(0, 4).toInt() == 1;
+    const TKxRowReader in(*row);
+    info.id = in.integer(0, "idbiayaluar");
+    info.nama = in.text(0, "nama");
+    info.kodeUang = in.text(0, "kodeuang");
+    info.nominal = in.decimal(0, "nominal");
+    info.perJamaah = in.intValue(0, "perjamaah") == 1;
     return info;
 }
 
@@ -343,8 +349,9 @@ std::vector<TKasPenyimpan> LoadKasPenyimpan(TKxConnection &main)
         "elt(p.jenis,'Brankas','Bank','Kas Ditangan')tipe , m.kursjual kurs from penyimpan p "
         "left join matauang m on m.kodeuang=p.kodeuang where true order by p.jenis, p.nama"));
     std::vector<TKasPenyimpan> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back(TKasPenyimpan{rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2),
-                                     rows->textAt(r, 5), rows->decimalAt(r, 6)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back(TKasPenyimpan{in.integer(r, "idpenyimpan"), in.text(r, "kodeuang"), in.text(r, "nama"), in.text(r, "tipe"),
+                                     in.decimal(r, "kurs")});
     return list;
 }

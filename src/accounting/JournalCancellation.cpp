@@ -19,6 +19,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 
 namespace {
 
@@ -83,13 +84,14 @@ std::unique_ptr<TKxDataset> loadCosts(TPlanContext &ctx, const TJournalEntry &en
 // rate frozen at cancellation.
 void addReceivablesAndDeposits(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &costs)
 {
-    for (int r = 0; r < costs.recordCount(); ++r) {
-        const QString currency = costs.textAt(r, 0);
-        const Decimal rate = costs.decimalAt(r, 4);
-        const Decimal open = -(costs.decimalAt(r, 1) - costs.decimalAt(r, 2));
+    const TKxRowReader in(costs);
+    for (int r = 0; r < in.count(); ++r) {
+        const QString currency = in.text(r, "kodeuang");
+        const Decimal rate = in.decimal(r, "kursbatal");
+        const Decimal open = -(in.decimal(r, "biaya") - in.decimal(r, "bayar"));
         if (!open.isZero())
             AddLine(entry, ctx.accounts.setting(2, currency), open, rate, currency);
-        const Decimal deposit = costs.decimalAt(r, 3);
+        const Decimal deposit = in.decimal(r, "titipan");
         if (!deposit.isZero())
             AddLine(entry, ctx.accounts.setting(5, currency), deposit, rate, currency);
     }
@@ -100,11 +102,12 @@ void addReceivablesAndDeposits(TPlanContext &ctx, TJournalEntry &entry, const TK
 // 5) at the frozen rate.
 void addTransferredMoney(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &costs)
 {
-    for (int r = 0; r < costs.recordCount(); ++r) {
-        const QString currency = costs.textAt(r, 0);
-        const Decimal carried = -(costs.decimalAt(r, 2) + costs.decimalAt(r, 3));
+    const TKxRowReader in(costs);
+    for (int r = 0; r < in.count(); ++r) {
+        const QString currency = in.text(r, "kodeuang");
+        const Decimal carried = -(in.decimal(r, "bayar") + in.decimal(r, "titipan"));
         if (!carried.isZero())
-            AddLine(entry, ctx.accounts.setting(5, currency), carried, costs.decimalAt(r, 4), currency);
+            AddLine(entry, ctx.accounts.setting(5, currency), carried, in.decimal(r, "kursbatal"), currency);
     }
 }
 

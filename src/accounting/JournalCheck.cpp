@@ -6,6 +6,7 @@
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -104,14 +105,14 @@ bool programJournal(const QString &description)
 
 using TRowKey = QPair<qint64, int>;
 
-TJournalFinding finding(const TCheckedTable &t, const TKxDataset &rows, int r)
+TJournalFinding finding(const TCheckedTable &t, const TKxRowReader &rows, int r)
 {
     TJournalFinding f;
     f.table = t.table;
-    f.id = rows.valueAt(r, 0).toLongLong();
-    f.idx = t.keyColumns.size() > 1 ? rows.valueAt(r, 1).toInt() : 0;
-    f.nomor = rows.textAt(r, 2);
-    f.nojurnal = rows.textAt(r, 3);
+    f.id = rows.integer(r, "id");
+    f.idx = t.keyColumns.size() > 1 ? rows.intValue(r, "idx") : 0;
+    f.nomor = rows.text(r, "nomor");
+    f.nojurnal = rows.text(r, "nojurnal");
     return f;
 }
 
@@ -140,21 +141,22 @@ TJournalCheck CheckJournals(TKxConnection &main, TKxConnection &accounting)
     QSet<QString> held;   // every number a source row holds
     for (const TCheckedTable &t : checkedTables()) {
         const QString idx = t.keyColumns.size() > 1 ? QStringLiteral("t.") + t.keyColumns[1] : QStringLiteral("0");
-        const auto rows = main.select(QStringLiteral("select t.%1, %2, ifnull(%3, ''), ifnull(t.nojurnal, ''), ifnull(t.posted, 0), "
-                                                     "(%4), (%5) from %6 t order by 1, 2")
+        const auto rows = main.select(QStringLiteral("select t.%1 id, %2 idx, ifnull(%3, '') nomor, ifnull(t.nojurnal, '') nojurnal, "
+                                                     "ifnull(t.posted, 0) posted, (%4) beruang, (%5) tanpajurnal from %6 t order by 1, 2")
                                           .arg(t.keyColumns[0], idx, t.nomor, t.moneyRows, t.withoutJournal, t.table));
-        for (int r = 0; r < rows->recordCount(); ++r) {
-            const QString nojurnal = rows->textAt(r, 3).trimmed();
-            const bool posted = rows->valueAt(r, 4).toInt() == 1;
+        const TKxRowReader in(*rows);
+        for (int r = 0; r < in.count(); ++r) {
+            const QString nojurnal = in.text(r, "nojurnal").trimmed();
+            const bool posted = in.intValue(r, "posted") == 1;
             if (!nojurnal.isEmpty())
                 held.insert(nojurnal);
             if (posted) {
-                if (!journals.contains(nojurnal) && rows->valueAt(r, 6).toInt() == 0)
-                    check.postedWithoutJournal.push_back(finding(t, *rows, r));
-            } else if (rows->valueAt(r, 5).toInt() == 1) {
-                const TRowKey key{rows->valueAt(r, 0).toLongLong(), t.keyColumns.size() > 1 ? rows->valueAt(r, 1).toInt() : 0};
+                if (!journals.contains(nojurnal) && in.intValue(r, "tanpajurnal") == 0)
+                    check.postedWithoutJournal.push_back(finding(t, in, r));
+            } else if (in.intValue(r, "beruang") == 1) {
+                const TRowKey key{in.integer(r, "id"), t.keyColumns.size() > 1 ? in.intValue(r, "idx") : 0};
                 if (!pending.value(t.table).contains(key))
-                    check.unpostedNotPending.push_back(finding(t, *rows, r));
+                    check.unpostedNotPending.push_back(finding(t, in, r));
             }
         }
     }

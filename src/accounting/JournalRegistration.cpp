@@ -7,6 +7,7 @@
 #include "accounting/JournalSourceKind.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 
 namespace {
 
@@ -36,23 +37,25 @@ void addRegistrationLines(TPlanContext &ctx, TJournalEntry &entry, const TKxData
     const auto costs = ctx.main.select(
         QStringLiteral("select kodeuang, biaya, kursawal from pendaftarbiaya where idpendaftaran=%1 order by kodeuang")
             .arg(entry.key.id));
-    for (int r = 0; r < costs->recordCount(); ++r) {
-        const QString currency = costs->textAt(r, 0);
-        const Decimal biaya = costs->decimalAt(r, 1);
+    const TKxRowReader costsIn(*costs);
+    for (int r = 0; r < costsIn.count(); ++r) {
+        const QString currency = costsIn.text(r, "kodeuang");
+        const Decimal biaya = costsIn.decimal(r, "biaya");
         if (!biaya.isZero())
-            AddLine(entry, ctx.accounts.setting(settings.receivable, currency), biaya, costs->decimalAt(r, 2),
+            AddLine(entry, ctx.accounts.setting(settings.receivable, currency), biaya, costsIn.decimal(r, "kursawal"),
                     currency);
     }
 
     const auto others = ctx.main.select(
         QStringLiteral("select biaya, potongan, kurs from pendaftarbiayalain where idpendaftaran=%1 order by idx")
             .arg(entry.key.id));
-    for (int r = 0; r < others->recordCount(); ++r) {
-        const Decimal rate = others->decimalAt(r, 2);
-        const Decimal extra = -(others->decimalAt(r, 0) * rate);
+    const TKxRowReader othersIn(*others);
+    for (int r = 0; r < othersIn.count(); ++r) {
+        const Decimal rate = othersIn.decimal(r, "kurs");
+        const Decimal extra = -(othersIn.decimal(r, "biaya") * rate);
         if (!extra.isZero())
             AddLine(entry, ctx.accounts.setting(settings.extraCost, reference), extra, Decimal(1), reference);
-        const Decimal discount = others->decimalAt(r, 1) * rate;
+        const Decimal discount = othersIn.decimal(r, "potongan") * rate;
         if (!discount.isZero())
             AddLine(entry, ctx.accounts.setting(settings.discount, reference), discount, Decimal(1), reference);
     }

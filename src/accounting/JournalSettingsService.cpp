@@ -9,6 +9,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/Validation.h"
 #include "units/SqlLiterals.h"
 
@@ -20,9 +21,10 @@ std::vector<TJournalSettingRow> loadPage(TKxConnection &main, const QString &sql
 {
     std::vector<TJournalSettingRow> rows;
     const auto data = main.select(sql);
-    for (int r = 0; r < data->recordCount(); ++r)
-        rows.push_back(TJournalSettingRow{data->valueAt(r, 0).toLongLong(), data->textAt(r, 1), data->textAt(r, 2),
-                                          data->textAt(r, 3).trimmed(), data->textAt(r, 3).trimmed(), QString()});
+    const TKxRowReader in(*data);
+    for (int r = 0; r < in.count(); ++r)
+        rows.push_back(TJournalSettingRow{in.integer(r, "id"), in.text(r, "kodeuang"), in.text(r, "nama"),
+                                          in.text(r, "kodeakun").trimmed(), in.text(r, "kodeakun").trimmed(), QString()});
     return rows;
 }
 
@@ -73,11 +75,11 @@ TJournalSettings LoadJournalSettings(TKxConnection &main, TKxConnection *account
 {
     TJournalSettings settings;
     settings.aplikasi = loadPage(
-        main, QStringLiteral("select idsetting, kodeuang, nama, kodeakun from settingakun order by idsetting, kodeuang"));
+        main, QStringLiteral("select idsetting id, kodeuang, nama, kodeakun from settingakun order by idsetting, kodeuang"));
     settings.kas = loadPage(
-        main, QStringLiteral("select idpenyimpan, kodeuang, nama, kodeakun from penyimpan order by jenis, nama"));
+        main, QStringLiteral("select idpenyimpan id, kodeuang, nama, kodeakun from penyimpan order by jenis, nama"));
     settings.biaya = loadPage(
-        main, QStringLiteral("select idbiayaluar, kodeuang, nama, kodeakun from biayaluar order by nama"));
+        main, QStringLiteral("select idbiayaluar id, kodeuang, nama, kodeakun from biayaluar order by nama"));
     if (accounting && accounting->isOpen()) {
         try {
             nameAccounts(*accounting, settings);

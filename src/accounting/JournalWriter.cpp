@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -116,21 +117,25 @@ bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const
         QStringLiteral("select nama_transaksi, notrans, nobukti, tanggal from ak_jurnal where nojurnal=%1").arg(number));
     if (entry.removeOnly)
         return header->isEmpty();
-    if (header->isEmpty() || header->textAt(0, 0) != entry.description || header->textAt(0, 1) != entry.notrans
-        || header->textAt(0, 2) != entry.nobukti || header->valueAt(0, 3).toDateTime() != entry.tanggal)
+    if (header->isEmpty())
+        return false;
+    const TKxRowReader head(*header);
+    if (head.text(0, "nama_transaksi") != entry.description || head.text(0, "notrans") != entry.notrans
+        || head.text(0, "nobukti") != entry.nobukti || head.dateTime(0, "tanggal") != entry.tanggal)
         return false;
     const auto lines = accounting.select(
-        QStringLiteral("select d.kodeakun, m.kodeuang, sum(d.jumlah_debit), sum(d.jumlah_kredit), sum(d.nominal) "
+        QStringLiteral("select d.kodeakun, m.kodeuang, sum(d.jumlah_debit) debit, sum(d.jumlah_kredit) kredit, sum(d.nominal) nominal "
                        "from ak_jurnal_detail d left join ak_matauang m on m.idmatauang=d.idmatauang "
                        "where d.nojurnal=%1 group by d.kodeakun, m.kodeuang")
             .arg(number));
     const QHash<QString, TJournalLineSum> expected = SumJournalLines(entry.lines);
     if (lines->recordCount() != expected.size())
         return false;
-    for (int r = 0; r < lines->recordCount(); ++r) {
-        const auto found = expected.constFind(JournalLineSumKey(lines->textAt(r, 0), lines->textAt(r, 1)));
-        if (found == expected.constEnd() || found->debit != lines->decimalAt(r, 2)
-            || found->credit != lines->decimalAt(r, 3) || found->nominal != lines->decimalAt(r, 4))
+    const TKxRowReader in(*lines);
+    for (int r = 0; r < in.count(); ++r) {
+        const auto found = expected.constFind(JournalLineSumKey(in.text(r, "kodeakun"), in.text(r, "kodeuang")));
+        if (found == expected.constEnd() || found->debit != in.decimal(r, "debit") || found->credit != in.decimal(r, "kredit")
+            || found->nominal != in.decimal(r, "nominal"))
             return false;
     }
     return true;

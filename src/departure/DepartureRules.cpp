@@ -4,6 +4,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/RowReader.h"
 
 #include <QSet>
 
@@ -22,14 +23,15 @@ TLockedPaket LockPaket(TKxConnection &tx, qint64 idPaket)
         throw EValidation(QStringLiteral("Data tidak ditemukan"), QStringLiteral("idpakettravel"));
     TLockedPaket p;
     p.id = idPaket;
-    p.nama = row->textAt(0, 1);
-    p.quota = int(row->valueAt(0, 2).toInt());
-    p.berangkat = row->valueAt(0, 3).toInt() != 0;
-    p.blnThnBerangkat = row->valueAt(0, 4).toDate();
-    p.jadwalBerangkat = row->valueAt(0, 5).toDateTime();
-    p.jadwalPulang = row->valueAt(0, 6).toDateTime();
-    p.pesawatBerangkat = row->textAt(0, 7);
-    p.pesawatPulang = row->textAt(0, 8);
+    const TKxRowReader in(*row);
+    p.nama = in.text(0, "nama");
+    p.quota = in.intValue(0, "quota");
+    p.berangkat = in.intValue(0, "berangkat") != 0;
+    p.blnThnBerangkat = in.date(0, "blnthnberangkat");
+    p.jadwalBerangkat = in.dateTime(0, "jadwalberangkat");
+    p.jadwalPulang = in.dateTime(0, "jadwalpulang");
+    p.pesawatBerangkat = in.text(0, "pesawatberangkat");
+    p.pesawatPulang = in.text(0, "pesawatpulang");
     return p;
 }
 

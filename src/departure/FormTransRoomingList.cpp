@@ -14,6 +14,7 @@
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -254,11 +255,12 @@ void TfrmTransRoomingList::showPaket(qint64 idPaket)
     }
     m_idPaket = idPaket;
     m_built = false;
-    paket.edit->setText(row->textAt(0, 1));
-    edtBerangkat->setText(longDate(row->valueAt(0, 2).toDateTime()));
-    edtPulang->setText(longDate(row->valueAt(0, 3).toDateTime()));
-    edtPesawatBerangkat->setText(row->textAt(0, 4));
-    edtPesawatPulang->setText(row->textAt(0, 5));
+    const TKxRowReader in(*row);
+    paket.edit->setText(in.text(0, "namapaket"));
+    edtBerangkat->setText(longDate(in.dateTime(0, "jadwalberangkat")));
+    edtPulang->setText(longDate(in.dateTime(0, "jadwalpulang")));
+    edtPesawatBerangkat->setText(in.text(0, "pesawatberangkat"));
+    edtPesawatPulang->setText(in.text(0, "pesawatpulang"));
     stays->setLines(LoadStays(*KxDB->FDBCon, idPaket));
     setRows({});
     btnProses->setEnabled(!m_viewer);

@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -93,21 +94,22 @@ bool LoadJadwalPaket(TKxConnection &connection, qint64 idPaket, TJadwalPaket &pa
         return false;
     paket = TJadwalPaket();
     paket.id = idPaket;
-    paket.nama = row->textAt(0, 1);
-    paket.quota = row->valueAt(0, 2).toInt();
-    paket.jadwalBerangkat = row->valueAt(0, 3).toDateTime();
-    paket.jadwalPulang = row->valueAt(0, 4).toDateTime();
-    paket.berangkat = row->valueAt(0, 5).toInt() != 0;
-    paket.airlines = row->textAt(0, 6);
-    paket.blnThnBerangkat = row->valueAt(0, 7).toDate();
-    paket.deskripsi = row->textAt(0, 8);
-    paket.idPesawatBerangkat = row->valueAt(0, 9);
-    paket.idPesawatPulang = row->valueAt(0, 11);
+    const TKxRowReader in(*row);
+    paket.nama = in.text(0, "namapaket");
+    paket.quota = in.intValue(0, "quota");
+    paket.jadwalBerangkat = in.dateTime(0, "jadwalberangkat");
+    paket.jadwalPulang = in.dateTime(0, "jadwalpulang");
+    paket.berangkat = in.intValue(0, "berangkat") != 0;
+    paket.airlines = in.text(0, "airlines");
+    paket.blnThnBerangkat = in.date(0, "blnthnberangkat");
+    paket.deskripsi = in.text(0, "deskripsi");
+    paket.idPesawatBerangkat = in.value(0, "idpesawatberangkat");
+    paket.idPesawatPulang = in.value(0, "idmaskapaipulang");
     // A package whose airlines were never entered still shows the flight
     // its schedule was saved with.
-    paket.pesawatBerangkat = row->isNullAt(0, 10) ? row->textAt(0, 13) : row->textAt(0, 10);
-    paket.pesawatPulang = row->isNullAt(0, 12) ? row->textAt(0, 14) : row->textAt(0, 12);
-    paket.terisi = row->valueAt(0, 15).toInt();
+    paket.pesawatBerangkat = in.isNull(0, "namaberangkat") ? in.text(0, "pesawatberangkat") : in.text(0, "namaberangkat");
+    paket.pesawatPulang = in.isNull(0, "namapulang") ? in.text(0, "pesawatpulang") : in.text(0, "namapulang");
+    paket.terisi = in.intValue(0, "terisi");
     return true;
 }
 
@@ -121,15 +123,16 @@ std::vector<TJadwalPeserta> LoadJadwalPeserta(TKxConnection &connection, const s
                        "pd.idpakettravel from pendaftaran pd left join peserta p on p.idpeserta = pd.idpeserta "
                        "where pd.batal = 0 and pd.idpakettravel in (%1) order by pd.idpakettravel, pd.idpendaftaran")
             .arg(IdList(idPaket)));
-    lines.reserve(std::size_t(rows->recordCount()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    lines.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         TJadwalPeserta line;
-        line.idPendaftaran = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.alamat = rows->textAt(r, 2);
-        line.noKursiBerangkat = rows->textAt(r, 3);
-        line.noKursiPulang = rows->textAt(r, 4);
-        line.idPaket = rows->valueAt(r, 5).toLongLong();
+        line.idPendaftaran = in.integer(r, "idpendaftaran");
+        line.nama = in.text(r, "nama");
+        line.alamat = in.text(r, "alamat");
+        line.noKursiBerangkat = in.text(r, "nokursiberangkat");
+        line.noKursiPulang = in.text(r, "nokursipulang");
+        line.idPaket = in.integer(r, "idpakettravel");
         lines.push_back(line);
     }
     return lines;
@@ -146,15 +149,16 @@ std::vector<TJadwalHotel> LoadJadwalHotel(TKxConnection &connection, const std::
                        "left join kotatujuan k on k.idkotatujuan = jh.idkota where jh.idpakettravel in (%1) "
                        "order by jh.tanggal, jh.idpakettravel, jh.idx")
             .arg(IdList(idPaket)));
-    nights.reserve(std::size_t(rows->recordCount()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    nights.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         TJadwalHotel night;
-        night.tanggal = rows->valueAt(r, 0).toDate();
-        night.idHotel = rows->valueAt(r, 1).toLongLong();
-        night.idKota = rows->valueAt(r, 2).toLongLong();
-        night.keterangan = rows->textAt(r, 3);
-        night.hotel = rows->textAt(r, 4);
-        night.kota = rows->textAt(r, 5);
+        night.tanggal = in.date(r, "tanggal");
+        night.idHotel = in.integer(r, "idhotel");
+        night.idKota = in.integer(r, "idkota");
+        night.keterangan = in.text(r, "keterangan");
+        night.hotel = in.text(r, "namahotel");
+        night.kota = in.text(r, "namakota");
         nights.push_back(night);
     }
     return nights;

@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -54,35 +55,36 @@ std::vector<TManifestPeserta> readListing(TKxConnection &connection, const QStri
 {
     const auto rows = connection.select(sql);
     std::vector<TManifestPeserta> list;
-    list.reserve(std::size_t(rows->recordCount()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    list.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         TManifestPeserta p;
-        p.idPendaftaran = rows->valueAt(r, 0).toLongLong();
-        p.idPaket = rows->valueAt(r, 1).toLongLong();
-        p.namaPaket = rows->textAt(r, 2);
-        p.nama = rows->textAt(r, 3);
-        p.jkelamin = rows->textAt(r, 4);
-        p.kotaLahir = rows->textAt(r, 5);
-        p.tglLahir = rows->valueAt(r, 6).toDate();
-        if (!rows->isNullAt(r, 7)) {
-            p.umurTahun = rows->valueAt(r, 7).toInt();
-            p.umur = QStringLiteral("%1 th %2 bln").arg(p.umurTahun).arg(rows->valueAt(r, 8).toInt());
+        p.idPendaftaran = in.integer(r, "idpendaftaran");
+        p.idPaket = in.integer(r, "idpakettravel");
+        p.namaPaket = in.text(r, "namapaket");
+        p.nama = in.text(r, "nama");
+        p.jkelamin = in.text(r, "jkelamin");
+        p.kotaLahir = in.text(r, "kotalahir");
+        p.tglLahir = in.date(r, "tgllahir");
+        if (!in.isNull(r, "umurtahun")) {
+            p.umurTahun = in.intValue(r, "umurtahun");
+            p.umur = QStringLiteral("%1 th %2 bln").arg(p.umurTahun).arg(in.intValue(r, "umurbulan"));
         }
-        p.noPaspor = rows->textAt(r, 9);
-        p.tglPaspor = rows->valueAt(r, 10).toDate();
-        p.tglBerlaku = rows->valueAt(r, 11).toDate();
-        p.kotaPaspor = rows->textAt(r, 12);
-        p.hubungan = rows->textAt(r, 13);
-        p.ket = rows->textAt(r, 14);
-        p.namaWaris = rows->textAt(r, 15);
-        p.hubWaris = rows->textAt(r, 16);
-        p.blnThnBerangkat = rows->valueAt(r, 17).toDate();
-        p.jadwalPulang = rows->valueAt(r, 18).toDateTime();
-        p.saved = rows->valueAt(r, 19).toInt() != 0;
-        p.idx = rows->isNullAt(r, 20) ? 0 : rows->valueAt(r, 20).toInt();
-        p.cekMedis = rows->valueAt(r, 22).toInt() == 1 ? QStringLiteral("Sudah") : QStringLiteral("Belum");
-        p.vaksin = rows->textAt(r, 23);
-        p.idManifest = rows->isNullAt(r, 21) ? 0 : rows->valueAt(r, 21).toLongLong();
+        p.noPaspor = in.text(r, "nopaspor");
+        p.tglPaspor = in.date(r, "tglpaspor");
+        p.tglBerlaku = in.date(r, "tglberlaku");
+        p.kotaPaspor = in.text(r, "kotapaspor");
+        p.hubungan = in.text(r, "hubungan");
+        p.ket = in.text(r, "ket");
+        p.namaWaris = in.text(r, "namawaris");
+        p.hubWaris = in.text(r, "hubwaris");
+        p.blnThnBerangkat = in.date(r, "blnthnberangkat");
+        p.jadwalPulang = in.dateTime(r, "jadwalpulang");
+        p.saved = in.intValue(r, "punyapaspor") != 0;
+        p.idx = in.intValue(r, "idx");
+        p.cekMedis = in.intValue(r, "statuscekmedis") == 1 ? QStringLiteral("Sudah") : QStringLiteral("Belum");
+        p.vaksin = in.text(r, "vaksin");
+        p.idManifest = in.integer(r, "idmanifest");
         list.push_back(p);
     }
     return list;
@@ -277,14 +279,15 @@ bool LoadManifestHeader(TKxConnection &connection, qint64 idManifest, TManifestH
         return false;
     header = TManifestHeader();
     header.id = idManifest;
-    header.tanggal = row->valueAt(0, 1).toDateTime();
-    header.idKaryawan = row->valueAt(0, 2);
-    header.namaKaryawan = row->textAt(0, 3);
-    header.keterangan = row->textAt(0, 4);
-    header.idPaket = row->isNullAt(0, 5) ? QVariant() : QVariant(row->valueAt(0, 5).toLongLong());
-    header.namaPaket = row->textAt(0, 6);
-    header.idJenis = row->isNullAt(0, 7) ? QVariant() : QVariant(row->valueAt(0, 7).toLongLong());
-    header.namaJenis = row->textAt(0, 8);
+    const TKxRowReader in(*row);
+    header.tanggal = in.dateTime(0, "tanggal");
+    header.idKaryawan = in.value(0, "idkaryawan");
+    header.namaKaryawan = in.text(0, "namakaryawan");
+    header.keterangan = in.text(0, "keterangan");
+    header.idPaket = in.idOrNull(0, "idpakettravel");
+    header.namaPaket = in.text(0, "namapaket");
+    header.idJenis = in.idOrNull(0, "idjenismanifest");
+    header.namaJenis = in.text(0, "namajenismanifest");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -32,9 +33,10 @@ QHash<qint64, TFlights> flightsOf(TKxConnection &tx, const std::vector<qint64> &
                                          PaketFlightColumn("berangkat", "m.namamaskapai", "berangkat"),
                                          PaketFlightColumn("pulang", "pm.idmaskapai", "idpulang"),
                                          PaketFlightColumn("pulang", "m.namamaskapai", "pulang"), IdList(ids)));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        flights.insert(rows->valueAt(r, 0).toLongLong(),
-                       {rows->valueAt(r, 1), rows->textAt(r, 2), rows->valueAt(r, 3), rows->textAt(r, 4)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        flights.insert(in.integer(r, "idpakettravel"),
+                       {in.value(r, "idberangkat"), in.text(r, "berangkat"), in.value(r, "idpulang"), in.text(r, "pulang")});
     return flights;
 }
 
@@ -134,7 +136,7 @@ const TFieldSet<TPemberangkatanInput> &PemberangkatanFields()
 std::vector<TPaketBerangkat> LoadPaketBerangkat(TKxConnection &connection, const QDate &day)
 {
     const auto rows = connection.select(
-        QStringLiteral("select j.idpakettravel, j.nama, j.quota, coalesce(j.jadwalberangkat, j.blnthnberangkat), "
+        QStringLiteral("select j.idpakettravel, j.nama, j.quota, coalesce(j.jadwalberangkat, j.blnthnberangkat) jadwalberangkat, "
                        "j.jadwalpulang, j.pesawatberangkat, j.pesawatpulang, %1, %2, "
                        "(select count(*) from pendaftaran where idpakettravel = j.idpakettravel and batal = 0) terisi "
                        "from pakettravel j where j.berangkat = 0 and "
@@ -142,18 +144,19 @@ std::vector<TPaketBerangkat> LoadPaketBerangkat(TKxConnection &connection, const
             .arg(PaketFlightColumn("berangkat", "m.namamaskapai", "namaberangkat"),
                  PaketFlightColumn("pulang", "m.namamaskapai", "namapulang"), QuoteDateSQL(day)));
     std::vector<TPaketBerangkat> pakets;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TPaketBerangkat p;
-        p.id = rows->valueAt(r, 0).toLongLong();
-        p.nama = rows->textAt(r, 1);
-        p.quota = rows->valueAt(r, 2).toInt();
-        const QVariant berangkat = rows->valueAt(r, 3);
+        p.id = in.integer(r, "idpakettravel");
+        p.nama = in.text(r, "nama");
+        p.quota = in.intValue(r, "quota");
+        const QVariant berangkat = in.value(r, "jadwalberangkat");
         p.jadwalBerangkat = berangkat.typeId() == QMetaType::QDate ? QDateTime(berangkat.toDate(), QTime(0, 0))
                                                                    : berangkat.toDateTime();
-        p.jadwalPulang = rows->valueAt(r, 4).toDateTime();
-        p.pesawatBerangkat = rows->textAt(r, 5).isEmpty() ? rows->textAt(r, 7) : rows->textAt(r, 5);
-        p.pesawatPulang = rows->textAt(r, 6).isEmpty() ? rows->textAt(r, 8) : rows->textAt(r, 6);
-        p.terisi = rows->valueAt(r, 9).toInt();
+        p.jadwalPulang = in.dateTime(r, "jadwalpulang");
+        p.pesawatBerangkat = in.text(r, "pesawatberangkat").isEmpty() ? in.text(r, "namaberangkat") : in.text(r, "pesawatberangkat");
+        p.pesawatPulang = in.text(r, "pesawatpulang").isEmpty() ? in.text(r, "namapulang") : in.text(r, "pesawatpulang");
+        p.terisi = in.intValue(r, "terisi");
         pakets.push_back(p);
     }
     return pakets;

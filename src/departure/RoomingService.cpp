@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -34,14 +35,15 @@ struct TNight
 std::vector<TNight> loadNights(TKxConnection &connection, qint64 idPaket)
 {
     const auto rows = connection.select(
-        QStringLiteral("select jh.tanggal, jh.idhotel, h.nama, k.nama, jh.keterangan from jadwalhotel jh "
+        QStringLiteral("select jh.tanggal, jh.idhotel, h.nama namahotel, k.nama namakota, jh.keterangan from jadwalhotel jh "
                        "left join hotel h on h.idhotel = jh.idhotel left join kotatujuan k on k.idkotatujuan = h.idkota "
                        "where jh.idpakettravel = %1 order by jh.tanggal, jh.idx")
             .arg(idPaket));
     std::vector<TNight> nights;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        nights.push_back({rows->valueAt(r, 0).toDate(), rows->valueAt(r, 1).toLongLong(), rows->textAt(r, 2),
-                          rows->textAt(r, 3), rows->textAt(r, 4)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        nights.push_back({in.date(r, "tanggal"), in.integer(r, "idhotel"), in.text(r, "namahotel"), in.text(r, "namakota"),
+                          in.text(r, "keterangan")});
     return nights;
 }
 
@@ -101,19 +103,20 @@ struct TPeserta
 std::vector<TPeserta> loadPeserta(TKxConnection &connection, qint64 idPaket)
 {
     const auto rows = connection.select(
-        QStringLiteral("select pd.idpendaftaran, ps.nama, pd.idtipekamar, tk.nama from pendaftaran pd "
+        QStringLiteral("select pd.idpendaftaran, ps.nama, pd.idtipekamar, tk.nama tipekamar from pendaftaran pd "
                        "left join peserta ps on ps.idpeserta = pd.idpeserta "
                        "left join tipekamar tk on tk.idtipekamar = pd.idtipekamar "
                        "where pd.idpakettravel = %1 and pd.batal = 0 order by ps.nama, pd.idpendaftaran")
             .arg(idPaket));
     std::vector<TPeserta> list;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TPeserta p;
-        p.id = rows->valueAt(r, 0).toLongLong();
-        p.nama = rows->textAt(r, 1);
-        if (!rows->isNullAt(r, 2)) {
-            p.idTipeKamar = rows->valueAt(r, 2).toLongLong();
-            p.tipeKamar = rows->textAt(r, 3);
+        p.id = in.integer(r, "idpendaftaran");
+        p.nama = in.text(r, "nama");
+        if (!in.isNull(r, "idtipekamar")) {
+            p.idTipeKamar = in.integer(r, "idtipekamar");
+            p.tipeKamar = in.text(r, "tipekamar");
         }
         list.push_back(p);
     }
@@ -257,15 +260,16 @@ std::vector<TRoomingLine> LoadRooming(TKxConnection &connection, qint64 idPaket)
     };
     QHash<qint64, std::vector<TSaved>> saved;
     const auto rows = connection.select(
-        QStringLiteral("select r.idpendaftaran, r.tanggal, r.idhotel, h.nama, r.idtipekamar, tk.nama, r.nokamar, "
+        QStringLiteral("select r.idpendaftaran, r.tanggal, r.idhotel, h.nama namahotel, r.idtipekamar, tk.nama tipekamar, r.nokamar, "
                        "r.keterangan from roominglist r left join hotel h on h.idhotel = r.idhotel "
                        "left join tipekamar tk on tk.idtipekamar = r.idtipekamar where r.idpakettravel = %1 "
                        "order by r.idpendaftaran, r.tanggal")
             .arg(idPaket));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        saved[rows->valueAt(r, 0).toLongLong()].push_back(
-            {rows->valueAt(r, 1).toDate(), rows->valueAt(r, 2).toLongLong(), rows->textAt(r, 3),
-             QVariant(rows->valueAt(r, 4).toLongLong()), rows->textAt(r, 5), rows->textAt(r, 6), rows->textAt(r, 7)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        saved[in.integer(r, "idpendaftaran")].push_back({in.date(r, "tanggal"), in.integer(r, "idhotel"), in.text(r, "namahotel"),
+                                                         QVariant(in.integer(r, "idtipekamar")), in.text(r, "tipekamar"),
+                                                         in.text(r, "nokamar"), in.text(r, "keterangan")});
 
     const std::vector<TStay> stays = LoadStays(connection, idPaket);
     std::vector<TRoomingLine> lines;

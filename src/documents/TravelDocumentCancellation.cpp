@@ -7,6 +7,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -94,16 +95,17 @@ TSavedPembatalanDokumen SavePembatalanDokumen(TKxConnection &connection, const T
     return InNumberedTransaction(connection, [&](TKxConnection &tx) {
         // The application is locked first, as every stage of it does: a
         // handover or a posting at another workstation waits, or is seen.
-        const auto row = tx.select(QStringLiteral("select statuspermohonan+0, batal, posted, dp from %1 where %2 = %3 for update")
+        const auto row = tx.select(QStringLiteral("select statuspermohonan+0 status, batal, posted, dp from %1 where %2 = %3 for update")
                                        .arg(kind.applicationTable, kind.keyColumn)
                                        .arg(id));
         Check(!row->isEmpty(), GoneMessage(), kind.keyColumn);
-        Check(row->value(1).toLongLong() == 0, QStringLiteral("Permohonan sudah dibatalkan"), kind.keyColumn);
-        Check(row->value(0).toLongLong() < asSudahDiambil,
+        const TKxRowReader stored(*row);
+        Check(stored.integer(0, "batal") == 0, QStringLiteral("Permohonan sudah dibatalkan"), kind.keyColumn);
+        Check(stored.integer(0, "status") < asSudahDiambil,
               QStringLiteral("%1 sudah diserahkan, permohonan tidak dapat dibatalkan").arg(kind.name), kind.keyColumn);
-        Check(row->value(2).toLongLong() == 0,
+        Check(stored.integer(0, "posted") == 0,
               QStringLiteral("Permohonan sudah diposting ke akuntansi, tidak dapat dibatalkan"), kind.keyColumn);
-        const Decimal dp = Decimal::fromText(row->text(3));
+        const Decimal dp = stored.decimal(0, "dp");
         TSavedPembatalanDokumen saved;
         saved.id = id;
         saved.pengembalian = PengembalianPembatalan(dp, in.biayaPembatalan);

@@ -9,6 +9,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -59,7 +60,7 @@ struct ApplicationRow
 
 ApplicationRow lockApplication(TKxConnection &tx, const K &kind, qint64 id)
 {
-    const auto row = tx.select(QStringLiteral("select statuspermohonan+0, batal, posted, idpeserta, idpendaftaran, dp "
+    const auto row = tx.select(QStringLiteral("select statuspermohonan+0 status, batal, posted, idpeserta, idpendaftaran, dp "
                                               "from %1 where %2 = %3 for update")
                                    .arg(kind.applicationTable, kind.keyColumn)
                                    .arg(id));
@@ -67,12 +68,13 @@ ApplicationRow lockApplication(TKxConnection &tx, const K &kind, qint64 id)
         throw EValidation(GoneMessage(), kind.keyColumn);
     ApplicationRow a;
     a.id = id;
-    a.status = int(row->value(0).toLongLong());
-    a.batal = row->value(1).toLongLong() != 0;
-    a.posted = row->value(2).toLongLong() != 0;
-    a.idPeserta = row->value(3).toLongLong();
-    a.idPendaftaran = row->isNull(4) ? QVariant() : QVariant(row->value(4).toLongLong());
-    a.dp = Decimal::fromText(row->text(5));
+    const TKxRowReader in(*row);
+    a.status = in.intValue(0, "status");
+    a.batal = in.integer(0, "batal") != 0;
+    a.posted = in.integer(0, "posted") != 0;
+    a.idPeserta = in.integer(0, "idpeserta");
+    a.idPendaftaran = in.idOrNull(0, "idpendaftaran");
+    a.dp = in.decimal(0, "dp");
     return a;
 }
 
@@ -88,17 +90,18 @@ struct ProcessingRow
 
 ProcessingRow lockProcessing(TKxConnection &tx, const K &kind, qint64 id)
 {
-    const auto row = tx.select(QStringLiteral("select jadi, diambil, posted, %1 from %2 where %3 = %4 for update")
+    const auto row = tx.select(QStringLiteral("select jadi, diambil, posted, %1 iddokumen from %2 where %3 = %4 for update")
                                    .arg(kind.documentKey, kind.processingTable, kind.keyColumn)
                                    .arg(id));
     ProcessingRow p;
     if (row->isEmpty())
         return p;
     p.found = true;
-    p.jadi = row->value(0).toLongLong() != 0;
-    p.diambil = row->value(1).toLongLong() != 0;
-    p.posted = row->value(2).toLongLong() != 0;
-    p.idDokumen = row->isNull(3) ? QVariant() : QVariant(row->value(3).toLongLong());
+    const TKxRowReader in(*row);
+    p.jadi = in.integer(0, "jadi") != 0;
+    p.diambil = in.integer(0, "diambil") != 0;
+    p.posted = in.integer(0, "posted") != 0;
+    p.idDokumen = in.idOrNull(0, "iddokumen");
     return p;
 }
 

@@ -12,6 +12,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -258,25 +259,26 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
 {
     TPembatalanData data;
     const auto reg = connection.select(
-        QStringLiteral("select pd.nomor, pd.tanggal, pd.idpeserta, ps.nama, ps.alamat, pt.nama, pd.idagen, pd.batal, "
+        QStringLiteral("select pd.nomor, pd.tanggal, pd.idpeserta, ps.nama namapeserta, ps.alamat, pt.nama namapaket, pd.idagen, pd.batal, "
                        "pd.statusberangkat, pd.idbooking from pendaftaran pd left join peserta ps on ps.idpeserta = pd.idpeserta "
                        "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel where pd.idpendaftaran = %1")
             .arg(id));
     if (reg->isEmpty())
         throw EValidation(NotFoundMessage());
     data.input.idPendaftaran = id;
-    data.nomorPendaftaran = reg->textAt(0, 0);
-    data.tanggalPendaftaran = reg->valueAt(0, 1).toDateTime();
-    data.idPeserta = reg->valueAt(0, 2).toLongLong();
-    data.namaPeserta = reg->textAt(0, 3);
-    data.alamatPeserta = reg->textAt(0, 4);
-    data.namaPaket = reg->textAt(0, 5);
-    data.idAgen = reg->isNullAt(0, 6) ? QVariant() : QVariant(reg->valueAt(0, 6).toLongLong());
-    data.batal = reg->valueAt(0, 7).toInt() != 0;
-    data.berangkat = reg->valueAt(0, 8).toInt() != 0;
+    const TKxRowReader regIn(*reg);
+    data.nomorPendaftaran = regIn.text(0, "nomor");
+    data.tanggalPendaftaran = regIn.dateTime(0, "tanggal");
+    data.idPeserta = regIn.integer(0, "idpeserta");
+    data.namaPeserta = regIn.text(0, "namapeserta");
+    data.alamatPeserta = regIn.text(0, "alamat");
+    data.namaPaket = regIn.text(0, "namapaket");
+    data.idAgen = regIn.idOrNull(0, "idagen");
+    data.batal = regIn.intValue(0, "batal") != 0;
+    data.berangkat = regIn.intValue(0, "statusberangkat") != 0;
 
     const auto stored = connection.select(
-        QStringLiteral("select b.nomor, b.tanggal, b.idkaryawan, k.nama, b.idpenyimpan, b.biayapembatalan, b.alasan, b.dibatalkan, "
+        QStringLiteral("select b.nomor, b.tanggal, b.idkaryawan, k.nama namakaryawan, b.idpenyimpan, b.biayapembatalan, b.alasan, b.dibatalkan, "
                        "b.idxpendaftarwaris, b.posted, b.idpendaftaranbaru from pembatalan b "
                        "left join karyawan k on k.idkaryawan = b.idkaryawan where b.idpendaftaran = %1 limit 1")
             .arg(id));
@@ -284,19 +286,21 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
         TPembatalanInput &in = data.input;
         data.stored = true;
         in.ubah = true;
-        in.nomor = stored->textAt(0, 0);
-        in.tanggal = stored->valueAt(0, 1).toDateTime();
-        in.idKaryawan = stored->isNullAt(0, 2) ? QVariant() : QVariant(stored->valueAt(0, 2).toLongLong());
-        data.namaKaryawan = stored->textAt(0, 3);
-        in.idPenyimpan = stored->isNullAt(0, 4) ? QVariant() : QVariant(stored->valueAt(0, 4).toLongLong());
-        in.biayaPembatalan = stored->decimalAt(0, 5);
-        in.alasan = stored->textAt(0, 6);
-        in.dibatalkan = stored->valueAt(0, 7).toInt();
-        in.idxPendaftarWaris = stored->isNullAt(0, 8) ? QVariant() : QVariant(stored->valueAt(0, 8).toInt());
-        data.posted = stored->valueAt(0, 9).toInt() != 0;
-        data.pindahPaket = !stored->isNullAt(0, 10);
+        const TKxRowReader storedIn(*stored);
+        in.nomor = storedIn.text(0, "nomor");
+        in.tanggal = storedIn.dateTime(0, "tanggal");
+        in.idKaryawan = storedIn.idOrNull(0, "idkaryawan");
+        data.namaKaryawan = storedIn.text(0, "namakaryawan");
+        in.idPenyimpan = storedIn.idOrNull(0, "idpenyimpan");
+        in.biayaPembatalan = storedIn.decimal(0, "biayapembatalan");
+        in.alasan = storedIn.text(0, "alasan");
+        in.dibatalkan = storedIn.intValue(0, "dibatalkan");
+        in.idxPendaftarWaris =
+            storedIn.isNull(0, "idxpendaftarwaris") ? QVariant() : QVariant(storedIn.intValue(0, "idxpendaftarwaris"));
+        data.posted = storedIn.intValue(0, "posted") != 0;
+        data.pindahPaket = !storedIn.isNull(0, "idpendaftaranbaru");
     }
-    const QVariant idBooking = reg->isNullAt(0, 9) ? QVariant() : QVariant(reg->valueAt(0, 9).toLongLong());
+    const QVariant idBooking = regIn.idOrNull(0, "idbooking");
     const TLedgerBalance balance = cancellationBalance(connection, id, idBooking, false);
     data.kodeUangAcuan = balance.kodeUangAcuan;
     data.biaya = data.stored ? atFrozenRates(balance.rows) : balance.rows;
@@ -304,9 +308,10 @@ TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 id)
     const auto payments = connection.select(
         QStringLiteral("select seq, kodeuang, tanggal, nominal from pendaftarbayar where idpendaftaran = %1 order by tanggal, seq")
             .arg(id));
-    for (int r = 0; r < payments->recordCount(); ++r)
-        data.riwayat.push_back({payments->valueAt(r, 0).toInt(), payments->textAt(r, 1), payments->valueAt(r, 2).toDateTime(),
-                                payments->decimalAt(r, 3)});
+    const TKxRowReader paid(*payments);
+    for (int r = 0; r < paid.count(); ++r)
+        data.riwayat.push_back({paid.intValue(r, "seq"), paid.text(r, "kodeuang"), paid.dateTime(r, "tanggal"),
+                                paid.decimal(r, "nominal")});
     const auto heirs = connection.select(
         QStringLiteral("select idx, nama from pendaftarwaris where idpendaftaran = %1 order by nama, idx").arg(id));
     for (int r = 0; r < heirs->recordCount(); ++r)
@@ -370,21 +375,22 @@ namespace CancellationDetail {
 TLockedRegistration LockRegistration(TKxConnection &tx, qint64 id)
 {
     const auto row = tx.select(QStringLiteral("select p.batal, p.statusberangkat, p.idpeserta, "
-                                              "(select ps.nama from peserta ps where ps.idpeserta = p.idpeserta), "
+                                              "(select ps.nama from peserta ps where ps.idpeserta = p.idpeserta) namapeserta, "
                                               "p.idagen, p.idbooking, p.pembimbing, p.blnthnberangkat "
                                               "from pendaftaran p where p.idpendaftaran = %1 for update")
                                    .arg(id));
     Check(!row->isEmpty(), NotFoundMessage(), QStringLiteral("idpendaftaran"));
     TLockedRegistration reg;
     reg.id = id;
-    reg.batal = row->valueAt(0, 0).toInt() != 0;
-    reg.berangkat = row->valueAt(0, 1).toInt() != 0;
-    reg.idPeserta = row->valueAt(0, 2).toLongLong();
-    reg.namaPeserta = row->textAt(0, 3);
-    reg.idAgen = row->isNullAt(0, 4) ? QVariant() : QVariant(row->valueAt(0, 4).toLongLong());
-    reg.idBooking = row->isNullAt(0, 5) ? QVariant() : QVariant(row->valueAt(0, 5).toLongLong());
-    reg.pembimbing = row->valueAt(0, 6).toInt() != 0;
-    reg.blnThnBerangkat = row->valueAt(0, 7).toDate();
+    const TKxRowReader in(*row);
+    reg.batal = in.intValue(0, "batal") != 0;
+    reg.berangkat = in.intValue(0, "statusberangkat") != 0;
+    reg.idPeserta = in.integer(0, "idpeserta");
+    reg.namaPeserta = in.text(0, "namapeserta");
+    reg.idAgen = in.idOrNull(0, "idagen");
+    reg.idBooking = in.idOrNull(0, "idbooking");
+    reg.pembimbing = in.intValue(0, "pembimbing") != 0;
+    reg.blnThnBerangkat = in.date(0, "blnthnberangkat");
     return reg;
 }
 

@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/Pictures.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -107,19 +108,20 @@ const TFieldSet<TInputDokumenInput> &InputDokumenFields()
 std::vector<TDokumenLine> LoadDokumenLines(TKxConnection &connection, qint64 idPendaftaran)
 {
     const auto rows = connection.select(
-        QStringLiteral("select s.idsyarat, s.nama, d.idx, ifnull(d.diserahkan, 0), d.img from syarat s "
+        QStringLiteral("select s.idsyarat, s.nama, d.idx, ifnull(d.diserahkan, 0) diserahkan, d.img from syarat s "
                        "left join pendaftardokumen d on d.idsyarat = s.idsyarat and d.idpendaftaran = %1 "
                        "order by d.idx is null, d.idx, s.idsyarat")
             .arg(idPendaftaran));
     std::vector<TDokumenLine> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TDokumenLine line;
-        line.idSyarat = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.disyaratkan = !rows->isNullAt(r, 2);
-        line.diserahkan = rows->valueAt(r, 3).toInt() != 0;
-        if (!rows->isNullAt(r, 4))
-            line.img = rows->valueAt(r, 4).toByteArray();
+        line.idSyarat = in.integer(r, "idsyarat");
+        line.nama = in.text(r, "nama");
+        line.disyaratkan = !in.isNull(r, "idx");
+        line.diserahkan = in.intValue(r, "diserahkan") != 0;
+        if (!in.isNull(r, "img"))
+            line.img = in.value(r, "img").toByteArray();
         lines.push_back(line);
     }
     return lines;

@@ -10,6 +10,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -41,20 +42,21 @@ QString lineField(const QString &column)
 std::vector<TPemberianFasilitasLine> readLines(TKxConnection &connection, qint64 id, bool lock)
 {
     const auto rows = connection.select(
-        QStringLiteral("select f.idx, f.idbarang, b.nama, ifnull(f.qty, 0), ifnull(f.qtydiberikan, 0), "
-                       "ifnull((select s.qty from stok s where s.idbarang = f.idbarang), 0) from pendaftarfasilitas f "
+        QStringLiteral("select f.idx, f.idbarang, b.nama, ifnull(f.qty, 0) qty, ifnull(f.qtydiberikan, 0) qtydiberikan, "
+                       "ifnull((select s.qty from stok s where s.idbarang = f.idbarang), 0) stok from pendaftarfasilitas f "
                        "left join barang b on b.idbarang = f.idbarang where f.idpendaftaran = %1 order by f.idx%2")
             .arg(id)
             .arg(lock ? QStringLiteral(" for update") : QString()));
     std::vector<TPemberianFasilitasLine> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TPemberianFasilitasLine line;
-        line.idx = rows->valueAt(r, 0).toInt();
-        line.idBarang = rows->valueAt(r, 1).toLongLong();
-        line.nama = rows->textAt(r, 2);
-        line.qty = rows->decimalAt(r, 3);
-        line.sudahDiberikan = rows->decimalAt(r, 4);
-        line.qtyStok = rows->decimalAt(r, 5);
+        line.idx = in.intValue(r, "idx");
+        line.idBarang = in.integer(r, "idbarang");
+        line.nama = in.text(r, "nama");
+        line.qty = in.decimal(r, "qty");
+        line.sudahDiberikan = in.decimal(r, "qtydiberikan");
+        line.qtyStok = in.decimal(r, "stok");
         lines.push_back(line);
     }
     return lines;

@@ -12,6 +12,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -40,13 +41,14 @@ TPaketTujuan paketTujuan(TKxConnection &connection, qint64 idPaket, const QHash<
                                            .arg(lock ? QStringLiteral(" lock in share mode") : QString()));
     Check(!row->isEmpty(), QStringLiteral("Paket perjalanan tidak ditemukan"), QStringLiteral("idpakettravel_baru"));
     TPaketTujuan paket;
-    paket.id = row->valueAt(0, 0).toLongLong();
-    paket.nama = row->textAt(0, 1);
-    const QDate berangkat = row->valueAt(0, 2).toDate();
+    const TKxRowReader in(*row);
+    paket.id = in.integer(0, "idpakettravel");
+    paket.nama = in.text(0, "nama");
+    const QDate berangkat = in.date(0, "blnthnberangkat");
     if (berangkat.isValid())
         paket.blnThnBerangkat = QDate(berangkat.year(), berangkat.month(), 1);
-    paket.kodeUang = row->textAt(0, 3);
-    paket.harga = row->decimalAt(0, 4);
+    paket.kodeUang = in.text(0, "kodeuang");
+    paket.harga = in.decimal(0, "harga");
     paket.kurs = rates.value(paket.kodeUang, Decimal(1));
     return paket;
 }
@@ -69,9 +71,10 @@ TOldRegistration oldRegistration(TKxConnection &connection, qint64 id)
     const auto lines = connection.select(QStringLiteral("select idbiayalain, kodeuang, biaya, potongan, kurs from pendaftarbiayalain "
                                                         "where idpendaftaran = %1 order by idx")
                                              .arg(id));
-    for (int r = 0; r < lines->recordCount(); ++r)
-        old.biayaLain.push_back({lines->valueAt(r, 0).toLongLong(), QString(), lines->textAt(r, 1), lines->decimalAt(r, 2),
-                                 lines->decimalAt(r, 3), lines->decimalAt(r, 4), 0});
+    const TKxRowReader in(*lines);
+    for (int r = 0; r < in.count(); ++r)
+        old.biayaLain.push_back({in.integer(r, "idbiayalain"), QString(), in.text(r, "kodeuang"), in.decimal(r, "biaya"),
+                                 in.decimal(r, "potongan"), in.decimal(r, "kurs"), 0});
     return old;
 }
 

@@ -5,6 +5,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -15,18 +16,19 @@ TTravelDocument documentFrom(const TKxDataset &row)
     TTravelDocument doc;
     if (row.isEmpty())
         return doc;
-    doc.id = row.valueAt(0, 0).toLongLong();
-    doc.nomor = row.textAt(0, 1);
-    doc.nama = row.textAt(0, 2);
-    doc.tanggal = row.valueAt(0, 3).toDate();
-    doc.tglBerlaku = row.valueAt(0, 4).toDate();
-    doc.kota = row.textAt(0, 5);
+    const TKxRowReader in(row);
+    doc.id = in.integer(0, "iddokumen");
+    doc.nomor = in.text(0, "nomor");
+    doc.nama = in.text(0, "nama");
+    doc.tanggal = in.date(0, "tanggal");
+    doc.tglBerlaku = in.date(0, "tglberlaku");
+    doc.kota = in.text(0, "namakota");
     return doc;
 }
 
 QString documentSelect(const TLinkedDocumentKind &kind)
 {
-    return QStringLiteral("select d.%1, d.nomor, d.nama, d.tanggal, d.tglberlaku, k.nama from %2 d "
+    return QStringLiteral("select d.%1 iddokumen, d.nomor, d.nama, d.tanggal, d.tglberlaku, k.nama namakota from %2 d "
                           "left join kota k on k.idkota = d.idkota ")
         .arg(kind.idColumn, kind.table);
 }

@@ -2,21 +2,23 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 QString CurrencyRatesSql()
 {
-    return QStringLiteral("select kodeuang, %1, acuan from matauang m order by acuan desc, kodeuang").arg(JoinedRateSql(QStringLiteral("m")));
+    return QStringLiteral("select kodeuang, %1 kurs, acuan from matauang m order by acuan desc, kodeuang").arg(JoinedRateSql(QStringLiteral("m")));
 }
 
 TCurrencyRates LoadCurrencyRates(TKxConnection &connection)
 {
     const auto rows = connection.select(CurrencyRatesSql());
     TCurrencyRates rates;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        rates.rates.insert(rows->textAt(r, 0), rows->decimalAt(r, 1));
-        if (r == 0 && rows->valueAt(r, 2).toInt() == 1)
-            rates.kodeUangAcuan = rows->textAt(r, 0);
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        rates.rates.insert(in.text(r, "kodeuang"), in.decimal(r, "kurs"));
+        if (r == 0 && in.intValue(r, "acuan") == 1)
+            rates.kodeUangAcuan = in.text(r, "kodeuang");
     }
     return rates;
 }

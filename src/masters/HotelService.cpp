@@ -8,6 +8,7 @@
 #include "units/KxSQL.h"
 #include "units/MasterKeys.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -70,13 +71,14 @@ std::vector<THotelRoom> LoadHotelRooms(TKxConnection &connection, const QVariant
                        "order by t.idtipekamar")
             .arg(id));
     std::vector<THotelRoom> rooms;
-    rooms.reserve(std::size_t(rows->recordCount()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    rooms.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         THotelRoom room;
-        room.idTipeKamar = rows->valueAt(r, 0).toInt();
-        room.tipeKamar = rows->textAt(r, 1);
-        room.tersedia = rows->valueAt(r, 2).toInt() != 0;
-        room.jmlRuang = room.tersedia ? rows->valueAt(r, 3).toInt() : 0;
+        room.idTipeKamar = in.intValue(r, "idtipekamar");
+        room.tipeKamar = in.text(r, "nama");
+        room.tersedia = in.intValue(r, "tersedia") != 0;
+        room.jmlRuang = room.tersedia ? in.intValue(r, "jmlruang") : 0;
         rooms.push_back(room);
     }
     return rooms;

@@ -7,6 +7,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -141,7 +142,7 @@ TSavedCekMedis SaveCekMedis(TKxConnection &connection, const TCekMedisInput &inp
         values.Set(QStringLiteral("idkaryawan"), cekMedisIdLiteral(in.idKaryawan));
         values.Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId));
         values.Set(QStringLiteral("idpendaftaran"), QString::number(idPendaftaran));
-        values.Set(QStringLiteral("idpeserta"), QString::number(registration->valueAt(0, 0).toLongLong()));
+        values.Set(QStringLiteral("idpeserta"), QString::number(TKxRowReader(*registration).integer(0, "idpeserta")));
         values.Set(QStringLiteral("tempat"), QuoteStr(in.tempat));
         values.Set(QStringLiteral("vaksin"), QuoteStr(in.vaksin));
         values.Set(QStringLiteral("hasil"), QuoteStr(in.hasil));
@@ -204,7 +205,7 @@ TCekMedisView LoadCekMedis(TKxConnection &connection, qint64 idCekMedis)
 
 TCekMedisPendaftaran LoadCekMedisPendaftaran(TKxConnection &connection, qint64 idPendaftaran)
 {
-    const auto row = connection.select(QStringLiteral("select pd.nomor, ps.nama, pt.nama from pendaftaran pd "
+    const auto row = connection.select(QStringLiteral("select pd.nomor, ps.nama namapeserta, pt.nama namapaket from pendaftaran pd "
                                                       "left join peserta ps on ps.idpeserta = pd.idpeserta "
                                                       "left join pakettravel pt on pt.idpakettravel = pd.idpakettravel "
                                                       "where pd.idpendaftaran = %1")
@@ -213,9 +214,10 @@ TCekMedisPendaftaran LoadCekMedisPendaftaran(TKxConnection &connection, qint64 i
     if (row->isEmpty())
         return p;
     p.found = true;
-    p.nomor = row->textAt(0, 0);
-    p.namaPeserta = row->textAt(0, 1);
-    p.namaPaket = row->textAt(0, 2);
+    const TKxRowReader in(*row);
+    p.nomor = in.text(0, "nomor");
+    p.namaPeserta = in.text(0, "namapeserta");
+    p.namaPaket = in.text(0, "namapaket");
     return p;
 }
 

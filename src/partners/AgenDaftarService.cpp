@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 #include "units/Validation.h"
 
@@ -91,14 +92,15 @@ std::vector<TPendaftarFasilitas> LoadPaketFasilitasMitra(TKxConnection &connecti
     std::vector<TPendaftarFasilitas> lines;
     if (idPaket.isNull())
         return lines;
-    const auto rows = connection.select(QStringLiteral("select f.idbarang, b.nama, f.qty, ifnull(s.qty, 0) from fasilitas f "
+    const auto rows = connection.select(QStringLiteral("select f.idbarang, b.nama, f.qty, ifnull(s.qty, 0) stok from fasilitas f "
                                                        "left join barang b on b.idbarang = f.idbarang "
                                                        "left join stok s on s.idbarang = f.idbarang "
                                                        "where f.idpakettravel = %1 and f.qty > 0 order by f.idx")
                                             .arg(idPaket.toLongLong()));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        lines.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 2),
-                         Decimal(), rows->decimalAt(r, 3), Decimal()});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        lines.push_back({in.integer(r, "idbarang"), in.text(r, "nama"), in.decimal(r, "qty"), in.decimal(r, "qty"), Decimal(),
+                         in.decimal(r, "stok"), Decimal()});
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 const TFieldSet<TJnsAgenInput> &JnsAgenFields()
@@ -138,16 +139,17 @@ TAgenInput LoadAgen(TKxConnection &connection, qint64 id)
 TDataAgen LoadDataAgen(TKxConnection &connection, qint64 id)
 {
     const auto row = connection.select(
-        QStringLiteral("select idagen, kode, nama, alamat, telp, ifnull(nominaldeposit, 0) from agen where idagen = %1").arg(id));
+        QStringLiteral("select idagen, kode, nama, alamat, telp, ifnull(nominaldeposit, 0) nominaldeposit from agen where idagen = %1").arg(id));
     TDataAgen data;
     if (row->isEmpty())
         return data;
-    data.idagen = row->valueAt(0, 0).toLongLong();
-    data.kode = row->textAt(0, 1);
-    data.nama = row->textAt(0, 2);
-    data.alamat = row->textAt(0, 3);
-    data.telp = row->textAt(0, 4);
-    data.nominaldeposit = row->decimalAt(0, 5);
+    const TKxRowReader in(*row);
+    data.idagen = in.integer(0, "idagen");
+    data.kode = in.text(0, "kode");
+    data.nama = in.text(0, "nama");
+    data.alamat = in.text(0, "alamat");
+    data.telp = in.text(0, "telp");
+    data.nominaldeposit = in.decimal(0, "nominaldeposit");
     return data;
 }
 

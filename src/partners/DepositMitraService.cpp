@@ -9,6 +9,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <set>
@@ -39,11 +40,12 @@ struct TStoredDeposit
 
 TStoredDeposit storedDeposit(TKxConnection &tx, qint64 id)
 {
-    const auto row = tx.select(QStringLiteral("select idagen, (ifnull(masuk, 0) - ifnull(keluar, 0)) * ifnull(nullif(kurs, 0), 1), "
-                                              "ifnull(nomor, '') from agendeposit where iddeposit = %1 for update")
+    const auto row = tx.select(QStringLiteral("select idagen, (ifnull(masuk, 0) - ifnull(keluar, 0)) * ifnull(nullif(kurs, 0), 1) jumlah, "
+                                              "ifnull(nomor, '') nomor from agendeposit where iddeposit = %1 for update")
                                    .arg(id));
     Check(!row->isEmpty(), QStringLiteral("Data tidak ditemukan"));
-    return {row->valueAt(0, 0).toLongLong(), row->decimalAt(0, 1), row->textAt(0, 2)};
+    const TKxRowReader in(*row);
+    return {in.integer(0, "idagen"), in.decimal(0, "jumlah"), in.text(0, "nomor")};
 }
 
 // The partners whose balance changes, locked in key order so that two

@@ -9,6 +9,7 @@
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QSet>
@@ -39,23 +40,24 @@ const char *WorkColumns = "idpendaftaran, nodaftar, idpakettravel, namapaket, bi
 std::vector<TFeeLine> readWorkTable(TKxConnection &connection)
 {
     const auto rows = connection.select(QStringLiteral("select idx, idpendaftaran, nodaftar, namapaket, biayapaket, namakaryawan, "
-                                                       "namaagen, nominalkaryawan, nominalagen, ifnull(memo, ''), ifnull(posted, 0), "
-                                                       "ifnull(nojurnal, '') from feemarketingdtltemp order by idx"));
+                                                       "namaagen, nominalkaryawan, nominalagen, ifnull(memo, '') memo, ifnull(posted, 0) posted, "
+                                                       "ifnull(nojurnal, '') nojurnal from feemarketingdtltemp order by idx"));
     std::vector<TFeeLine> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TFeeLine l;
-        l.idx = rows->valueAt(r, 0).toInt();
-        l.idPendaftaran = rows->valueAt(r, 1).toLongLong();
-        l.noDaftar = rows->textAt(r, 2);
-        l.namaPaket = rows->textAt(r, 3);
-        l.biayaPaket = rows->decimalAt(r, 4);
-        l.namaKaryawan = rows->textAt(r, 5);
-        l.namaAgen = rows->textAt(r, 6);
-        l.nominalKaryawan = rows->decimalAt(r, 7);
-        l.nominalAgen = rows->decimalAt(r, 8);
-        l.memo = rows->textAt(r, 9);
-        l.posted = rows->valueAt(r, 10).toInt() != 0;
-        l.noJurnal = rows->textAt(r, 11);
+        l.idx = in.intValue(r, "idx");
+        l.idPendaftaran = in.integer(r, "idpendaftaran");
+        l.noDaftar = in.text(r, "nodaftar");
+        l.namaPaket = in.text(r, "namapaket");
+        l.biayaPaket = in.decimal(r, "biayapaket");
+        l.namaKaryawan = in.text(r, "namakaryawan");
+        l.namaAgen = in.text(r, "namaagen");
+        l.nominalKaryawan = in.decimal(r, "nominalkaryawan");
+        l.nominalAgen = in.decimal(r, "nominalagen");
+        l.memo = in.text(r, "memo");
+        l.posted = in.intValue(r, "posted") != 0;
+        l.noJurnal = in.text(r, "nojurnal");
         lines.push_back(l);
     }
     return lines;
@@ -89,9 +91,10 @@ std::vector<TSettingFee> LoadSettingFee(TKxConnection &connection)
         "LEFT JOIN jnspaket b ON a.`idjnspaket` = b.`idjnspaket` LEFT JOIN jnsagen c ON a.`idjnsagen` = c.`idjnsagen` "
         "LEFT JOIN matauang d ON a.`kodeuang` = d.`kodeuang` ORDER BY b.nama, c.`nama`, a.idjnspaket, a.idjnsagen"));
     std::vector<TSettingFee> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1).toLongLong(), rows->textAt(r, 2), rows->textAt(r, 3),
-                        rows->textAt(r, 4), rows->decimalAt(r, 5)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idjnspaket"), in.integer(r, "idjnsagen"), in.text(r, "jenis_paket"), in.text(r, "jenis_agen"),
+                        in.text(r, "kodeuang"), in.decimal(r, "nominal")});
     return list;
 }
 
@@ -108,8 +111,8 @@ TSettingFeeResult SaveSettingFee(TKxConnection &connection, const std::vector<TS
     }
     return connection.inTransaction([&](TKxConnection &tx) {
         TSettingFeeResult result;
-        const auto stored = tx.select(QStringLiteral("select s.idjnspaket, s.idjnsagen, s.nominal, ifnull(s.kodeuang, ''), "
-                                                     "ifnull(p.nama, ''), ifnull(a.nama, '') from settingfee s "
+        const auto stored = tx.select(QStringLiteral("select s.idjnspaket, s.idjnsagen, s.nominal, ifnull(s.kodeuang, '') kodeuang, "
+                                                     "ifnull(p.nama, '') paket, ifnull(a.nama, '') agen from settingfee s "
                                                      "left join jnspaket p on p.idjnspaket = s.idjnspaket "
                                                      "left join jnsagen a on a.idjnsagen = s.idjnsagen for update"));
         struct Stored
@@ -118,9 +121,10 @@ TSettingFeeResult SaveSettingFee(TKxConnection &connection, const std::vector<TS
             QString kodeUang, paket, agen;
         };
         std::map<std::pair<qint64, qint64>, Stored> byKey;
-        for (int r = 0; r < stored->recordCount(); ++r)
-            byKey[{stored->valueAt(r, 0).toLongLong(), stored->valueAt(r, 1).toLongLong()}] = {
-                stored->decimalAt(r, 2), stored->textAt(r, 3), stored->textAt(r, 4), stored->textAt(r, 5)};
+        const TKxRowReader storedIn(*stored);
+        for (int r = 0; r < storedIn.count(); ++r)
+            byKey[{storedIn.integer(r, "idjnspaket"), storedIn.integer(r, "idjnsagen")}] = {
+                storedIn.decimal(r, "nominal"), storedIn.text(r, "kodeuang"), storedIn.text(r, "paket"), storedIn.text(r, "agen")};
         for (const TSettingFee &row : input) {
             const std::pair<qint64, qint64> key{row.idJnsPaket.toLongLong(), row.idJnsAgen.toLongLong()};
             const QString kodeUang = row.kodeUang.trimmed().toUpper();
@@ -269,14 +273,16 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
             const auto head = tx.select(QStringLiteral("select nomor, tanggal from feemarketing where id = %1").arg(in.id.toLongLong()));
             nomorLama = head->textAt(0, 0);
             tanggalLama = head->valueAt(0, 1).toDateTime();
-            const auto rows = tx.select(QStringLiteral("select idx, idpendaftaran, nominalkaryawan, nominalagen, ifnull(posted, 0), "
-                                                       "ifnull(nojurnal, ''), ifnull(diserahkan, 0), tgldiserahkan "
+            const auto rows = tx.select(QStringLiteral("select idx, idpendaftaran, nominalkaryawan, nominalagen, ifnull(posted, 0) posted, "
+                                                       "ifnull(nojurnal, '') nojurnal, ifnull(diserahkan, 0) diserahkan, tgldiserahkan "
                                                        "from feemarketingdtl where id = %1 for update")
                                             .arg(in.id.toLongLong()));
-            for (int r = 0; r < rows->recordCount(); ++r)
-                stored[rows->valueAt(r, 0).toInt()] = {rows->valueAt(r, 1).toLongLong(), rows->decimalAt(r, 2), rows->decimalAt(r, 3),
-                                                       rows->valueAt(r, 4).toInt() != 0, rows->textAt(r, 5),
-                                                       rows->valueAt(r, 6).toInt(), rows->valueAt(r, 7)};
+            const TKxRowReader lines(*rows);
+            for (int r = 0; r < lines.count(); ++r)
+                stored[lines.intValue(r, "idx")] = {lines.integer(r, "idpendaftaran"), lines.decimal(r, "nominalkaryawan"),
+                                                    lines.decimal(r, "nominalagen"), lines.intValue(r, "posted") != 0,
+                                                    lines.text(r, "nojurnal"), lines.intValue(r, "diserahkan"),
+                                                    lines.value(r, "tgldiserahkan")};
         }
         // Posted lines are the accounting's: each must come back unchanged.
         for (const auto &[idx, old] : stored) {
@@ -308,12 +314,12 @@ TSavedFeeMarketing SaveFeeMarketing(TKxConnection &connection, const TFeeMarketi
         Check(regs->recordCount() == int(ids.size()), QStringLiteral("Pendaftaran tidak ditemukan"), QStringLiteral("feemarketingdtl"));
         QStringList held;
         std::map<qint64, std::pair<QString, std::pair<QVariant, QVariant>>> info;
-        for (int r = 0; r < regs->recordCount(); ++r) {
-            const qint64 id = regs->valueAt(r, 0).toLongLong();
-            info[id] = {regs->textAt(r, 1), {regs->isNullAt(r, 3) ? QVariant() : regs->valueAt(r, 3),
-                                             regs->isNullAt(r, 4) ? QVariant() : regs->valueAt(r, 4)}};
-            if (regs->valueAt(r, 2).toInt() != 0 && !own.contains(id))
-                held << regs->textAt(r, 1);
+        const TKxRowReader regsIn(*regs);
+        for (int r = 0; r < regsIn.count(); ++r) {
+            const qint64 id = regsIn.integer(r, "idpendaftaran");
+            info[id] = {regsIn.text(r, "nomor"), {regsIn.value(r, "idkaryawan"), regsIn.value(r, "idagen")}};
+            if (regsIn.intValue(r, "hitungfee") != 0 && !own.contains(id))
+                held << regsIn.text(r, "nomor");
         }
         Check(held.isEmpty(), QStringLiteral("Pendaftaran %1 sudah masuk fee marketing lain").arg(held.join(QStringLiteral(", "))),
               QStringLiteral("feemarketingdtl"));

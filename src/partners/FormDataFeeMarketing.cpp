@@ -14,6 +14,7 @@
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 
 #include <QMenu>
 #include <QGroupBox>
@@ -94,11 +95,12 @@ void TfrmDataFeeMarketing::showLines()
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return item;
     };
-    for (int r = 0; r < rows->recordCount(); ++r)
-        model->appendRow({new QStandardItem(rows->textAt(r, 1)), new QStandardItem(rows->textAt(r, 3)),
-                          new QStandardItem(rows->textAt(r, 5)), new QStandardItem(rows->textAt(r, 8)),
-                          new QStandardItem(rows->textAt(r, 10)), money(rows->decimalAt(r, 11)), money(rows->decimalAt(r, 12)),
-                          money(rows->decimalAt(r, 18)), new QStandardItem(rows->textAt(r, 13))});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        model->appendRow({new QStandardItem(in.text(r, "idx")), new QStandardItem(in.text(r, "nodaftar")),
+                          new QStandardItem(in.text(r, "namapaket")), new QStandardItem(in.text(r, "namakaryawan")),
+                          new QStandardItem(in.text(r, "namaagen")), money(in.decimal(r, "nominalkaryawan")),
+                          money(in.decimal(r, "nominalagen")), money(in.decimal(r, "subtotal")), new QStandardItem(in.text(r, "memo"))});
 }
 
 QVariant TfrmDataFeeMarketing::currentId() const

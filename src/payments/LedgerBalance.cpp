@@ -3,6 +3,7 @@
 #include "payments/PaymentLedger.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QMap>
@@ -20,18 +21,18 @@ QString amountsText(const TLedger &ledger, const QString &alias, const QString &
 }
 
 // The columns of a balance row, read by balanceRow.
-const char *const BalanceColumns = "kodeuang, ifnull(biaya, 0), ifnull(bayar, 0), ifnull(titipan, 0), ifnull(kursawal, 1), "
-                                   "ifnull(kursbatal, 1)";
+const char *const BalanceColumns = "kodeuang, ifnull(biaya, 0) biaya, ifnull(bayar, 0) bayar, ifnull(titipan, 0) titipan, "
+                                   "ifnull(kursawal, 1) kursawal, ifnull(kursbatal, 1) kursbatal";
 
-TBalanceRow balanceRow(const TKxDataset &rows, int r, int first, const TCurrencyRates &rates)
+TBalanceRow balanceRow(const TKxRowReader &rows, int r, const TCurrencyRates &rates)
 {
     TBalanceRow row;
-    row.kodeUang = rows.textAt(r, first);
-    row.biaya = rows.decimalAt(r, first + 1);
-    row.bayar = rows.decimalAt(r, first + 2);
-    row.titipan = rows.decimalAt(r, first + 3);
-    row.kursAwal = rows.decimalAt(r, first + 4);
-    row.kursBatal = rows.decimalAt(r, first + 5);
+    row.kodeUang = rows.text(r, "kodeuang");
+    row.biaya = rows.decimal(r, "biaya");
+    row.bayar = rows.decimal(r, "bayar");
+    row.titipan = rows.decimal(r, "titipan");
+    row.kursAwal = rows.decimal(r, "kursawal");
+    row.kursBatal = rows.decimal(r, "kursbatal");
     row.kurs = rates.of(row.kodeUang);
     return row;
 }
@@ -102,8 +103,9 @@ TLedgerBalance LoadLedgerBalance(TKxConnection &connection, const TLedger &ledge
     // The same text as LedgerBalanceSql: a save that sent it ahead is
     // answered from the rows already here.
     const auto rows = connection.select(LedgerBalanceSql(ledger, idInduk, lock));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        balance.rows.push_back(balanceRow(*rows, r, 0, rates));
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        balance.rows.push_back(balanceRow(in, r, rates));
     return balance;
 }
 
@@ -121,18 +123,19 @@ std::vector<TLedgerBalance> LoadLedgerBalances(TKxConnection &connection, const 
         QStringList keys;
         for (std::size_t i = from; i < std::min(ids.size(), from + chunk); ++i)
             keys << QString::number(ids[i]);
-        const auto rows = connection.select(QStringLiteral("select %1, %2 from %3 where %1 in (%4) order by %1, kodeuang")
+        const auto rows = connection.select(QStringLiteral("select %1 idinduk, %2 from %3 where %1 in (%4) order by %1, kodeuang")
                                                 .arg(ledger.ownerKey, QLatin1String(BalanceColumns), ledger.balanceTable,
                                                      keys.join(QLatin1Char(','))));
-        for (int r = 0; r < rows->recordCount(); ++r) {
-            const qint64 owner = rows->valueAt(r, 0).toLongLong();
+        const TKxRowReader in(*rows);
+        for (int r = 0; r < in.count(); ++r) {
+            const qint64 owner = in.integer(r, "idinduk");
             if (balances.empty() || balances.back().idInduk != owner) {
                 TLedgerBalance balance;
                 balance.idInduk = owner;
                 balance.kodeUangAcuan = rates.kodeUangAcuan;
                 balances.push_back(balance);
             }
-            balances.back().rows.push_back(balanceRow(*rows, r, 1, rates));
+            balances.back().rows.push_back(balanceRow(in, r, rates));
         }
     }
     return balances;
@@ -143,13 +146,14 @@ std::vector<TReceivableTotal> LoadReceivableTotals(TKxConnection &connection, co
 {
     const QString group = groupExpression.isEmpty() ? QStringLiteral("''") : groupExpression;
     const auto rows = connection.select(
-        QStringLiteral("select b.kodeuang, o.grp, sum(ifnull(b.biaya, 0) - ifnull(b.bayar, 0)), sum(ifnull(b.titipan, 0)) "
+        QStringLiteral("select b.kodeuang, o.grp, sum(ifnull(b.biaya, 0) - ifnull(b.bayar, 0)) piutang, sum(ifnull(b.titipan, 0)) titipan "
                        "from %1 b join (select %2.%3 idowner, %4 grp %5) o on o.idowner = b.%3 "
                        "group by b.kodeuang, o.grp order by b.kodeuang, o.grp")
             .arg(ledger.balanceTable, ownerAlias, ledger.ownerKey, group, ownersSql));
     std::vector<TReceivableTotal> totals;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        totals.push_back({rows->textAt(r, 0), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 3)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        totals.push_back({in.text(r, "kodeuang"), in.text(r, "grp"), in.decimal(r, "piutang"), in.decimal(r, "titipan")});
     return totals;
 }
 

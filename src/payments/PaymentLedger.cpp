@@ -7,6 +7,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ void bookingColumns(TKxSQL &payment, const TLedgerOwner &owner)
 
 QString seqColumns(const QString &paymentTable, const QString &ownerKey)
 {
-    return QStringLiteral("(select count(*) from %1 y where y.%2 = o.%2 and y.seq = 0), "
-                          "(select ifnull(max(y.seq), 0) from %1 y where y.%2 = o.%2)")
+    return QStringLiteral("(select count(*) from %1 y where y.%2 = o.%2 and y.seq = 0) uangmuka, "
+                          "(select ifnull(max(y.seq), 0) from %1 y where y.%2 = o.%2) seqterakhir")
         .arg(paymentTable, ownerKey);
 }
 
@@ -91,8 +92,8 @@ const TLedger &Ledger(TLedgerKind kind)
         registrationRefusal,
         registrationSettled,
         registrationColumns,
-        QStringLiteral("select o.idagen, o.idpeserta, o.batal, o.pembimbing, ifnull(o.posted, 0), o.idbooking is not null, "
-                       "o.versi, %1 from pendaftaran o where o.idpendaftaran = %2 for update")
+        QStringLiteral("select o.idagen, o.idpeserta, o.batal, o.pembimbing, ifnull(o.posted, 0) posted, "
+                       "o.idbooking is not null perpaket, o.versi, %1 from pendaftaran o where o.idpendaftaran = %2 for update")
             .arg(seqColumns(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftaran")), QStringLiteral("%1")),
     };
     static const TLedger booking{
@@ -112,8 +113,8 @@ const TLedger &Ledger(TLedgerKind kind)
         bookingRefusal,
         bookingSettled,
         bookingColumns,
-        QStringLiteral("select o.idagen, 0, 0, 0, ifnull(o.posted, 0), 0, o.versi, %1 from booking o where o.idbooking = %2 "
-                       "for update")
+        QStringLiteral("select o.idagen, 0 idpeserta, 0 batal, 0 pembimbing, ifnull(o.posted, 0) posted, 0 perpaket, o.versi, "
+                       "%1 from booking o where o.idbooking = %2 for update")
             .arg(seqColumns(QStringLiteral("bookingbayar"), QStringLiteral("idbooking")), QStringLiteral("%1")),
     };
     return kind == lkBooking ? booking : pendaftaran;
@@ -127,15 +128,16 @@ TLedgerOwner LockLedgerOwner(TKxConnection &tx, const TLedger &ledger, qint64 id
     if (row->isEmpty())
         return owner;
     owner.found = true;
-    owner.idAgen = row->isNullAt(0, 0) ? QVariant() : QVariant(row->valueAt(0, 0).toLongLong());
-    owner.idPeserta = row->valueAt(0, 1).toLongLong();
-    owner.batal = row->valueAt(0, 2).toInt() != 0;
-    owner.pembimbing = row->valueAt(0, 3).toInt() != 0;
-    owner.posted = row->valueAt(0, 4).toInt() != 0;
-    owner.perPaket = row->valueAt(0, 5).toInt() != 0;
-    owner.versi = row->valueAt(0, 6).toInt();
-    owner.adaUangMuka = row->valueAt(0, 7).toLongLong() > 0;
-    owner.seqTerakhir = int(row->valueAt(0, 8).toLongLong());
+    const TKxRowReader in(*row);
+    owner.idAgen = in.idOrNull(0, "idagen");
+    owner.idPeserta = in.integer(0, "idpeserta");
+    owner.batal = in.intValue(0, "batal") != 0;
+    owner.pembimbing = in.intValue(0, "pembimbing") != 0;
+    owner.posted = in.intValue(0, "posted") != 0;
+    owner.perPaket = in.intValue(0, "perpaket") != 0;
+    owner.versi = in.intValue(0, "versi");
+    owner.adaUangMuka = in.integer(0, "uangmuka") > 0;
+    owner.seqTerakhir = in.intValue(0, "seqterakhir");
     return owner;
 }
 

@@ -15,6 +15,7 @@
 #include "units/MasterKeys.h"
 #include "units/ReadAhead.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <map>
@@ -97,8 +98,8 @@ struct TStoredPayment
 // at.
 QString paymentCurrencySql(const TLedger &ledger, const QVariant &idPenyimpan, const QVariant &idPembayaran)
 {
-    return QStringLiteral("select s.kodeuang, %1, s.jenis, ifnull(s.nama, ''), "
-                          "(select y.kurs from %2 y where y.%3 = %5 and y.kodeuang = s.kodeuang) "
+    return QStringLiteral("select s.kodeuang, %1 kurs, s.jenis, ifnull(s.nama, '') nama, "
+                          "(select y.kurs from %2 y where y.%3 = %5 and y.kodeuang = s.kodeuang) kurssimpan "
                           "from penyimpan s left join matauang m on m.kodeuang = s.kodeuang "
                           "where s.idpenyimpan = %4")
         .arg(JoinedRateSql(QStringLiteral("m")), ledger.paymentTable, ledger.paymentKey)
@@ -108,11 +109,12 @@ QString paymentCurrencySql(const TLedger &ledger, const QVariant &idPenyimpan, c
 
 TStoredPayment lockPayment(TKxConnection &tx, const TLedger &ledger, qint64 id)
 {
-    const auto row = tx.select(QStringLiteral("select %1, seq, ifnull(posted, 0) from %2 where %3 = %4 for update")
+    const auto row = tx.select(QStringLiteral("select %1 idinduk, seq, ifnull(posted, 0) posted from %2 where %3 = %4 for update")
                                    .arg(ledger.ownerKey, ledger.paymentTable, ledger.paymentKey)
                                    .arg(id));
     Check(!row->isEmpty(), GoneMessage());
-    return {row->valueAt(0, 0).toLongLong(), row->valueAt(0, 1).toInt(), row->valueAt(0, 2).toInt() != 0};
+    const TKxRowReader in(*row);
+    return {in.integer(0, "idinduk"), in.intValue(0, "seq"), in.intValue(0, "posted") != 0};
 }
 
 // The holder must fit the kind: cash into a safe, a transfer or a cheque
@@ -284,23 +286,24 @@ std::vector<TRiwayatBayar> historyRows(TKxConnection &connection, const TLedger 
     const QString peserta = ledger.kind == lkPendaftaran
                                 ? QStringLiteral("(select j.nama from peserta j where j.idpeserta = p.idpeserta)")
                                 : QStringLiteral("''");
-    const auto rows = connection.select(QStringLiteral("select y.%1, y.%2, y.seq, y.tanggal, y.kodeuang, y.nominal, y.nomor, "
-                                                       "ifnull(y.posted, 0), %3 from %4 y join %5 p on p.%2 = y.%2 "
+    const auto rows = connection.select(QStringLiteral("select y.%1 idpembayaran, y.%2 idinduk, y.seq, y.tanggal, y.kodeuang, y.nominal, "
+                                                       "y.nomor, ifnull(y.posted, 0) posted, %3 namapeserta from %4 y join %5 p on p.%2 = y.%2 "
                                                        "where %6 order by y.tanggal, y.seq, y.%1")
                                             .arg(ledger.paymentKey, ledger.ownerKey, peserta, ledger.paymentTable, ledger.ownerTable,
                                                  condition));
     std::vector<TRiwayatBayar> list;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TRiwayatBayar line;
-        line.id = rows->valueAt(r, 0).toLongLong();
-        line.idInduk = rows->valueAt(r, 1).toLongLong();
-        line.seq = rows->valueAt(r, 2).toInt();
-        line.tanggal = rows->valueAt(r, 3).toDateTime();
-        line.kodeUang = rows->textAt(r, 4);
-        line.nominal = rows->decimalAt(r, 5);
-        line.nomor = rows->textAt(r, 6);
-        line.posted = rows->valueAt(r, 7).toInt() != 0;
-        line.namaPeserta = rows->textAt(r, 8);
+        line.id = in.integer(r, "idpembayaran");
+        line.idInduk = in.integer(r, "idinduk");
+        line.seq = in.intValue(r, "seq");
+        line.tanggal = in.dateTime(r, "tanggal");
+        line.kodeUang = in.text(r, "kodeuang");
+        line.nominal = in.decimal(r, "nominal");
+        line.nomor = in.text(r, "nomor");
+        line.posted = in.intValue(r, "posted") != 0;
+        line.namaPeserta = in.text(r, "namapeserta");
         list.push_back(line);
     }
     return list;
@@ -321,12 +324,13 @@ TDeletedPayment deleteInTransaction(TKxConnection &tx, const TLedger &ledger, qi
     RequireRight(ledger.menu(owner, rmDelete), rmDelete);
     const QString refusal = ledger.refusal(owner);
     Check(refusal.isEmpty(), refusal);
-    const auto latest = tx.select(QStringLiteral("select %1, nomor, ifnull(nojurnal, '') from %2 where %3 = %4 "
+    const auto latest = tx.select(QStringLiteral("select %1 idpembayaran, nomor, ifnull(nojurnal, '') nojurnal from %2 where %3 = %4 "
                                                  "order by tanggal desc, seq desc, %1 desc limit 1 for update")
                                       .arg(ledger.paymentKey, ledger.paymentTable, ledger.ownerKey)
                                       .arg(idInduk));
     Check(!latest->isEmpty(), QStringLiteral("Belum ada pembayaran"));
-    TDeletedPayment deleted{latest->valueAt(0, 0).toLongLong(), latest->textAt(0, 1), latest->textAt(0, 2).trimmed()};
+    const TKxRowReader latestIn(*latest);
+    TDeletedPayment deleted{latestIn.integer(0, "idpembayaran"), latestIn.text(0, "nomor"), latestIn.text(0, "nojurnal").trimmed()};
     TAuditedRow audit(tx, ledger.paymentTable, ledger.paymentKey, {ledger.detailTable});
     audit.before(deleted.id);
     LoadLedgerBalance(tx, ledger, idInduk, LoadCurrencyRates(tx), true);   // the rows the reversal writes
@@ -398,12 +402,13 @@ std::vector<TAllocationRow> StoredAllocationLines(TKxConnection &connection, TLe
                                             .arg(ledger.detailTable, ledger.paymentKey)
                                             .arg(idPembayaran));
     std::vector<TAllocationRow> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TAllocationRow line;
-        line.kodeUang = rows->textAt(r, 0);
-        line.kurs = rows->decimalAt(r, 1);
-        line.bayarkan = rows->decimalAt(r, 2);
-        line.titipkan = rows->decimalAt(r, 3);
+        line.kodeUang = in.text(r, "kodeuang");
+        line.kurs = in.decimal(r, "kurs");
+        line.bayarkan = in.decimal(r, "bayarkan");
+        line.titipkan = in.decimal(r, "titipkan");
         lines.push_back(line);
     }
     return lines;
@@ -423,20 +428,22 @@ TPaymentCurrency PaymentCurrency(TKxConnection &connection, TLedgerKind kind, co
     const auto row = connection.select(paymentCurrencySql(Ledger(kind), idPenyimpan, idPembayaran));
     Check(!row->isEmpty(), QStringLiteral("Penyimpanan uang tidak ditemukan"), QStringLiteral("idpenyimpan"));
     TPaymentCurrency currency;
-    currency.kodeUang = row->textAt(0, 0);
-    currency.kurs = row->isNullAt(0, 4) ? row->decimalAt(0, 1) : row->decimalAt(0, 4);
-    currency.jenis = row->valueAt(0, 2).toInt();
-    currency.nama = row->textAt(0, 3);
+    const TKxRowReader in(*row);
+    currency.kodeUang = in.text(0, "kodeuang");
+    currency.kurs = in.isNull(0, "kurssimpan") ? in.decimal(0, "kurs") : in.decimal(0, "kurssimpan");
+    currency.jenis = in.intValue(0, "jenis");
+    currency.nama = in.text(0, "nama");
     return currency;
 }
 
 std::vector<TPenyimpanItem> LoadPenyimpanList(TKxConnection &connection)
 {
-    const auto rows = connection.select(QStringLiteral("select idpenyimpan, jenis, kodeuang, ifnull(nama, '') from penyimpan "
+    const auto rows = connection.select(QStringLiteral("select idpenyimpan, jenis, kodeuang, ifnull(nama, '') nama from penyimpan "
                                                        "where nonaktif = 0 order by jenis, nama, idpenyimpan"));
     std::vector<TPenyimpanItem> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1).toInt(), rows->textAt(r, 2), rows->textAt(r, 3)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idpenyimpan"), in.intValue(r, "jenis"), in.text(r, "kodeuang"), in.text(r, "nama")});
     return list;
 }
 
@@ -539,29 +546,30 @@ TPemilikData LoadPemilik(TKxConnection &connection, TLedgerKind kind, qint64 idI
         kind == lkBooking
             // A booking has no document number: the clerk knows it by its
             // partner and package, as the booking search lists it.
-            ? QStringLiteral("select concat_ws(' - ', a.nama, t.nama), b.tanggal, '', '', t.nama, a.nama, a.alamat, b.idagen, "
-                             "b.idkaryawan, "
-                             "k.nama, 0 from booking b left join pakettravel t on t.idpakettravel = b.idpakettravel "
+            ? QStringLiteral("select concat_ws(' - ', a.nama, t.nama) nomor, b.tanggal, '' namapeserta, '' alamat, "
+                             "t.nama namapaket, a.nama namaagen, a.alamat alamatagen, b.idagen, b.idkaryawan, "
+                             "k.nama namakaryawan, 0 batal from booking b left join pakettravel t on t.idpakettravel = b.idpakettravel "
                              "left join agen a on a.idagen = b.idagen left join karyawan k on k.idkaryawan = b.idkaryawan "
                              "where b.idbooking = %1")
-            : QStringLiteral("select p.nomor, p.tanggal, j.nama, j.alamat, t.nama, a.nama, a.alamat, p.idagen, p.idkaryawan, k.nama, "
-                             "p.batal from pendaftaran p left join peserta j on j.idpeserta = p.idpeserta "
+            : QStringLiteral("select p.nomor, p.tanggal, j.nama namapeserta, j.alamat, t.nama namapaket, a.nama namaagen, "
+                             "a.alamat alamatagen, p.idagen, p.idkaryawan, k.nama namakaryawan, p.batal from pendaftaran p left join peserta j on j.idpeserta = p.idpeserta "
                              "left join pakettravel t on t.idpakettravel = p.idpakettravel left join agen a on a.idagen = p.idagen "
                              "left join karyawan k on k.idkaryawan = p.idkaryawan where p.idpendaftaran = %1");
     const auto row = connection.select(sql.arg(idInduk));
     Check(!row->isEmpty(), NotFoundMessage());
     TPemilikData owner;
-    owner.nomor = row->textAt(0, 0);
-    owner.tanggal = row->valueAt(0, 1).toDateTime();
-    owner.namaPeserta = row->textAt(0, 2);
-    owner.alamat = row->textAt(0, 3);
-    owner.namaPaket = row->textAt(0, 4);
-    owner.namaAgen = row->textAt(0, 5);
-    owner.alamatAgen = row->textAt(0, 6);
-    owner.idAgen = row->isNullAt(0, 7) ? QVariant() : QVariant(row->valueAt(0, 7).toLongLong());
-    owner.idKaryawan = row->isNullAt(0, 8) ? QVariant() : QVariant(row->valueAt(0, 8).toLongLong());
-    owner.namaKaryawan = row->textAt(0, 9);
-    owner.batal = row->valueAt(0, 10).toInt() != 0;
+    const TKxRowReader in(*row);
+    owner.nomor = in.text(0, "nomor");
+    owner.tanggal = in.dateTime(0, "tanggal");
+    owner.namaPeserta = in.text(0, "namapeserta");
+    owner.alamat = in.text(0, "alamat");
+    owner.namaPaket = in.text(0, "namapaket");
+    owner.namaAgen = in.text(0, "namaagen");
+    owner.alamatAgen = in.text(0, "alamatagen");
+    owner.idAgen = in.idOrNull(0, "idagen");
+    owner.idKaryawan = in.idOrNull(0, "idkaryawan");
+    owner.namaKaryawan = in.text(0, "namakaryawan");
+    owner.batal = in.intValue(0, "batal") != 0;
     return owner;
 }
 
@@ -592,17 +600,18 @@ TPembayaranData LoadPembayaranData(TKxConnection &connection, TLedgerKind kind, 
 TLatestPembayaran LatestPembayaran(TKxConnection &connection, TLedgerKind kind, qint64 idInduk)
 {
     const TLedger &ledger = Ledger(kind);
-    const auto row = connection.select(QStringLiteral("select %1, nomor, tanggal, ifnull(nojurnal, '') from %2 where %3 = %4 "
+    const auto row = connection.select(QStringLiteral("select %1 idpembayaran, nomor, tanggal, ifnull(nojurnal, '') nojurnal from %2 where %3 = %4 "
                                                       "order by tanggal desc, seq desc, %1 desc limit 1")
                                            .arg(ledger.paymentKey, ledger.paymentTable, ledger.ownerKey)
                                            .arg(idInduk));
     TLatestPembayaran latest;
     if (row->isEmpty())
         return latest;
-    latest.id = row->valueAt(0, 0).toLongLong();
-    latest.nomor = row->textAt(0, 1);
-    latest.tanggal = row->valueAt(0, 2).toDateTime();
-    latest.nojurnal = row->textAt(0, 3);
+    const TKxRowReader in(*row);
+    latest.id = in.integer(0, "idpembayaran");
+    latest.nomor = in.text(0, "nomor");
+    latest.tanggal = in.dateTime(0, "tanggal");
+    latest.nojurnal = in.text(0, "nojurnal");
     return latest;
 }
 

@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -89,14 +90,15 @@ std::vector<TFasilitasLine> LoadFasilitas(TKxConnection &connection, qint64 idPa
                        "order by f.idx is null, f.idx, b.nama, b.idbarang")
             .arg(idPaket));
     std::vector<TFasilitasLine> lines;
-    lines.reserve(std::size_t(rows->recordCount()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    lines.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         TFasilitasLine line;
-        line.idBarang = rows->valueAt(r, 0).toLongLong();
-        line.namaBarang = rows->textAt(r, 1);
-        line.qty = rows->decimalAt(r, 2);
-        line.fasilitas = rows->valueAt(r, 3).toInt() != 0;
-        line.untuk = rows->textAt(r, 4);
+        line.idBarang = in.integer(r, "idbarang");
+        line.namaBarang = in.text(r, "nama");
+        line.qty = in.decimal(r, "qty");
+        line.fasilitas = in.intValue(r, "fasilitas") != 0;
+        line.untuk = in.text(r, "untuk");
         lines.push_back(line);
     }
     return lines;

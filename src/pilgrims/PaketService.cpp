@@ -8,6 +8,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <algorithm>
@@ -156,12 +157,13 @@ std::vector<TPaketMaskapai> LoadPaketMaskapai(TKxConnection &connection, const Q
                        "left join maskapai m on m.idmaskapai = pm.idmaskapai where pm.idpakettravel = %1 "
                        "order by pm.idpakettravelmaskapai")
             .arg(idPaket.toLongLong()));
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TPaketMaskapai line;
-        line.idMaskapai = rows->valueAt(r, 0).toLongLong();
-        line.namaMaskapai = rows->textAt(r, 1);
-        line.status = rows->textAt(r, 2);
-        line.transit = rows->valueAt(r, 3).toInt() != 0;
+        line.idMaskapai = in.integer(r, "idmaskapai");
+        line.namaMaskapai = in.text(r, "namamaskapai");
+        line.status = in.text(r, "status");
+        line.transit = in.intValue(r, "transit") != 0;
         lines.push_back(line);
     }
     return lines;

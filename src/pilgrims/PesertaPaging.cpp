@@ -2,6 +2,7 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -33,18 +34,19 @@ TPesertaPage PesertaPage(TKxConnection &connection, int page, const QString &ali
     // gives no bound, which is what the last page wants.
     const QString bound = QStringLiteral("(select idpeserta from peserta order by idpeserta limit %1, 1)");
     const auto row = connection.select(
-        QStringLiteral("select (select count(*) from peserta), %1, %2")
+        QStringLiteral("select (select count(*) from peserta) jumlah, %1 dari, %2 sampai")
             .arg(page > 1 ? bound.arg(qint64(page - 1) * PesertaPageSize) : QStringLiteral("null"),
                  bound.arg(qint64(page) * PesertaPageSize - 1)));
     TPesertaPage result;
-    result.pageCount = PesertaPageCount(row->valueAt(0, 0).toLongLong());
+    const TKxRowReader in(*row);
+    result.pageCount = PesertaPageCount(in.integer(0, "jumlah"));
     if (page > result.pageCount)   // past the end (rows deleted meanwhile): the last page
         return PesertaPage(connection, result.pageCount, alias);
     result.page = page;
-    if (!row->isNullAt(0, 1))
-        result.condition += QStringLiteral(" and %1.idpeserta >= %2").arg(alias).arg(row->valueAt(0, 1).toLongLong());
-    if (page < result.pageCount && !row->isNullAt(0, 2))
-        result.condition += QStringLiteral(" and %1.idpeserta <= %2").arg(alias).arg(row->valueAt(0, 2).toLongLong());
+    if (!in.isNull(0, "dari"))
+        result.condition += QStringLiteral(" and %1.idpeserta >= %2").arg(alias).arg(in.integer(0, "dari"));
+    if (page < result.pageCount && !in.isNull(0, "sampai"))
+        result.condition += QStringLiteral(" and %1.idpeserta <= %2").arg(alias).arg(in.integer(0, "sampai"));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
+#include "units/RowReader.h"
 
 TPaketPilihan LoadPaketPilihan(TKxConnection &connection, const QVariant &idPaket)
 {
@@ -13,14 +14,15 @@ TPaketPilihan LoadPaketPilihan(TKxConnection &connection, const QVariant &idPake
     if (paket->isEmpty())
         throw EValidation(QStringLiteral("Paket tidak ditemukan"), QStringLiteral("idpakettravel"));
     TPaketPilihan p;
-    p.kodeUang = paket->textAt(0, 0);
-    p.harga = paket->decimalAt(0, 1);
+    const TKxRowReader in(*paket);
+    p.kodeUang = in.text(0, "kodeuang");
+    p.harga = in.decimal(0, "harga");
     p.kurs = TodaysRate(connection, p.kodeUang);
-    const QDate berangkat = paket->valueAt(0, 2).toDate();
-    const int bulanKe = paket->valueAt(0, 3).toInt();
+    const QDate berangkat = in.date(0, "blnthnberangkat");
+    const int bulanKe = in.intValue(0, "bulanke");
     if (berangkat.isValid())
         p.blnThnBerangkat = QDate(berangkat.year(), bulanKe >= 1 && bulanKe <= 12 ? bulanKe : berangkat.month(), 1);
-    if (!paket->isNullAt(0, 4))
-        p.idTipeKamar = paket->valueAt(0, 4).toLongLong();
+    if (!in.isNull(0, "idtipekamar"))
+        p.idTipeKamar = in.integer(0, "idtipekamar");
     return p;
 }

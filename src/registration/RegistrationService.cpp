@@ -14,6 +14,7 @@
 #include "units/KxSQL.h"
 #include "units/MasterKeys.h"
 #include "units/ReadAhead.h"
+#include "units/RowReader.h"
 #include "units/Messages.h"
 #include "units/SqlLiterals.h"
 
@@ -144,12 +145,13 @@ TFasilitasPlan planFasilitas(const std::vector<TPendaftarFasilitas> &lines,
 std::map<qint64, TStoredFasilitas> storedFasilitas(TKxConnection &tx, qint64 id)
 {
     std::map<qint64, TStoredFasilitas> stored;
-    const auto rows = tx.select(QStringLiteral("select f.idbarang, sum(ifnull(f.qtydiberikan, 0)), sum(ifnull(f.qtylangsung, 0)), "
-                                               "max(b.nama) from pendaftarfasilitas f left join barang b on b.idbarang = f.idbarang "
+    const auto rows = tx.select(QStringLiteral("select f.idbarang, sum(ifnull(f.qtydiberikan, 0)) diberikan, sum(ifnull(f.qtylangsung, 0)) langsung, "
+                                               "max(b.nama) nama from pendaftarfasilitas f left join barang b on b.idbarang = f.idbarang "
                                                "where f.idpendaftaran = %1 group by f.idbarang for update")
                                     .arg(id));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        stored[rows->valueAt(r, 0).toLongLong()] = {rows->decimalAt(r, 1), rows->decimalAt(r, 2), rows->textAt(r, 3)};
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        stored[in.integer(r, "idbarang")] = {in.decimal(r, "diberikan"), in.decimal(r, "langsung"), in.text(r, "nama")};
     return stored;
 }
 
@@ -187,9 +189,9 @@ QString pilgrimAndReferencesSql(const TPendaftaranInput &in, qint64 ownId)
     QList<qint64> ids;
     for (const TPendaftarBiayaLain &line : in.biayaLain)
         ids << line.idBiayaLain.toLongLong();
-    QString sql = QStringLiteral("(select 'p', cast(p.idtempatkerja as char), (select count(*) from pendaftaran r "
+    QString sql = QStringLiteral("(select 'p' tag, cast(p.idtempatkerja as char) ref, (select count(*) from pendaftaran r "
                                  "where r.idpeserta = p.idpeserta and r.blnthnberangkat = %2 and r.batal = 0 "
-                                 "and r.idpendaftaran <> %3), 0, '' from peserta p where p.idpeserta = %1 for update)"
+                                 "and r.idpendaftaran <> %3) amount, 0 kind, '' rest from peserta p where p.idpeserta = %1 for update)"
                                  " union all (select 'u', kodeuang, %4, acuan, '' from matauang m)")
                       .arg(in.idPeserta.toLongLong())
                       .arg(QuoteDateSQL(in.blnThnBerangkat))
@@ -206,22 +208,22 @@ TReferences readPilgrimAndReferences(TKxConnection &tx, const TPendaftaranInput 
 {
     const auto rows = tx.select(pilgrimAndReferencesSql(in, ownId));
     TReferences refs;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const QString tag = rows->textAt(r, 0);
+    const TKxRowReader refRows(*rows);
+    for (int r = 0; r < refRows.count(); ++r) {
+        const QString tag = refRows.text(r, "tag");
         if (tag == QLatin1String("p")) {
             pilgrim->found = true;
-            pilgrim->idTempatKerja = rows->isNullAt(r, 1) ? QVariant() : QVariant(rows->textAt(r, 1).toLongLong());
+            pilgrim->idTempatKerja = refRows.isNull(r, "ref") ? QVariant() : QVariant(refRows.text(r, "ref").toLongLong());
             // The column is decimal for the rates below it.
-            pilgrim->terdaftarBulanIni = rows->decimalAt(r, 2) > Decimal();
+            pilgrim->terdaftarBulanIni = refRows.decimal(r, "amount") > Decimal();
         } else if (tag == QLatin1String("u")) {
-            refs.rates.rates.insert(rows->textAt(r, 1), rows->decimalAt(r, 2));
-            if (rows->valueAt(r, 3).toInt() == 1)
-                refs.rates.kodeUangAcuan = rows->textAt(r, 1);
+            refs.rates.rates.insert(refRows.text(r, "ref"), refRows.decimal(r, "amount"));
+            if (refRows.intValue(r, "kind") == 1)
+                refs.rates.kodeUangAcuan = refRows.text(r, "ref");
         } else {
-            const QString rest = rows->textAt(r, 4);
+            const QString rest = refRows.text(r, "rest");
             const qsizetype bar = rest.indexOf(QLatin1Char('|'));
-            refs.items.insert(rows->textAt(r, 1).toLongLong(),
-                              {rows->valueAt(r, 3).toInt(), rest.left(bar), rest.mid(bar + 1)});
+            refs.items.insert(refRows.text(r, "ref").toLongLong(), {refRows.intValue(r, "kind"), rest.left(bar), rest.mid(bar + 1)});
         }
     }
     return refs;
@@ -259,14 +261,14 @@ void applyItemKinds(std::vector<TPendaftarBiayaLain> &lines, const TReferences &
 
 std::vector<TPendaftarPaspor> pasporRows(TKxConnection &connection, const QString &condition)
 {
-    const auto rows = connection.select(QStringLiteral("select s.idpaspor, s.nomor, s.nama, s.tanggal, s.tglberlaku, s.idkota, k.nama "
+    const auto rows = connection.select(QStringLiteral("select s.idpaspor, s.nomor, s.nama, s.tanggal, s.tglberlaku, s.idkota, k.nama namakota "
                                                        "from paspor s left join kota k on k.idkota = s.idkota where %1")
                                             .arg(condition));
     std::vector<TPendaftarPaspor> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2), rows->valueAt(r, 3).toDate(),
-                        rows->valueAt(r, 4).toDate(), rows->isNullAt(r, 5) ? QVariant() : QVariant(rows->valueAt(r, 5).toLongLong()),
-                        rows->textAt(r, 6)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idpaspor"), in.text(r, "nomor"), in.text(r, "nama"), in.date(r, "tanggal"),
+                        in.date(r, "tglberlaku"), in.idOrNull(r, "idkota"), in.text(r, "namakota")});
     return list;
 }
 
@@ -564,8 +566,8 @@ TPendaftaranState LoadPendaftaranState(TKxConnection &connection, qint64 id, boo
 {
     const auto row = connection.select(
         QStringLiteral("select p.batal, p.posted, p.statusjadwal, p.statusberangkat, p.idagen, "
-                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran and y.seq > 0), "
-                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran) "
+                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran and y.seq > 0) angsuran, "
+                       "(select count(*) from pendaftarbayar y where y.idpendaftaran = p.idpendaftaran) pembayaran "
                        "from pendaftaran p where p.idpendaftaran = %1%2")
             .arg(id)
             .arg(lock ? QStringLiteral(" for update") : QString()));
@@ -573,13 +575,14 @@ TPendaftaranState LoadPendaftaranState(TKxConnection &connection, qint64 id, boo
     if (row->isEmpty())
         return state;
     state.found = true;
-    state.batal = row->valueAt(0, 0).toInt() != 0;
-    state.posted = row->valueAt(0, 1).toInt() != 0;
-    state.dijadwalkan = row->valueAt(0, 2).toInt() != 0;
-    state.berangkat = row->valueAt(0, 3).toInt() != 0;
-    state.idAgen = row->isNullAt(0, 4) ? QVariant() : row->valueAt(0, 4);
-    state.angsuran = row->valueAt(0, 5).toInt();
-    state.pembayaran = row->valueAt(0, 6).toInt();
+    const TKxRowReader in(*row);
+    state.batal = in.intValue(0, "batal") != 0;
+    state.posted = in.intValue(0, "posted") != 0;
+    state.dijadwalkan = in.intValue(0, "statusjadwal") != 0;
+    state.berangkat = in.intValue(0, "statusberangkat") != 0;
+    state.idAgen = in.value(0, "idagen");
+    state.angsuran = in.intValue(0, "angsuran");
+    state.pembayaran = in.intValue(0, "pembayaran");
     return state;
 }
 
@@ -724,24 +727,29 @@ TPendaftaranData LoadPendaftaran(TKxConnection &connection, qint64 id)
 
     const auto waris = connection.select(
         QStringLiteral("select nama, tgllahir, hubungan, keterangan from pendaftarwaris where idpendaftaran = %1 order by idx").arg(id));
-    for (int r = 0; r < waris->recordCount(); ++r)
-        in.waris.push_back({waris->textAt(r, 0), waris->valueAt(r, 1).toDate(), waris->textAt(r, 2), waris->textAt(r, 3)});
+    const TKxRowReader warisIn(*waris);
+    for (int r = 0; r < warisIn.count(); ++r)
+        in.waris.push_back({warisIn.text(r, "nama"), warisIn.date(r, "tgllahir"), warisIn.text(r, "hubungan"),
+                            warisIn.text(r, "keterangan")});
     const auto biaya = connection.select(
         QStringLiteral("select l.idbiayalain, b.nama, l.kodeuang, l.biaya, l.potongan, l.kurs, b.jenis from pendaftarbiayalain l "
                        "left join biayalain b on b.idbiayalain = l.idbiayalain where l.idpendaftaran = %1 order by l.idx")
             .arg(id));
-    for (int r = 0; r < biaya->recordCount(); ++r)
-        in.biayaLain.push_back({biaya->valueAt(r, 0).toLongLong(), biaya->textAt(r, 1), biaya->textAt(r, 2), biaya->decimalAt(r, 3),
-                                biaya->decimalAt(r, 4), biaya->decimalAt(r, 5), biaya->valueAt(r, 6).toInt()});
+    const TKxRowReader biayaIn(*biaya);
+    for (int r = 0; r < biayaIn.count(); ++r)
+        in.biayaLain.push_back({biayaIn.integer(r, "idbiayalain"), biayaIn.text(r, "nama"), biayaIn.text(r, "kodeuang"),
+                                biayaIn.decimal(r, "biaya"), biayaIn.decimal(r, "potongan"), biayaIn.decimal(r, "kurs"),
+                                biayaIn.intValue(r, "jenis")});
     const auto fasilitas = connection.select(
-        QStringLiteral("select f.idbarang, b.nama, f.qty, f.qtyfasilitas, f.qtydiberikan, ifnull(s.qty, 0) from pendaftarfasilitas f "
+        QStringLiteral("select f.idbarang, b.nama, f.qty, f.qtyfasilitas, f.qtydiberikan, ifnull(s.qty, 0) stok from pendaftarfasilitas f "
                        "left join barang b on b.idbarang = f.idbarang left join stok s on s.idbarang = f.idbarang "
                        "where f.idpendaftaran = %1 order by f.idx")
             .arg(id));
-    for (int r = 0; r < fasilitas->recordCount(); ++r)
-        in.fasilitas.push_back({fasilitas->valueAt(r, 0).toLongLong(), fasilitas->textAt(r, 1), fasilitas->decimalAt(r, 2),
-                                fasilitas->decimalAt(r, 3), fasilitas->decimalAt(r, 4), fasilitas->decimalAt(r, 5),
-                                fasilitas->decimalAt(r, 4)});
+    const TKxRowReader fasilitasIn(*fasilitas);
+    for (int r = 0; r < fasilitasIn.count(); ++r)
+        in.fasilitas.push_back({fasilitasIn.integer(r, "idbarang"), fasilitasIn.text(r, "nama"), fasilitasIn.decimal(r, "qty"),
+                                fasilitasIn.decimal(r, "qtyfasilitas"), fasilitasIn.decimal(r, "qtydiberikan"),
+                                fasilitasIn.decimal(r, "stok"), fasilitasIn.decimal(r, "qtydiberikan")});
     if (!row->isNull(QStringLiteral("idpaspor")))
         in.paspor = pasporRows(connection, QStringLiteral("s.idpaspor = %1").arg(row->asInteger(QStringLiteral("idpaspor"))));
     return data;
@@ -782,15 +790,16 @@ std::vector<TPendaftarFasilitas> LoadPaketFasilitas(TKxConnection &connection, c
     if (idPaket.isNull())
         return lines;
     const auto rows = connection.select(
-        QStringLiteral("select f.idbarang, b.nama, f.qty, ifnull(s.qty, 0) from fasilitas f "
+        QStringLiteral("select f.idbarang, b.nama, f.qty, ifnull(s.qty, 0) stok from fasilitas f "
                        "left join barang b on b.idbarang = f.idbarang left join stok s on s.idbarang = f.idbarang "
                        "where f.idpakettravel = %1 and f.qty > 0 and (lower(f.untuk) = 'semua' or lower(f.untuk) = lower(%2)) "
                        "order by f.idx")
             .arg(idPaket.toLongLong())
             .arg(QuoteStr(jnsKelamin)));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        lines.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->decimalAt(r, 2), rows->decimalAt(r, 2),
-                         Decimal(), rows->decimalAt(r, 3), Decimal()});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        lines.push_back({in.integer(r, "idbarang"), in.text(r, "nama"), in.decimal(r, "qty"), in.decimal(r, "qty"), Decimal(),
+                         in.decimal(r, "stok"), Decimal()});
     return lines;
 }
 
@@ -850,8 +859,8 @@ TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
     }
     const auto row = connection.select(
         QStringLiteral("select o.idpeserta, o.pesertaonline, o.paspor_nama, o.paspor_nomor, o.paspor_tanggal, o.paspor_tglberlaku, "
-                       "t.idpakettravel, t.nama, t.deskripsi, t.lamawaktu, t.kodeuang, t.harga, t.blnthnberangkat, t.bulanke, "
-                       "t.idtipekamar, jp.nama, %2 from pendaftaranonline o "
+                       "t.idpakettravel, t.nama namapaket, t.deskripsi, t.lamawaktu, t.kodeuang, t.harga, t.blnthnberangkat, t.bulanke, "
+                       "t.idtipekamar, jp.nama jenispaket, %2 kurs from pendaftaranonline o "
                        "join pakettravel t on t.idpakettravel = o.idpakettravel left join jnspaket jp on jp.idjnspaket = t.idjnspaket "
                        "left join matauang m on m.kodeuang = t.kodeuang where o.idpendaftaran = %1")
             .arg(idOnline)
@@ -860,40 +869,42 @@ TOnlineTakeOver TakeOverOnline(TKxConnection &connection, qint64 idOnline)
     TPendaftaranData &data = result.data;
     TPendaftaranInput &in = data.input;
     in.idPendaftaranOnline = idOnline;
-    in.idPaketTravel = row->valueAt(0, 6).toLongLong();
-    data.namaPaket = row->textAt(0, 7);
-    data.deskripsi = row->textAt(0, 8);
-    data.lamaWaktu = row->textAt(0, 9);
-    in.kodeUangPaket = row->textAt(0, 10);
-    in.biayaPaket = row->decimalAt(0, 11);
-    const QDate berangkat = row->valueAt(0, 12).toDate();
-    const int bulan = row->valueAt(0, 13).toInt();
+    const TKxRowReader online(*row);
+    in.idPaketTravel = online.integer(0, "idpakettravel");
+    data.namaPaket = online.text(0, "namapaket");
+    data.deskripsi = online.text(0, "deskripsi");
+    data.lamaWaktu = online.text(0, "lamawaktu");
+    in.kodeUangPaket = online.text(0, "kodeuang");
+    in.biayaPaket = online.decimal(0, "harga");
+    const QDate berangkat = online.date(0, "blnthnberangkat");
+    const int bulan = online.intValue(0, "bulanke");
     if (berangkat.isValid())
         in.blnThnBerangkat = QDate(berangkat.year(), bulan >= 1 && bulan <= 12 ? bulan : berangkat.month(), 1);
-    in.idTipeKamar = row->isNullAt(0, 14) ? QVariant() : QVariant(row->valueAt(0, 14).toLongLong());
-    data.jenisPaket = row->textAt(0, 15);
-    in.kursPaket = row->decimalAt(0, 16);
+    in.idTipeKamar = online.idOrNull(0, "idtipekamar");
+    data.jenisPaket = online.text(0, "jenispaket");
+    in.kursPaket = online.decimal(0, "kurs");
 
     // pesertaonline 0: the online row names a pilgrim of the register.
-    const qint64 idPeserta = row->valueAt(0, 1).toInt() == 0 ? row->valueAt(0, 0).toLongLong()
-                                                             : onlinePilgrim(connection, row->valueAt(0, 0).toLongLong());
+    const qint64 idPeserta = online.intValue(0, "pesertaonline") == 0 ? online.integer(0, "idpeserta")
+                                                                      : onlinePilgrim(connection, online.integer(0, "idpeserta"));
     const auto pilgrim = connection.select(
         QStringLiteral("select idpeserta, noktp, nama, alamat, telp, hp, jnskelamin from peserta where idpeserta = %1").arg(idPeserta));
     Check(!pilgrim->isEmpty(), NotFoundMessage());
     in.idPeserta = idPeserta;
-    data.noKtp = pilgrim->textAt(0, 1);
-    data.namaPeserta = pilgrim->textAt(0, 2);
-    data.alamat = pilgrim->textAt(0, 3);
-    data.telp = pilgrim->textAt(0, 4);
-    data.hp = pilgrim->textAt(0, 5);
-    data.jnsKelamin = pilgrim->textAt(0, 6);
+    const TKxRowReader pilgrimIn(*pilgrim);
+    data.noKtp = pilgrimIn.text(0, "noktp");
+    data.namaPeserta = pilgrimIn.text(0, "nama");
+    data.alamat = pilgrimIn.text(0, "alamat");
+    data.telp = pilgrimIn.text(0, "telp");
+    data.hp = pilgrimIn.text(0, "hp");
+    data.jnsKelamin = pilgrimIn.text(0, "jnskelamin");
     in.fasilitas = LoadPaketFasilitas(connection, in.idPaketTravel, data.jnsKelamin);
     in.paspor = LatestPaspor(connection, idPeserta);
     // The passport typed online, when the register has none for the pilgrim
     // yet (the city is still to be chosen).
-    if (in.paspor.empty() && !row->textAt(0, 3).trimmed().isEmpty())
-        in.paspor.push_back({QVariant(), row->textAt(0, 3).trimmed(), row->textAt(0, 2), row->valueAt(0, 4).toDate(),
-                             row->valueAt(0, 5).toDate(), QVariant(), QString()});
+    if (in.paspor.empty() && !online.text(0, "paspor_nomor").trimmed().isEmpty())
+        in.paspor.push_back({QVariant(), online.text(0, "paspor_nomor").trimmed(), online.text(0, "paspor_nama"),
+                             online.date(0, "paspor_tanggal"), online.date(0, "paspor_tglberlaku"), QVariant(), QString()});
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "units/Formats.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -45,8 +46,8 @@ void partnerReceivables(TKxConnection &connection, const QDate &day, int batasPe
 {
     // Past the deadline: departure - batas before the day.
     const auto rows = connection.select(
-        QStringLiteral("select pa.idagen, a.nama, pa.idpakettravel, t.nama, t.blnthnberangkat, pa.kodeuang, "
-                       "sum(ifnull(pa.piutang, 0)), sum(ifnull(pa.titipan, 0)) from v_piutangagen pa "
+        QStringLiteral("select pa.idagen, a.nama namaagen, pa.idpakettravel, t.nama namapaket, t.blnthnberangkat, pa.kodeuang, "
+                       "sum(ifnull(pa.piutang, 0)) piutang, sum(ifnull(pa.titipan, 0)) titipan from v_piutangagen pa "
                        "join pakettravel t on t.idpakettravel = pa.idpakettravel left join agen a on a.idagen = pa.idagen "
                        "where t.blnthnberangkat < %1 group by pa.idagen, pa.idpakettravel, pa.kodeuang "
                        "order by t.blnthnberangkat, a.nama, pa.idagen, pa.idpakettravel, pa.kodeuang")
@@ -60,9 +61,10 @@ void partnerReceivables(TKxConnection &connection, const QDate &day, int batasPe
             lines.push_back(line);
         }
     };
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const qint64 agen = rows->valueAt(r, 0).toLongLong();
-        const qint64 paket = rows->valueAt(r, 2).toLongLong();
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        const qint64 agen = in.integer(r, "idagen");
+        const qint64 paket = in.integer(r, "idpakettravel");
         if (agen != line.idAgen || paket != line.idPaketTravel) {
             flush();
             line = TReminderLine();
@@ -70,17 +72,17 @@ void partnerReceivables(TKxConnection &connection, const QDate &day, int batasPe
             line.kind = rkBuku;
             line.jenis = ReminderJenis::PiutangMitra;
             line.idAgen = agen;
-            line.nama = rows->textAt(r, 1);
+            line.nama = in.text(r, "namaagen");
             line.idPaketTravel = paket;
-            line.namaPaket = rows->textAt(r, 3);
+            line.namaPaket = in.text(r, "namapaket");
             line.kodeUangAcuan = rates.kodeUangAcuan;
-            line.batas = PaymentDeadline(rows->valueAt(r, 4).toDate(), batasPelunasan);
+            line.batas = PaymentDeadline(in.date(r, "blnthnberangkat"), batasPelunasan);
             line.hari = int(day.daysTo(line.batas));
             line.keterangan = QStringLiteral("Piutang mitra lewat batas pelunasan %1 hari").arg(-line.hari);
         }
-        const QString kode = rows->textAt(r, 5);
-        const Decimal piutang = rows->decimalAt(r, 6);
-        const Decimal titipan = rows->decimalAt(r, 7);
+        const QString kode = in.text(r, "kodeuang");
+        const Decimal piutang = in.decimal(r, "piutang");
+        const Decimal titipan = in.decimal(r, "titipan");
         if (piutang > Decimal())
             line.jumlah.push_back({kode, piutang});
         if (!titipan.isZero())
@@ -93,8 +95,8 @@ void partnerReceivables(TKxConnection &connection, const QDate &day, int batasPe
 void goodsShort(TKxConnection &connection, const QDate &day, const TReminderSettings &settings, std::vector<TReminderLine> &lines)
 {
     const auto rows = connection.select(
-        QStringLiteral("select f.idbarang, max(b.nama), sum(ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0)) perlu, "
-                       "max(ifnull(s.qty, 0)) stok, min(t.blnthnberangkat) "
+        QStringLiteral("select f.idbarang, max(b.nama) nama, sum(ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0)) perlu, "
+                       "max(ifnull(s.qty, 0)) stok, min(t.blnthnberangkat) berangkat "
                        "from pakettravel t join pendaftaran p on p.idpakettravel = t.idpakettravel "
                        "join pendaftarfasilitas f on f.idpendaftaran = p.idpendaftaran "
                        "left join barang b on b.idbarang = f.idbarang left join stok s on s.idbarang = f.idbarang "
@@ -102,15 +104,16 @@ void goodsShort(TKxConnection &connection, const QDate &day, const TReminderSett
                        "and ifnull(f.qty, 0) - ifnull(f.qtydiberikan, 0) > 0 "
                        "group by f.idbarang having perlu > stok order by min(t.blnthnberangkat), max(b.nama)")
             .arg(QuoteDateSQL(day), QuoteDateSQL(day.addMonths(settings.bulanKeDepan))));
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const Decimal perlu = rows->decimalAt(r, 2);
-        const Decimal stok = rows->decimalAt(r, 3);
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        const Decimal perlu = in.decimal(r, "perlu");
+        const Decimal stok = in.decimal(r, "stok");
         TReminderLine line;
         line.kind = rkBuku;
         line.jenis = ReminderJenis::Barang;
-        line.idBarang = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.batas = rows->valueAt(r, 4).toDate();
+        line.idBarang = in.integer(r, "idbarang");
+        line.nama = in.text(r, "nama");
+        line.batas = in.date(r, "berangkat");
         line.hari = int(day.daysTo(line.batas));
         line.keterangan = QStringLiteral("Stok %1, masih harus diberikan %2 untuk keberangkatan %3 bulan ke depan (kurang %4)")
                               .arg(FormatNumber(0, stok), FormatNumber(0, perlu))

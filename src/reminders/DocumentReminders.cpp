@@ -2,6 +2,7 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -52,7 +53,7 @@ QString missing(const QString &what, const TApplication &a)
 std::vector<TReminderLine> DocumentReminders(TKxConnection &connection, const QDate &day, const TReminderSettings &settings)
 {
     const auto rows = connection.select(
-        QStringLiteral("select p.idpendaftaran, p.nomor, p.idpeserta, j.nama, t.idpakettravel, t.nama, t.blnthnberangkat, "
+        QStringLiteral("select p.idpendaftaran, p.nomor, p.idpeserta, j.nama, t.idpakettravel, t.nama namapaket, t.blnthnberangkat, "
                        "(ifnull(p.statusvisa, 0) = 1 or p.idvisa is not null) visajadi, %3 visa, "
                        "(ifnull(p.idasuransi, 0) <> 0) asuransijadi, %4 asuransi, "
                        "(p.statuscekmedis = 1 or exists (select 1 from cekmedis c where c.idpendaftaran = p.idpendaftaran)) cekmedis "
@@ -64,35 +65,36 @@ std::vector<TReminderLine> DocumentReminders(TKxConnection &connection, const QD
                  bestApplication(QStringLiteral("permohonanvisa"), QStringLiteral("idpermohonanvisa")),
                  bestApplication(QStringLiteral("permohonanasuransi"), QStringLiteral("idpermohonanasuransi"))));
     std::vector<TReminderLine> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TReminderLine base;
         base.kind = rkDokumen;
-        base.idPendaftaran = rows->valueAt(r, 0).toLongLong();
-        base.nomor = rows->textAt(r, 1);
-        base.idPeserta = rows->valueAt(r, 2).toLongLong();
-        base.nama = rows->textAt(r, 3);
-        base.idPaketTravel = rows->valueAt(r, 4).toLongLong();
-        base.namaPaket = rows->textAt(r, 5);
-        base.batas = rows->valueAt(r, 6).toDate();
+        base.idPendaftaran = in.integer(r, "idpendaftaran");
+        base.nomor = in.text(r, "nomor");
+        base.idPeserta = in.integer(r, "idpeserta");
+        base.nama = in.text(r, "nama");
+        base.idPaketTravel = in.integer(r, "idpakettravel");
+        base.namaPaket = in.text(r, "namapaket");
+        base.batas = in.date(r, "blnthnberangkat");
         base.hari = int(day.daysTo(base.batas));
 
-        const TApplication visa = application(rows->textAt(r, 8));
-        if (rows->valueAt(r, 7).toInt() == 0 && visa.state < StateSudahJadi) {
+        const TApplication visa = application(in.text(r, "visa"));
+        if (in.intValue(r, "visajadi") == 0 && visa.state < StateSudahJadi) {
             TReminderLine line = base;
             line.jenis = ReminderJenis::Visa;
             line.idPermohonan = visa.id;
             line.keterangan = missing(QStringLiteral("visa"), visa);
             lines.push_back(line);
         }
-        const TApplication asuransi = application(rows->textAt(r, 10));
-        if (rows->valueAt(r, 9).toInt() == 0 && asuransi.state < StateSudahJadi) {
+        const TApplication asuransi = application(in.text(r, "asuransi"));
+        if (in.intValue(r, "asuransijadi") == 0 && asuransi.state < StateSudahJadi) {
             TReminderLine line = base;
             line.jenis = ReminderJenis::Asuransi;
             line.idPermohonan = asuransi.id;
             line.keterangan = missing(QStringLiteral("asuransi"), asuransi);
             lines.push_back(line);
         }
-        if (settings.cekMedis && rows->valueAt(r, 11).toInt() == 0) {
+        if (settings.cekMedis && in.intValue(r, "cekmedis") == 0) {
             TReminderLine line = base;
             line.jenis = ReminderJenis::CekMedis;
             line.keterangan = QStringLiteral("Belum cek medis");

@@ -4,6 +4,7 @@
 #include "payments/PaymentLedger.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -41,7 +42,7 @@ std::vector<TReminderLine> InstallmentReminders(TKxConnection &connection, const
     const QDate from = day.addDays(batasPelunasan - settings.cicilanSesudah);
     const QDate to = day.addDays(batasPelunasan + settings.cicilanSebelum);
     const auto rows = connection.select(
-        QStringLiteral("select p.idpendaftaran, p.nomor, p.idpeserta, j.nama, p.idpakettravel, t.nama, p.idagen is not null, "
+        QStringLiteral("select p.idpendaftaran, p.nomor, p.idpeserta, j.nama, p.idpakettravel, t.nama namapaket, p.idagen is not null mitra, "
                        "t.blnthnberangkat from pakettravel t join pendaftaran p on p.idpakettravel = t.idpakettravel "
                        "left join peserta j on j.idpeserta = p.idpeserta "
                        "where t.blnthnberangkat between %1 and %2 and p.batal = 0 and (p.idagen is null or p.idbooking is null) "
@@ -49,10 +50,11 @@ std::vector<TReminderLine> InstallmentReminders(TKxConnection &connection, const
             .arg(QuoteDateSQL(from), QuoteDateSQL(to)));
     std::vector<TInstallmentCandidate> candidates;
     std::vector<qint64> ids;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        candidates.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->valueAt(r, 2).toLongLong(),
-                              rows->textAt(r, 3), rows->valueAt(r, 4).toLongLong(), rows->textAt(r, 5),
-                              rows->valueAt(r, 6).toInt() != 0, rows->valueAt(r, 7).toDate()});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        candidates.push_back({in.integer(r, "idpendaftaran"), in.text(r, "nomor"), in.integer(r, "idpeserta"), in.text(r, "nama"),
+                              in.integer(r, "idpakettravel"), in.text(r, "namapaket"), in.intValue(r, "mitra") != 0,
+                              in.date(r, "blnthnberangkat")});
         ids.push_back(candidates.back().idPendaftaran);
     }
     QHash<qint64, TLedgerBalance> balances;

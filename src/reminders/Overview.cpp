@@ -10,6 +10,7 @@
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QMap>
@@ -73,16 +74,17 @@ std::vector<TOverviewMonth> OverviewRegistrations(TKxConnection &connection, int
         months[std::size_t(m)].bulan = m + 1;
     // Registrations made in the month that are not cancelled.
     const auto rows = connection.select(
-        QStringLiteral("select year(p.tanggal), month(p.tanggal), count(*) from pendaftaran p "
+        QStringLiteral("select year(p.tanggal) tahun, month(p.tanggal) bulan, count(*) jumlah from pendaftaran p "
                        "where p.tanggal >= %1 and p.tanggal < %2 and p.batal = 0 group by year(p.tanggal), month(p.tanggal)")
             .arg(QuoteDateSQL(QDate(tahun - 1, 1, 1)), QuoteDateSQL(QDate(tahun + 1, 1, 1))));
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const int year = rows->valueAt(r, 0).toInt();
-        const int month = rows->valueAt(r, 1).toInt();
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        const int year = in.intValue(r, "tahun");
+        const int month = in.intValue(r, "bulan");
         if (month < 1 || month > 12)
             continue;
         TOverviewMonth &m = months[std::size_t(month - 1)];
-        (year == tahun ? m.tahunIni : m.tahunLalu) = rows->valueAt(r, 2).toInt();
+        (year == tahun ? m.tahunIni : m.tahunLalu) = in.intValue(r, "jumlah");
     }
     return months;
 }
@@ -103,16 +105,17 @@ std::vector<TOverviewReceivable> OverviewReceivables(TKxConnection &connection, 
     }
     // The partner receivables list's view: what is not settled, per
     // participant and per package.
-    const auto rows = connection.select(QStringLiteral("select pa.kodeuang, %1 grp, sum(ifnull(pa.piutang, 0)), sum(ifnull(pa.titipan, 0)) "
+    const auto rows = connection.select(QStringLiteral("select pa.kodeuang, %1 grp, sum(ifnull(pa.piutang, 0)) piutang, sum(ifnull(pa.titipan, 0)) titipan "
                                                        "from v_piutangagen pa left join pakettravel t on t.idpakettravel = pa.idpakettravel "
                                                        "group by pa.kodeuang, grp")
                                             .arg(ageing));
-    for (int i = 0; i < rows->recordCount(); ++i) {
-        TOverviewReceivable &r = receivableOf(list, rows->textAt(i, 0));
-        const Decimal piutang = rows->decimalAt(i, 2);
+    const TKxRowReader in(*rows);
+    for (int i = 0; i < in.count(); ++i) {
+        TOverviewReceivable &r = receivableOf(list, in.text(i, "kodeuang"));
+        const Decimal piutang = in.decimal(i, "piutang");
         r.mitra += piutang;
-        r.titipan += rows->decimalAt(i, 3);
-        const int bucket = rows->valueAt(i, 1).toInt();
+        r.titipan += in.decimal(i, "titipan");
+        const int bucket = in.intValue(i, "grp");
         if (bucket >= 0 && bucket < AgeingCount)
             r.umur[std::size_t(bucket)] += piutang;
     }
@@ -136,15 +139,17 @@ std::vector<TOverviewWeek> OverviewPayments(TKxConnection &connection, const QDa
                  table, QuoteDateSQL(dari), QuoteDateSQL(sampai.addDays(1)));
     };
     const auto rows = connection.select(
-        QStringLiteral("select date(x.tanggal) - interval weekday(x.tanggal) day minggu, sum(x.acuan), count(*) from (%1 union all %2) x "
+        QStringLiteral("select date(x.tanggal) - interval weekday(x.tanggal) day minggu, sum(x.acuan) acuan, count(*) transaksi "
+                       "from (%1 union all %2) x "
                        "group by minggu order by minggu")
             .arg(part(QStringLiteral("pendaftarbayar")), part(QStringLiteral("bookingbayar"))));
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const QDate monday = rows->valueAt(r, 0).toDate();
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        const QDate monday = in.date(r, "minggu");
         const qint64 index = firstMonday.daysTo(monday) / 7;
         if (index >= 0 && index < qint64(weeks.size())) {
-            weeks[std::size_t(index)].jumlahAcuan += rows->decimalAt(r, 1);
-            weeks[std::size_t(index)].transaksi += rows->valueAt(r, 2).toInt();
+            weeks[std::size_t(index)].jumlahAcuan += in.decimal(r, "acuan");
+            weeks[std::size_t(index)].transaksi += in.intValue(r, "transaksi");
         }
     }
     return weeks;
@@ -154,14 +159,15 @@ std::vector<TOverviewDeparture> OverviewDepartures(TKxConnection &connection, co
 {
     const auto rows = connection.select(
         QStringLiteral("select t.idpakettravel, t.nama, t.blnthnberangkat, t.quota, "
-                       "(select count(*) from pendaftaran p where p.idpakettravel = t.idpakettravel and p.batal = 0) "
+                       "(select count(*) from pendaftaran p where p.idpakettravel = t.idpakettravel and p.batal = 0) terdaftar "
                        "from pakettravel t where t.nonaktif = 0 and t.blnthnberangkat between %1 and %2 "
                        "order by t.blnthnberangkat, t.nama")
             .arg(QuoteDateSQL(tanggal), QuoteDateSQL(tanggal.addDays(hari))));
     std::vector<TOverviewDeparture> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->valueAt(r, 2).toDate(),
-                        rows->valueAt(r, 4).toInt(), rows->valueAt(r, 3).toInt()});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idpakettravel"), in.text(r, "nama"), in.date(r, "blnthnberangkat"), in.intValue(r, "terdaftar"),
+                        in.intValue(r, "quota")});
     return list;
 }
 
@@ -199,14 +205,15 @@ std::vector<TOverviewCash> OverviewCash(TKxConnection &connection, const QDate &
         parts << QStringLiteral("select m.idpenyimpan, %2 jumlah from %1 m where m.idpenyimpan is not null and %3 < %4 and %5")
                      .arg(QLatin1String(m.table), QLatin1String(m.amount), QLatin1String(m.date), until, QLatin1String(m.condition));
     const auto rows = connection.select(
-        QStringLiteral("select k.idpenyimpan, k.nama, elt(k.jenis, 'Brankas', 'Bank', 'Kas Ditangan'), k.kodeuang, "
-                       "ifnull(x.saldo, 0) from penyimpan k left join (select u.idpenyimpan, sum(u.jumlah) saldo from (%1) u "
+        QStringLiteral("select k.idpenyimpan, k.nama, elt(k.jenis, 'Brankas', 'Bank', 'Kas Ditangan') tipe, k.kodeuang, "
+                       "ifnull(x.saldo, 0) saldo from penyimpan k left join (select u.idpenyimpan, sum(u.jumlah) saldo from (%1) u "
                        "group by u.idpenyimpan) x on x.idpenyimpan = k.idpenyimpan order by k.nama, k.idpenyimpan")
             .arg(parts.join(QStringLiteral(" union all "))));
     std::vector<TOverviewCash> list;
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2), rows->textAt(r, 3),
-                        rows->decimalAt(r, 4)});
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        list.push_back({in.integer(r, "idpenyimpan"), in.text(r, "nama"), in.text(r, "tipe"),
+                        in.text(r, "kodeuang"), in.decimal(r, "saldo")});
     return list;
 }
 

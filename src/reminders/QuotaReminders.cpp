@@ -2,6 +2,7 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 std::vector<TReminderLine> QuotaReminders(TKxConnection &connection, const QDate &day, const TReminderSettings &settings)
@@ -17,16 +18,17 @@ std::vector<TReminderLine> QuotaReminders(TKxConnection &connection, const QDate
             .arg(QuoteDateSQL(day))
             .arg(settings.kuotaPersen));
     std::vector<TReminderLine> lines;
-    for (int r = 0; r < rows->recordCount(); ++r) {
-        const int quota = rows->valueAt(r, 3).toInt();
-        const int terdaftar = rows->valueAt(r, 4).toInt();
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
+        const int quota = in.intValue(r, "quota");
+        const int terdaftar = in.intValue(r, "terdaftar");
         TReminderLine line;
         line.kind = rkKuota;
         line.jenis = ReminderJenis::Kuota;
-        line.idPaketTravel = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
+        line.idPaketTravel = in.integer(r, "idpakettravel");
+        line.nama = in.text(r, "nama");
         line.namaPaket = line.nama;
-        line.batas = rows->valueAt(r, 2).toDate();
+        line.batas = in.date(r, "blnthnberangkat");
         line.hari = line.batas.isValid() ? int(day.daysTo(line.batas)) : 0;
         line.jumlahData = terdaftar;
         const int persen = int((qint64(terdaftar) * 100) / quota);

@@ -11,6 +11,7 @@
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
 #include "units/Messages.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace {
@@ -238,7 +239,7 @@ TSavedPakaiTabungan PakaiTabungan(TKxConnection &connection, const TPakaiTabunga
         row.kodeUang = in.kodeUang;
         row.nominal = -in.nominal;
         row.idPenyimpan = holder;
-        row.keterangan = QStringLiteral("Untuk pendaftaran %1 (pembayaran %2)").arg(owner->textAt(0, 1), paid.nomor);
+        row.keterangan = QStringLiteral("Untuk pendaftaran %1 (pembayaran %2)").arg(TKxRowReader(*owner).text(0, "nomor"), paid.nomor);
         TSavedPakaiTabungan saved;
         saved.nomor = TakeDocumentNumber(tx, dkTabunganPeserta, in.nomor, in.nomorUsulan, TabunganNumbers());
         saved.idTabungan = insertRow(tx, row, saved.nomor, paid.kurs, paid.id);
@@ -263,13 +264,14 @@ QString DeleteLatestTabungan(TKxConnection &connection, qint64 idPeserta)
                                                      "where idpeserta = %1 order by tanggal desc, idtabunganpeserta desc limit 1")
                                           .arg(idPeserta));
         Check(!latest->isEmpty(), QStringLiteral("Peserta belum mempunyai tabungan"));
-        const qint64 id = latest->valueAt(0, 0).toLongLong();
-        const QString nomor = latest->textAt(0, 1);
-        Check(latest->valueAt(0, 2).toInt() == 0, QStringLiteral("Data tabungan sudah diposting"));
-        const bool paidRegistration = !latest->isNullAt(0, 3);
+        const TKxRowReader stored(*latest);
+        const qint64 id = stored.integer(0, "idtabunganpeserta");
+        const QString nomor = stored.text(0, "nomor");
+        Check(stored.intValue(0, "posted") == 0, QStringLiteral("Data tabungan sudah diposting"));
+        const bool paidRegistration = !stored.isNull(0, "idpendaftarbayar");
         qint64 idPendaftaran = 0;
         if (paidRegistration) {
-            const qint64 idBayar = latest->valueAt(0, 3).toLongLong();
+            const qint64 idBayar = stored.integer(0, "idpendaftarbayar");
             const auto payment = tx.select(QStringLiteral("select idpendaftaran, posted, nomor from pendaftarbayar "
                                                           "where idpendaftarbayar = %1 for update")
                                                .arg(idBayar));

@@ -2,6 +2,7 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 namespace Schema {
@@ -55,15 +56,16 @@ std::optional<ColumnInfo> SchemaCatalog::column(const QString &table, const QStr
     if (ds->isEmpty())
         return std::nullopt;
     ColumnInfo c;
-    c.name = ds->text(0);
-    c.dataType = ds->text(1).toLower();
-    c.columnType = ds->text(2).toLower();
-    c.length = ds->isNull(3) ? -1 : ds->text(3).toLongLong();
-    c.nullable = ds->text(4) == QLatin1String("YES");
-    if (!ds->isNull(5))
-        c.defaultValue = ds->text(5);
-    c.position = ds->text(6).toInt();
-    c.extra = ds->text(7);
+    const TKxRowReader in(*ds);
+    c.name = in.text(0, "COLUMN_NAME");
+    c.dataType = in.text(0, "DATA_TYPE").toLower();
+    c.columnType = in.text(0, "COLUMN_TYPE").toLower();
+    c.length = in.isNull(0, "CHARACTER_MAXIMUM_LENGTH") ? -1 : in.text(0, "CHARACTER_MAXIMUM_LENGTH").toLongLong();
+    c.nullable = in.text(0, "IS_NULLABLE") == QLatin1String("YES");
+    if (!in.isNull(0, "COLUMN_DEFAULT"))
+        c.defaultValue = in.text(0, "COLUMN_DEFAULT");
+    c.position = in.text(0, "ORDINAL_POSITION").toInt();
+    c.extra = in.text(0, "EXTRA");
     return c;
 }
 
@@ -110,12 +112,13 @@ std::optional<RoutineInfo> SchemaCatalog::routine(const QString &name) const
     if (ds->isEmpty())
         return std::nullopt;
     RoutineInfo r;
-    r.name = ds->text(0);
-    r.isFunction = ds->text(1) == QLatin1String("FUNCTION");
-    if (!ds->isNull(2))
-        r.body = ds->text(2);
-    r.returnType = ds->text(3).toLower().remove(QLatin1Char(' '));
-    r.definer = ds->text(4);
+    const TKxRowReader in(*ds);
+    r.name = in.text(0, "ROUTINE_NAME");
+    r.isFunction = in.text(0, "ROUTINE_TYPE") == QLatin1String("FUNCTION");
+    if (!in.isNull(0, "ROUTINE_DEFINITION"))
+        r.body = in.text(0, "ROUTINE_DEFINITION");
+    r.returnType = in.text(0, "DTD_IDENTIFIER").toLower().remove(QLatin1Char(' '));
+    r.definer = in.text(0, "DEFINER");
     auto params = m_db.select(QStringLiteral("SELECT PARAMETER_NAME FROM information_schema.PARAMETERS "
                                              "WHERE SPECIFIC_SCHEMA = DATABASE() AND SPECIFIC_NAME = %1 "
                                              "AND ORDINAL_POSITION > 0 ORDER BY ORDINAL_POSITION")

@@ -3,6 +3,7 @@
 #include "reports/ReportMemoryTable.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <algorithm>
@@ -49,10 +50,11 @@ std::map<qint64, Decimal> netChanges(TKxConnection &connection, const DateCondit
 {
     std::map<qint64, Decimal> net;
     const auto rows = connection.select(
-        QStringLiteral("select m.idbarang, sum(m.perubahan) from (%1) m group by m.idbarang")
+        QStringLiteral("select m.idbarang, sum(m.perubahan) perubahan from (%1) m group by m.idbarang")
             .arg(movementsSql(dated, items)));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        net[rows->valueAt(r, 0).toLongLong()] = rows->decimalAt(r, 1);
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r)
+        net[in.integer(r, "idbarang")] = in.decimal(r, "perubahan");
     return net;
 }
 
@@ -131,12 +133,13 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
     std::unordered_map<qint64, int> rankOf;
     bool someWithoutStok = false;
     const auto itemRows = connection.select(
-        QStringLiteral("select b.idbarang, b.nama, ifnull(s.qty, 0), s.idbarang is not null from barang b "
+        QStringLiteral("select b.idbarang, b.nama, ifnull(s.qty, 0) stok, s.idbarang is not null adastok from barang b "
                        "left join stok s on s.idbarang = b.idbarang%1 order by b.nama, b.idbarang")
             .arg(idBarang > 0 ? QStringLiteral(" where b.idbarang = %1").arg(idBarang) : QString()));
-    for (int r = 0; r < itemRows->recordCount(); ++r) {
-        goods.push_back({itemRows->valueAt(r, 0).toLongLong(), itemRows->textAt(r, 1), itemRows->decimalAt(r, 2),
-                         itemRows->valueAt(r, 3).toInt() != 0});
+    const TKxRowReader itemsIn(*itemRows);
+    for (int r = 0; r < itemsIn.count(); ++r) {
+        goods.push_back({itemsIn.integer(r, "idbarang"), itemsIn.text(r, "nama"), itemsIn.decimal(r, "stok"),
+                         itemsIn.intValue(r, "adastok") != 0});
         rankOf.emplace(goods.back().id, r);
         someWithoutStok = someWithoutStok || !goods.back().hasStok;
     }
@@ -150,14 +153,20 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
     std::map<qint64, Decimal> later;
     std::vector<Move> shown;
     shown.reserve(std::size_t(moves->recordCount()));
+    // The movements are read raw, a row at a time (a card of 100,000
+    // movements): their columns are found once.
+    const TKxRowReader movesIn(*moves);
+    const int cBarang = movesIn.column("idbarang"), cTanggal = movesIn.column("tanggal"),
+              cPerubahan = movesIn.column("perubahan"), cTransaksi = movesIn.column("transaksi"),
+              cSumber = movesIn.column("sumber"), cNomor = movesIn.column("nomor");
     for (int r = 0; r < moves->recordCount(); ++r) {
-        const qint64 item = integer(moves->rawAt(r, 0));
-        const Decimal change = Decimal::fromText(moves->rawAt(r, 2));
+        const qint64 item = integer(moves->rawAt(r, cBarang));
+        const Decimal change = Decimal::fromText(moves->rawAt(r, cPerubahan));
         later[item] += change;
-        const qint64 when = timeKey(moves->rawAt(r, 1));
+        const qint64 when = timeKey(moves->rawAt(r, cTanggal));
         const auto rank = rankOf.find(item);
         if (when < endKey && rank != rankOf.end())
-            shown.push_back({rank->second, when, int(integer(moves->rawAt(r, 4))), integer(moves->rawAt(r, 5)), change, r});
+            shown.push_back({rank->second, when, int(integer(moves->rawAt(r, cSumber))), integer(moves->rawAt(r, cNomor)), change, r});
     }
     std::sort(shown.begin(), shown.end(), [](const Move &a, const Move &b) {
         return std::tie(a.rank, a.when, a.sumber, a.nomor) < std::tie(b.rank, b.when, b.sumber, b.nomor);
@@ -172,7 +181,7 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
     // "Input Stok" or "Stock Opname", and a pilgrim's hand-outs repeat theirs.
     std::unordered_map<std::string_view, QString> labels;
     const auto labelOf = [&](int row) -> const QString & {
-        const std::string_view raw = moves->rawAt(row, 3);
+        const std::string_view raw = moves->rawAt(row, cTransaksi);
         auto it = labels.find(raw);
         if (it == labels.end())
             it = labels.emplace(raw, QString::fromUtf8(raw.data(), qsizetype(raw.size()))).first;

@@ -9,6 +9,7 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 #include "units/KxSQL.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <map>
@@ -21,11 +22,12 @@ std::vector<TStockOpnLine> readLines(TKxConnection &connection, const QString &s
 {
     std::vector<TStockOpnLine> lines;
     const auto rows = connection.select(sql);
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    const TKxRowReader in(*rows);
+    for (int r = 0; r < in.count(); ++r) {
         TStockOpnLine line;
-        line.idBarang = rows->valueAt(r, 0).toLongLong();
-        line.nama = rows->textAt(r, 1);
-        line.qtyStok = rows->decimalAt(r, 2);
+        line.idBarang = in.integer(r, "idbarang");
+        line.nama = in.text(r, "nama");
+        line.qtyStok = in.decimal(r, "qty");
         line.qtyReal = line.qtyStok;
         lines.push_back(line);
     }
@@ -100,7 +102,7 @@ int CountItemsWithoutOpening(TKxConnection &connection)
 
 std::vector<TStockOpnLine> LoadSaldoAwalLines(TKxConnection &connection)
 {
-    return readLines(connection, QStringLiteral("select i.idbarang, i.nama, 0 from barang i "
+    return readLines(connection, QStringLiteral("select i.idbarang, i.nama, 0 qty from barang i "
                                                 "left join stok s on s.idbarang = i.idbarang "
                                                 "where s.idbarang is null order by i.nama, i.idbarang"));
 }

@@ -5,6 +5,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/MasterKeys.h"
+#include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
@@ -345,15 +346,17 @@ QString readHeads(TKxConnection &tx, const std::vector<TAuditEntry> &entries, st
         seen.insert(document);
         parts << QStringLiteral("select %1, %2, %3").arg(QuoteStr(document.first), QuoteStr(document.second), headSql(document.first, document.second));
     }
-    const auto rows = tx.select(QStringLiteral("select '', '', cast(now() as char) union all %1").arg(parts.join(QStringLiteral(" union all "))));
+    const auto rows = tx.select(QStringLiteral("select '' tabel, '' kunci, cast(now() as char) head union all %1")
+                                    .arg(parts.join(QStringLiteral(" union all "))));
+    const TKxRowReader in(*rows);
     QString now;
-    for (int r = 0; r < rows->recordCount(); ++r) {
+    for (int r = 0; r < in.count(); ++r) {
         if (r == 0) {
-            now = rows->textAt(r, 2);
+            now = in.text(r, "head");
             continue;
         }
-        if (!rows->isNullAt(r, 2))
-            heads[{rows->textAt(r, 0), rows->textAt(r, 1)}] = headFromText(rows->textAt(r, 2));
+        if (!in.isNull(r, "head"))
+            heads[{in.text(r, "tabel"), in.text(r, "kunci")}] = headFromText(in.text(r, "head"));
     }
     return now;
 }
@@ -640,10 +643,11 @@ void TAuditedRow::record(TAuditAction action, const QVariant &key, const QString
                                      .arg(headSql(document.first, document.second),
                                           linesColumns(m_tx, m_keyColumn, SqlLiteral(key), m_lines), QuoteIdent(m_table),
                                           keyCondition(m_keyColumn, key)));
-    const QString now = row->textAt(0, 0);
+    const TKxRowReader in(*row);
+    const QString now = in.text(0, "audit_now");
     std::map<TDocumentKey, THead> heads;
-    if (!row->isNullAt(0, 1))
-        heads[document] = headFromText(row->textAt(0, 1));
+    if (!in.isNull(0, "audit_head"))
+        heads[document] = headFromText(in.text(0, "audit_head"));
     const int keyField = row->fieldIndex(m_keyColumn);
     if (keyField >= 0 && !row->isNullAt(0, keyField)) {
         entry.after = rowObject(*row, 0, 2, QString(), int(m_lines.size()));
@@ -675,21 +679,23 @@ TJson storedJson(const TKxDataset &rows, int r, int column)
 std::vector<TAuditRecord> recordsOf(const TKxDataset &rows)
 {
     std::vector<TAuditRecord> list;
-    list.reserve(std::size_t(rows.recordCount()));
-    for (int r = 0; r < rows.recordCount(); ++r) {
+    const TKxRowReader in(rows);
+    const int cSebelum = in.column("sebelum"), cSesudah = in.column("sesudah");
+    list.reserve(std::size_t(in.count()));
+    for (int r = 0; r < in.count(); ++r) {
         TAuditRecord record;
-        record.table = rows.textAt(r, 0);
-        record.key = rows.textAt(r, 1);
-        record.seq = rows.valueAt(r, 2).toInt();
-        record.time = QDateTime::fromString(rows.textAt(r, 3), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        record.userId = rows.valueAt(r, 4).toInt();
-        record.userName = rows.textAt(r, 5);
-        record.computer = rows.textAt(r, 6);
-        record.action = rows.textAt(r, 7);
-        record.number = rows.textAt(r, 8);
-        record.before = storedJson(rows, r, 9);
-        record.after = storedJson(rows, r, 10);
-        record.hash = rows.textAt(r, 11);
+        record.table = in.text(r, "tabel");
+        record.key = in.text(r, "kunci");
+        record.seq = in.intValue(r, "urut");
+        record.time = QDateTime::fromString(in.text(r, "waktu"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        record.userId = in.intValue(r, "iduser");
+        record.userName = in.text(r, "uname");
+        record.computer = in.text(r, "komputer");
+        record.action = in.text(r, "aksi");
+        record.number = in.text(r, "nomor");
+        record.before = storedJson(rows, r, cSebelum);
+        record.after = storedJson(rows, r, cSesudah);
+        record.hash = in.text(r, "hash");
         list.push_back(record);
     }
     return list;

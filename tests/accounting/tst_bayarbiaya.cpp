@@ -18,6 +18,7 @@
 #include "TestMain.h"
 
 #include <QThread>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -282,6 +283,14 @@ void BayarBiayaTest::rateAndCurrencyFromTheCashHolder()
              QStringLiteral("USD/15000/10"));
     const TJournalPostResult posted = PostJournal(MainDb(), AkDb(), jskBayarBiaya, {id, 0});
     QCOMPARE(JournalImbalance(posted.nojurnal), Decimal());
+    // The cash holders the form offers, with their kind and rate.
+    const std::vector<TKasPenyimpan> kas = LoadKasPenyimpan(MainDb());
+    const auto dolar = std::find_if(kas.begin(), kas.end(), [](const TKasPenyimpan &k) { return k.id == 2; });
+    QVERIFY(dolar != kas.end());
+    QCOMPARE(dolar->nama, QStringLiteral("Kas Dolar"));
+    QCOMPARE(dolar->kodeUang, QStringLiteral("USD"));
+    QCOMPARE(dolar->tipe, QStringLiteral("Brankas"));
+    QCOMPARE(dolar->kurs, Decimal(15000));
 }
 
 // A kind paid once, not per pilgrim, takes the total typed: a negative one

@@ -208,6 +208,17 @@ void JadwalServiceTest::nightsNumberedFromTheFilledRows()
     QCOMPARE(Rows(QStringLiteral("select idx, tanggal, idhotel, idkota, keterangan from jadwalhotel "
                                  "where idpakettravel = %1 order by idx").arg(PaketUmroh)),
              QString("1:2025-03-03:1:1:dekat Masjidil Haram 2:2025-03-04:2:1: 3:2025-03-06:3:2:"));
+    // Read back as the schedule form shows them: hotel and city by name.
+    m_db->exec("update kotatujuan set nama = if(idkotatujuan = 1, 'MAKKAH', 'MADINAH') where idkotatujuan in (1, 2)");
+    const std::vector<TJadwalHotel> nights = LoadJadwalHotel(*KxDB->FDBCon, {PaketUmroh});
+    QCOMPARE(nights.size(), std::size_t(3));
+    QCOMPARE(nights[0].tanggal, QDate(2025, 3, 3));
+    QCOMPARE(nights[0].hotel, QStringLiteral("HILTON MAKKAH"));
+    QCOMPARE(nights[0].kota, QStringLiteral("MAKKAH"));
+    QCOMPARE(nights[0].keterangan, QStringLiteral("dekat Masjidil Haram"));
+    QCOMPARE(nights[2].idHotel.toLongLong(), 3);
+    QCOMPARE(nights[2].idKota.toLongLong(), 2);
+    QCOMPARE(nights[2].kota, QStringLiteral("MADINAH"));
 }
 
 void JadwalServiceTest::seatsOnlyWhereTyped()

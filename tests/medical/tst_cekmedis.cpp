@@ -82,6 +82,13 @@ void CekMedisTest::registrationStatusFollowsItsChecks()
 {
     const qint64 reg = NewRegistration(1);
     QCOMPARE(medicalStatusOf(reg), QStringLiteral("0 0"));
+    // The registration as the form shows it beside the check.
+    const TCekMedisPendaftaran shown = LoadCekMedisPendaftaran(*KxDB->FDBCon, reg);
+    QVERIFY(shown.found);
+    QCOMPARE(shown.nomor, Rows(QStringLiteral("select nomor from pendaftaran where idpendaftaran = %1").arg(reg)));
+    QVERIFY(!shown.nomor.isEmpty());
+    QCOMPARE(shown.namaPeserta, QStringLiteral("AHMAD FAUZI"));
+    QCOMPARE(shown.namaPaket, QStringLiteral("UMROH MARET"));
     const TSavedCekMedis saved = SaveCekMedis(*KxDB->FDBCon, medicalCheck(reg));
     QCOMPARE(saved.nomor, DocumentKindPrefix(dkCekMedis) + QStringLiteral("00000001"));
     QVERIFY(saved.statusPendaftaran);

@@ -18,6 +18,8 @@
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
 
+#include <algorithm>
+
 class LedgerTest : public QObject
 {
     Q_OBJECT
@@ -702,6 +704,13 @@ void LedgerTest::loadsPaymentForTheForm()
     Pay(k, Payment(k, id, 3, "100"));
     const TPembayaranData data = LoadPembayaranData(*KxDB->FDBCon, k, id, first.id);
     QCOMPARE(data.pemilik.namaPaket, QStringLiteral("UMROH MARET"));
+    QCOMPARE(data.pemilik.namaKaryawan, QStringLiteral("Rina Marlina"));
+    QCOMPARE(data.pemilik.idKaryawan.toLongLong(), 1);
+    QVERIFY(!data.pemilik.batal);
+    QCOMPARE(data.riwayat.size(), std::size_t(1));
+    QCOMPARE(data.riwayat[0].kodeUang, QStringLiteral("USD"));
+    QCOMPARE(data.riwayat[0].idInduk, id);
+    QCOMPARE(data.riwayat[0].namaPeserta, k == lkPendaftaran ? QStringLiteral("AHMAD FAUZI") : QString());
     if (k == lkPendaftaran) {
         QCOMPARE(data.pemilik.nomor, QStringLiteral("D00000001"));
         QCOMPARE(data.pemilik.namaPeserta, QStringLiteral("AHMAD FAUZI"));
@@ -709,6 +718,8 @@ void LedgerTest::loadsPaymentForTheForm()
         QCOMPARE(DownPaymentOf(*KxDB->FDBCon, id), QVariant(first.id));
     } else {
         QCOMPARE(data.pemilik.namaAgen, QStringLiteral("Al Hidayah"));
+        QCOMPARE(data.pemilik.alamatAgen, QStringLiteral("Bandung"));
+        QCOMPARE(data.pemilik.idAgen.toLongLong(), 30);
         // A booking is known by its partner and package, never its key.
         QCOMPARE(data.pemilik.nomor, QStringLiteral("Al Hidayah - UMROH MARET"));
     }
@@ -723,6 +734,13 @@ void LedgerTest::loadsPaymentForTheForm()
     QCOMPARE(data.rows[0].bayarkan, Decimal(1500000));
     QCOMPARE(data.rows[0].titipkan, Decimal(8500000));
     QCOMPARE(data.rows[1].bayar, Decimal(100));
+    // The cash holders the form offers: the USD bank account as stored.
+    const std::vector<TPenyimpanItem> holders = LoadPenyimpanList(*KxDB->FDBCon);
+    const auto bank = std::find_if(holders.begin(), holders.end(), [](const TPenyimpanItem &h) { return h.id == 2; });
+    QVERIFY(bank != holders.end());
+    QCOMPARE(bank->jenis, 2);
+    QCOMPARE(bank->kodeUang, QStringLiteral("USD"));
+    QCOMPARE(bank->nama, QStringLiteral("BCA USD"));
 }
 
 JELAVA_TEST_MAIN(LedgerTest)

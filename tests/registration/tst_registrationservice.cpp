@@ -11,6 +11,8 @@
 #include "RegistrationFixture.h"
 #include "units/DocumentNumbers.h"
 #include "followup/HandoverService.h"
+#include "masters/CurrencyRates.h"
+#include "registration/NewRegistration.h"
 #include "TestMain.h"
 
 #include "SaveThread.h"
@@ -38,6 +40,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void savesRegistrationWithItsLines();
+    void packageChoiceFillsTheForm();
     void totalsPerCurrency_data();
     void totalsPerCurrency();
     void refused_data();
@@ -85,6 +88,24 @@ void RegistrationServiceTest::init()
 void RegistrationServiceTest::cleanupTestCase()
 {
     m_db.reset();
+}
+
+// Choosing a package fills its currency, price, today's rate, the
+// departure month (the package's month of departure, bulanke) and its room
+// type.
+void RegistrationServiceTest::packageChoiceFillsTheForm()
+{
+    const TPaketPilihan umroh = LoadPaketPilihan(*KxDB->FDBCon, 1);
+    QCOMPARE(umroh.kodeUang, QStringLiteral("USD"));
+    QCOMPARE(umroh.harga, Decimal(2000));
+    QCOMPARE(umroh.kurs, TodaysRate(*KxDB->FDBCon, QStringLiteral("USD")));
+    QCOMPARE(umroh.blnThnBerangkat, QDate(2027, 3, 1));
+    QCOMPARE(umroh.idTipeKamar.toLongLong(), 2);
+    const TPaketPilihan rupiah = LoadPaketPilihan(*KxDB->FDBCon, 2);
+    QCOMPARE(rupiah.kodeUang, QStringLiteral("IDR"));
+    QCOMPARE(rupiah.harga, Decimal(30000000));
+    QCOMPARE(rupiah.blnThnBerangkat, QDate(2027, 4, 1));
+    QCOMPARE(rupiah.idTipeKamar.toLongLong(), 3);
 }
 
 void RegistrationServiceTest::savesRegistrationWithItsLines()
