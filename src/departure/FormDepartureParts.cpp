@@ -2,6 +2,7 @@
 
 #include "departure/JadwalService.h"
 #include "departure/ManifestPrint.h"
+#include "forms/LineModel.h"
 #include "reports/TKxReport.h"
 #include "units/KxDB.h"
 #include "units/ProgramEnv.h"
@@ -26,4 +27,46 @@ std::function<bool(TJadwalPeserta &, const QVariant &)> SeatSetter(QString TJadw
         line.*member = text;
         return true;
     };
+}
+
+TLineModel<TJadwalHotel> *MakeJadwalHotelLines(QObject *parent)
+{
+    auto *hotel = new TLineModel<TJadwalHotel>(
+        {
+            {QStringLiteral("Tanggal"), [](const TJadwalHotel &l) { return QVariant(l.tanggal); },
+             [](TJadwalHotel &l, const QVariant &v) {
+                 l.tanggal = LineDate(v);
+                 return true;
+             },
+             TLineFormat::Date, QStringLiteral("jadwalhotel.tanggal")},
+            {QStringLiteral("Hotel"), [](const TJadwalHotel &l) { return QVariant(l.hotel); }, {}, TLineFormat::Text,
+             QStringLiteral("jadwalhotel.idhotel")},
+            {QStringLiteral("Kota"), [](const TJadwalHotel &l) { return QVariant(l.kota); }},
+            {QStringLiteral("Keterangan"), [](const TJadwalHotel &l) { return QVariant(l.keterangan); },
+             [](TJadwalHotel &l, const QVariant &v) {
+                 l.keterangan = v.toString().left(60);
+                 return true;
+             },
+             TLineFormat::Text, QStringLiteral("jadwalhotel.keterangan")},
+        },
+        parent);
+    hotel->isEmptyLine = [](const TJadwalHotel &l) { return l.idHotel.isNull(); };
+    return hotel;
+}
+
+TLineModel<TJadwalPeserta> *MakeJadwalPesertaLines(QObject *parent, bool withAlamat)
+{
+    std::vector<TLineColumn<TJadwalPeserta>> columns{
+        {QStringLiteral("Nama"), [](const TJadwalPeserta &l) { return QVariant(l.nama); }}};
+    if (withAlamat)
+        columns.push_back({QStringLiteral("Alamat"), [](const TJadwalPeserta &l) { return QVariant(l.alamat); }});
+    columns.push_back({QStringLiteral("No.Kursi Berangkat"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiBerangkat); },
+                       SeatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text,
+                       QStringLiteral("pendaftaran.nokursiberangkat")});
+    columns.push_back({QStringLiteral("No.Kursi Pulang"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiPulang); },
+                       SeatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text,
+                       QStringLiteral("pendaftaran.nokursipulang")});
+    auto *peserta = new TLineModel<TJadwalPeserta>(std::move(columns), parent);
+    peserta->setLinesEditable(false);
+    return peserta;
 }

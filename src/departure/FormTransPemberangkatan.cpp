@@ -120,37 +120,8 @@ void TfrmTransPemberangkatan::buildModels()
         },
         this);
     pakets->setReadOnly(true);
-    hotel = new TLineModel<TJadwalHotel>(
-        {
-            {QStringLiteral("Tanggal"), [](const TJadwalHotel &l) { return QVariant(l.tanggal); },
-             [](TJadwalHotel &l, const QVariant &v) {
-                 l.tanggal = LineDate(v);
-                 return true;
-             },
-             TLineFormat::Date, QStringLiteral("jadwalhotel.tanggal")},
-            {QStringLiteral("Hotel"), [](const TJadwalHotel &l) { return QVariant(l.hotel); }},
-            {QStringLiteral("Kota"), [](const TJadwalHotel &l) { return QVariant(l.kota); }},
-            {QStringLiteral("Keterangan"), [](const TJadwalHotel &l) { return QVariant(l.keterangan); },
-             [](TJadwalHotel &l, const QVariant &v) {
-                 l.keterangan = v.toString().left(60);
-                 return true;
-             },
-             TLineFormat::Text, QStringLiteral("jadwalhotel.keterangan")},
-        },
-        this);
-    hotel->isEmptyLine = [](const TJadwalHotel &l) { return l.idHotel.isNull(); };
-    peserta = new TLineModel<TJadwalPeserta>(
-        {
-            {QStringLiteral("Nama"), [](const TJadwalPeserta &l) { return QVariant(l.nama); }},
-            {QStringLiteral("Alamat"), [](const TJadwalPeserta &l) { return QVariant(l.alamat); }},
-            {QStringLiteral("No.Kursi Berangkat"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiBerangkat); },
-             SeatSetter(&TJadwalPeserta::noKursiBerangkat), TLineFormat::Text, QStringLiteral("pendaftaran.nokursiberangkat")},
-            {QStringLiteral("No.Kursi Pulang"), [](const TJadwalPeserta &l) { return QVariant(l.noKursiPulang); },
-             SeatSetter(&TJadwalPeserta::noKursiPulang), TLineFormat::Text, QStringLiteral("pendaftaran.nokursipulang")},
-        },
-        this);
-    peserta->setLinesEditable(false);
-
+    hotel = MakeJadwalHotelLines(this);
+    peserta = MakeJadwalPesertaLines(this, true);
 }
 
 void TfrmTransPemberangkatan::buildSchedule(QVBoxLayout *layout)
