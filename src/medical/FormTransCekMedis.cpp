@@ -98,6 +98,11 @@ TfrmTransCekMedis::TfrmTransCekMedis(QWidget *parent)
     moneyForm->addRow(QStringLiteral("Dibayar ke"), penyimpan->row);
     moneyForm->addRow(QString(), chkCetak);
 
+    connectInput();
+}
+
+void TfrmTransCekMedis::connectInput()
+{
     bindPick<TCariPendaftaran>(
         pendaftaran,
         [this](const QString &text, TCariPendaftaran &picked) {
