@@ -19,20 +19,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-MoneyEdit *moneyBox(QWidget *parent, const char *name, bool readOnly)
-{
-    auto *edit = new MoneyEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
-} // namespace
-
 TfrmTransBatalDokumen::TfrmTransBatalDokumen(const TTravelDocumentKind &kind, QWidget *parent)
     : TfrmTransDokumen(kind, parent)
 {
@@ -40,18 +26,11 @@ TfrmTransBatalDokumen::TfrmTransBatalDokumen(const TTravelDocumentKind &kind, QW
     SetTitle(kind.cancellationCaption, ActionIcon(kind.applicationListAction));
     resize(620, 560);
     QFormLayout *data = addGroup(QStringLiteral("Data Pembatalan"));
-    edtNomor = new QLineEdit(pnlTrans);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    makeApplicationField(CancellableCondition(), [this](qint64 id) { pickApplication(id); });
-    edtPeserta = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtPeserta"));
-    edtUangMuka = moneyBox(pnlTrans, "edtUangMuka", true);
-    data->addRow(QStringLiteral("Nomor Pembatalan"), edtNomor);
-    data->addRow(QStringLiteral("Tanggal"), dateTimeRow());
-    data->addRow(QStringLiteral("Karyawan"), karyawan.row);
-    data->addRow(QStringLiteral("No Permohonan"), applicationField().row);
-    data->addRow(QStringLiteral("Peserta"), edtPeserta);
+    const TApplicationHead head = addApplicationHead(data, QStringLiteral("Nomor Pembatalan"), CancellableCondition(),
+                                                     [this](qint64 id) { pickApplication(id); });
+    edtNomor = head.edtNomor;
+    edtPeserta = head.edtPeserta;
+    edtUangMuka = MakeFigureEdit(pnlTrans, QStringLiteral("edtUangMuka"), 0);
     data->addRow(QStringLiteral("Uang Muka"), edtUangMuka);
 
     QFormLayout *reason = addGroup(QStringLiteral("Pembatalan"));
@@ -68,9 +47,10 @@ TfrmTransBatalDokumen::TfrmTransBatalDokumen(const TTravelDocumentKind &kind, QW
     reason->addRow(QStringLiteral("Dibatalkan oleh"), edtDibatalkanOleh);
 
     QFormLayout *money = addGroup(QStringLiteral("Biaya Pembatalan"));
-    edtBiayaPembatalan = moneyBox(pnlTrans, "edtBiayaPembatalan", false);
+    edtBiayaPembatalan = new MoneyEdit(pnlTrans);
+    edtBiayaPembatalan->setObjectName(QStringLiteral("edtBiayaPembatalan"));
     SetFieldWidget(edtBiayaPembatalan, QStringLiteral("biayapembatalan"));
-    edtPengembalian = moneyBox(pnlTrans, "edtPengembalian", true);
+    edtPengembalian = MakeFigureEdit(pnlTrans, QStringLiteral("edtPengembalian"), 0);
     kas = new TKasAcuanWidget(pnlTrans);
     SetFieldWidget(kas->cmbPenyimpan, QStringLiteral("idpenyimpan"));
     chkCetak = new QCheckBox(QStringLiteral("Cetak Nota"), pnlTrans);

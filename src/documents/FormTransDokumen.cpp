@@ -122,6 +122,24 @@ TSearchField TfrmTransDokumen::makeApplicationField(const QString &condition, co
     return m_application;
 }
 
+TfrmTransDokumen::TApplicationHead TfrmTransDokumen::addApplicationHead(QFormLayout *group, const QString &nomorCaption,
+                                                                        const QString &condition,
+                                                                        const std::function<void(qint64)> &picked)
+{
+    auto *edtNomor = new QLineEdit(pnlTrans);
+    edtNomor->setObjectName(QStringLiteral("edtNomor"));
+    edtNomor->setMaxLength(25);
+    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
+    makeApplicationField(condition, picked);
+    QLineEdit *edtPeserta = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtPeserta"));
+    group->addRow(nomorCaption, edtNomor);
+    group->addRow(QStringLiteral("Tanggal"), dateTimeRow());
+    group->addRow(QStringLiteral("Karyawan"), karyawan.row);
+    group->addRow(QStringLiteral("No Permohonan"), m_application.row);
+    group->addRow(QStringLiteral("Peserta"), edtPeserta);
+    return {edtNomor, edtPeserta};
+}
+
 void TfrmTransDokumen::setApplicationPickable(bool on)
 {
     if (m_application.button)

@@ -11,6 +11,7 @@
 class QDateEdit;
 class QFormLayout;
 class QGroupBox;
+class QLineEdit;
 class QTimeEdit;
 class QToolButton;
 class TKasAcuanWidget;
@@ -58,6 +59,18 @@ protected:
     // picked() receives the application's id.
     TSearchField makeApplicationField(const QString &condition, const std::function<void(qint64)> &picked);
     void setApplicationPickable(bool on);
+    // The head of a numbered document about one application, as the
+    // group's first rows: nomorCaption (the proposed number, which the user
+    // may change), "Tanggal", "Karyawan", "No Permohonan" (the application
+    // picker, see makeApplicationField) and "Peserta" (read-only). The
+    // form's own boxes follow in the tab order.
+    struct TApplicationHead
+    {
+        QLineEdit *edtNomor;
+        QLineEdit *edtPeserta;
+    };
+    TApplicationHead addApplicationHead(QFormLayout *group, const QString &nomorCaption, const QString &condition,
+                                        const std::function<void(qint64)> &picked);
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -37,7 +37,6 @@ TfrmTransHasil::TfrmTransHasil(const TTravelDocumentKind &kind, QWidget *parent)
     SetTitle(kind.resultCaption, ActionIcon(kind.resultAction));
     SetAuditTable(kind.processingTable);
     resize(640, 650);
-    const QString doc = kind.documentTable + QLatin1Char('.');
     QFormLayout *data = addGroup(QStringLiteral("Data Pengurusan ") + kind.name);
     edtNomorNota = new QLineEdit(pnlTrans);
     edtNomorNota->setObjectName(QStringLiteral("edtNomorNota"));
@@ -72,8 +71,25 @@ TfrmTransHasil::TfrmTransHasil(const TTravelDocumentKind &kind, QWidget *parent)
     data->addRow(QStringLiteral("Peserta"), edtPeserta);
     data->addRow(QStringLiteral("Biaya"), costRow);
     data->addRow(QStringLiteral("Dibayar via"), kas);
+    buildDocumentGroup();
 
-    QFormLayout *document = addGroup(QStringLiteral("Data ") + kind.name);
+    QFormLayout *remark = addGroup(QString());
+    memKeterangan = new QPlainTextEdit(pnlTrans);
+    memKeterangan->setObjectName(QStringLiteral("memKeterangan"));
+    memKeterangan->setTabChangesFocus(true);
+    memKeterangan->setFixedHeight(60);
+    SetFieldWidget(memKeterangan, QStringLiteral("keterangankeluar"));
+    remark->addRow(QStringLiteral("Keterangan"), memKeterangan);
+
+    connect(dtpTanggalDokumen, &QDateEdit::dateChanged, this,
+            [this](const QDate &date) { dtpBerlaku->setDate(ProposeExpiry(this->kind(), date)); });
+    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
+}
+
+void TfrmTransHasil::buildDocumentGroup()
+{
+    const QString doc = kind().documentTable + QLatin1Char('.');
+    QFormLayout *document = addGroup(QStringLiteral("Data ") + kind().name);
     edtNama = new QLineEdit(pnlTrans);
     edtNama->setObjectName(QStringLiteral("edtNama"));
     edtNama->setMaxLength(60);
@@ -92,27 +108,15 @@ TfrmTransHasil::TfrmTransHasil(const TTravelDocumentKind &kind, QWidget *parent)
     edtProvider->setObjectName(QStringLiteral("edtProvider"));
     edtProvider->setMaxLength(200);
     SetFieldWidget(edtProvider, doc + QStringLiteral("provider"));
-    document->addRow(QStringLiteral("Nama di ") + kind.name, edtNama);
-    document->addRow(QStringLiteral("Nomor ") + kind.name, edtNomorDokumen);
-    document->addRow(QStringLiteral("Tanggal ") + kind.name, dtpTanggalDokumen);
+    document->addRow(QStringLiteral("Nama di ") + kind().name, edtNama);
+    document->addRow(QStringLiteral("Nomor ") + kind().name, edtNomorDokumen);
+    document->addRow(QStringLiteral("Tanggal ") + kind().name, dtpTanggalDokumen);
     document->addRow(QStringLiteral("Tanggal Berlaku"), dtpBerlaku);
     document->addRow(QStringLiteral("Dikeluarkan di kota"), kota.row);
-    if (kind.documentHasProvider)
+    if (kind().documentHasProvider)
         document->addRow(QStringLiteral("Provider"), edtProvider);
     else
         edtProvider->hide();
-
-    QFormLayout *remark = addGroup(QString());
-    memKeterangan = new QPlainTextEdit(pnlTrans);
-    memKeterangan->setObjectName(QStringLiteral("memKeterangan"));
-    memKeterangan->setTabChangesFocus(true);
-    memKeterangan->setFixedHeight(60);
-    SetFieldWidget(memKeterangan, QStringLiteral("keterangankeluar"));
-    remark->addRow(QStringLiteral("Keterangan"), memKeterangan);
-
-    connect(dtpTanggalDokumen, &QDateEdit::dateChanged, this,
-            [this](const QDate &date) { dtpBerlaku->setDate(ProposeExpiry(this->kind(), date)); });
-    connect(kota.button, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { cariKota(); }); });
 }
 
 void TfrmTransHasil::cariKota()

@@ -44,6 +44,8 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
+    // "Data <kind>": what the issued document says, each box naming its column.
+    void buildDocumentGroup();
     void cariKota();
 
     QVariant m_idPermohonan;

@@ -17,16 +17,6 @@
 
 namespace {
 
-MoneyEdit *money(QWidget *parent, const char *name, bool readOnly)
-{
-    auto *edit = new MoneyEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
 QString dateText(const QDate &date)
 {
     return date.isValid() ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(date, QStringLiteral("dd MMMM yyyy"))
@@ -42,23 +32,16 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     SetAuditTable(kind.handoverTable);
     resize(640, 640);
     QFormLayout *data = addGroup(QStringLiteral("Data Serah Terima"));
-    edtNomor = new QLineEdit(pnlTrans);
-    edtNomor->setObjectName(QStringLiteral("edtNomor"));
-    edtNomor->setMaxLength(25);
-    SetFieldWidget(edtNomor, QStringLiteral("nomor"));
-    makeApplicationField(QStringLiteral(" and p.statuspermohonan=3 and p.batal=0"),
-                         [this](qint64 id) { pickApplication(id); });
-    edtPeserta = MakeReadOnlyEdit(pnlTrans, QStringLiteral("edtPeserta"));
+    const TApplicationHead head =
+        addApplicationHead(data, QStringLiteral("Nomor Penyerahan"), QStringLiteral(" and p.statuspermohonan=3 and p.batal=0"),
+                           [this](qint64 id) { pickApplication(id); });
+    edtNomor = head.edtNomor;
+    edtPeserta = head.edtPeserta;
     edtPenerima = new QLineEdit(pnlTrans);
     edtPenerima->setObjectName(QStringLiteral("edtPenerima"));
     edtPenerima->setMaxLength(60);
     SetFieldWidget(edtPenerima, QStringLiteral("diterimaoleh"));
-    edtSudahBayar = money(pnlTrans, "edtSudahBayar", true);
-    data->addRow(QStringLiteral("Nomor Penyerahan"), edtNomor);
-    data->addRow(QStringLiteral("Tanggal"), dateTimeRow());
-    data->addRow(QStringLiteral("Karyawan"), karyawan.row);
-    data->addRow(QStringLiteral("No Permohonan"), applicationField().row);
-    data->addRow(QStringLiteral("Peserta"), edtPeserta);
+    edtSudahBayar = MakeFigureEdit(pnlTrans, QStringLiteral("edtSudahBayar"), 0);
     data->addRow(QStringLiteral("Penerima"), edtPenerima);
     data->addRow(QStringLiteral("Sudah dibayar"), edtSudahBayar);
 
@@ -75,10 +58,11 @@ TfrmTransSerahTerima::TfrmTransSerahTerima(const TTravelDocumentKind &kind, QWid
     doc->addRow(QStringLiteral("Dikeluarkan di kota"), edtKotaDokumen);
 
     QFormLayout *cost = addGroup(QStringLiteral("Biaya"));
-    edtTotal = money(pnlTrans, "edtTotal", false);
+    edtTotal = new MoneyEdit(pnlTrans);
+    edtTotal->setObjectName(QStringLiteral("edtTotal"));
     SetFieldWidget(edtTotal, QStringLiteral("biaya"));
-    edtHarusBayar = money(pnlTrans, "edtHarusBayar", true);
-    edtDikembalikan = money(pnlTrans, "edtDikembalikan", true);
+    edtHarusBayar = MakeFigureEdit(pnlTrans, QStringLiteral("edtHarusBayar"), 0);
+    edtDikembalikan = MakeFigureEdit(pnlTrans, QStringLiteral("edtDikembalikan"), 0);
     kas = new TKasAcuanWidget(pnlTrans);
     cost->addRow(QStringLiteral("Total Biaya"), edtTotal);
     cost->addRow(QStringLiteral("Harus dibayar"), edtHarusBayar);

@@ -112,8 +112,8 @@ struct TPembatalanData
 TPembatalanData LoadPembatalanData(TKxConnection &connection, qint64 idPendaftaran);
 
 // The cash holders a cancellation takes money into or pays it out from are
-// those of the reference currency (LoadPenyimpanAcuan of the stock
-// services, which the cancellation form's drop-down shows).
+// those of the reference currency (LoadPenyimpanAcuan of the cash
+// holders, which the cancellation form's drop-down shows).
 
 // The checks made before anything is read (each raises EValidation naming
 // the column), in the form's order: "Nomor harus diisi" (a form's),

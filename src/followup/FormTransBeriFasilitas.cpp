@@ -75,7 +75,32 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     pendaftaran = grpDaftar->pendaftaran;
     SetFieldWidget(pendaftaran.edit, QStringLiteral("idpendaftaran"));
     layout->addWidget(grpDaftar);
+    buildLines();
 
+    grdFasilitas = new TLineGrid(pnlTrans);
+    grdFasilitas->setObjectName(QStringLiteral("grdFasilitas"));
+    grdFasilitas->setLines(lines);
+    grdFasilitas->setColumnWidths({0, 70, 100, 70, 100, 70});
+    layout->addWidget(new QLabel(QStringLiteral("Fasilitas"), pnlTrans));
+    layout->addWidget(grdFasilitas, 1);
+
+    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
+    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
+    chkCetakNota->setChecked(true);
+    if (auto *buttons = qobject_cast<QBoxLayout *>(pnlButton->layout()))
+        buttons->insertWidget(0, chkCetakNota);
+
+    buildPrintActions();
+
+    bindPickAction(pendaftaran, [this](const QString &text) { pickRegistration(text); });
+    connect(lines, &TLineModelBase::linesChanged, this, [this] {
+        if (lines->modified())
+            setEntryStarted(true);
+    });
+}
+
+void TfrmTransBeriFasilitas::buildLines()
+{
     lines = new TLineModel<TPemberianFasilitasLine>(
         {
             {QStringLiteral("Nama Barang"), [](const TPemberianFasilitasLine &l) { return QVariant(l.nama); }},
@@ -105,19 +130,10 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
              TLineFormat::Quantity},
         },
         this);
-    grdFasilitas = new TLineGrid(pnlTrans);
-    grdFasilitas->setObjectName(QStringLiteral("grdFasilitas"));
-    grdFasilitas->setLines(lines);
-    grdFasilitas->setColumnWidths({0, 70, 100, 70, 100, 70});
-    layout->addWidget(new QLabel(QStringLiteral("Fasilitas"), pnlTrans));
-    layout->addWidget(grdFasilitas, 1);
+}
 
-    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
-    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
-    chkCetakNota->setChecked(true);
-    if (auto *buttons = qobject_cast<QBoxLayout *>(pnlButton->layout()))
-        buttons->insertWidget(0, chkCetakNota);
-
+void TfrmTransBeriFasilitas::buildPrintActions()
+{
     _PrintTerima = new QAction(QStringLiteral("Cetak Tanda Terima"), this);
     _PrintTerima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     _PrintTerima->setEnabled(false);
@@ -133,12 +149,6 @@ TfrmTransBeriFasilitas::TfrmTransBeriFasilitas(QWidget *parent)
     addAction(_LayoutNota);
     connect(_LayoutNota, &QAction::triggered, this,
             [this] { RunGuarded(this, [] { PrintDocument(dkPemberianFasilitas, QVariant(1), 2); }); });
-
-    bindPickAction(pendaftaran, [this](const QString &text) { pickRegistration(text); });
-    connect(lines, &TLineModelBase::linesChanged, this, [this] {
-        if (lines->modified())
-            setEntryStarted(true);
-    });
 }
 
 void TfrmTransBeriFasilitas::_OnClearForm()

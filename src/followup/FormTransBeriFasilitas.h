@@ -59,6 +59,10 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The facilities of the package: given so far, left, given now (checked as typed), in stock.
+    void buildLines();
+    // "Cetak Tanda Terima" of the registration and "Layout Nota".
+    void buildPrintActions();
     void pickRegistration(const QString &text);
 
     QString m_nomorUsulan;

@@ -10,7 +10,7 @@
 #include "forms/ScreenRegistry.h"
 #include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"

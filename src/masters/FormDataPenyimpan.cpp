@@ -41,7 +41,16 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     SetAuditTable(QStringLiteral("penyimpan"), QStringLiteral("idpenyimpan"));
     qryDaftar->setUpdateTable(QStringLiteral("penyimpan"), {QStringLiteral("idpenyimpan")});
     qryDaftar->setReadOnlyFields({QStringLiteral("karyawan"), QStringLiteral("bank"), QStringLiteral("namajenis")});
+    buildDetail();
+    bindFields();
+    connectRows();
 
+    showJenis();
+    applyLocks();
+}
+
+void TfrmDataPenyimpan::buildDetail()
+{
     edtId = new QLineEdit(pnlDtl);
     edtId->setObjectName(QStringLiteral("edtId"));
     edtId->setFocusPolicy(Qt::ClickFocus);
@@ -81,7 +90,10 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     m_lblKaryawan = new QLabel(QStringLiteral("Karyawan"), pnlDtl);
     dtlLayout->addRow(m_lblBank, bank.row);
     dtlLayout->addRow(m_lblKaryawan, karyawan.row);
+}
 
+void TfrmDataPenyimpan::bindFields()
+{
     fields->bindDisplay(edtId, QStringLiteral("idpenyimpan"));
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindLookup(cmbMataUang, QStringLiteral("kodeuang"),
@@ -92,7 +104,10 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     fields->bindDisplay(bank.edit, QStringLiteral("bank"));
     SetFieldWidget(edtKaryawan, QStringLiteral("idkaryawan"));
     fields->bindDisplay(edtKaryawan, QStringLiteral("karyawan"));
+}
 
+void TfrmDataPenyimpan::connectRows()
+{
     connect(grpJenis, &QButtonGroup::idClicked, this, [this](int id) { jenisChosen(id); });
     bindPick(bank, CariBank, [this](const TDataBank &picked) {
         qryDaftar->setValue(QStringLiteral("idbank"), picked.id);
@@ -112,8 +127,6 @@ TfrmDataPenyimpan::TfrmDataPenyimpan(QWidget *parent)
     connect(qryDaftar, &TKxDataset::currentChanged, this, [this] { showJenis(); });
     connect(qryDaftar, &TKxDataset::dataReset, this, [this] { showJenis(); });
     connect(qryDaftar, &TKxDataset::fieldChanged, this, [this] { showJenis(); });
-    showJenis();
-    applyLocks();
 }
 
 void TfrmDataPenyimpan::showJenis()

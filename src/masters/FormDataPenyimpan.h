@@ -35,6 +35,12 @@ protected:
     void focusFirstField() override;
 
 private:
+    // The detail panel: its boxes in the order the cursor walks them, then their rows.
+    void buildDetail();
+    // Each box to its column.
+    void bindFields();
+    // The kind's choice, the pickers, saving through the service, and the locks that follow the row.
+    void connectRows();
     void showJenis();
     void jenisChosen(int jenis);
     void applyLocks();

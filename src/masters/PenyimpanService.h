@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 class TKxConnection;
 
@@ -47,3 +48,19 @@ TPenyimpanInput LoadPenyimpan(TKxConnection &connection, qint64 idPenyimpan);
 // Deletes one; one that payments use is refused by the server. Needs the
 // delete right.
 void DeletePenyimpan(TKxConnection &connection, qint64 idPenyimpan);
+
+// A cash holder of the reference currency, for "Dibayar via".
+struct TPenyimpanAcuan
+{
+    qint64 id = 0;
+    QString nama;
+    QString kodeUang;
+    QString tipe;            // "Brankas", "Bank" or "Kas Ditangan"
+};
+// The cash holders whose currency is the reference currency, by name.
+std::vector<TPenyimpanAcuan> LoadPenyimpanAcuan(TKxConnection &connection);
+
+// Refuses a cash holder that does not exist or whose currency is not the
+// reference currency ("Dibayar via harus penyimpan uang dengan mata uang
+// acuan").
+void CheckPenyimpanAcuan(TKxConnection &connection, qint64 idPenyimpan);

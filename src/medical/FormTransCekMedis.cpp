@@ -10,7 +10,7 @@
 #include "medical/CekMedisService.h"
 #include "registration/CariPendaftaran.h"
 #include "reports/PrintDocument.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
@@ -98,6 +98,11 @@ TfrmTransCekMedis::TfrmTransCekMedis(QWidget *parent)
     moneyForm->addRow(QStringLiteral("Dibayar ke"), penyimpan->row);
     moneyForm->addRow(QString(), chkCetak);
 
+    connectInput();
+}
+
+void TfrmTransCekMedis::connectInput()
+{
     bindPick<TCariPendaftaran>(
         pendaftaran,
         [this](const QString &text, TCariPendaftaran &picked) {

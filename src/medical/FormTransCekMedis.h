@@ -54,6 +54,8 @@ protected:
     void _OnPrint() override;
 
 private:
+    // The registration's picker and the balance that follows the amounts.
+    void connectInput();
     void updateSisa();
 
     QVariant m_idPendaftaran;

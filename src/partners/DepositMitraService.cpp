@@ -1,6 +1,7 @@
 #include "partners/DepositMitraService.h"
 
 #include "access/MenuIndex.h"
+#include "masters/PenyimpanService.h"
 #include "stock/DepositLayananService.h"
 #include "units/AuditTrail.h"
 #include "units/CurrentUser.h"

@@ -51,7 +51,13 @@ TfrmDataAgen::TfrmDataAgen(QWidget *parent)
     SetMenuIndex(miAgen);
     SetReport(ReportDir() + QStringLiteral("DataAgen.fr3"), QStringLiteral("Agen"));
     qryDaftar->setReadOnlyFields({QStringLiteral("jnsagen"), QStringLiteral("nominaldeposit"), QStringLiteral("img")});
+    buildDetail();
+    bindFields();
+    connectRows();
+}
 
+void TfrmDataAgen::buildDetail()
+{
     edtKode = textEdit(pnlDtl, "edtKode", 20);
     edtNama = textEdit(pnlDtl, "edtNama", 60);
     edtAlamat = textEdit(pnlDtl, "edtAlamat", 150);
@@ -105,7 +111,10 @@ TfrmDataAgen::TfrmDataAgen(QWidget *parent)
     dtlLayout->addRow(QString(), chkNonAktif);
     dtlLayout->addRow(QStringLiteral("[maks 60KB]"), imgFoto);
     dtlLayout->addRow(QString(), fotoButtons);
+}
 
+void TfrmDataAgen::bindFields()
+{
     fields->bindText(edtKode, QStringLiteral("kode"));
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindText(edtAlamat, QStringLiteral("alamat"));
@@ -119,7 +128,10 @@ TfrmDataAgen::TfrmDataAgen(QWidget *parent)
     fields->bindMoney(edtFee, QStringLiteral("fee"));
     fields->bindCheck(chkNonAktif, QStringLiteral("nonaktif"));
     SetFieldWidget(cmbJnsAgen, QStringLiteral("idjnsagen"));
+}
 
+void TfrmDataAgen::connectRows()
+{
     SetRowService<TAgenInput>(
         AgenFields(),
         [this](TKxConnection &c, const TAgenInput &in) {

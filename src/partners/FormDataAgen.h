@@ -50,6 +50,12 @@ protected:
     void focusFirstField() override;
 
 private:
+    // The detail panel: its boxes in the order the cursor walks them, then their rows.
+    void buildDetail();
+    // Each box to its column.
+    void bindFields();
+    // Saving through the service, a new row's defaults, the photo of the current row.
+    void connectRows();
     void showFoto();
     void chooseFoto();
     void cariJnsAgen();

@@ -10,7 +10,7 @@
 #include "forms/ScreenRegistry.h"
 #include "partners/FormDataAgen.h"
 #include "reports/PrintDocument.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"

@@ -140,7 +140,16 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
     }
     buildPrintButtons();
     bindFields();
+    connectRows();
 
+    // Never the whole register, even when the pages cannot be counted.
+    qryDaftar->setSQL(m_listSql + QStringLiteral(" order by p.idpeserta limit %1").arg(PesertaPageSize));
+    if (KxDB && KxDB->FDBCon->isOpen())
+        RunGuarded(this, [this] { preparePage(1); });
+}
+
+void TfrmDataPeserta::connectRows()
+{
     SetNewRowDefaults(PesertaFields());
     // An untouched birth date box shows today, which is no one's birth date
     // (and is refused as one): the date stays unknown instead.
@@ -180,11 +189,6 @@ TfrmDataPeserta::TfrmDataPeserta(QWidget *parent)
             [this](int page) { RunGuarded(this, [this, page] { SetPage(page); }, qryDaftar); });
     connect(pager, &TPesertaPager::nameSearch, this,
             [this](const QString &text) { RunGuarded(this, [this, text] { CariNama(text); }, qryDaftar); });
-
-    // Never the whole register, even when the pages cannot be counted.
-    qryDaftar->setSQL(m_listSql + QStringLiteral(" order by p.idpeserta limit %1").arg(PesertaPageSize));
-    if (KxDB && KxDB->FDBCon->isOpen())
-        RunGuarded(this, [this] { preparePage(1); });
 }
 
 void TfrmDataPeserta::_RefreshExecute()

@@ -107,6 +107,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new row's defaults, saving through the service, the photo and tabs of the current row, the pager.
+    void connectRows();
     // The name searched, or the page shown of several, for the title line
     // of a printed list.
     void showActiveFilter();

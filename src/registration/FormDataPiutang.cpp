@@ -98,7 +98,11 @@ TfrmDataPiutang::TfrmDataPiutang(QWidget *parent)
     detailLayout->addWidget(saldo, 1);
     detail->setMaximumHeight(200);
     pnlGrid->layout()->addWidget(detail);
+    connectFilters();
+}
 
+void TfrmDataPiutang::connectFilters()
+{
     connect(semuaPaket, &TAllOrOneFilter::changed, this, [this] { RunGuarded(this, [this] { filter(); }); });
     connect(chkTampilkanLunas, &QCheckBox::toggled, this, [this] { RunGuarded(this, [this] { filter(); }); });
     semuaPaket->bindPick<TDataPaketPerjalanan>(

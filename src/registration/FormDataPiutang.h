@@ -48,6 +48,8 @@ public:
     void hapusAngsuranTerakhir();
 
 private:
+    // The filters refilter the list; the current row shows its installments and balance.
+    void connectFilters();
     void showDetail();
     void showTotals();
 

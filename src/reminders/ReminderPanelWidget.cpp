@@ -50,34 +50,8 @@ TReminderPanelWidget::TReminderPanelWidget(QWidget *parent)
     auto *body = new QHBoxLayout();
     pgcPengingat = new QTabWidget(this);
     pgcPengingat->setObjectName(QStringLiteral("pgcPengingat"));
-    for (int kind = 0; kind < ReminderKindCount; ++kind) {
-        auto *model = new TReminderLineModel(kind, this);
-        auto *grid = new QTableView(pgcPengingat);
-        grid->setObjectName(QStringLiteral("grd%1").arg(ReminderKindCaption(kind)));
-        grid->setModel(model);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->verticalHeader()->setVisible(false);
-        grid->verticalHeader()->setDefaultSectionSize(22);
-        grid->horizontalHeader()->setStretchLastSection(true);
-        grid->setWordWrap(false);
-        const QStringList captions = TReminderLineModel::captions(kind);
-        for (int c = 0; c < captions.size(); ++c)
-            grid->setColumnHidden(c, captions[c].isEmpty());
-        // Amounts of two currencies side by side need the widest column.
-        const int widths[] = {160, 140, 85, 210, 95, 85};
-        for (int c = 0; c < int(std::size(widths)); ++c)
-            grid->setColumnWidth(c, widths[c]);
-        m_models[std::size_t(kind)] = model;
-        m_grids[std::size_t(kind)] = grid;
-        pgcPengingat->addTab(grid, ReminderKindCaption(kind));
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-            showMessage();
-            updateButtons();
-        });
-        connect(grid, &QTableView::doubleClicked, this, [this] { RunGuarded(this, [this] { openCurrent(); }); });
-    }
+    for (int kind = 0; kind < ReminderKindCount; ++kind)
+        pgcPengingat->addTab(makeGrid(kind), ReminderKindCaption(kind));
     body->addWidget(pgcPengingat, 3);
 
     auto *side = new QVBoxLayout();
@@ -102,6 +76,44 @@ TReminderPanelWidget::TReminderPanelWidget(QWidget *parent)
     body->addLayout(side, 2);
     layout->addLayout(body, 1);
 
+    connectActions();
+    updateButtons();
+}
+
+TReminderPanelWidget::~TReminderPanelWidget() = default;
+
+QTableView *TReminderPanelWidget::makeGrid(int kind)
+{
+    auto *model = new TReminderLineModel(kind, this);
+    auto *grid = new QTableView(pgcPengingat);
+    grid->setObjectName(QStringLiteral("grd%1").arg(ReminderKindCaption(kind)));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setWordWrap(false);
+    const QStringList captions = TReminderLineModel::captions(kind);
+    for (int c = 0; c < captions.size(); ++c)
+        grid->setColumnHidden(c, captions[c].isEmpty());
+    // Amounts of two currencies side by side need the widest column.
+    const int widths[] = {160, 140, 85, 210, 95, 85};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        grid->setColumnWidth(c, widths[c]);
+    m_models[std::size_t(kind)] = model;
+    m_grids[std::size_t(kind)] = grid;
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        showMessage();
+        updateButtons();
+    });
+    connect(grid, &QTableView::doubleClicked, this, [this] { RunGuarded(this, [this] { openCurrent(); }); });
+    return grid;
+}
+
+void TReminderPanelWidget::connectActions()
+{
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { refresh(); }); });
     connect(btnBuka, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { openCurrent(); }); });
     connect(btnSalin, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { copyMessage(); }); });
@@ -122,10 +134,7 @@ TReminderPanelWidget::TReminderPanelWidget(QWidget *parent)
         btnRefresh->setEnabled(true);
         emit loaded();
     };
-    updateButtons();
 }
-
-TReminderPanelWidget::~TReminderPanelWidget() = default;
 
 bool TReminderPanelWidget::loading() const
 {

@@ -64,6 +64,10 @@ signals:
     void loaded();
 
 private:
+    // One kind's list: its columns, widths, and what a chosen row does.
+    QTableView *makeGrid(int kind);
+    // The buttons, the page change and the loader's answers.
+    void connectActions();
     void showMessage();
     void updateButtons();
 

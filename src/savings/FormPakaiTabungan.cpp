@@ -7,11 +7,9 @@
 #include "forms/FormRoutines.h"
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
-#include "pilgrims/FormDataPeserta.h"
 #include "reports/PrintDocument.h"
 #include "savings/PenyimpanMataUangPicker.h"
 #include "savings/TabunganService.h"
-#include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
@@ -23,27 +21,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 TfrmPakaiTabungan::TfrmPakaiTabungan(QWidget *parent)
-    : TfrmTransaksi(parent)
+    : TfrmTabunganBase(parent, QStringLiteral("Pemakaian Tabungan"))
 {
     setObjectName(QStringLiteral("frmPakaiTabungan"));
     SetTitle(QStringLiteral("Gunakan Tabungan untuk Pendaftaran"), ActionIcon(QStringLiteral("_TabunganPeserta")));
     resize(680, 480);
-    auto *outer = new QVBoxLayout(pnlTrans);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("Pemakaian Tabungan"), pnlTrans);
-    outer->addWidget(group);
-    outer->addStretch();
-    auto *form = new QFormLayout(group);
 
-    head = new TDocumentHead(group, {.nomorLength = 25, .clockSetsDate = true, .karyawanOnButton = true});
-    edtNomor = head->edtNomor;
-    tanggal = head->tanggal;
-    karyawan = head->karyawan;
-    peserta = MakeSearchField(group, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
-    SetFieldWidget(peserta.button, QStringLiteral("idpeserta"));
     cmbKodeUang = new QComboBox(group);
     cmbKodeUang->setObjectName(QStringLiteral("cmbKodeUang"));
     SetFieldWidget(cmbKodeUang, QStringLiteral("kodeuang"));
@@ -57,19 +42,12 @@ TfrmPakaiTabungan::TfrmPakaiTabungan(QWidget *parent)
     cmbPendaftaran = new QComboBox(group);
     cmbPendaftaran->setObjectName(QStringLiteral("cmbPendaftaran"));
     SetFieldWidget(cmbPendaftaran, QStringLiteral("idpendaftaran"));
-    edtNominal = new MoneyEdit(group);
-    edtNominal->setObjectName(QStringLiteral("edtNominal"));
-    edtNominal->setDecimals(2);
-    SetFieldWidget(edtNominal, QStringLiteral("nominal"));
+    edtNominal = makeNominal();
     penyimpan = new TPenyimpanMataUangPicker(group);
     SetFieldWidget(penyimpan, QStringLiteral("idpenyimpan"));
-    chkCetak = new QCheckBox(QStringLiteral("Cetak Nota"), group);
-    chkCetak->setObjectName(QStringLiteral("chkCetak"));
-    chkKuitansi = new QCheckBox(QStringLiteral("Cetak Kuitansi Pembayaran"), group);
-    chkKuitansi->setObjectName(QStringLiteral("chkKuitansi"));
+    chkCetak = makePrintCheck(QStringLiteral("Cetak Nota"), QStringLiteral("chkCetak"));
+    chkKuitansi = makePrintCheck(QStringLiteral("Cetak Kuitansi Pembayaran"), QStringLiteral("chkKuitansi"));
 
-    head->addRows(form);
-    form->addRow(QStringLiteral("Peserta"), peserta.row);
     form->addRow(QStringLiteral("Tabungan"), currencyRow);
     form->addRow(QStringLiteral("Untuk Pendaftaran"), cmbPendaftaran);
     form->addRow(QStringLiteral("Nominal"), edtNominal);
@@ -77,17 +55,12 @@ TfrmPakaiTabungan::TfrmPakaiTabungan(QWidget *parent)
     form->addRow(QString(), chkCetak);
     form->addRow(QString(), chkKuitansi);
 
-    bindPick<TDataPeserta>(
-        peserta,
-        [this](const QString &text, TDataPeserta &picked) { return !viewOnly() && CariPeserta(text, picked); },
-        [this](const TDataPeserta &picked) { setPeserta(picked.id, picked.nama); });
     connect(cmbKodeUang, &QComboBox::currentIndexChanged, this, [this] { currencyChosen(); });
 }
 
 void TfrmPakaiTabungan::preset(const QVariant &idPeserta, const QString &nama)
 {
-    m_presetPeserta = idPeserta;
-    m_presetNama = nama;
+    presetPeserta(idPeserta, nama);
 }
 
 void TfrmPakaiTabungan::setPeserta(const QVariant &id, const QString &nama)
@@ -123,11 +96,9 @@ void TfrmPakaiTabungan::currencyChosen()
 
 void TfrmPakaiTabungan::_OnClearForm()
 {
-    TfrmTransaksi::_OnClearForm();
-    m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkTabunganPeserta);
-    head->startNew(m_nomorUsulan);
+    TfrmTabunganBase::_OnClearForm();
     edtNominal->setValue(Decimal());
-    setPeserta(m_presetPeserta, m_presetNama);
+    showPresetPeserta();
     chkCetak->setChecked(true);
     chkKuitansi->setChecked(true);
     setEntryStarted(false);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/FormTransaksi.h"
-#include "forms/SearchField.h"
+#include "savings/FormTabunganBase.h"
 
 #include <QVariant>
 #include <functional>
@@ -10,10 +9,6 @@ class MoneyEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class TDocumentDateWidget;
-class TDocumentHead;
-class TKaryawanPicker;
 class TPenyimpanMataUangPicker;
 
 // "Gunakan untuk Pendaftaran": a balance of the pilgrim's savings paid
@@ -21,17 +16,12 @@ class TPenyimpanMataUangPicker;
 // installment, in one save (PakaiTabungan). After the save the savings
 // slip ("Cetak Nota") and the payment's receipt ("Cetak Kuitansi
 // Pembayaran") print.
-class TfrmPakaiTabungan : public TfrmTransaksi
+class TfrmPakaiTabungan : public TfrmTabunganBase
 {
     Q_OBJECT
 public:
     explicit TfrmPakaiTabungan(QWidget *parent = nullptr);
 
-    TDocumentHead *head;
-    QLineEdit *edtNomor;
-    TDocumentDateWidget *tanggal;
-    TKaryawanPicker *karyawan;
-    TSearchField peserta;
     QComboBox *cmbKodeUang;       // the currencies the pilgrim has savings in
     QLabel *lblSaldo;
     QComboBox *cmbPendaftaran;    // his registrations not cancelled
@@ -40,7 +30,7 @@ public:
     QCheckBox *chkCetak;
     QCheckBox *chkKuitansi;
 
-    void setPeserta(const QVariant &id, const QString &nama);
+    void setPeserta(const QVariant &id, const QString &nama) override;
     void preset(const QVariant &idPeserta, const QString &nama);
 
 protected:
@@ -51,11 +41,6 @@ protected:
 private:
     void currencyChosen();
 
-    QVariant m_idPeserta;
-    QVariant m_presetPeserta;
-    QString m_presetNama;
-    QString m_nomorUsulan;
-    qint64 m_savedId = 0;
     qint64 m_savedPayment = 0;
 };
 

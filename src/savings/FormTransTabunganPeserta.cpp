@@ -9,11 +9,9 @@
 #include "forms/MoneyEdit.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/CurrencyRates.h"
-#include "pilgrims/FormDataPeserta.h"
 #include "reports/PrintDocument.h"
 #include "savings/PenyimpanMataUangPicker.h"
 #include "stock/DepositLayananService.h"
-#include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxDB.h"
 #include "units/Messages.h"
@@ -28,27 +26,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
-    : TfrmTransaksi(parent)
+    : TfrmTabunganBase(parent, QStringLiteral("Setoran / Penarikan Tabungan"))
 {
     setObjectName(QStringLiteral("frmTransTabunganPeserta"));
     SetTitle(QStringLiteral("Tabungan Peserta"), ActionIcon(QStringLiteral("_TabunganPeserta")));
     resize(680, 540);
-    auto *outer = new QVBoxLayout(pnlTrans);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("Setoran / Penarikan Tabungan"), pnlTrans);
-    outer->addWidget(group);
-    outer->addStretch();
-    auto *form = new QFormLayout(group);
 
-    head = new TDocumentHead(group, {.nomorLength = 25, .clockSetsDate = true, .karyawanOnButton = true});
-    edtNomor = head->edtNomor;
-    tanggal = head->tanggal;
-    karyawan = head->karyawan;
-    peserta = MakeSearchField(group, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
-    SetFieldWidget(peserta.button, QStringLiteral("idpeserta"));
     auto *arah = new QWidget(group);
     auto *arahLayout = new QHBoxLayout(arah);
     arahLayout->setContentsMargins(0, 0, 0, 0);
@@ -64,10 +49,7 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     arahLayout->addStretch();
     mataUang = new TCurrencyRatePanel(group);
     SetFieldWidget(mataUang->cmbKodeUang, QStringLiteral("kodeuang"));
-    edtNominal = new MoneyEdit(group);
-    edtNominal->setObjectName(QStringLiteral("edtNominal"));
-    edtNominal->setDecimals(2);
-    SetFieldWidget(edtNominal, QStringLiteral("nominal"));
+    edtNominal = makeNominal();
     lblSaldo = new QLabel(group);
     lblSaldo->setObjectName(QStringLiteral("lblSaldo"));
     auto *nominalRow = new QWidget(group);
@@ -84,11 +66,8 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     mmoKeterangan->setFixedHeight(60);
     mmoKeterangan->setTabChangesFocus(true);
     SetFieldWidget(mmoKeterangan, QStringLiteral("keterangan"));
-    chkCetak = new QCheckBox(QStringLiteral("Cetak Nota"), group);
-    chkCetak->setObjectName(QStringLiteral("chkCetak"));
+    chkCetak = makePrintCheck(QStringLiteral("Cetak Nota"), QStringLiteral("chkCetak"));
 
-    head->addRows(form);
-    form->addRow(QStringLiteral("Peserta"), peserta.row);
     form->addRow(QStringLiteral("Jenis"), arah);
     form->addRow(QStringLiteral("Mata Uang"), mataUang);
     form->addRow(QStringLiteral("Nominal"), nominalRow);
@@ -96,10 +75,6 @@ TfrmTransTabunganPeserta::TfrmTransTabunganPeserta(QWidget *parent)
     form->addRow(QStringLiteral("Keterangan"), mmoKeterangan);
     form->addRow(QString(), chkCetak);
 
-    bindPick<TDataPeserta>(
-        peserta,
-        [this](const QString &text, TDataPeserta &picked) { return !viewOnly() && CariPeserta(text, picked); },
-        [this](const TDataPeserta &picked) { setPeserta(picked.id, picked.nama); });
     connect(mataUang, &TCurrencyRatePanel::kursShown, this, [this] { currencyChosen(); });
     RunGuarded(this, [this] {
         if (!KxDB || !KxDB->FDBCon->isOpen())
@@ -117,8 +92,7 @@ void TfrmTransTabunganPeserta::setPeserta(const QVariant &id, const QString &nam
 
 void TfrmTransTabunganPeserta::preset(const QVariant &idPeserta, const QString &nama, bool penarikan)
 {
-    m_presetPeserta = idPeserta;
-    m_presetNama = nama;
+    presetPeserta(idPeserta, nama);
     m_presetPenarikan = penarikan;
 }
 
@@ -140,14 +114,12 @@ void TfrmTransTabunganPeserta::showSaldo()
 
 void TfrmTransTabunganPeserta::_OnClearForm()
 {
-    TfrmTransaksi::_OnClearForm();
-    m_nomorUsulan = ProposeDocumentNumber(*KxDB->FDBCon, dkTabunganPeserta);
-    head->startNew(m_nomorUsulan);
+    TfrmTabunganBase::_OnClearForm();
     edtNominal->setValue(Decimal());
     mmoKeterangan->clear();
     (m_presetPenarikan ? rbPenarikan : rbSetoran)->setChecked(true);
     mataUang->setKodeUang(ReferenceCurrency(*KxDB->FDBCon));
-    setPeserta(m_presetPeserta, m_presetNama);
+    showPresetPeserta();
     currencyChosen();
     chkCetak->setChecked(true);
     setEntryStarted(false);

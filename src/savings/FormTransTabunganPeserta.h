@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/FormTransaksi.h"
-#include "forms/SearchField.h"
+#include "savings/FormTabunganBase.h"
 #include "savings/TabunganService.h"
 
 #include <QVariant>
@@ -10,13 +9,9 @@
 class MoneyEdit;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class TCurrencyRatePanel;
-class TDocumentDateWidget;
-class TDocumentHead;
-class TKaryawanPicker;
 class TPenyimpanMataUangPicker;
 
 // "Tabungan Peserta": a pilgrim pays into his savings ("Setoran") or takes
@@ -24,17 +19,12 @@ class TPenyimpanMataUangPicker;
 // cash holder of that currency; the balance of the currency is shown
 // beside the amount. Saved by SaveTabungan; the slip (document kind 40)
 // prints after the save with "Cetak Nota".
-class TfrmTransTabunganPeserta : public TfrmTransaksi
+class TfrmTransTabunganPeserta : public TfrmTabunganBase
 {
     Q_OBJECT
 public:
     explicit TfrmTransTabunganPeserta(QWidget *parent = nullptr);
 
-    TDocumentHead *head;
-    QLineEdit *edtNomor;
-    TDocumentDateWidget *tanggal;
-    TKaryawanPicker *karyawan;
-    TSearchField peserta;
     QRadioButton *rbSetoran;
     QRadioButton *rbPenarikan;
     TCurrencyRatePanel *mataUang;
@@ -44,7 +34,7 @@ public:
     QPlainTextEdit *mmoKeterangan;
     QCheckBox *chkCetak;
 
-    void setPeserta(const QVariant &id, const QString &nama);
+    void setPeserta(const QVariant &id, const QString &nama) override;
     // The pilgrim and the direction a new row starts with (the pilgrim
     // register's buttons).
     void preset(const QVariant &idPeserta, const QString &nama, bool penarikan);
@@ -59,12 +49,7 @@ private:
     void currencyChosen();
     void showSaldo();
 
-    QVariant m_idPeserta;
-    QVariant m_presetPeserta;
-    QString m_presetNama;
     bool m_presetPenarikan = false;
-    QString m_nomorUsulan;
-    qint64 m_savedId = 0;
 };
 
 // A new savings row (insert right of the savings menu). With a callback

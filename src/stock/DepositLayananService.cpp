@@ -1,6 +1,7 @@
 #include "stock/DepositLayananService.h"
 
 #include "access/MenuIndex.h"
+#include "masters/PenyimpanService.h"
 #include "stock/StockDocuments.h"
 #include "units/AuditTrail.h"
 #include "units/CurrentUser.h"
@@ -38,18 +39,6 @@ const TFieldSet<TDepositLayananInput> &DepositLayananFields()
     return set;
 }
 
-std::vector<TPenyimpanAcuan> LoadPenyimpanAcuan(TKxConnection &connection)
-{
-    std::vector<TPenyimpanAcuan> list;
-    const auto rows = connection.select(QStringLiteral(
-        "select p.idpenyimpan, p.nama, p.kodeuang, elt(p.jenis, 'Brankas', 'Bank', 'Kas Ditangan') as tipe "
-        "from penyimpan p left join matauang m on m.kodeuang = p.kodeuang where m.acuan = 1 "
-        "order by p.nama, p.idpenyimpan"));
-    for (int r = 0; r < rows->recordCount(); ++r)
-        list.push_back({rows->valueAt(r, 0).toLongLong(), rows->textAt(r, 1), rows->textAt(r, 2), rows->textAt(r, 3)});
-    return list;
-}
-
 std::vector<TMataUang> LoadMataUang(TKxConnection &connection)
 {
     std::vector<TMataUang> list;
@@ -68,15 +57,6 @@ Decimal KursJual(TKxConnection &connection, const QString &kodeUang)
     return row->decimalAt(0, 0);
 }
 
-void CheckPenyimpanAcuan(TKxConnection &connection, qint64 idPenyimpan)
-{
-    const auto holder = connection.select(
-        QStringLiteral("select m.acuan from penyimpan p left join matauang m on m.kodeuang = p.kodeuang "
-                       "where p.idpenyimpan = %1")
-            .arg(idPenyimpan));
-    Check(!holder->isEmpty() && holder->valueAt(0, 0).toInt() == 1,
-          QStringLiteral("Dibayar via harus penyimpan uang dengan mata uang acuan"), QStringLiteral("idpenyimpan"));
-}
 
 QString ZeroNominalMessage()
 {

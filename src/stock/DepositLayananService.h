@@ -32,22 +32,6 @@ struct TDepositLayananInput
 // the signed `nominal` stands for `masuk`/`keluar`.
 const TFieldSet<TDepositLayananInput> &DepositLayananFields();
 
-// A cash holder of the reference currency, for "Dibayar via".
-struct TPenyimpanAcuan
-{
-    qint64 id = 0;
-    QString nama;
-    QString kodeUang;
-    QString tipe;            // "Brankas", "Bank" or "Kas Ditangan"
-};
-// The cash holders whose currency is the reference currency, by name.
-std::vector<TPenyimpanAcuan> LoadPenyimpanAcuan(TKxConnection &connection);
-
-// Refuses a cash holder that does not exist or whose currency is not the
-// reference currency ("Dibayar via harus penyimpan uang dengan mata uang
-// acuan").
-void CheckPenyimpanAcuan(TKxConnection &connection, qint64 idPenyimpan);
-
 // A currency of `matauang` with its selling rate (what the currency row of
 // a payment form offers).
 using TMataUang = TCurrencyRate;

@@ -9,7 +9,7 @@
 #include "forms/ScreenRegistry.h"
 #include "reports/PrintDocument.h"
 #include "stock/FormDataLayanan.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/DocumentNumbers.h"
 #include "units/Formats.h"
 #include "units/KxConnection.h"

@@ -59,7 +59,28 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
     }
     modes->addStretch();
     layout->addLayout(modes);
+    buildLines();
 
+    grdBarang = new TLineGrid(pnlTrans);
+    grdBarang->setObjectName(QStringLiteral("grdBarang"));
+    grdBarang->setLines(lines);
+    grdBarang->setColumnWidths({0, 90, 90, 90, 190});
+    layout->addWidget(grdBarang, 1);
+
+    lblCatatan = new QLabel(StockOpnNote(), pnlTrans);
+    lblCatatan->setObjectName(QStringLiteral("lblCatatan"));
+    QFont italic = lblCatatan->font();
+    italic.setItalic(true);
+    lblCatatan->setFont(italic);
+    lblCatatan->setStyleSheet(QStringLiteral("color: #7a1f1f;"));
+    layout->addWidget(lblCatatan);
+
+    connectActions();
+    showMode();
+}
+
+void TfrmTransStockOpn::buildLines()
+{
     const auto quantity = [](Decimal TStockOpnLine::*member) {
         return [member](const TStockOpnLine &l) { return QVariant::fromValue(l.*member); };
     };
@@ -93,21 +114,10 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
         },
         this);
     lines->setLinesEditable(false);
+}
 
-    grdBarang = new TLineGrid(pnlTrans);
-    grdBarang->setObjectName(QStringLiteral("grdBarang"));
-    grdBarang->setLines(lines);
-    grdBarang->setColumnWidths({0, 90, 90, 90, 190});
-    layout->addWidget(grdBarang, 1);
-
-    lblCatatan = new QLabel(StockOpnNote(), pnlTrans);
-    lblCatatan->setObjectName(QStringLiteral("lblCatatan"));
-    QFont italic = lblCatatan->font();
-    italic.setItalic(true);
-    lblCatatan->setFont(italic);
-    lblCatatan->setStyleSheet(QStringLiteral("color: #7a1f1f;"));
-    layout->addWidget(lblCatatan);
-
+void TfrmTransStockOpn::connectActions()
+{
     connect(btnSaldoAwal, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { fillSaldoAwal(); }); });
     connect(btnPenyesuaian, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { fillPenyesuaian(); }); });
     connect(grdBarang->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -116,7 +126,6 @@ TfrmTransStockOpn::TfrmTransStockOpn(QWidget *parent)
         if (lines->modified())
             setEntryStarted(true);
     });
-    showMode();
 }
 
 void TfrmTransStockOpn::showMode()

@@ -49,6 +49,10 @@ protected:
     void _OnSave(TKxConnection &connection) override;
 
 private:
+    // The counted lines: stock, real count, difference and remark.
+    void buildLines();
+    // The mode buttons, the current line and the first edit.
+    void connectActions();
     void showMode();
     // Asks before the counts typed into the grid are replaced.
     bool countsMayBeReplaced();

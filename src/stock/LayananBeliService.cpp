@@ -1,6 +1,7 @@
 #include "stock/LayananBeliService.h"
 
 #include "access/MenuIndex.h"
+#include "masters/PenyimpanService.h"
 #include "stock/DepositLayananService.h"
 #include "stock/StockDocuments.h"
 #include "units/AuditTrail.h"

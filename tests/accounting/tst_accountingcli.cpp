@@ -4,12 +4,12 @@
 // set (a leaf of the chart only), an expense payment saved from JSON and
 // deleted; refusals on stderr with exit status 1 and nothing written.
 
+#include "JelavactlRun.h"
 #include "AccountingFixture.h"
 #include "schema/SchemaScripts.h"
 #include "units/Json.h"
 #include "TestMain.h"
 
-#include <QProcess>
 
 namespace {
 
@@ -25,23 +25,13 @@ struct Run
 
 Run Jelavactl(QStringList arguments, const QByteArray &input = QByteArray())
 {
-    arguments << QStringLiteral("--host") << TestDatabase::host() << QStringLiteral("--port")
-              << QString::number(TestDatabase::port()) << QStringLiteral("--user") << TestDatabase::user()
-              << QStringLiteral("--database") << g_db->name() << QStringLiteral("--accounting-database")
-              << g_dbs->accountingName;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
+    arguments << QStringLiteral("--accounting-database") << g_dbs->accountingName;
+    TJelavactlOptions options;
+    options.input = input;
     // jelavactl makes a runtime folder of its own.
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments);
-    p.waitForStarted();
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    options.environment = {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
+    const TJelavactlRun ran = RunJelavactl(g_db->name(), arguments, options);
+    return Run{ran.exitCode, ran.out.toUtf8(), ran.err.trimmed()};
 }
 
 void InsertPayments()

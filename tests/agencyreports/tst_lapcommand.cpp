@@ -6,6 +6,7 @@
 // shows; an empty report, a refusal or a wrong option on stderr with
 // exit 1 and no file.
 
+#include "JelavactlRun.h"
 #include "LapFixture.h"
 #include "PdfText.h"
 #include "TestMain.h"
@@ -13,17 +14,11 @@
 #include "agencyreports/LapCatalogue.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = TJelavactlRun;
 
 } // namespace
 
@@ -51,19 +46,11 @@ private:
 
 Run LapCommandTest::ctl(const QStringList &arguments)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            QStringList{QStringLiteral("report")} + arguments
-                + QStringList{"--host", TestDatabase::host(), "--port", QString::number(TestDatabase::port()), "--user",
-                              TestDatabase::user(), "--database", m_db->name(), "--program-dir",
-                              QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../..")});
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    TJelavactlRun ran = RunJelavactl(m_db->name(), QStringList{QStringLiteral("report")} + arguments
+                                                       + QStringList{QStringLiteral("--program-dir"),
+                                                                     QStringLiteral(JELAVA_TEST_SOURCE_DIR "/../..")});
+    ran.err = ran.err.trimmed();
+    return ran;
 }
 
 void LapCommandTest::initTestCase()

@@ -5,6 +5,7 @@
 // user (--as) without the right, each with the Indonesian message on
 // stderr, exit status 1 and nothing written.
 
+#include "JelavactlRun.h"
 #include "SchemaFixture.h"
 #include "TestDatabase.h"
 #include "units/Json.h"
@@ -12,8 +13,6 @@
 #include "TestMain.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace {
 
@@ -100,28 +99,18 @@ void CommandsTest::cleanup()
 
 TRun CommandsTest::run(const QStringList &command, const QByteArray &json, const QStringList &extra)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
     QStringList arguments = command;
     if (!json.isNull())
         arguments << QStringLiteral("--json") << QStringLiteral("-");
-    arguments << extra << QStringLiteral("--host") << TestDatabase::host() << QStringLiteral("--port")
-              << QString::number(TestDatabase::port()) << QStringLiteral("--user") << TestDatabase::user()
-              << QStringLiteral("--database") << m_db->name();
-    process.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments);
-    if (!process.waitForStarted())
-        return {};
-    if (!json.isNull())
-        process.write(json);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
+    TJelavactlOptions options;
+    options.input = json;
+    options.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    options.timeoutMs = 60000;
+    const TJelavactlRun ran = RunJelavactl(m_db->name(), arguments + extra, options);
     TRun result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    result.exitCode = ran.exitCode;
+    result.out = ran.out;
+    result.error = ran.err.trimmed();
     if (result.exitCode == 0 && !result.out.trimmed().isEmpty())
         result.answer = TJson::parse(result.out.toUtf8());
     return result;

@@ -10,22 +10,17 @@
 // - the administration acts as the --as user and gets no more than he has;
 // - settings write stores the ssl setting.
 
+#include "JelavactlRun.h"
 #include "SchemaFixture.h"
 #include "access/LoginService.h"
 #include "units/KxDB.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = TJelavactlRun;
 
 QString repoDir()
 {
@@ -34,22 +29,17 @@ QString repoDir()
 
 Run jelavactl(const QStringList &arguments, bool withPassword = true)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (withPassword)
-        env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments);
-    if (!process.waitForFinished(120000))
-        qFatal("jelavactl did not end");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    TJelavactlOptions options;
+    options.withPassword = withPassword;
+    const Run ran = RunJelavactlArguments(arguments, options);
+    if (ran.exitCode == -1)
+        qFatal("jelavactl did not end or crashed");
+    return ran;
 }
 
 QStringList server(const QString &database)
 {
-    return {QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"), QString::number(TestDatabase::port()),
-            QStringLiteral("--user"), TestDatabase::user(), QStringLiteral("--database"), database};
+    return JelavactlServer(database);
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 // given back, a day's departure, a manifest kind, and a manifest whose
 // missing remarks follow the rule, printed to PDF after the commit.
 
+#include "JelavactlRun.h"
 #include "DepartureFixture.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -50,22 +50,8 @@ private:
 
 CliRun DepartureCliTest::run(const QStringList &arguments, const QByteArray &input)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-                  arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                          QString::number(TestDatabase::port()), QStringLiteral("--user"),
-                                          TestDatabase::user(), QStringLiteral("--database"), m_db->name()});
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    CliRun result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    return result;
+    const TJelavactlRun ran = RunJelavactl(m_db->name(), arguments, input, 60000);
+    return {ran.exitCode, ran.out.toUtf8(), ran.err.trimmed()};
 }
 
 void DepartureCliTest::initTestCase()

@@ -5,12 +5,12 @@
 // written; money read exactly; --as acts as another user with that user's
 // rights; a stored stage's omitted keys keep their values.
 
+#include "JelavactlRun.h"
 #include "DocumentFixture.h"
 #include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,18 +62,8 @@ void TravelCliTest::cleanupTestCase()
 
 Run TravelCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    p.setProcessEnvironment(env);
-    const QStringList connection{"--host", TestDatabase::host(), "--port", QString::number(TestDatabase::port()),
-                                 "--user", TestDatabase::user(), "--database", m_db->name()};
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments + connection);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const TJelavactlRun ran = RunJelavactl(m_db->name(), arguments, input, 60000);
+    return {ran.exitCode, ran.out, ran.err};
 }
 
 void TravelCliTest::wholeWorkflow()

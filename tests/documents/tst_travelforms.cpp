@@ -16,6 +16,7 @@
 #include "documents/FormCariPermohonan.h"
 #include "documents/FormDataPermohonan.h"
 #include "documents/FormDataUrus.h"
+#include "documents/FormTransBatalDokumen.h"
 #include "documents/FormTransHasil.h"
 #include "documents/FormTransPermohonan.h"
 #include "documents/FormTransSerahTerima.h"
@@ -31,6 +32,7 @@
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
 #include "units/CompanySettings.h"
+#include "units/DocumentNumbers.h"
 #include "units/ProgramEnv.h"
 #include "TestMain.h"
 
@@ -103,6 +105,7 @@ private slots:
     void storedApplicationLoadsFixed();
     void missingApplicationStartsANewOne();
     void handoverFormAmounts();
+    void cancellationFormRefund();
     void resultFormProposesExpiry_data() { KindRows(); }
     void resultFormProposesExpiry();
     void resultSavedFromTheForm();
@@ -380,6 +383,36 @@ void TravelFormsTest::handoverFormAmounts()
     QVERIFY(form.save());
     QCOMPARE(m_messages->lastText(), QStringLiteral("Data serah terima paspor berhasil disimpan"));
     QCOMPARE(Value("select concat(nomor, ':', cast(pengembalian as double)) from serahterimapaspor"), QStringLiteral("S00000001:50000"));
+}
+
+void TravelFormsTest::cancellationFormRefund()
+{
+    const auto &kind = TravelDocumentKind(TDocumentType::Paspor);
+    const qint64 id = Apply(kind, Permohonan(1, "1000000", "300000"));
+    TfrmTransBatalDokumen form(kind);
+    form.show();
+    form.start();
+    QCOMPARE(form.edtNomor->text(), DocumentKindPrefix(kind.cancellationNumberKind) + QStringLiteral("00000001"));
+    form.pickApplication(id);
+    QCOMPARE(form.edtUangMuka->value().toString(), QStringLiteral("300000"));
+    QCOMPARE(form.edtDibatalkanOleh->text(), form.edtPeserta->text());
+    QVERIFY(!form.edtPeserta->text().isEmpty());
+    // The refund is the down payment less the fee, never below zero.
+    form.edtBiayaPembatalan->setValue(Decimal(100000));
+    QCOMPARE(form.edtPengembalian->value().toString(), QStringLiteral("200000"));
+    form.edtBiayaPembatalan->setValue(Decimal(500000));
+    QCOMPARE(form.edtPengembalian->value().toString(), QStringLiteral("0"));
+    form.edtBiayaPembatalan->setValue(Decimal(100000));
+    QVERIFY(form.edtUangMuka->isReadOnly());
+    QVERIFY(form.edtPengembalian->isReadOnly());
+    keepPicture(&form, QStringLiteral("TransBatalPaspor"));
+    form.memAlasan->setPlainText(QStringLiteral("Jamaah menunda keberangkatan"));
+    form.kas->setId(1);
+    form.chkCetak->setChecked(false);
+    QVERIFY2(form.save(), qPrintable(m_messages->lastText()));
+    QCOMPARE(m_messages->lastText(), kind.cancellationSaved);
+    QCOMPARE(Value(QStringLiteral("select cast(pengembalian as decimal(19,0)) from %1").arg(kind.cancellationTable)),
+             QStringLiteral("200000"));
 }
 
 void TravelFormsTest::resultFormProposesExpiry()

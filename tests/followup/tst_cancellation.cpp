@@ -10,7 +10,7 @@
 #include "FollowUpFixture.h"
 #include "CancellationPosting.h"
 #include "followup/CancellationService.h"
-#include "stock/DepositLayananService.h"
+#include "masters/PenyimpanService.h"
 #include "units/DocumentNumbers.h"
 #include "TestMain.h"
 

@@ -3,19 +3,14 @@
 // saved and deleted. The same services as the forms; refusals on stderr
 // with exit status 1 and nothing written.
 
+#include "JelavactlRun.h"
 #include "FollowUpFixture.h"
 #include "TestMain.h"
 
-#include <QProcess>
 
 namespace {
 
-struct FollowUpRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using FollowUpRun = TJelavactlRun;
 
 } // namespace
 
@@ -37,18 +32,7 @@ private:
 
 FollowUpRun FollowUpCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunJelavactl(m_db->name(), arguments, input, 60000);
 }
 
 void FollowUpCliTest::initTestCase()

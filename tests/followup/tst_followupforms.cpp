@@ -23,7 +23,7 @@
 #include "followup/FormTransUpdateDokumen.h"
 #include "registration/PackageTransferOpener.h"
 #include "registration/RegistrationDocuments.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/CurrentUser.h"
 #include "units/KxDataset.h"
 #include "TestMain.h"

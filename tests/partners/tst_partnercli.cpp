@@ -4,19 +4,14 @@
 // deleted, the registration cancelled out of its booking, the fee table and a payout. Refusals on stderr with exit 1 and
 // nothing written.
 
+#include "JelavactlRun.h"
 #include "PartnerFixture.h"
 #include "TestMain.h"
 
-#include <QProcess>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = TJelavactlRun;
 
 } // namespace
 
@@ -39,18 +34,7 @@ private:
 
 Run PartnerCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunJelavactl(m_db->name(), arguments, input, 60000);
 }
 
 void PartnerCliTest::initTestCase()

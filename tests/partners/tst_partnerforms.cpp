@@ -35,7 +35,7 @@
 #include "payments/PaymentListWidget.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportListAdapter.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/CompanySettings.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"

@@ -4,20 +4,15 @@
 // nothing written, the balance with its proposal, and the latest payment
 // deleted.
 
+#include "JelavactlRun.h"
 #include "RegistrationFixture.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = TJelavactlRun;
 
 class RegistrationCliTest : public QObject
 {
@@ -44,18 +39,7 @@ private:
 
 Run RegistrationCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunJelavactl(m_db->name(), arguments, input, 60000);
 }
 
 void RegistrationCliTest::initTestCase()

@@ -6,6 +6,7 @@
 // own rate, departures count registrations not cancelled, cash adds the
 // recorded movements of each holder; and the command line prints the same.
 
+#include "JelavactlRun.h"
 #include "ReminderFixture.h"
 
 #include "payments/PaymentLedger.h"
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 class TOverviewTest : public QObject
@@ -42,20 +42,12 @@ private:
 
     QJsonDocument ctl(const QStringList &arguments, int *exitCode = nullptr)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-                arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                        QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                        QStringLiteral("--database"), m_db->name()});
-        p.waitForFinished(60000);
+        const TJelavactlRun ran = RunJelavactl(m_db->name(), arguments, QByteArray(), 60000);
         if (exitCode)
-            *exitCode = p.exitCode();
-        else if (p.exitCode() != 0)
-            qWarning() << p.readAllStandardError();
-        return QJsonDocument::fromJson(p.readAllStandardOutput());
+            *exitCode = ran.exitCode;
+        else if (ran.exitCode != 0)
+            qWarning() << ran.err;
+        return QJsonDocument::fromJson(ran.out.toUtf8());
     }
 
     // Three direct registrations (one paid up, one cancelled) and a

@@ -4,21 +4,16 @@
 // stderr with exit status 1 and nothing written; --as a user whose level
 // may only look refused; the savings slip as PDF.
 
+#include "JelavactlRun.h"
 #include "SavingsFixture.h"
 #include "PdfText.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CtlRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CtlRun = TJelavactlRun;
 
 } // namespace
 
@@ -43,19 +38,13 @@ private:
 
 CtlRun SavingsCliTest::ctl(const QStringList &arguments, const QByteArray &input)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"),
-            arguments + QStringList{QStringLiteral("--host"), TestDatabase::host(), QStringLiteral("--port"),
-                                    QString::number(TestDatabase::port()), QStringLiteral("--user"), TestDatabase::user(),
-                                    QStringLiteral("--database"), m_db->name()});
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    TJelavactlOptions options;
+    options.input = input;
+    options.environment = {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
+    options.timeoutMs = 60000;
+    TJelavactlRun ran = RunJelavactl(m_db->name(), arguments, options);
+    ran.err = ran.err.trimmed();
+    return ran;
 }
 
 void SavingsCliTest::initTestCase()

@@ -15,9 +15,10 @@
 #include "medical/FormDataCekMedis.h"
 #include "medical/FormTransCekMedis.h"
 #include "savings/FormDataTabunganPeserta.h"
+#include "savings/FormPakaiTabungan.h"
 #include "savings/FormTransTabunganPeserta.h"
 #include "savings/PenyimpanMataUangPicker.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "units/KxDataset.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ private slots:
     void cleanupTestCase();
     void depositThroughTheForm();
     void withdrawalBeyondTheBalanceKeepsTheInput();
+    void savingsUsedForARegistration();
     void medicalCheckThroughTheForm();
 
 private:
@@ -109,6 +111,38 @@ void SavingsFormsTest::withdrawalBeyondTheBalanceKeepsTheInput()
     QCOMPARE(form.edtNominal->value(), Decimal(150));
     QVERIFY(form.isVisible());
     QCOMPARE(CountRows(QStringLiteral("tabunganpeserta")), 1);
+}
+
+void SavingsFormsTest::savingsUsedForARegistration()
+{
+    Save(SavingsRow("1000"));
+    const qint64 reg = NewRegistration(1);
+    MessageRecorder messages;
+    TfrmPakaiTabungan form;
+    form.start();
+    form.show();
+    form.karyawan->set(1, QStringLiteral("Rina Marlina"));
+    form.setPeserta(1, QStringLiteral("AHMAD FAUZI"));
+    // Only the currencies that hold something, with the balance beside.
+    QCOMPARE(form.cmbKodeUang->count(), 1);
+    QCOMPARE(form.cmbKodeUang->currentText(), QStringLiteral("USD"));
+    QCOMPARE(form.lblSaldo->text(), QStringLiteral("Saldo: USD 1.000,00"));
+    QCOMPARE(form.cmbPendaftaran->count(), 1);
+    QCOMPARE(form.cmbPendaftaran->currentData().toLongLong(), reg);
+    QCOMPARE(form.penyimpan->id().toLongLong(), qint64(3));
+    form.edtNominal->setValue(Decimal(600));
+    form.chkCetak->setChecked(false);
+    form.chkKuitansi->setChecked(false);
+    SaveScreenshot(&form, QStringLiteral("tabungan-pakai"));
+    QVERIFY2(form.save(), qPrintable(messages.lastText()));
+    QVERIFY2(messages.lastText().contains(QStringLiteral("Tabungan dipakai untuk uang muka pendaftaran")),
+             qPrintable(messages.lastText()));
+    QCOMPARE(SavingsOf(), Decimal(400));
+
+    // A pilgrim without savings is told so.
+    form.setPeserta(2, QStringLiteral("SITI AMINAH"));
+    QCOMPARE(form.cmbKodeUang->count(), 0);
+    QCOMPARE(form.lblSaldo->text(), QStringLiteral("Peserta belum mempunyai saldo tabungan"));
 }
 
 void SavingsFormsTest::medicalCheckThroughTheForm()

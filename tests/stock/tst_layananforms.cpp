@@ -17,7 +17,7 @@
 #include "stock/FormTransBeli.h"
 #include "stock/FormTransDepositLayanan.h"
 #include "stock/LayananBeliService.h"
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 #include "TestMain.h"
 
 #include <QCheckBox>

@@ -4,13 +4,13 @@
 // message on stderr, exit 1 and nothing written; --as picks the acting
 // user, whose rights count.
 
+#include "JelavactlRun.h"
 #include "StockFixture.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
@@ -47,24 +47,11 @@ private:
 
 Run StockCommandsTest::ctl(const QStringList &words, const QByteArray &json, const QStringList &options)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("JELAVA_DB_PASSWORD"), TestDatabase::password());
-    p.setProcessEnvironment(env);
-    QStringList arguments = words;
-    arguments << QStringList{"--host", TestDatabase::host(), "--port", QString::number(TestDatabase::port()),
-                             "--user", TestDatabase::user(), "--database", m_db->name()}
-              << options;
+    QStringList arguments = words + options;
     if (!json.isNull())
         arguments << QStringList{"--json", "-"};
-    p.start(QStringLiteral(JELAVA_BIN_DIR "/jelavactl"), arguments);
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(json);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    const TJelavactlRun ran = RunJelavactl(m_db->name(), arguments, json, 60000);
+    return {ran.exitCode, ran.out, ran.err.trimmed()};
 }
 
 void StockCommandsTest::initTestCase()

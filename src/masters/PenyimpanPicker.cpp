@@ -1,10 +1,10 @@
-#include "stock/PenyimpanPicker.h"
+#include "masters/PenyimpanPicker.h"
 
 #include "forms/FormRoutines.h"
 #include "forms/Glyphs.h"
 #include "forms/Picker.h"
 #include "masters/FormDataPenyimpan.h"
-#include "stock/DepositLayananService.h"
+#include "masters/PenyimpanService.h"
 #include "units/KxDB.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@ class QWidget;
 
 // "Dibayar via": the cash holders of the reference currency in a drop-down
 // (name, currency and kind), with a button that opens the cash-holder
-// register for a new holder and then selects it. The service deposit and
-// the purchase form share it.
+// register for a new holder and then selects it. Every form that takes or
+// pays money through a holder of the reference currency shares it.
 class TPenyimpanPicker : public QObject
 {
     Q_OBJECT
