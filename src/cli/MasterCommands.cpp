@@ -1,6 +1,7 @@
 // jelavactl commands of the reference data: currencies and their rates,
 // cash holders, hotels with their rooms, airlines, room types, workplaces,
-// package kinds.
+// package kinds, banks, occupations, destination cities, requirements, and
+// the regions (provinces, cities, districts, villages).
 
 #include "CliCommands.h"
 #include "ServiceCommand.h"
@@ -10,6 +11,7 @@
 #include "masters/MataUangService.h"
 #include "masters/PenyimpanService.h"
 #include "masters/ReferenceTable.h"
+#include "masters/RegionService.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ CliCommand referenceCommand(const QString &subject, const QString &caption, cons
             return SavedAnswer(fields().key()->column, SaveReferenceRow(connection, table(), in));
         },
         [table](TKxConnection &connection, const QVariant &id) { return LoadReferenceRow(connection, table(), id); });
+}
+
+// "SUBJECT save" of a region level, saved as its list saves it: a city
+// names its province, a district its city, a village its district.
+CliCommand regionCommand(const QString &subject, const QString &caption, TRegionLevel level,
+                         const TFieldSet<TRegionRow> &(*fields)())
+{
+    const QString name = subject + QStringLiteral(" save");
+    return JsonSaveCommand<TRegionRow>(
+        name,
+        QStringLiteral("%1 --json FILE").arg(name).leftJustified(30) + QStringLiteral("simpan %1 (%2)").arg(caption, fields().table),
+        fields,
+        [level](TKxConnection &connection, TRegionRow &in) {
+            return SavedAnswer(RegionFields(level).key()->column, SaveRegion(connection, level, in));
+        },
+        [level](TKxConnection &connection, const QVariant &id) { return LoadRegion(connection, level, id); });
 }
 
 } // namespace
@@ -78,5 +96,14 @@ std::vector<CliCommand> MasterCommands()
         referenceCommand(QStringLiteral("workplace"), QStringLiteral("tempat kerja"), &TempatKerjaFields,
                          &TempatKerjaTable),
         referenceCommand(QStringLiteral("package-kind"), QStringLiteral("jenis paket"), &JnsPaketFields, &JnsPaketTable),
+        referenceCommand(QStringLiteral("bank"), QStringLiteral("bank"), &BankFields, &BankTable),
+        referenceCommand(QStringLiteral("occupation"), QStringLiteral("pekerjaan"), &PekerjaanFields, &PekerjaanTable),
+        referenceCommand(QStringLiteral("destination-city"), QStringLiteral("kota tujuan"), &KotaTujuanFields,
+                         &KotaTujuanTable),
+        referenceCommand(QStringLiteral("requirement"), QStringLiteral("syarat"), &SyaratFields, &SyaratTable),
+        regionCommand(QStringLiteral("province"), QStringLiteral("propinsi"), rlPropinsi, &PropinsiFields),
+        regionCommand(QStringLiteral("city"), QStringLiteral("kota"), rlKota, &KotaFields),
+        regionCommand(QStringLiteral("district"), QStringLiteral("kecamatan"), rlKecamatan, &KecamatanFields),
+        regionCommand(QStringLiteral("village"), QStringLiteral("kelurahan"), rlKelurahan, &KelurahanFields),
     };
 }

@@ -87,6 +87,78 @@ const TReferenceTable &JnsPaketTable()
     return table;
 }
 
+const TFieldSet<TReferenceRow> &BankFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("bank"),
+        {
+            {QStringLiteral("idbank"), &TReferenceRow::id, QStringLiteral("Bank"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Bank"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &BankTable()
+{
+    static const TReferenceTable table{miBank, &BankFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &PekerjaanFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("pekerjaan"),
+        {
+            {QStringLiteral("idpekerjaan"), &TReferenceRow::id, QStringLiteral("Pekerjaan"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Pekerjaan"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &PekerjaanTable()
+{
+    static const TReferenceTable table{miPekerjaan, &PekerjaanFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &KotaTujuanFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("kotatujuan"),
+        {
+            {QStringLiteral("idkotatujuan"), &TReferenceRow::id, QStringLiteral("Kota Tujuan"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Kota tujuan perjalanan"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &KotaTujuanTable()
+{
+    static const TReferenceTable table{miKotaTujuan, &KotaTujuanFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &SyaratFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("syarat"),
+        {
+            {QStringLiteral("idsyarat"), &TReferenceRow::id, QStringLiteral("Syarat"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Syarat"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &SyaratTable()
+{
+    static const TReferenceTable table{miPersyaratan, &SyaratFields};
+    return table;
+}
+
 QVariant SaveReferenceRow(TKxConnection &connection, const TReferenceTable &table, const TReferenceRow &row)
 {
     RequireRight(table.menuIndex, row.id.isNull() ? rmInsert : rmEdit);

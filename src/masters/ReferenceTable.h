@@ -8,12 +8,15 @@
 class TKxConnection;
 
 // The small reference tables whose list edits a name and a few plain
-// columns (airlines, room types, workplaces, package kinds): one service saves them all.
+// columns (airlines, room types, workplaces, package kinds, and the lists
+// of a name only: banks, occupations, destination cities, requirements):
+// one service saves them all.
 // Each table is a field set over the one row struct (which of the row's
 // members it has, under which columns and captions) and the menu whose
 // rights guard its changes; the list saves through it (SetRowService) and
 // jelavactl through the same functions ("airline save", "room-type save",
-// "workplace save", "package-kind save").
+// "workplace save", "package-kind save", "bank save", "occupation save",
+// "destination-city save", "requirement save").
 
 struct TReferenceRow
 {
@@ -45,6 +48,19 @@ const TReferenceTable &TempatKerjaTable();
 // (`jenis`, NULL when empty); a part of the packages (miPaketPerjalanan).
 const TFieldSet<TReferenceRow> &JnsPaketFields();
 const TReferenceTable &JnsPaketTable();
+
+// The lists of a name only, each "<caption> harus diisi" under its menu:
+// `bank` "Nama Bank" (miBank), `pekerjaan` "Nama Pekerjaan" (miPekerjaan),
+// `kotatujuan` "Nama Kota tujuan perjalanan" (miKotaTujuan), `syarat`
+// "Nama Syarat" (miPersyaratan); 60 characters each.
+const TFieldSet<TReferenceRow> &BankFields();
+const TReferenceTable &BankTable();
+const TFieldSet<TReferenceRow> &PekerjaanFields();
+const TReferenceTable &PekerjaanTable();
+const TFieldSet<TReferenceRow> &KotaTujuanFields();
+const TReferenceTable &KotaTujuanTable();
+const TFieldSet<TReferenceRow> &SyaratFields();
+const TReferenceTable &SyaratTable();
 
 // Saves a row in one transaction and returns its id (the insert's for a new
 // row): every text trimmed, then the table's checks in its column order
