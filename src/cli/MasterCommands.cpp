@@ -1,6 +1,7 @@
 // jelavactl commands of the reference data: currencies and their rates,
 // cash holders, hotels with their rooms, airlines, room types, workplaces,
-// package kinds, banks, occupations, destination cities, requirements, and
+// package kinds, banks, occupations, destination cities, requirements,
+// institutions, and
 // the regions (provinces, cities, districts, villages).
 
 #include "CliCommands.h"
@@ -101,6 +102,7 @@ std::vector<CliCommand> MasterCommands()
         referenceCommand(QStringLiteral("destination-city"), QStringLiteral("kota tujuan"), &KotaTujuanFields,
                          &KotaTujuanTable),
         referenceCommand(QStringLiteral("requirement"), QStringLiteral("syarat"), &SyaratFields, &SyaratTable),
+        referenceCommand(QStringLiteral("institution"), QStringLiteral("instansi"), &InstansiFields, &InstansiTable),
         regionCommand(QStringLiteral("province"), QStringLiteral("propinsi"), rlPropinsi, &PropinsiFields),
         regionCommand(QStringLiteral("city"), QStringLiteral("kota"), rlKota, &KotaFields),
         regionCommand(QStringLiteral("district"), QStringLiteral("kecamatan"), rlKecamatan, &KecamatanFields),

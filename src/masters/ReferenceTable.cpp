@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
 #include "units/Messages.h"
 #include "units/Validation.h"
 
@@ -84,6 +85,29 @@ const TFieldSet<TReferenceRow> &JnsPaketFields()
 const TReferenceTable &JnsPaketTable()
 {
     static const TReferenceTable table{miPaketPerjalanan, &JnsPaketFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &InstansiFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("instansi"),
+        {
+            {QStringLiteral("idinstansi"), &TReferenceRow::id, QStringLiteral("Instansi"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Instansi"), 60, ffRequired},
+            {QStringLiteral("idkota"), &TReferenceRow::idKota, QStringLiteral("Nama Kota"), 0, ffRequired},
+            {QStringLiteral("alamat"), &TReferenceRow::alamat, QStringLiteral("Alamat"), 150},
+            {QStringLiteral("telp"), &TReferenceRow::telp, QStringLiteral("No Telp"), 15},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &InstansiTable()
+{
+    // Numbered as the institutions always were, so that two workstations
+    // adding at once never share a key.
+    static const TReferenceTable table{miPermohonanPaspor, &InstansiFields, true};
     return table;
 }
 
@@ -171,9 +195,18 @@ QVariant SaveReferenceRow(TKxConnection &connection, const TReferenceTable &tabl
           fields.find(QStringLiteral("jmlbed")) ? QStringLiteral("jmlbed") : QString());
     TKxSQL values;
     SetColumns(values, in, fields);
-    return connection.inTransaction([&](TKxConnection &tx) {
-        return QVariant(TKxSQL::UpsertById(tx, fields.table, fields.key()->column, in.id, values));
-    });
+    const QString key = fields.key()->column;
+    return QVariant(InTransactionWithNewKey(connection, [&](TKxConnection &tx) {
+        if (table.highestPlusOne && in.id.isNull()) {
+            const qint64 id = NextKey(tx, fields.table, key);
+            TKxSQL insert = values;
+            insert.TableName = fields.table;
+            insert.Set(key, QString::number(id));
+            tx.exec(insert.InsertText());
+            return id;
+        }
+        return TKxSQL::UpsertById(tx, fields.table, key, in.id, values);
+    }));
 }
 
 void DeleteReferenceRow(TKxConnection &connection, const TReferenceTable &table, const QVariant &id)

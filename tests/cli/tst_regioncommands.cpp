@@ -1,7 +1,8 @@
 // jelavactl's saves of the regions and of the lists of a name only, run as
 // a program against the test server: a province, city, district and
 // village saved down the chain naming only each parent, a change keeping
-// what the JSON leaves out, and the refusals the lists give (a parent
+// what the JSON leaves out, and the refusals the lists give (a parent or
+// an institution's city
 // missing or gone, the rights of each level's own menu), each with the
 // Indonesian message on stderr, exit status 1 and nothing written.
 
@@ -117,6 +118,8 @@ void RegionCommandsTest::refusals_data()
                                                << "Nama Kota harus diisi" << "kecamatan";
     QTest::newRow("village of a district gone") << "village" << QByteArray(R"({"nama": "DAGO", "idkecamatan": 99})")
                                                 << QStringList{} << "Data kecamatan tidak ditemukan" << "kelurahan";
+    QTest::newRow("institution without its city") << "institution" << QByteArray(R"({"nama": "KANTOR IMIGRASI"})")
+                                                  << QStringList{} << "Nama Kota harus diisi" << "instansi";
     // The districts are listed under the cities' menu but written under
     // their own.
     QTest::newRow("district under the cities' right") << "district" << QByteArray(R"({"nama": "BEJI", "idkota": 1})")
