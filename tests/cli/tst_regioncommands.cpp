@@ -2,9 +2,9 @@
 // a program against the test server: a province, city, district and
 // village saved down the chain naming only each parent, a change keeping
 // what the JSON leaves out, and the refusals the lists give (a parent or
-// an institution's city
-// missing or gone, the rights of each level's own menu), each with the
-// Indonesian message on stderr, exit status 1 and nothing written.
+// an institution's city missing, a parent gone, the rights of each level's
+// own menu), each with the Indonesian message on stderr, exit status 1 and
+// nothing written.
 
 #include "JelavactlRun.h"
 #include "SchemaFixture.h"
