@@ -1,7 +1,7 @@
 // jelavactl commands of the reference data: currencies and their rates,
 // cash holders, hotels with their rooms, airlines, room types, workplaces,
 // package kinds, banks, occupations, destination cities, requirements,
-// institutions, and
+// institutions, a participant's passports and visas, and
 // the regions (provinces, cities, districts, villages).
 
 #include "CliCommands.h"
@@ -13,6 +13,7 @@
 #include "masters/PenyimpanService.h"
 #include "masters/ReferenceTable.h"
 #include "masters/RegionService.h"
+#include "masters/RiwayatDokumenService.h"
 
 namespace {
 
@@ -45,6 +46,22 @@ CliCommand regionCommand(const QString &subject, const QString &caption, TRegion
             return SavedAnswer(RegionFields(level).key()->column, SaveRegion(connection, level, in));
         },
         [level](TKxConnection &connection, const QVariant &id) { return LoadRegion(connection, level, id); });
+}
+
+// "SUBJECT save" of a passport or visa of a participant's history.
+CliCommand riwayatDokumenCommand(const QString &subject, const QString &caption,
+                                 const TFieldSet<TRiwayatDokumenInput> &(*fields)(),
+                                 const TRiwayatDokumenKind &(*kind)())
+{
+    const QString name = subject + QStringLiteral(" save");
+    return JsonSaveCommand<TRiwayatDokumenInput>(
+        name,
+        QStringLiteral("%1 --json FILE").arg(name).leftJustified(30) + QStringLiteral("simpan %1 (%2)").arg(caption, fields().table),
+        fields,
+        [kind, fields](TKxConnection &connection, TRiwayatDokumenInput &in) {
+            return SavedAnswer(fields().key()->column, SaveRiwayatDokumen(connection, kind(), in));
+        },
+        [kind](TKxConnection &connection, const QVariant &id) { return LoadRiwayatDokumen(connection, kind(), id); });
 }
 
 } // namespace
@@ -107,5 +124,8 @@ std::vector<CliCommand> MasterCommands()
         regionCommand(QStringLiteral("city"), QStringLiteral("kota"), rlKota, &KotaFields),
         regionCommand(QStringLiteral("district"), QStringLiteral("kecamatan"), rlKecamatan, &KecamatanFields),
         regionCommand(QStringLiteral("village"), QStringLiteral("kelurahan"), rlKelurahan, &KelurahanFields),
+        riwayatDokumenCommand(QStringLiteral("passport"), QStringLiteral("riwayat paspor"), &RiwayatPasporFields,
+                              &RiwayatPasporKind),
+        riwayatDokumenCommand(QStringLiteral("visa"), QStringLiteral("riwayat visa"), &RiwayatVisaFields, &RiwayatVisaKind),
     };
 }

@@ -1,5 +1,5 @@
-// jelavactl's saves of the regions and of the lists of a name only, run as
-// a program against the test server: a province, city, district and
+// jelavactl's saves of the regions, of the lists of a name only and of a
+// participant's passports, run as a program against the test server: a province, city, district and
 // village saved down the chain naming only each parent, a change keeping
 // what the JSON leaves out, and the refusals the lists give (a parent or
 // an institution's city missing, a parent gone, the rights of each level's
@@ -34,6 +34,7 @@ private slots:
     void regionsDownTheChain();
     void refusals_data();
     void refusals();
+    void passportSave();
     void namesOnly_data();
     void namesOnly();
 
@@ -57,6 +58,7 @@ void RegionCommandsTest::init()
     m_db->exec("insert into propinsi (idpropinsi, nama) values (32, 'JAWA BARAT')");
     m_db->exec("insert into kota (idkota, nama, idpropinsi) values (1, 'BANDUNG', 32)");
     m_db->exec("insert into kecamatan (idkecamatan, idkota, nama) values (1, 1, 'COBLONG')");
+    m_db->exec("insert into peserta (idpeserta, noktp, nama) values (1, '3273010101', 'AHMAD FAUZI')");
     // A level whose rights allow the cities' list and nothing else.
     m_db->exec("insert into userlevel (iduserlevel, nama, kewenangan, hanyabaca) values (2, 'Kota', 'h12', '')");
     m_db->exec("insert into user (iduser, uname, pwd, nama, iduserlevel) values (2, 'kota', '', 'Kota', 2)");
@@ -118,6 +120,11 @@ void RegionCommandsTest::refusals_data()
                                                << "Nama Kota harus diisi" << "kecamatan";
     QTest::newRow("village of a district gone") << "village" << QByteArray(R"({"nama": "DAGO", "idkecamatan": 99})")
                                                 << QStringList{} << "Data kecamatan tidak ditemukan" << "kelurahan";
+    QTest::newRow("passport valid until its issue")
+        << "passport"
+        << QByteArray(R"({"idpeserta": 1, "nama": "AHMAD FAUZI", "idkota": 1, "nomor": "A1", "tanggal": "2025-01-02",
+            "tglberlaku": "2025-01-02"})")
+        << QStringList{} << "Tanggal berlaku Paspor harus sesudah tanggal terbitnya" << "paspor";
     QTest::newRow("institution without its city") << "institution" << QByteArray(R"({"nama": "KANTOR IMIGRASI"})")
                                                   << QStringList{} << "Nama Kota harus diisi" << "instansi";
     // The districts are listed under the cities' menu but written under
@@ -140,6 +147,19 @@ void RegionCommandsTest::refusals()
     QCOMPARE(refused.err.trimmed(), message);
     QVERIFY(refused.out.trimmed().isEmpty());
     QCOMPARE(regionCliText(QStringLiteral("select count(*) from %1").arg(table)), before);
+}
+
+void RegionCommandsTest::passportSave()
+{
+    const TJelavactlRun saved = save("passport", R"({"idpeserta": 1, "nama": " AHMAD FAUZI ", "idkota": 1,
+        "nomor": "A1", "tanggal": "2025-01-02", "tglberlaku": "2030-01-02"})");
+    QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+    const QString id = TJson::parse(saved.out.toUtf8())[QStringLiteral("idpaspor")].text();
+    const TJelavactlRun changed = save("passport", QStringLiteral(R"({"idpaspor": %1, "nomor": "A2"})").arg(id).toUtf8());
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.err));
+    QCOMPARE(regionCliText(QStringLiteral("select concat_ws('/', nama, nomor, tanggal, tglberlaku) from paspor "
+                                          "where idpaspor = %1").arg(id)),
+             QString("AHMAD FAUZI/A2/2025-01-02/2030-01-02"));
 }
 
 void RegionCommandsTest::namesOnly_data()
