@@ -1,12 +1,15 @@
 // jelavactl commands of the reference data: currencies and their rates,
 // cash holders, hotels with their rooms, airlines, room types, workplaces,
 // package kinds, banks, occupations, destination cities, requirements,
-// institutions, a participant's passports and visas, and
+// institutions, a participant's passports and visas, the organisations
+// that provide travel services, the kinds of outside costs, and
 // the regions (provinces, cities, districts, villages).
 
 #include "CliCommands.h"
 #include "ServiceCommand.h"
 
+#include "accounting/BiayaLuarService.h"
+#include "admin/PerusahaanService.h"
 #include "masters/HotelService.h"
 #include "masters/KursService.h"
 #include "masters/MataUangService.h"
@@ -126,6 +129,21 @@ std::vector<CliCommand> MasterCommands()
         regionCommand(QStringLiteral("village"), QStringLiteral("kelurahan"), rlKelurahan, &KelurahanFields),
         riwayatDokumenCommand(QStringLiteral("passport"), QStringLiteral("riwayat paspor"), &RiwayatPasporFields,
                               &RiwayatPasporKind),
+        JsonSaveCommand<TPerusahaanInput>(
+            QStringLiteral("organisation save"),
+            QStringLiteral("organisation save --json FILE simpan perusahaan / organisasi (perusahaan)"),
+            &PerusahaanFields,
+            [](TKxConnection &connection, TPerusahaanInput &in) {
+                return SavedAnswer(QStringLiteral("idprsh"), SavePerusahaan(connection, in));
+            },
+            [](TKxConnection &connection, const QVariant &id) { return LoadPerusahaan(connection, id); }),
+        JsonSaveCommand<TBiayaLuarInput>(
+            QStringLiteral("outside-cost save"),
+            QStringLiteral("outside-cost save --json FILE simpan jenis biaya luar (biayaluar)"), &BiayaLuarFields,
+            [](TKxConnection &connection, TBiayaLuarInput &in) {
+                return SavedAnswer(QStringLiteral("idbiayaluar"), SaveBiayaLuar(connection, in));
+            },
+            [](TKxConnection &connection, const QVariant &id) { return LoadBiayaLuarInput(connection, id); }),
         riwayatDokumenCommand(QStringLiteral("visa"), QStringLiteral("riwayat visa"), &RiwayatVisaFields, &RiwayatVisaKind),
     };
 }
