@@ -1,5 +1,6 @@
-// jelavactl's saves of the regions, of the lists of a name only and of a
-// participant's passports, run as a program against the test server: a province, city, district and
+// jelavactl's saves of the regions, of the lists of a name only, of a
+// participant's passports, of the organisations and of the kinds of
+// outside costs, run as a program against the test server: a province, city, district and
 // village saved down the chain naming only each parent, a change keeping
 // what the JSON leaves out, and the refusals the lists give (a parent or
 // an institution's city missing, a parent gone, the rights of each level's
@@ -125,6 +126,12 @@ void RegionCommandsTest::refusals_data()
         << QByteArray(R"({"idpeserta": 1, "nama": "AHMAD FAUZI", "idkota": 1, "nomor": "A1", "tanggal": "2025-01-02",
             "tglberlaku": "2025-01-02"})")
         << QStringList{} << "Tanggal berlaku Paspor harus sesudah tanggal terbitnya" << "paspor";
+    QTest::newRow("organisation with letters in its phone")
+        << "organisation" << QByteArray(R"({"namaprsh": "PT A", "telp": "021 555a12"})") << QStringList{}
+        << "Telp hanya boleh berisi angka dan spasi" << "perusahaan";
+    QTest::newRow("outside cost without a description")
+        << "outside-cost" << QByteArray(R"({"kodeuang": "IDR", "nominal": "5"})") << QStringList{}
+        << "Keterangan biaya luar per jamaah harus diisi" << "biayaluar";
     QTest::newRow("institution without its city") << "institution" << QByteArray(R"({"nama": "KANTOR IMIGRASI"})")
                                                   << QStringList{} << "Nama Kota harus diisi" << "instansi";
     // The districts are listed under the cities' menu but written under
