@@ -1,6 +1,7 @@
 #include "accounting/FormDataBiayaLuar.h"
 
 #include "access/MenuIndex.h"
+#include "accounting/BiayaLuarService.h"
 #include "forms/FormRoutines.h"
 #include "forms/MdiHost.h"
 #include "forms/MoneyEdit.h"
@@ -23,9 +24,6 @@ TfrmDataBiayaLuar::TfrmDataBiayaLuar(QWidget *parent)
                 {QStringLiteral("kodeuang"), QStringLiteral("Uang"), 60},
                 {QStringLiteral("nominal"), QStringLiteral("Nominal"), 120, Qt::AlignRight | Qt::AlignVCenter, true}});
     SetMenuIndex(miBiayaPotongan);
-    qryDaftar->setUpdateTable(QStringLiteral("biayaluar"), {QStringLiteral("idbiayaluar")});
-    // The account of a kind is set in the journal settings only.
-    qryDaftar->setReadOnlyFields({QStringLiteral("kodeakun")});
 
     cbxJenis = new QComboBox(this);
     cbxJenis->setObjectName(QStringLiteral("cbxJenis"));
@@ -59,11 +57,11 @@ TfrmDataBiayaLuar::TfrmDataBiayaLuar(QWidget *parent)
         row.setValue(QStringLiteral("perjamaah"), perJamaah());
         row.setValue(QStringLiteral("nominal"), QVariant::fromValue(Decimal()));
     });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, namaCaption(), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(cmbUang, QStringLiteral("Kode Uang"), row.text(QStringLiteral("kodeuang")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    // The account of a kind is set in the journal settings only: the
+    // service never writes it.
+    SetRowService<TBiayaLuarInput>(
+        BiayaLuarFields(), [](TKxConnection &c, const TBiayaLuarInput &in) { return SaveBiayaLuar(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteBiayaLuar(c, id); });
     connect(cbxJenis, &QComboBox::currentIndexChanged, this, [this] { RunGuarded(this, [this] { jenisChanged(); }); });
     jenisChanged();
 }

@@ -1,6 +1,7 @@
 #include "admin/FormPerusahaan.h"
 
 #include "access/MenuIndex.h"
+#include "admin/PerusahaanService.h"
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "units/KxDataset.h"
@@ -20,7 +21,6 @@ TfrmPerusahaan::TfrmPerusahaan(QWidget *parent)
                 {QStringLiteral("namaprsh"), QStringLiteral("Nama Perusahaan / Organisasi")}});
     SetMenuIndex(miLayanan);
     SetReport(ReportDir() + QStringLiteral("DataPerusahaan.fr3"), QStringLiteral("Perusahaan"));
-    qryDaftar->setUpdateTable(QStringLiteral("perusahaan"), {QStringLiteral("idprsh")});
 
     edtNama = new QLineEdit(pnlDtl);
     mmoAlamat = new QPlainTextEdit(pnlDtl);
@@ -34,9 +34,9 @@ TfrmPerusahaan::TfrmPerusahaan(QWidget *parent)
     fields->bindText(edtNama, QStringLiteral("namaprsh"));
     fields->bindMemo(mmoAlamat, QStringLiteral("alamatprsh"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
-    qryDaftar->BeforePost.push_back([this](TKxDataset &d) {
-        CheckRequired(edtNama, QStringLiteral("Nama Perusahaan"), d.text(QStringLiteral("namaprsh")).trimmed().isEmpty());
-    });
+    SetRowService<TPerusahaanInput>(
+        PerusahaanFields(), [](TKxConnection &c, const TPerusahaanInput &in) { return SavePerusahaan(c, in); },
+        [](TKxConnection &c, const QVariant &id) { DeletePerusahaan(c, id); });
 }
 
 void TfrmPerusahaan::focusFirstField()

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ TReferensiSetup TfrmDataBank::Setup()
     s.keyField = QStringLiteral("idbank");
     s.gridCaption = QStringLiteral("Nama");
     s.detailLabel = QStringLiteral("Nama");
-    s.requiredLabel = QStringLiteral("Nama Bank");
+    s.table = &BankTable();
     s.menuIndex = miBank;
     s.reportFile = QStringLiteral("DataBank.fr3");
     s.reportAlias = QStringLiteral("Bank");

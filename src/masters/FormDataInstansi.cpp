@@ -5,8 +5,8 @@
 #include "forms/MdiHost.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
-#include "units/KeyedPostHandler.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -42,6 +42,8 @@ TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Alamat"), edtAlamat);
     dtlLayout->addRow(QStringLiteral("No Telp"), edtTelp);
     fields->bindText(edtNama, QStringLiteral("nama"));
+    // A refusal of the city focuses its search field.
+    SetFieldWidget(kota.edit, QStringLiteral("idkota"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindMemo(edtAlamat, QStringLiteral("alamat"));
     fields->bindText(edtTelp, QStringLiteral("telp"));
@@ -55,14 +57,9 @@ TfrmDataInstansi::TfrmDataInstansi(QWidget *parent)
 
     // The key of a new institution is taken when it is saved, not when
     // "Tambah" is pressed, so that two workstations never share one.
-    qryDaftar->PostHandler = KeyedPostHandler(QStringLiteral("instansi"), QStringLiteral("idinstansi"),
-                                              {QStringLiteral("nama"), QStringLiteral("idkota"),
-                                               QStringLiteral("alamat"), QStringLiteral("telp")});
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Instansi"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TReferenceRow>(
+        InstansiFields(), [](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, InstansiTable(), in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, InstansiTable(), id); });
 }
 
 void TfrmDataInstansi::focusFirstField()

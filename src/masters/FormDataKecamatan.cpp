@@ -42,8 +42,6 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
                 {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
     SetMenuIndex(miKecamatan);
     SetReport(ReportDir() + QStringLiteral("DataKecamatan.fr3"), QStringLiteral("Kecamatan"));
-    qryDaftar->setUpdateTable(QStringLiteral("kecamatan"), {QStringLiteral("idkecamatan")});
-    qryDaftar->setReadOnlyFields({QStringLiteral("kota"), QStringLiteral("idpropinsi"), QStringLiteral("propinsi")});
 
     propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
     kota = MakeSearchField(pnlDtl, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
@@ -52,6 +50,9 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Nama Propinsi"), propinsi.row);
     dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
     dtlLayout->addRow(QStringLiteral("Nama Kecamatan"), edtNama);
+    // A refusal of the city or province focuses its search field.
+    SetFieldWidget(propinsi.edit, QStringLiteral("idpropinsi"));
+    SetFieldWidget(kota.edit, QStringLiteral("idkota"));
     fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindText(edtNama, QStringLiteral("nama"));
@@ -78,12 +79,9 @@ TfrmDataKecamatan::TfrmDataKecamatan(QWidget *parent)
             qryDaftar->setValue(QStringLiteral("kota"), picked.namaKota);
         });
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Kecamatan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
-        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), row.isNull(QStringLiteral("idpropinsi")));
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TRegionRow>(
+        KecamatanFields(), [](TKxConnection &c, const TRegionRow &in) { return SaveRegion(c, rlKecamatan, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteRegion(c, rlKecamatan, id); });
 }
 
 void TfrmDataKecamatan::focusFirstField()

@@ -26,9 +26,6 @@ const QString DataKelurahanListQuery = QStringLiteral(
     "left join kotakab k on kc.idkota = k.idkota "
     "left join propinsi p on k.idpropinsi = p.idpropinsi where true");
 
-const QStringList Joined{QStringLiteral("kecamatan"), QStringLiteral("idkota"), QStringLiteral("kota"),
-                         QStringLiteral("idpropinsi"), QStringLiteral("propinsi")};
-
 QString idText(const TKxDataset &row, const QString &column)
 {
     return row.isNull(column) ? QString() : row.text(column);
@@ -63,8 +60,6 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
                 {QStringLiteral("propinsi"), QStringLiteral("Propinsi")}});
     SetMenuIndex(miKelurahan);
     SetReport(ReportDir() + QStringLiteral("DataKelurahan.fr3"), QStringLiteral("Kelurahan"));
-    qryDaftar->setUpdateTable(QStringLiteral("kelurahan"), {QStringLiteral("idkelurahan")});
-    qryDaftar->setReadOnlyFields(Joined);
 
     propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
     kota = MakeSearchField(pnlDtl, QStringLiteral("edtKota"), QStringLiteral("btnCariKota"));
@@ -75,6 +70,10 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
     dtlLayout->addRow(QStringLiteral("Nama Kota"), kota.row);
     dtlLayout->addRow(QStringLiteral("Nama Kecamatan"), kecamatan.row);
     dtlLayout->addRow(QStringLiteral("Nama Kelurahan"), edtNama);
+    // A refusal of a level above the village focuses its search field.
+    SetFieldWidget(propinsi.edit, QStringLiteral("idpropinsi"));
+    SetFieldWidget(kota.edit, QStringLiteral("idkota"));
+    SetFieldWidget(kecamatan.edit, QStringLiteral("idkecamatan"));
     fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindDisplay(kecamatan.edit, QStringLiteral("kecamatan"));
@@ -109,14 +108,9 @@ TfrmDataKelurahan::TfrmDataKelurahan(QWidget *parent)
             qryDaftar->setValue(QStringLiteral("kecamatan"), picked.namaKecamatan);
         });
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Kelurahan"), row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
-        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi"), row.isNull(QStringLiteral("idpropinsi")));
-        // A village is only found again through its district.
-        CheckRequired(kecamatan.edit, QStringLiteral("Nama Kecamatan"), row.isNull(QStringLiteral("idkecamatan")));
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TRegionRow>(
+        KelurahanFields(), [](TKxConnection &c, const TRegionRow &in) { return SaveRegion(c, rlKelurahan, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteRegion(c, rlKelurahan, id); });
 }
 
 void TfrmDataKelurahan::focusFirstField()

@@ -36,14 +36,14 @@ TfrmDataKota::TfrmDataKota(QWidget *parent)
                 {QStringLiteral("nama"), QStringLiteral("Nama Kota")}});
     SetMenuIndex(miKota);
     SetReport(ReportDir() + QStringLiteral("DataKota.fr3"), QStringLiteral("Kota"));
-    qryDaftar->setUpdateTable(QStringLiteral("kota"), {QStringLiteral("idkota")});
-    qryDaftar->setReadOnlyFields({QStringLiteral("propinsi")});
 
     propinsi = MakeSearchField(pnlDtl, QStringLiteral("edtPropinsi"), QStringLiteral("btnCariPropinsi"));
     edtNama = new QLineEdit(pnlDtl);
     edtNama->setObjectName(QStringLiteral("edtNama"));
     dtlLayout->addRow(QStringLiteral("Nama Propinsi"), propinsi.row);
     dtlLayout->addRow(QStringLiteral("Nama Kota"), edtNama);
+    // A refusal of the province focuses its search field.
+    SetFieldWidget(propinsi.edit, QStringLiteral("idpropinsi"));
     fields->bindDisplay(propinsi.edit, QStringLiteral("propinsi"));
     fields->bindText(edtNama, QStringLiteral("nama"));
     bindPick(propinsi, CariPropinsi, [this](const TDataPropinsi &picked) {
@@ -51,13 +51,9 @@ TfrmDataKota::TfrmDataKota(QWidget *parent)
         qryDaftar->setValue(QStringLiteral("propinsi"), picked.nama);
     });
 
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama Kota tujuan perjalanan"),
-                      row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(propinsi.edit, QStringLiteral("Nama Propinsi tujuan perjalanan"),
-                      row.isNull(QStringLiteral("idpropinsi")));
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    SetRowService<TRegionRow>(
+        KotaFields(), [](TKxConnection &c, const TRegionRow &in) { return SaveRegion(c, rlKota, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteRegion(c, rlKota, id); });
 }
 
 void TfrmDataKota::focusFirstField()

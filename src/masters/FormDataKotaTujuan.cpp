@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ TReferensiSetup TfrmDataKotaTujuan::Setup()
     s.keyField = QStringLiteral("idkotatujuan");
     s.gridCaption = QStringLiteral("Nama Kota");
     s.detailLabel = QStringLiteral("Nama Kota");
-    s.requiredLabel = QStringLiteral("Nama Kota tujuan perjalanan");
+    s.table = &KotaTujuanTable();
     s.menuIndex = miKotaTujuan;
     s.reportFile = QStringLiteral("DataKotaTujuan.fr3");
     s.reportAlias = QStringLiteral("Kota");

@@ -1,5 +1,6 @@
 #include "masters/FormDataPaspor.h"
 #include "access/MenuIndex.h"
+#include "masters/RiwayatDokumenService.h"
 
 TRiwayatDokumenSetup TfrmDataPaspor::Setup()
 {
@@ -11,6 +12,7 @@ TRiwayatDokumenSetup TfrmDataPaspor::Setup()
     s.documentName = QStringLiteral("Paspor");
     s.menuIndex = miUpdatePaspor;
     s.reportFile = QStringLiteral("DataPaspor.fr3");
+    s.kind = &RiwayatPasporKind();
     s.reportAlias = QStringLiteral("Paspor");
     return s;
 }

@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ TReferensiSetup TfrmDataPekerjaan::Setup()
     s.keyField = QStringLiteral("idpekerjaan");
     s.gridCaption = QStringLiteral("Nama Pekerjaan");
     s.detailLabel = QStringLiteral("Nama Pekerjaan");
-    s.requiredLabel = QStringLiteral("Nama Pekerjaan");
+    s.table = &PekerjaanTable();
     s.menuIndex = miPekerjaan;
     s.reportFile = QStringLiteral("DataPekerjaan.fr3");
     s.reportAlias = QStringLiteral("Pekerjaan");

@@ -17,11 +17,9 @@ TReferensiSetup TfrmDataPropinsi::Setup()
     s.keyField = QStringLiteral("idpropinsi");
     s.gridCaption = QStringLiteral("Nama Propinsi");
     s.detailLabel = QStringLiteral("Nama Propinsi");
-    s.requiredLabel = QStringLiteral("Nama Propinsi");
     s.menuIndex = miPropinsi;
     s.reportFile = QStringLiteral("DataPropinsi.fr3");
     s.reportAlias = QStringLiteral("Data Propinsi");
-    s.keyedTable = QStringLiteral("propinsi");
     s.maxLength = 200;
     return s;
 }
@@ -29,6 +27,9 @@ TReferensiSetup TfrmDataPropinsi::Setup()
 TfrmDataPropinsi::TfrmDataPropinsi(QWidget *parent)
     : TfrmDataReferensi(Setup(), parent)
 {
+    SetRowService<TRegionRow>(
+        PropinsiFields(), [](TKxConnection &c, const TRegionRow &in) { return SaveRegion(c, rlPropinsi, in); },
+        [](TKxConnection &c, const QVariant &id) { DeleteRegion(c, rlPropinsi, id); });
 }
 
 void ShowDataPropinsi()

@@ -2,7 +2,7 @@
 
 #include "forms/FormRoutines.h"
 #include "forms/ScreenRegistry.h"
-#include "units/KeyedPostHandler.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
@@ -33,12 +33,11 @@ TfrmDataReferensi::TfrmDataReferensi(const TReferensiSetup &setup, QWidget *pare
     }
     fields->bindText(edtNama, QStringLiteral("nama"));
 
-    if (!setup.keyedTable.isEmpty())
-        qryDaftar->PostHandler = KeyedPostHandler(setup.keyedTable, setup.keyField, {QStringLiteral("nama")});
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, m_setup.requiredLabel, row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    if (const TReferenceTable *table = setup.table) {
+        SetRowService<TReferenceRow>(
+            table->fields(), [table](TKxConnection &c, const TReferenceRow &in) { return SaveReferenceRow(c, *table, in); },
+            [table](TKxConnection &c, const QVariant &id) { DeleteReferenceRow(c, *table, id); });
+    }
 }
 
 void TfrmDataReferensi::focusFirstField()

@@ -6,6 +6,7 @@
 #include "forms/Picker.h"
 #include "forms/ScreenRegistry.h"
 #include "masters/FormDataKota.h"
+#include "masters/RiwayatDokumenService.h"
 #include "units/KxDB.h"
 #include "units/KxDataset.h"
 #include "units/Messages.h"
@@ -63,8 +64,8 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     SetMenuIndex(setup.menuIndex);
     SetReport(ReportDir() + setup.reportFile, setup.reportAlias);
     SetPeserta(QVariant());
+    // The key the pick dialog returns.
     qryDaftar->setUpdateTable(setup.table, {setup.keyField});
-    qryDaftar->setReadOnlyFields({QStringLiteral("kota")});
 
     peserta = MakeSearchField(pnlDtl, QStringLiteral("edtPeserta"), QStringLiteral("btnCariPeserta"));
     peserta.button->setProperty("jelavaAlwaysEnabled", true);
@@ -90,6 +91,9 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     dtlLayout->addRow(QStringLiteral("No. ") + setup.documentName, edtNomor);
     dtlLayout->addRow(QStringLiteral("Tanggal"), dtpTanggal);
     dtlLayout->addRow(QStringLiteral("Berlaku s/d"), dtpBerlaku);
+    // A refusal of the participant or the city focuses its search field.
+    SetFieldWidget(peserta.edit, QStringLiteral("idpeserta"));
+    SetFieldWidget(kota.edit, QStringLiteral("idkota"));
     fields->bindText(edtNama, QStringLiteral("nama"));
     fields->bindDisplay(kota.edit, QStringLiteral("kota"));
     fields->bindText(edtNomor, QStringLiteral("nomor"));
@@ -107,18 +111,11 @@ TfrmDataRiwayatDokumen::TfrmDataRiwayatDokumen(const TRiwayatDokumenSetup &setup
     updatePesertaButton();
 
     qryDaftar->OnNewRecord.push_back([this](TKxDataset &row) { row.setValue(QStringLiteral("idpeserta"), m_idPeserta); });
-    qryDaftar->BeforePost.push_back([this](TKxDataset &row) {
-        CheckRequired(edtNama, QStringLiteral("Nama ") + m_setup.documentName,
-                      row.text(QStringLiteral("nama")).trimmed().isEmpty());
-        CheckRequired(kota.edit, QStringLiteral("Nama Kota"), row.isNull(QStringLiteral("idkota")));
-        // Valid only until the day of issue (or before) is a typing slip.
-        const QDate issued = row.asDateTime(QStringLiteral("tanggal")).date();
-        const QDate validUntil = row.asDateTime(QStringLiteral("tglberlaku")).date();
-        Check(!issued.isValid() || !validUntil.isValid() || validUntil > issued,
-              QStringLiteral("Tanggal berlaku %1 harus sesudah tanggal terbitnya").arg(m_setup.documentName),
-              QStringLiteral("tglberlaku"));
-        row.setValue(QStringLiteral("nama"), row.text(QStringLiteral("nama")).trimmed());
-    });
+    const TRiwayatDokumenKind *kind = setup.kind;
+    SetRowService<TRiwayatDokumenInput>(
+        kind->fields(),
+        [kind](TKxConnection &c, const TRiwayatDokumenInput &in) { return SaveRiwayatDokumen(c, *kind, in); },
+        [kind](TKxConnection &c, const QVariant &id) { DeleteRiwayatDokumen(c, *kind, id); });
 }
 
 void TfrmDataRiwayatDokumen::SetPeserta(const QVariant &idPeserta)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDateEdit;
+struct TRiwayatDokumenKind;
 
 // What distinguishes the passport history from the visa history.
 struct TRiwayatDokumenSetup
@@ -20,6 +21,7 @@ struct TRiwayatDokumenSetup
     int menuIndex = -1;
     QString reportFile;
     QString reportAlias;
+    const TRiwayatDokumenKind *kind = nullptr;   // the service's rules and rights
 };
 
 // The documents (passports or visas) of one participant, whose id and

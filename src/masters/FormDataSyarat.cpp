@@ -3,6 +3,7 @@
 #include "access/MenuIndex.h"
 #include "forms/MdiHost.h"
 #include "masters/MasterPicker.h"
+#include "masters/ReferenceTable.h"
 #include "units/KxDataset.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ TReferensiSetup TfrmDataSyarat::Setup()
     s.keyField = QStringLiteral("idsyarat");
     s.gridCaption = QStringLiteral("Nama Syarat");
     s.detailLabel = QStringLiteral("Nama Syarat");
-    s.requiredLabel = QStringLiteral("Nama Syarat");
+    s.table = &SyaratTable();
     s.menuIndex = miPersyaratan;
     s.reportFile = QStringLiteral("DataSyarat.fr3");
     s.reportAlias = QStringLiteral("Syarat");

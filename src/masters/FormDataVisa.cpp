@@ -1,5 +1,6 @@
 #include "masters/FormDataVisa.h"
 #include "access/MenuIndex.h"
+#include "masters/RiwayatDokumenService.h"
 
 TRiwayatDokumenSetup TfrmDataVisa::Setup()
 {
@@ -11,6 +12,7 @@ TRiwayatDokumenSetup TfrmDataVisa::Setup()
     s.documentName = QStringLiteral("Visa");
     s.menuIndex = miUpdateVisa;
     s.reportFile = QStringLiteral("DataVisa.fr3");
+    s.kind = &RiwayatVisaKind();
     s.reportAlias = QStringLiteral("Paspor");
     return s;
 }

@@ -6,6 +6,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/MasterKeys.h"
 #include "units/Messages.h"
 #include "units/Validation.h"
 
@@ -87,6 +88,101 @@ const TReferenceTable &JnsPaketTable()
     return table;
 }
 
+const TFieldSet<TReferenceRow> &InstansiFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("instansi"),
+        {
+            {QStringLiteral("idinstansi"), &TReferenceRow::id, QStringLiteral("Instansi"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Instansi"), 60, ffRequired},
+            {QStringLiteral("idkota"), &TReferenceRow::idKota, QStringLiteral("Nama Kota"), 0, ffRequired},
+            {QStringLiteral("alamat"), &TReferenceRow::alamat, QStringLiteral("Alamat"), 150},
+            {QStringLiteral("telp"), &TReferenceRow::telp, QStringLiteral("No Telp"), 15},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &InstansiTable()
+{
+    // Numbered as the institutions always were, so that two workstations
+    // adding at once never share a key.
+    static const TReferenceTable table{miPermohonanPaspor, &InstansiFields, true};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &BankFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("bank"),
+        {
+            {QStringLiteral("idbank"), &TReferenceRow::id, QStringLiteral("Bank"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Bank"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &BankTable()
+{
+    static const TReferenceTable table{miBank, &BankFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &PekerjaanFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("pekerjaan"),
+        {
+            {QStringLiteral("idpekerjaan"), &TReferenceRow::id, QStringLiteral("Pekerjaan"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Pekerjaan"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &PekerjaanTable()
+{
+    static const TReferenceTable table{miPekerjaan, &PekerjaanFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &KotaTujuanFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("kotatujuan"),
+        {
+            {QStringLiteral("idkotatujuan"), &TReferenceRow::id, QStringLiteral("Kota Tujuan"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Kota tujuan perjalanan"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &KotaTujuanTable()
+{
+    static const TReferenceTable table{miKotaTujuan, &KotaTujuanFields};
+    return table;
+}
+
+const TFieldSet<TReferenceRow> &SyaratFields()
+{
+    static const TFieldSet<TReferenceRow> set{
+        QStringLiteral("syarat"),
+        {
+            {QStringLiteral("idsyarat"), &TReferenceRow::id, QStringLiteral("Syarat"), 0, ffKey},
+            {QStringLiteral("nama"), &TReferenceRow::nama, QStringLiteral("Nama Syarat"), 60, ffRequired},
+        },
+        {}};
+    return set;
+}
+
+const TReferenceTable &SyaratTable()
+{
+    static const TReferenceTable table{miPersyaratan, &SyaratFields};
+    return table;
+}
+
 QVariant SaveReferenceRow(TKxConnection &connection, const TReferenceTable &table, const TReferenceRow &row)
 {
     RequireRight(table.menuIndex, row.id.isNull() ? rmInsert : rmEdit);
@@ -99,9 +195,18 @@ QVariant SaveReferenceRow(TKxConnection &connection, const TReferenceTable &tabl
           fields.find(QStringLiteral("jmlbed")) ? QStringLiteral("jmlbed") : QString());
     TKxSQL values;
     SetColumns(values, in, fields);
-    return connection.inTransaction([&](TKxConnection &tx) {
-        return QVariant(TKxSQL::UpsertById(tx, fields.table, fields.key()->column, in.id, values));
-    });
+    const QString key = fields.key()->column;
+    return QVariant(InTransactionWithNewKey(connection, [&](TKxConnection &tx) {
+        if (table.highestPlusOne && in.id.isNull()) {
+            const qint64 id = NextKey(tx, fields.table, key);
+            TKxSQL insert = values;
+            insert.TableName = fields.table;
+            insert.Set(key, QString::number(id));
+            tx.exec(insert.InsertText());
+            return id;
+        }
+        return TKxSQL::UpsertById(tx, fields.table, key, in.id, values);
+    }));
 }
 
 void DeleteReferenceRow(TKxConnection &connection, const TReferenceTable &table, const QVariant &id)

@@ -16,7 +16,6 @@ TReferensiSetup TfrmDataJnsAgen::Setup()
     s.keyField = QStringLiteral("idjnsagen");
     s.gridCaption = QStringLiteral("Jenis Kemitraan");
     s.detailLabel = QStringLiteral("Jenis Kemitraan");
-    s.requiredLabel = QStringLiteral("Jenis mitra");
     s.menuIndex = miAgen;
     s.maxLength = 30;
     return s;

@@ -1,8 +1,9 @@
 // The one service of the small reference tables (airlines, room types,
-// workplaces, package kinds), as their lists and jelavactl save through it: the name
-// trimmed and required with the list's caption naming its column, texts
-// within their columns, a change written onto the stored row, the rights of
-// the table's menu, and a row still in use kept.
+// workplaces, package kinds, banks, institutions...), as their lists and
+// jelavactl save through it: the name trimmed and required with the list's
+// caption naming its column, texts within their columns, a change written
+// onto the stored row, the rights of the table's menu, a row still in use
+// kept, and the institutions numbered the highest plus one.
 
 #include "MasterFixture.h"
 #include "Refusal.h"
@@ -19,6 +20,19 @@ QString storedReference(const QString &sql)
     return KxDB->GetValue(sql, vkText).toString();
 }
 
+const TReferenceTable &referenceTableNamed(const QString &table)
+{
+    if (table == "maskapai")
+        return MaskapaiTable();
+    if (table == "tipekamar")
+        return TipeKamarTable();
+    if (table == "instansi")
+        return InstansiTable();
+    if (table == "bank")
+        return BankTable();
+    return TempatKerjaTable();
+}
+
 } // namespace
 
 class ReferenceTableTest : public QObject
@@ -32,6 +46,7 @@ private slots:
     void refusals_data();
     void refusals();
     void rowInUseIsKept();
+    void institutionsNumberedHighestPlusOne();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -104,6 +119,12 @@ void ReferenceTableTest::refusals_data()
                                              << "Nama Perusahaan terlalu panjang: paling banyak 30 huruf";
     QTest::newRow("airline under another menu's right") << "maskapai" << "LION" << int(miTipeKamar)
                                                         << "Anda tidak diperkenankan mengakses menu ini";
+    QTest::newRow("bank without a name") << "bank" << " " << int(miBank) << "Nama Bank harus diisi";
+    QTest::newRow("institution without a name") << "instansi" << "" << int(miPermohonanPaspor)
+                                                << "Nama Instansi harus diisi";
+    // The name comes first, then the city the list asks for.
+    QTest::newRow("institution without its city") << "instansi" << "KANTOR IMIGRASI" << int(miPermohonanPaspor)
+                                                  << "Nama Kota harus diisi";
 }
 
 void ReferenceTableTest::refusals()
@@ -112,9 +133,7 @@ void ReferenceTableTest::refusals()
     QFETCH(QString, nama);
     QFETCH(int, granted);
     QFETCH(QString, message);
-    const TReferenceTable &reference = table == "maskapai" ? MaskapaiTable()
-                                       : table == "tipekamar" ? TipeKamarTable()
-                                                              : TempatKerjaTable();
+    const TReferenceTable &reference = referenceTableNamed(table);
     GrantOnly(granted, rmView | rmInsert | rmEdit | rmDelete);
     const int before = KxDB->GetValue(QStringLiteral("select count(*) from %1").arg(table), vkInteger).toInt();
     TReferenceRow row;
@@ -138,6 +157,24 @@ void ReferenceTableTest::rowInUseIsKept()
     m_db->exec("update peserta set idtempatkerja = null");
     DeleteReferenceRow(*KxDB->FDBCon, TempatKerjaTable(), 7);
     QCOMPARE(storedReference("select count(*) from tempatkerja"), QString("0"));
+}
+
+void ReferenceTableTest::institutionsNumberedHighestPlusOne()
+{
+    m_db->exec("insert into instansi (idinstansi, nama, idkota) values (41, 'KANTOR IMIGRASI BANDUNG', 1)");
+    TReferenceRow row;
+    row.nama = QStringLiteral(" KEMENAG KOTA BANDUNG ");
+    row.idKota = 1;
+    row.alamat = QStringLiteral("Jl. Soekarno Hatta");
+    QCOMPARE(SaveReferenceRow(*KxDB->FDBCon, InstansiTable(), row).toLongLong(), 42);
+    QCOMPARE(storedReference("select concat_ws('/', nama, idkota, alamat) from instansi where idinstansi = 42"),
+             QString("KEMENAG KOTA BANDUNG/1/Jl. Soekarno Hatta"));
+    TReferenceRow changed = LoadReferenceRow(*KxDB->FDBCon, InstansiTable(), 42);
+    QCOMPARE(changed.idKota.toInt(), 1);
+    changed.telp = QStringLiteral("022-7");
+    QCOMPARE(SaveReferenceRow(*KxDB->FDBCon, InstansiTable(), changed).toLongLong(), 42);
+    QCOMPARE(storedReference("select concat_ws('/', nama, telp) from instansi where idinstansi = 42"),
+             QString("KEMENAG KOTA BANDUNG/022-7"));
 }
 
 JELAVA_TEST_MAIN(ReferenceTableTest)

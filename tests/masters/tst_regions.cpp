@@ -2,7 +2,9 @@
 // names the parent (province, city, district) and lists only its rows;
 // the district and village forms ask for the parent before searching a
 // child, bring the city copy up to date first, and pass the parent on;
-// every district and village picker goes by the cities' rights.
+// every district and village picker goes by the cities' rights. The lists
+// save through the region service: a refusal focuses the field it names,
+// and a row another workstation changed meanwhile is refused.
 
 #include "MasterFixture.h"
 #include "MessageRecorder.h"
@@ -15,6 +17,7 @@
 #include "masters/RegionPickers.h"
 #include "masters/RegionService.h"
 #include "units/KxDB.h"
+#include "units/Messages.h"
 #include "TestMain.h"
 
 #include <QLineEdit>
@@ -38,6 +41,8 @@ private slots:
     void citiesOfAProvinceShowThoseWithoutOne();
     void regionPickersGoByTheCitiesRights_data();
     void regionPickersGoByTheCitiesRights();
+    void villageRefusalFocusesTheDistrict();
+    void cityChangedElsewhereIsRefused();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -336,6 +341,47 @@ void RegionsTest::regionPickersGoByTheCitiesRights()
             CariKelurahanDiKecamatan(1, village);
         QCOMPARE(buttons, granted == miKota);
     }
+}
+
+void RegionsTest::villageRefusalFocusesTheDistrict()
+{
+    auto *form = new TfrmDataKelurahan;
+    form->show();
+    form->openList();
+    form->trigger(form->_Insert);
+    WhenModal("TfrmDataPropinsi", [](TfrmData *dialog) { PickRow(dialog, "nama", "JAWA BARAT"); });
+    form->propinsi.button->click();
+    WhenModal("TfrmDataKota", [](TfrmData *dialog) { PickRow(dialog, "nama", "BANDUNG"); });
+    form->kota.button->click();
+    QTest::keyClicks(form->edtNama, "CIHAMPELAS");
+    form->edtNama->setFocus();
+    QCOMPARE(form->focusWidget(), form->edtNama);
+    form->btnPost->click();
+    QCOMPARE(m_messages->lastText(), QString("Nama Kecamatan harus diisi"));
+    QVERIFY(form->qryDaftar->isEditing());
+    QCOMPARE(form->edtNama->text(), QString("CIHAMPELAS"));
+    // The window's focus (whether or not it is the active one here).
+    QCOMPARE(form->focusWidget(), form->kecamatan.edit);
+    form->cancelRow();
+    form->close();
+}
+
+void RegionsTest::cityChangedElsewhereIsRefused()
+{
+    auto *form = new TfrmDataKota;
+    form->show();
+    form->openList();
+    QVERIFY(form->qryDaftar->locate("nama", "BOGOR"));
+    form->trigger(form->_Edit);
+    form->edtNama->clear();
+    QTest::keyClicks(form->edtNama, "KOTA BOGOR");
+    m_db->exec("update kota set nama = 'BOGOR RAYA' where idkota = 2");
+    QVERIFY(!form->postRow());
+    QCOMPARE(m_messages->lastText(), StaleDataMessage());
+    QVERIFY(form->qryDaftar->isEditing());
+    QCOMPARE(KxDB->GetValue("select nama from kota where idkota = 2", vkText).toString(), QString("BOGOR RAYA"));
+    form->cancelRow();
+    form->close();
 }
 
 JELAVA_TEST_MAIN(RegionsTest)

@@ -1,6 +1,9 @@
 // Passport and visa history: the documents of one participant, picked
 // with all their data, added with the participant and today's dates, and
-// nothing at all without a participant.
+// nothing at all without a participant. Both lists save through one
+// service: the participant, name, city and dates required, valid only
+// after the day of issue, the rights of each history's menu, and a row
+// another workstation changed meanwhile refused.
 
 #include "MasterFixture.h"
 #include "MessageRecorder.h"
@@ -9,6 +12,9 @@
 #include "forms/Picker.h"
 #include "masters/FormDataPaspor.h"
 #include "masters/FormDataVisa.h"
+#include "masters/RiwayatDokumenService.h"
+#include "access/MenuIndex.h"
+#include "units/Messages.h"
 #include "units/KxDB.h"
 #include "TestMain.h"
 
@@ -31,6 +37,11 @@ private slots:
     void withoutParticipantNothingOpens();
     void historyWindowSearchesParticipantOnlyWithoutOne();
     void sameDayTwiceIsRefused();
+    void serviceSavesAndChanges();
+    void serviceRefusals_data();
+    void serviceRefusals();
+    void visaChangedElsewhereIsRefused();
+    void validityRefusalFocusesTheDate();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -205,6 +216,140 @@ void RiwayatDokumenTest::sameDayTwiceIsRefused()
     QCOMPARE(m_messages->lastText(), QString("Paspor peserta ini dengan tanggal yang sama sudah ada"));
     QVERIFY(form->qryDaftar->isEditing());
     QCOMPARE(form->edtNomor->text(), QString("D000"));
+    form->close();
+}
+
+void RiwayatDokumenTest::serviceSavesAndChanges()
+{
+    TRiwayatDokumenInput visa;
+    visa.idPeserta = 2;
+    visa.nama = QStringLiteral(" SITI AMINAH ");
+    visa.idKota = 1;
+    visa.nomor = QStringLiteral(" V-77 ");
+    visa.tanggal = QDate(2025, 1, 2);
+    visa.tglBerlaku = QDate(2025, 4, 2);
+    const QVariant id = SaveRiwayatDokumen(*KxDB->FDBCon, RiwayatVisaKind(), visa);
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select concat_ws('/', idpeserta, nama, idkota, nomor, tanggal, tglberlaku) "
+                                           "from visa where idvisa = %1").arg(id.toLongLong()), vkText).toString(),
+             QString("2/SITI AMINAH/1/V-77/2025-01-02/2025-04-02"));
+    TRiwayatDokumenInput changed = LoadRiwayatDokumen(*KxDB->FDBCon, RiwayatVisaKind(), id);
+    changed.tglBerlaku = QDate(2025, 7, 2);
+    QCOMPARE(SaveRiwayatDokumen(*KxDB->FDBCon, RiwayatVisaKind(), changed).toLongLong(), id.toLongLong());
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select tglberlaku from visa where idvisa = %1").arg(id.toLongLong()), vkText)
+                 .toString(),
+             QString("2025-07-02"));
+    DeleteRiwayatDokumen(*KxDB->FDBCon, RiwayatVisaKind(), id);
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select count(*) from visa where idvisa = %1").arg(id.toLongLong()), vkInteger)
+                 .toInt(),
+             0);
+}
+
+void RiwayatDokumenTest::serviceRefusals_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("idPeserta");
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<int>("idKota");
+    QTest::addColumn<QDate>("tanggal");
+    QTest::addColumn<QDate>("berlaku");
+    QTest::addColumn<int>("granted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+    const QDate issued(2025, 1, 2);
+    const QDate valid(2030, 1, 2);
+    QTest::newRow("no participant") << "paspor" << 0 << "AHMAD" << 1 << issued << valid << int(miUpdatePaspor)
+                                    << "Peserta harus diisi" << "idpeserta";
+    QTest::newRow("passport without a name") << "paspor" << 1 << "  " << 1 << issued << valid << int(miUpdatePaspor)
+                                             << "Nama Paspor harus diisi" << "nama";
+    QTest::newRow("visa without a name") << "visa" << 1 << "" << 1 << issued << valid << int(miUpdateVisa)
+                                         << "Nama Visa harus diisi" << "nama";
+    QTest::newRow("no issuing city") << "paspor" << 1 << "AHMAD" << 0 << issued << valid << int(miUpdatePaspor)
+                                     << "Nama Kota harus diisi" << "idkota";
+    QTest::newRow("valid until the day of issue") << "paspor" << 1 << "AHMAD" << 1 << issued << issued
+                                                  << int(miUpdatePaspor)
+                                                  << "Tanggal berlaku Paspor harus sesudah tanggal terbitnya"
+                                                  << "tglberlaku";
+    QTest::newRow("visa valid before its issue") << "visa" << 1 << "AHMAD" << 1 << issued << issued.addDays(-1)
+                                                 << int(miUpdateVisa)
+                                                 << "Tanggal berlaku Visa harus sesudah tanggal terbitnya"
+                                                 << "tglberlaku";
+    QTest::newRow("visa under the passports' right") << "visa" << 1 << "AHMAD" << 1 << issued << valid
+                                                     << int(miUpdatePaspor)
+                                                     << "Anda tidak diperkenankan mengakses menu ini" << "";
+}
+
+void RiwayatDokumenTest::serviceRefusals()
+{
+    QFETCH(QString, table);
+    QFETCH(int, idPeserta);
+    QFETCH(QString, nama);
+    QFETCH(int, idKota);
+    QFETCH(QDate, tanggal);
+    QFETCH(QDate, berlaku);
+    QFETCH(int, granted);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    GrantOnly(granted, rmView | rmInsert | rmEdit | rmDelete);
+    const int before = KxDB->GetValue(QStringLiteral("select count(*) from %1").arg(table), vkInteger).toInt();
+    TRiwayatDokumenInput in;
+    in.idPeserta = idPeserta ? QVariant(idPeserta) : QVariant();
+    in.nama = nama;
+    in.idKota = idKota ? QVariant(idKota) : QVariant();
+    in.nomor = QStringLiteral("N1");
+    in.tanggal = tanggal;
+    in.tglBerlaku = berlaku;
+    QString refusal;
+    QString refusedField;
+    try {
+        SaveRiwayatDokumen(*KxDB->FDBCon, table == "visa" ? RiwayatVisaKind() : RiwayatPasporKind(), in);
+    } catch (const EValidation &e) {
+        refusal = e.message();
+        refusedField = e.field();
+    }
+    QCOMPARE(refusal, message);
+    QCOMPARE(refusedField, field);
+    QCOMPARE(KxDB->GetValue(QStringLiteral("select count(*) from %1").arg(table), vkInteger).toInt(), before);
+}
+
+void RiwayatDokumenTest::visaChangedElsewhereIsRefused()
+{
+    auto *form = new TfrmDataVisa;
+    form->SetPeserta(1);
+    form->show();
+    form->openList();
+    QVERIFY(form->qryDaftar->locate("nomor", "B456"));
+    form->trigger(form->_Edit);
+    form->edtNama->clear();
+    QTest::keyClicks(form->edtNama, "AHMAD FAUZI");
+    m_db->exec("update visa set nomor = 'B457' where nomor = 'B456'");
+    QVERIFY(!form->postRow());
+    QCOMPARE(m_messages->lastText(), StaleDataMessage());
+    QVERIFY(form->qryDaftar->isEditing());
+    QCOMPARE(KxDB->GetValue("select nama from visa where nomor = 'B457'", vkText).toString(),
+             QString("AHMAD FAUZI BIN ALI"));
+    form->cancelRow();
+    form->close();
+}
+
+void RiwayatDokumenTest::validityRefusalFocusesTheDate()
+{
+    auto *form = new TfrmDataPaspor;
+    form->SetPeserta(2);
+    form->show();
+    form->openList();
+    form->trigger(form->_Insert);
+    QTest::keyClicks(form->edtNomor, "E100");
+    QTest::keyClicks(form->edtNama, "SITI AMINAH");
+    form->qryDaftar->setValue("idkota", 1);
+    form->dtpTanggal->setDate(QDate(2025, 6, 1));
+    form->dtpBerlaku->setDate(QDate(2025, 6, 1));
+    form->edtNama->setFocus();
+    form->btnPost->click();
+    QCOMPARE(m_messages->lastText(), QString("Tanggal berlaku Paspor harus sesudah tanggal terbitnya"));
+    QVERIFY(form->qryDaftar->isEditing());
+    QCOMPARE(form->focusWidget(), form->dtpBerlaku);
+    QCOMPARE(KxDB->GetValue("select count(*) from paspor where nomor = 'E100'", vkInteger).toInt(), 0);
+    form->cancelRow();
     form->close();
 }
 
