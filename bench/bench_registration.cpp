@@ -75,19 +75,28 @@ int main(int argc, char **argv)
     quint64 roundTrips = 0;
     for (int run = 0; run < runs; ++run) {
         QStringList statements;
-        SetStatementTrace([&](const QByteArray &sql) { statements << QString::fromUtf8(sql); });
+        QStringList traced;   // the statements under a header per round trip
         const quint64 before = RoundTripsSent();
+        quint64 lastTrip = before;
+        SetStatementTrace([&](const QByteArray &sql) {
+            statements << QString::fromUtf8(sql);
+            if (RoundTripsSent() != lastTrip) {
+                lastTrip = RoundTripsSent();
+                traced << QStringLiteral("-- trip %1").arg(lastTrip - before);
+            }
+            traced << QString::fromUtf8(sql);
+        });
         QElapsedTimer timer;
         timer.start();
         saveWithDownPayment(connection);
         service.push_back(timer.nsecsElapsed() / 1e6);
         roundTrips = RoundTripsSent() - before;
         SetStatementTrace(nullptr);
-        // JELAVA_BENCH_TRACE=1 shows what one save sends, a round trip per
-        // entry.
+        // JELAVA_BENCH_TRACE=1 shows what one save sends, under a header
+        // per round trip (a trip without statements is a ping).
         if (run == 0 && qEnvironmentVariableIsSet("JELAVA_BENCH_TRACE"))
-            for (const QString &statement : statements)
-                std::fprintf(stderr, "-- trip\n%s\n", qPrintable(statement));
+            for (const QString &line : std::as_const(traced))
+                std::fprintf(stderr, "%s\n", qPrintable(line));
         undo(db);
         client.push_back(BestMs(1, [&] {
             RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(), db.name(),

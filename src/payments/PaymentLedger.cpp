@@ -141,7 +141,7 @@ TLedgerOwner LockLedgerOwner(TKxConnection &tx, const TLedger &ledger, qint64 id
     return owner;
 }
 
-bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, const TLedgerOwner &owner)
+TLedgerSettlement LedgerSettlement(TKxConnection &tx, const TLedger &ledger, const TLedgerOwner &owner)
 {
     if (ledger.kind == lkBooking)
         // A currency that holds nothing and that no payment line names goes.
@@ -150,13 +150,21 @@ bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, const TLedgerOw
                                "on y.idbookingbayar = d.idbookingbayar where y.idbooking = %1 and d.kodeuang = bookingbiaya.kodeuang "
                                "and (d.bayarkan <> 0 or d.titipkan <> 0))")
                     .arg(owner.id));
-    const bool lunas = ledger.settled(owner, LoadLedgerBalance(tx, ledger, owner.id));
-    tx.exec(QStringLiteral("update %1 set lunas = %2, versi = versi + 1 where %3 = %4")
-                .arg(ledger.ownerTable)
-                .arg(lunas ? 1 : 0)
-                .arg(ledger.ownerKey)
-                .arg(owner.id));
-    return lunas;
+    TLedgerSettlement settlement;
+    settlement.lunas = ledger.settled(owner, LoadLedgerBalance(tx, ledger, owner.id));
+    settlement.ownerUpdate = QStringLiteral("update %1 set lunas = %2, versi = versi + 1 where %3 = %4")
+                                 .arg(ledger.ownerTable)
+                                 .arg(settlement.lunas ? 1 : 0)
+                                 .arg(ledger.ownerKey)
+                                 .arg(owner.id);
+    return settlement;
+}
+
+bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, const TLedgerOwner &owner)
+{
+    const TLedgerSettlement settlement = LedgerSettlement(tx, ledger, owner);
+    tx.exec(settlement.ownerUpdate);
+    return settlement.lunas;
 }
 
 bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, qint64 idInduk)

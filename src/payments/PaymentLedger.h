@@ -77,6 +77,14 @@ TLedgerOwner LockLedgerOwner(TKxConnection &tx, const TLedger &ledger, qint64 id
 // two changes of one owner at two offices then meet at commit instead of
 // both being stored). Returns whether the owner is paid up.
 bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, const TLedgerOwner &owner);
+// The same with the owner's update left to the caller, to send with its
+// next statements (a round trip fewer for a far office).
+struct TLedgerSettlement
+{
+    bool lunas = false;
+    QString ownerUpdate;   // sets lunas and moves versi
+};
+TLedgerSettlement LedgerSettlement(TKxConnection &tx, const TLedger &ledger, const TLedgerOwner &owner);
 // The same for an owner the caller locked itself (a partner registration
 // moving a booking's totals).
 bool SettleLedgerOwner(TKxConnection &tx, const TLedger &ledger, qint64 idInduk);

@@ -275,8 +275,9 @@ TSavedPembayaran saveInTransaction(TKxConnection &tx, const TLedger &ledger, con
     // mark.
     const quint64 insertedId = SendAhead(tx, batch, {CurrencyRatesSql(), LedgerBalanceSql(ledger, idInduk, false)});
     saved.id = stored ? in.id.toLongLong() : qint64(insertedId);
-    saved.lunas = SettleLedgerOwner(tx, ledger, owner);
-    saved.nomor = number.take(saved.id);
+    const TLedgerSettlement settlement = LedgerSettlement(tx, ledger, owner);
+    saved.lunas = settlement.lunas;
+    saved.nomor = number.take(saved.id, {settlement.ownerUpdate});
     audit.record(stored ? aaUbah : aaTambah, saved.id);
     return saved;
 }

@@ -221,20 +221,26 @@ TLateDocumentNumber::TLateDocumentNumber(TKxConnection &tx, int kind, const QStr
     m_prefix = row->isEmpty() ? DocumentKindPrefix(kind) : row->textAt(0, 0);
 }
 
-QString TLateDocumentNumber::take(const QVariant &id)
+QString TLateDocumentNumber::take(const QVariant &id, const QStringList &writesFirst)
 {
-    if (!m_late)
+    if (!m_late) {
+        if (!writesFirst.isEmpty())
+            m_tx.execBatch(writesFirst);
         return m_toStore;
+    }
     // One round trip: the counter advances, locks its row and tells its
     // new value (LAST_INSERT_ID(expr) comes back as the insert id), and the
     // row takes the number made of that value on the server.
     const QString number = numberExpression(QStringLiteral("last_insert_id()"), QuoteStr(m_prefix));
+    // The writes sent first make no insert id: the first one of the
+    // sending is the counter's.
     qint64 counter = 0;
     try {
-        counter = qint64(m_tx.execBatch({advanceCounter(m_kind, m_prefix, true),
-                                         QStringLiteral("update %1 set %2 = %3 where %4 = %5")
-                                             .arg(QuoteIdent(m_target.table), QuoteIdent(m_target.column), number,
-                                                  QuoteIdent(m_target.keyColumn), SqlLiteral(id))}));
+        counter = qint64(m_tx.execBatch(QStringList(writesFirst)
+                                        << advanceCounter(m_kind, m_prefix, true)
+                                        << QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                                               .arg(QuoteIdent(m_target.table), QuoteIdent(m_target.column), number,
+                                                    QuoteIdent(m_target.keyColumn), SqlLiteral(id))));
     } catch (const EDatabaseError &e) {
         // A document typed by hand holds the counter's number.
         if (e.code() == 1062) {

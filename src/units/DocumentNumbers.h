@@ -5,6 +5,7 @@
 #include "units/KxErrors.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 
@@ -77,8 +78,10 @@ public:
     // What the document's row is written with now.
     const QString &toStore() const { return m_toStore; }
     // Numbers the row of key `id` (written with toStore()) and returns its
-    // number; the number itself when it was known from the start.
-    QString take(const QVariant &id);
+    // number; the number itself when it was known from the start. The
+    // unit's `writesFirst` (updates: no insert id) go in the same
+    // sending, ahead of the number.
+    QString take(const QVariant &id, const QStringList &writesFirst = {});
 
 private:
     TKxConnection &m_tx;
