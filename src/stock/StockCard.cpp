@@ -3,10 +3,12 @@
 #include "reports/ReportMemoryTable.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/KxRowStream.h"
 #include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -17,32 +19,53 @@ namespace {
 
 using DateCondition = std::function<QString(const QString &column)>;
 
+// The sources of goods movements, in the order of their selects.
+enum MovementSource { msInputStok = 1, msStockOpname, msPendaftaran, msPemberianFasilitas };
+
 // Every goods movement as a signed change (positive: goods came in), with
-// the document's date, its label, its source (for a steady order of
-// movements at the same moment) and its key. dated(column) restricts a
-// source by its date column; items restricts idbarang ("= 5", or empty).
-QString movementsSql(const DateCondition &dated, const QString &items)
+// the document's date, its key (for a steady order of movements at the
+// same moment) and, for a pilgrim's hand-out, the pilgrim's name: one
+// select per source, in the order of MovementSource. dated(column)
+// restricts a source by its date column; items restricts idbarang ("= 5",
+// or empty).
+QStringList movementSelects(const DateCondition &dated, const QString &items)
 {
     const auto item = [&](const char *column) {
         return items.isEmpty() ? QString() : QStringLiteral(" and %1 %2").arg(QLatin1String(column), items);
     };
-    return QStringLiteral(
-               "select d.idbarang, h.tanggal, d.qty as perubahan, 'Input Stok' as transaksi, 1 as sumber, "
-               "h.idinputstok as nomor from inputstokdtl d join inputstok h on h.idinputstok = d.idinputstok "
-               "where d.qty <> 0 and %1%2 "
-               "union all select d.idbarang, h.tanggal, d.qty, 'Stock Opname', 2, h.idstockopn "
-               "from stockopndtl d join stockopn h on h.idstockopn = d.idstockopn where d.qty <> 0 and %3%4 "
-               "union all select f.idbarang, p.tanggal, -f.qtylangsung, concat('Pendaftaran ', ifnull(ps.nama, '')), "
-               "3, p.idpendaftaran from pendaftarfasilitas f join pendaftaran p on p.idpendaftaran = f.idpendaftaran "
-               "left join peserta ps on ps.idpeserta = p.idpeserta where f.qtylangsung <> 0 and %5%6 "
-               "union all select d.idbarang, h.tanggal, -d.qtydiberikan, "
-               "concat('Pemberian Fasilitas ', ifnull(ps.nama, '')), 4, h.idpemberianfasilitas "
-               "from pemberianfasilitasdtl d join pemberianfasilitas h "
-               "on h.idpemberianfasilitas = d.idpemberianfasilitas left join peserta ps on ps.idpeserta = h.idpeserta "
-               "where d.qtydiberikan <> 0 and %7%8")
-        .arg(dated(QStringLiteral("h.tanggal")), item("d.idbarang"), dated(QStringLiteral("h.tanggal")),
-             item("d.idbarang"), dated(QStringLiteral("p.tanggal")), item("f.idbarang"),
-             dated(QStringLiteral("h.tanggal")), item("d.idbarang"));
+    return {
+        QStringLiteral("select d.idbarang, h.tanggal, d.qty as perubahan, h.idinputstok as nomor, '' as nama "
+                       "from inputstokdtl d join inputstok h on h.idinputstok = d.idinputstok where d.qty <> 0 and %1%2")
+            .arg(dated(QStringLiteral("h.tanggal")), item("d.idbarang")),
+        QStringLiteral("select d.idbarang, h.tanggal, d.qty as perubahan, h.idstockopn as nomor, '' as nama "
+                       "from stockopndtl d join stockopn h on h.idstockopn = d.idstockopn where d.qty <> 0 and %1%2")
+            .arg(dated(QStringLiteral("h.tanggal")), item("d.idbarang")),
+        QStringLiteral("select f.idbarang, p.tanggal, -f.qtylangsung as perubahan, p.idpendaftaran as nomor, "
+                       "ifnull(ps.nama, '') as nama from pendaftarfasilitas f join pendaftaran p on p.idpendaftaran = "
+                       "f.idpendaftaran left join peserta ps on ps.idpeserta = p.idpeserta where f.qtylangsung <> 0 and %1%2")
+            .arg(dated(QStringLiteral("p.tanggal")), item("f.idbarang")),
+        QStringLiteral("select d.idbarang, h.tanggal, -d.qtydiberikan as perubahan, h.idpemberianfasilitas as nomor, "
+                       "ifnull(ps.nama, '') as nama from pemberianfasilitasdtl d join pemberianfasilitas h "
+                       "on h.idpemberianfasilitas = d.idpemberianfasilitas left join peserta ps on ps.idpeserta = h.idpeserta "
+                       "where d.qtydiberikan <> 0 and %1%2")
+            .arg(dated(QStringLiteral("h.tanggal")), item("d.idbarang")),
+    };
+}
+
+// What the card says of a movement of the source: the pilgrim's name
+// follows the hand-outs' label.
+QString movementLabel(int source, const QString &nama)
+{
+    switch (source) {
+    case msInputStok:
+        return QStringLiteral("Input Stok");
+    case msStockOpname:
+        return QStringLiteral("Stock Opname");
+    case msPendaftaran:
+        return QStringLiteral("Pendaftaran ") + nama;
+    default:
+        return QStringLiteral("Pemberian Fasilitas ") + nama;
+    }
 }
 
 // The net change per item of the movements the condition selects.
@@ -51,7 +74,7 @@ std::map<qint64, Decimal> netChanges(TKxConnection &connection, const DateCondit
     std::map<qint64, Decimal> net;
     const auto rows = connection.select(
         QStringLiteral("select m.idbarang, sum(m.perubahan) perubahan from (%1) m group by m.idbarang")
-            .arg(movementsSql(dated, items)));
+            .arg(movementSelects(dated, items).join(QStringLiteral(" union all "))));
     const TKxRowReader in(*rows);
     for (int r = 0; r < in.count(); ++r)
         net[in.integer(r, "idbarang")] = in.decimal(r, "perubahan");
@@ -72,11 +95,59 @@ struct Move
 {
     int rank;          // the item's place in name order
     qint64 when;
-    int sumber;
+    int sumber;        // MovementSource
     qint64 nomor;
     Decimal change;
-    int row;           // the row of the result, for its date and label
+    int label;         // in the card's shared labels
 };
+
+// A label made once and shared by its rows: half the card says "Input
+// Stok" or "Stock Opname", and a pilgrim's hand-outs repeat theirs.
+class LabelPool
+{
+public:
+    int of(int source, std::string_view nama)
+    {
+        auto &bySource = m_index[std::size_t(source)];
+        auto found = bySource.find(nama);
+        if (found == bySource.end()) {
+            m_labels.push_back(movementLabel(source, QString::fromUtf8(nama.data(), qsizetype(nama.size()))));
+            found = bySource.emplace(std::string(nama), int(m_labels.size()) - 1).first;
+        }
+        return found->second;
+    }
+    const QString &text(int label) const { return m_labels[std::size_t(label)]; }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::array<std::unordered_map<std::string, int, Hash, std::equal_to<>>, 5> m_index;
+    std::vector<QString> m_labels;
+};
+
+// The movements by item rank, and within an item by time, source and
+// document: the items counted out into their places first, then each
+// item's few hundred movements sorted.
+void sortMoves(std::vector<Move> &moves, std::size_t items)
+{
+    std::vector<std::size_t> start(items + 1, 0);
+    for (const Move &move : moves)
+        ++start[std::size_t(move.rank) + 1];
+    for (std::size_t i = 1; i <= items; ++i)
+        start[i] += start[i - 1];
+    std::vector<Move> placed(moves.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (Move &move : moves)
+        placed[next[std::size_t(move.rank)]++] = std::move(move);
+    for (std::size_t i = 0; i < items; ++i)
+        std::sort(placed.begin() + qsizetype(start[i]), placed.begin() + qsizetype(start[i + 1]), [](const Move &a, const Move &b) {
+            return std::tie(a.when, a.sumber, a.nomor) < std::tie(b.when, b.sumber, b.nomor);
+        });
+    moves = std::move(placed);
+}
 
 qint64 digits(std::string_view text, std::size_t from, std::size_t count)
 {
@@ -112,6 +183,23 @@ QDateTime fromTimeKey(qint64 key)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
+// A moment made once and shared by its movements: a receipt's ten lines
+// share theirs, and making a local time costs a look at the time zone.
+class DatePool
+{
+public:
+    const QDateTime &of(qint64 key)
+    {
+        auto found = m_dates.find(key);
+        if (found == m_dates.end())
+            found = m_dates.emplace(key, fromTimeKey(key)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<qint64, QDateTime> m_dates;
+};
+
 qint64 integer(std::string_view text)
 {
     qint64 value = 0;
@@ -144,50 +232,41 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
         someWithoutStok = someWithoutStok || !goods.back().hasStok;
     }
 
-    // Every movement from the start of the range on, in one unsorted read:
-    // those after the range only count for the opening balances.
+    // Every movement from the start of the range on, read as the server
+    // sends it: those after the range only count for the opening balances.
     const QString startLiteral = QuoteDateTime(start);
     const auto onOrAfter = [&](const QString &column) { return QStringLiteral("%1 >= %2").arg(column, startLiteral); };
-    const auto moves = connection.select(movementsSql(onOrAfter, items));
     const qint64 endKey = timeKey(end);
-    std::map<qint64, Decimal> later;
+    std::vector<Decimal> later(goods.size());
     std::vector<Move> shown;
-    shown.reserve(std::size_t(moves->recordCount()));
-    // The movements are read raw, a row at a time (a card of 100,000
-    // movements): their columns are found once.
-    const TKxRowReader movesIn(*moves);
-    const int cBarang = movesIn.column("idbarang"), cTanggal = movesIn.column("tanggal"),
-              cPerubahan = movesIn.column("perubahan"), cTransaksi = movesIn.column("transaksi"),
-              cSumber = movesIn.column("sumber"), cNomor = movesIn.column("nomor");
-    for (int r = 0; r < moves->recordCount(); ++r) {
-        const qint64 item = integer(moves->rawAt(r, cBarang));
-        const Decimal change = Decimal::fromText(moves->rawAt(r, cPerubahan));
-        later[item] += change;
-        const qint64 when = timeKey(moves->rawAt(r, cTanggal));
-        const auto rank = rankOf.find(item);
-        if (when < endKey && rank != rankOf.end())
-            shown.push_back({rank->second, when, int(integer(moves->rawAt(r, cSumber))), integer(moves->rawAt(r, cNomor)), change, r});
+    LabelPool labels;
+    {
+        TKxRowStream moves(connection, movementSelects(onOrAfter, items));
+        while (moves.nextResult()) {
+            const int sumber = moves.result() + 1;
+            const int cBarang = moves.column("idbarang"), cTanggal = moves.column("tanggal"),
+                      cPerubahan = moves.column("perubahan"), cNomor = moves.column("nomor"), cNama = moves.column("nama");
+            while (moves.nextRow()) {
+                const auto rank = rankOf.find(integer(moves.raw(cBarang)));
+                if (rank == rankOf.end())
+                    continue;
+                const Decimal change = Decimal::fromText(moves.raw(cPerubahan));
+                later[std::size_t(rank->second)] += change;
+                const qint64 when = timeKey(moves.raw(cTanggal));
+                if (when < endKey)
+                    shown.push_back({rank->second, when, sumber, integer(moves.raw(cNomor)), change,
+                                     labels.of(sumber, moves.raw(cNama))});
+            }
+        }
     }
-    std::sort(shown.begin(), shown.end(), [](const Move &a, const Move &b) {
-        return std::tie(a.rank, a.when, a.sumber, a.nomor) < std::tie(b.rank, b.when, b.sumber, b.nomor);
-    });
+    sortMoves(shown, goods.size());
     std::map<qint64, Decimal> earlier;
     if (someWithoutStok) {
         const auto before = [&](const QString &column) { return QStringLiteral("%1 < %2").arg(column, startLiteral); };
         earlier = netChanges(connection, before, items);
     }
 
-    // A label is made once and shared by its rows: half the card says
-    // "Input Stok" or "Stock Opname", and a pilgrim's hand-outs repeat theirs.
-    std::unordered_map<std::string_view, QString> labels;
-    const auto labelOf = [&](int row) -> const QString & {
-        const std::string_view raw = moves->rawAt(row, cTransaksi);
-        auto it = labels.find(raw);
-        if (it == labels.end())
-            it = labels.emplace(raw, QString::fromUtf8(raw.data(), qsizetype(raw.size()))).first;
-        return it->second;
-    };
-
+    DatePool dates;
     std::vector<TStockCardRow> card;
     card.reserve(shown.size() + goods.size());
     std::size_t m = 0;
@@ -196,8 +275,7 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
         const bool moved = m < shown.size() && shown[m].rank == rank;
         Decimal balance;
         if (item.hasStok) {
-            const auto after = later.find(item.id);
-            balance = item.stok - (after == later.end() ? Decimal() : after->second);
+            balance = item.stok - later[std::size_t(rank)];
         } else {
             const auto past = earlier.find(item.id);
             if (past == earlier.end() && !moved)
@@ -217,7 +295,7 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
             const Move &move = shown[m];
             TStockCardRow row;
             row.id = int(card.size()) + 1;
-            row.tanggal = fromTimeKey(move.when);
+            row.tanggal = dates.of(move.when);
             row.idBarang = item.id;
             row.namaBarang = item.nama;
             row.saldoAwal = balance;
@@ -225,7 +303,7 @@ std::vector<TStockCardRow> BuildStockCard(TKxConnection &connection, const QDate
             row.qtyKeluar = move.change.isNegative() ? -move.change : Decimal();
             balance += move.change;
             row.saldoAkhir = balance;
-            row.transaksi = labelOf(move.row);
+            row.transaksi = labels.text(move.label);
             card.push_back(row);
         }
     }

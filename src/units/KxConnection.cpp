@@ -179,6 +179,43 @@ void checkStillInTransaction(TKxConnection &connection)
     }
 }
 
+// The texts that bring the session to the state its next statement needs:
+// autocommit on again outside a unit; off, and the unit's opening, at a
+// unit's first statement.
+QList<QByteArray> pendingSessionTexts(const TKxConnection &connection)
+{
+    const SessionState session = g_session.value(&connection);
+    QList<QByteArray> texts;
+    if (connection.inTransaction() && session.beginPending) {
+        if (!session.autocommitOff)
+            texts << QByteArrayLiteral("SET autocommit = 0");
+        texts << QByteArrayLiteral("START TRANSACTION");
+    } else if (!connection.inTransaction() && session.autocommitOff) {
+        texts << QByteArrayLiteral("SET autocommit = 1");
+    }
+    return texts;
+}
+
+// Sends the texts without waiting between them: one round trip. The
+// session is then as the pending texts among them make it.
+void sendTexts(TKxConnection &connection, const QList<QByteArray> &texts)
+{
+    countRoundTrip(nullptr);
+    for (const QByteArray &text : texts) {
+        if (statementTrace)
+            statementTrace(text);
+        if (mysql_send_query(connection.handle(), text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            connection.raiseError();
+    }
+    SessionState &session = g_session[&connection];
+    if (connection.inTransaction()) {
+        session.beginPending = false;
+        session.autocommitOff = true;
+    } else {
+        session.autocommitOff = false;
+    }
+}
+
 // Sends the texts, and `last` when given, one after the other without
 // waiting between them, then reads their answers in order: one round trip,
 // each text still one statement. The session's pending texts go first
@@ -190,35 +227,14 @@ std::vector<PipelineAnswer> sendPipeline(TKxConnection &connection, const QList<
                                          qsizetype keepFrom = -1, QList<MYSQL_RES *> *kept = nullptr)
 {
     MYSQL *mysql = connection.handle();
-    SessionState &session = g_session[&connection];
-    QList<QByteArray> all;
-    if (connection.inTransaction() && session.beginPending) {
-        if (!session.autocommitOff)
-            all << QByteArrayLiteral("SET autocommit = 0");
-        all << QByteArrayLiteral("START TRANSACTION");
-    } else if (!connection.inTransaction() && session.autocommitOff) {
-        all << QByteArrayLiteral("SET autocommit = 1");
-    }
+    QList<QByteArray> all = pendingSessionTexts(connection);
     const qsizetype own = all.size();   // answers that are not the caller's
     if (keepFrom >= 0)
         keepFrom += own;
     all << texts;
     if (last)
         all << *last;
-    countRoundTrip(nullptr);
-    for (const QByteArray &text : std::as_const(all)) {
-        if (statementTrace)
-            statementTrace(text);
-        if (mysql_send_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            connection.raiseError();
-    }
-    // Sent: the session is now as the pending texts make it.
-    if (connection.inTransaction()) {
-        session.beginPending = false;
-        session.autocommitOff = true;
-    } else {
-        session.autocommitOff = false;
-    }
+    sendTexts(connection, all);
     std::vector<PipelineAnswer> answers;
     std::optional<EDatabaseError> first;
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -266,6 +282,40 @@ std::vector<PipelineAnswer> sendPipeline(TKxConnection &connection, const QList<
     if (first)
         throw *first;
     return answers;
+}
+
+// Sends the session's pending texts and then the caller's in one round
+// trip, reads the pending texts' answers and leaves every answer of the
+// caller's to the caller, unread, in order.
+void sendLeavingAnswers(TKxConnection &connection, const QList<QByteArray> &texts)
+{
+    const QList<QByteArray> own = pendingSessionTexts(connection);
+    sendTexts(connection, own + texts);
+    MYSQL *mysql = connection.handle();
+    std::optional<EDatabaseError> first;
+    for (const QByteArray &text : own) {
+        if (mysql_read_query_result(mysql) == 0) {
+            drainAnswer(mysql);
+            continue;
+        }
+        g_lastStatement = text;
+        try {
+            connection.raiseError();
+        } catch (const EDatabaseError &e) {
+            if (e.isConnectionLost())
+                throw;
+            if (!first)
+                first = e;
+        }
+    }
+    if (!first)
+        return;
+    // The session is not as the caller's statements need: none of their
+    // answers is wanted.
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (mysql_read_query_result(mysql) == 0)
+            drainAnswer(mysql);
+    throw *first;
 }
 
 // A cluster node that is not in step with its cluster is no place for
@@ -643,6 +693,31 @@ void TKxConnection::sendQuery(const QByteArray &sql)
     countRoundTrip(&sql);
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         raiseError();
+}
+
+void TKxConnection::sendQueries(const QList<QByteArray> &statements)
+{
+    if (statements.isEmpty())
+        return;
+    g_lastStatement = statements.constFirst();
+    dropReadAhead(this);
+    const bool opening = m_inTransaction && g_session.value(this).beginPending;
+    try {
+        readyLink();
+        m_lastUse.restart();
+        sendLeavingAnswers(*this, statements);
+    } catch (const EDatabaseError &e) {
+        // As in sendQuery: a unit whose opening went with these on a dead
+        // link starts over on a new one.
+        if (!opening || !e.isConnectionLost() || m_mysql)
+            throw;
+        m_inTransaction = false;
+        open();
+        m_inTransaction = true;
+        g_session[this].beginPending = true;
+        m_lastUse.restart();
+        sendLeavingAnswers(*this, statements);
+    }
 }
 
 void TKxConnection::exec(const QString &sql)

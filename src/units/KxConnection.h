@@ -112,6 +112,9 @@ public:
     // Sends one statement and leaves its results to the caller (the
     // dataset reads them); reconnects first when outside a transaction.
     void sendQuery(const QByteArray &sql);
+    // Sends the statements in one round trip and leaves every answer to
+    // the caller, to be read in order (TKxRowStream reads them).
+    void sendQueries(const QList<QByteArray> &statements);
 
     // Transactions. Prefer TKxTransaction or inTransaction().
     void startTransaction();

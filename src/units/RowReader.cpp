@@ -47,15 +47,20 @@ int TKxRowReader::find(TKxColumnName name) const
     return found;
 }
 
+void RefuseColumn(TKxColumnName name, bool doubled, const QStringList &columns)
+{
+    if (doubled)
+        throw EProgramError(QStringLiteral("Kolom \"%1\" ada lebih dari sekali dalam hasil query; beri nama lain dengan AS")
+                                .arg(name.view()));
+    throw EProgramError(QStringLiteral("Kolom \"%1\" tidak ada dalam hasil query (kolomnya: %2)")
+                            .arg(name.view(), columns.join(QStringLiteral(", "))));
+}
+
 int TKxRowReader::resolve(TKxColumnName name) const
 {
     const int c = find(name);
-    if (c == -2)
-        throw EProgramError(QStringLiteral("Kolom \"%1\" ada lebih dari sekali dalam hasil query; beri nama lain dengan AS")
-                                .arg(name.view()));
     if (c < 0)
-        throw EProgramError(QStringLiteral("Kolom \"%1\" tidak ada dalam hasil query (kolomnya: %2)")
-                                .arg(name.view(), m_rows->fieldNames().join(QStringLiteral(", "))));
+        RefuseColumn(name, c == -2, m_rows->fieldNames());
     if (m_used < Slots) {
         m_slots[std::size_t(m_used)] = {name.data(), c};
         m_last = m_used++;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstddef>
@@ -34,6 +35,10 @@ private:
     const char *m_name;
     qsizetype m_size;
 };
+
+// Raises the error of a column name a result lacks or holds twice
+// (doubled), naming the result's columns.
+[[noreturn]] void RefuseColumn(TKxColumnName name, bool doubled, const QStringList &columns);
 
 // Reads the rows of a result by column name:
 //

@@ -11,11 +11,14 @@
 // - a rollback the server does not confirm closes the session;
 // - a lock wait timeout (1205) is tried once more, then reported;
 // - TLS: a TLS-only account, the "ssl" setting written and read back, and
-//   the dump tool reaching the server the same way.
+//   the dump tool reaching the server the same way;
+// - a row stream reads several selects sent in one round trip, and leaves
+//   the link ready whether it was read to the end, left early or refused.
 
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "units/KxDB.h"
+#include "units/KxRowStream.h"
 #include "units/StatementTrace.h"
 #include "units/ReadAhead.h"
 #include "TestMain.h"
@@ -40,6 +43,8 @@ private slots:
     void busyTransactionCostsNoPing();
     void readAheadAnswersOnlyUntilAnotherStatement();
     void autocommitBackAfterAUnit();
+    void rowStreamReadsEachSelectInTurn();
+    void rowStreamLeftEarlyOrRefused();
     void lostDuringCommitIsUnknown();
     void failedRollbackClosesSession();
     void lockWaitTriedOnceThenReported();
@@ -324,6 +329,98 @@ void KxConnectionTest::autocommitBackAfterAUnit()
              1062);
     con.exec("insert into t values (4)");
     QCOMPARE(other->select("select group_concat(id order by id) from t")->valueAt(0, 0).toString(), QString("1,2,4"));
+}
+
+namespace {
+
+// Every row of the stream's answers as "select:value,value".
+QStringList streamedRows(TKxRowStream &stream)
+{
+    QStringList rows;
+    while (stream.nextResult()) {
+        const int cId = stream.column("id");
+        const int cNama = stream.column("NAMA");   // names in any case
+        while (stream.nextRow())
+            rows << QStringLiteral("%1:%2,%3")
+                        .arg(stream.result())
+                        .arg(QString::fromUtf8(stream.raw(cId).data(), qsizetype(stream.raw(cId).size())),
+                             stream.isNull(cNama) ? QStringLiteral("NULL")
+                                                  : QString::fromUtf8(stream.raw(cNama).data(), qsizetype(stream.raw(cNama).size())));
+    }
+    return rows;
+}
+
+} // namespace
+
+void KxConnectionTest::rowStreamReadsEachSelectInTurn()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("rowstream");
+    db.exec("create table t (id int primary key, nama varchar(20))");
+    db.exec("insert into t values (1, 'Ahmad'), (2, null), (3, 'Siti')");
+    TKxConnection &con = db.connection();
+    const QStringList selects{"select id, nama from t where id < 3 order by id", "select id, nama from t where id > 5",
+                              "select nama, id from t where id = 3"};
+    // Outside a unit: one round trip for the three, the empty answer in its place.
+    const quint64 before = RoundTripsSent();
+    {
+        TKxRowStream stream(con, selects);
+        QCOMPARE(streamedRows(stream), QStringList({"0:1,Ahmad", "0:2,NULL", "2:3,Siti"}));
+    }
+    QCOMPARE(RoundTripsSent() - before, quint64(1));
+    // As a unit's first statements: the opening goes with them, and the
+    // unit's later writes and reads follow on the same link.
+    con.inTransaction([&](TKxConnection &tx) {
+        {
+            TKxRowStream stream(tx, selects);
+            QCOMPARE(streamedRows(stream).size(), 3);
+        }
+        tx.exec("insert into t values (4, 'Umar')");
+        QCOMPARE(tx.select("select count(*) from t")->valueAt(0, 0).toInt(), 4);
+    });
+    QCOMPARE(rows("t"), 4);
+    QCOMPARE(con.select("select @@autocommit")->valueAt(0, 0).toInt(), 1);
+}
+
+void KxConnectionTest::rowStreamLeftEarlyOrRefused()
+{
+    REQUIRE_TEST_SERVER();
+    TestDatabase db("rowstreamleft");
+    db.exec("create table t (id int primary key, nama varchar(20))");
+    db.exec("insert into t select seq, concat('P', seq) from seq_1_to_5000");
+    TKxConnection &con = db.connection();
+    // Left after one row of the first of two answers of thousands of rows:
+    // the rest is read and dropped, the next statement answers.
+    {
+        TKxRowStream stream(con, {"select id, nama from t", "select id, nama from t"});
+        QVERIFY(stream.nextResult());
+        QVERIFY(stream.nextRow());
+    }
+    QCOMPARE(con.select("select count(*) from t")->valueAt(0, 0).toInt(), 5000);
+    // A column the answer lacks is refused by name.
+    {
+        TKxRowStream stream(con, {"select id from t"});
+        QVERIFY(stream.nextResult());
+        QVERIFY_THROWS_EXCEPTION(EProgramError, stream.column("nama"));
+    }
+    // A refused select raises when its turn comes; the one after it is
+    // dropped with it and the link stays usable.
+    {
+        TKxRowStream stream(con, {"select id, nama from t where id = 1", "select id, nama from tidakada", "select id, nama from t"});
+        QVERIFY(stream.nextResult());
+        QVERIFY(stream.nextRow());
+        QCOMPARE(codeOf([&] { stream.nextResult(); }), 1146);
+    }
+    QCOMPARE(con.select("select nama from t where id = 7")->valueAt(0, 0).toString(), QString("P7"));
+    // In a unit, a refused select leaves the unit's work to go on.
+    con.inTransaction([](TKxConnection &tx) {
+        {
+            TKxRowStream stream(tx, {"select id, nama from tidakada"});
+            QCOMPARE(codeOf([&] { stream.nextResult(); }), 1146);
+        }
+        tx.exec("delete from t where id > 10");
+    });
+    QCOMPARE(rows("t"), 10);
 }
 
 void KxConnectionTest::lostDuringCommitIsUnknown()
