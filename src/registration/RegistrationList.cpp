@@ -26,23 +26,50 @@ QString StatusChoiceCondition(const QString &column, int choice)
     return QStringLiteral(" and (p.%1=%2)").arg(column).arg(choice);
 }
 
-QString PendaftaranListBaseSql(bool eliminasi)
+namespace {
+
+// How the list reads each registration's payment columns: the count of
+// installments and the latest payment.
+enum class PaymentColumns {
+    // By the registration's index, row by row: a list of a date range
+    // holds a few hundred rows.
+    PerRow,
+    // Every payment read once, grouped by registration and joined: for the
+    // whole register, where a look-up per row costs more than reading all
+    // payments. The server would otherwise group them per row again.
+    Grouped,
+};
+
+QString listSql(bool eliminasi, PaymentColumns payments)
 {
-    // The payment columns read the registration's payments by its index:
-    // the count of installments and the latest payment.
     const QString registrationOnly = eliminasi ? QString()
                                                : QStringLiteral(", t.jadwalberangkat, t.jadwalpulang, j.pekerjaan, j.nip, j.alamat");
-    return QStringLiteral(
-               "SELECT p.idpendaftaran, p.tanggal, p.nomor, p.blnthnberangkat, p.idpeserta, p.idpakettravel, p.lunas, p.batal, "
-               "p.posted, p.statusberangkat, p.statusjadwal, p.statuspaspor, p.statuscekmedis, p.statusfasilitas, p.pembimbing, "
-               "j.nama namapeserta, t.nama namapaket, "
-               "(SELECT COUNT(*) FROM pendaftarbayar y WHERE y.idpendaftaran = p.idpendaftaran AND y.seq > 0) sudahangsur, "
-               "'' namaagen, "
-               "(SELECT MAX(y.idpendaftarbayar) FROM pendaftarbayar y WHERE y.idpendaftaran = p.idpendaftaran) idpendaftarbayar%1 "
-               "FROM pendaftaran p LEFT JOIN peserta j ON j.idpeserta = p.idpeserta "
-               "LEFT JOIN pakettravel t ON t.idpakettravel = p.idpakettravel "
-               "WHERE TRUE AND (p.idagen IS NULL)")
-        .arg(registrationOnly);
+    const bool grouped = payments == PaymentColumns::Grouped;
+    const QString paymentColumns =
+        grouped ? QStringLiteral("ifnull(y.sudahangsur, 0) sudahangsur, '' namaagen, y.idpendaftarbayar")
+                : QStringLiteral("(SELECT COUNT(*) FROM pendaftarbayar y WHERE y.idpendaftaran = p.idpendaftaran AND y.seq > 0) "
+                                 "sudahangsur, '' namaagen, (SELECT MAX(y.idpendaftarbayar) FROM pendaftarbayar y "
+                                 "WHERE y.idpendaftaran = p.idpendaftaran) idpendaftarbayar");
+    const QString paymentJoin =
+        grouped ? QStringLiteral("LEFT JOIN (SELECT idpendaftaran, COUNT(CASE WHEN seq > 0 THEN 1 END) sudahangsur, "
+                                 "MAX(idpendaftarbayar) idpendaftarbayar FROM pendaftarbayar GROUP BY idpendaftaran) y "
+                                 "ON y.idpendaftaran = p.idpendaftaran ")
+                : QString();
+    return QStringLiteral("%1SELECT p.idpendaftaran, p.tanggal, p.nomor, p.blnthnberangkat, p.idpeserta, p.idpakettravel, "
+                          "p.lunas, p.batal, p.posted, p.statusberangkat, p.statusjadwal, p.statuspaspor, p.statuscekmedis, "
+                          "p.statusfasilitas, p.pembimbing, j.nama namapeserta, t.nama namapaket, %2%3 "
+                          "FROM pendaftaran p LEFT JOIN peserta j ON j.idpeserta = p.idpeserta "
+                          "LEFT JOIN pakettravel t ON t.idpakettravel = p.idpakettravel %4"
+                          "WHERE TRUE AND (p.idagen IS NULL)")
+        .arg(grouped ? QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ") : QString(),
+             paymentColumns, registrationOnly, paymentJoin);
+}
+
+} // namespace
+
+QString PendaftaranListBaseSql(bool eliminasi)
+{
+    return listSql(eliminasi, PaymentColumns::PerRow);
 }
 
 QString PendaftaranListCondition(const TPendaftaranListFilter &f)
@@ -73,7 +100,9 @@ QString PendaftaranListCondition(const TPendaftaranListFilter &f)
 
 QString PendaftaranListSql(const TPendaftaranListFilter &filter)
 {
-    return PendaftaranListBaseSql(filter.eliminasi) + PendaftaranListCondition(filter);
+    const bool wholeRegister = !filter.eliminasi && !filter.filterTanggal;
+    return listSql(filter.eliminasi, wholeRegister ? PaymentColumns::Grouped : PaymentColumns::PerRow)
+        + PendaftaranListCondition(filter);
 }
 
 int BatasPelunasanHari(const QString &setting)

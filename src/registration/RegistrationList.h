@@ -51,7 +51,8 @@ struct TPendaftaranListFilter
 QString PendaftaranListBaseSql(bool eliminasi);
 // The condition of the option panel, in the panel's order.
 QString PendaftaranListCondition(const TPendaftaranListFilter &filter);
-// Both, as the list runs them.
+// Both, as the list runs them; over the whole register (no date range)
+// the payment columns come from the payments grouped once.
 QString PendaftaranListSql(const TPendaftaranListFilter &filter);
 
 // The elimination threshold from the program setting apBatasPelunasan: a

@@ -8,6 +8,7 @@
 #include "registration/RegistrationList.h"
 #include "followup/TravelDocumentLink.h"
 #include "units/DocumentNumbers.h"
+#include "units/RowReader.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -50,6 +51,20 @@ TSuratRekomInput letter(qint64 idPendaftaran, int idInstansi, const QString &nom
     return in;
 }
 
+// Per listed registration: "id:installments:latest payment".
+QStringList paymentColumns(const TPendaftaranListFilter &filter)
+{
+    const auto rows = KxDB->OpenReadOnlyQuery(PendaftaranListSql(filter) + QStringLiteral(" order by p.idpendaftaran"));
+    const TKxRowReader in(*rows);
+    QStringList listed;
+    for (int r = 0; r < in.count(); ++r)
+        listed << QStringLiteral("%1:%2:%3")
+                      .arg(in.integer(r, "idpendaftaran"))
+                      .arg(in.value(r, "sudahangsur").toString(), in.isNull(r, "idpendaftarbayar") ? QStringLiteral("-")
+                                                                                                       : in.text(r, "idpendaftarbayar"));
+    return listed;
+}
+
 QStringList listed(const TPendaftaranListFilter &filter)
 {
     const auto rows = KxDB->OpenReadOnlyQuery(PendaftaranListSql(filter) + QStringLiteral(" order by p.idpendaftaran"));
@@ -75,6 +90,7 @@ private slots:
     void passportOfThePilgrimOnly();
     void letterNumbersAcrossInstitutions();
     void listFilters();
+    void paymentColumnsWithOrWithoutDates();
     void eliminationCondition();
     void batasPelunasanSetting_data();
     void batasPelunasanSetting();
@@ -236,6 +252,41 @@ void FollowUpDocumentsTest::listFilters()
     QVERIFY(listed(f).isEmpty());
     f.bulanBerangkat = QDate(2027, 3, 15);
     QCOMPARE(listed(f), QStringList{QString::number(a)});
+}
+
+void FollowUpDocumentsTest::paymentColumnsWithOrWithoutDates()
+{
+    const qint64 paying = NewRegistration(1);
+    const qint64 none = NewRegistration(2);
+    int next = 100;
+    const auto pay = [&](int seq) {
+        m_db->exec(QStringLiteral("insert into pendaftarbayar (idpendaftarbayar, idpendaftaran, seq, idpeserta, nomor, tanggal, "
+                                  "idkaryawan, iduser, kodeuang, nominal) select %1, idpendaftaran, %2, idpeserta, 'B%1', "
+                                  "'2026-12-21', 1, 1, 'IDR', 1000 from pendaftaran where idpendaftaran = %3")
+                       .arg(++next)
+                       .arg(seq)
+                       .arg(paying));
+    };
+    // A month's list reads them row by row, the whole register grouped:
+    // the same figures either way.
+    const auto bothWays = [](const QStringList &expected) {
+        TPendaftaranListFilter f;
+        f.dari = QDate(2026, 12, 1);
+        f.sampai = QDate(2026, 12, 31);
+        f.hariIni = QDate(2026, 12, 20);
+        QCOMPARE(paymentColumns(f), expected);
+        f.filterTanggal = false;
+        QCOMPARE(paymentColumns(f), expected);
+        f.paspor = scBelum;
+        QCOMPARE(paymentColumns(f), expected);
+    };
+    pay(0);   // the down payment only
+    bothWays({QStringLiteral("%1:0:101").arg(paying), QStringLiteral("%1:0:-").arg(none)});
+    if (QTest::currentTestFailed())
+        return;
+    pay(1);
+    pay(2);
+    bothWays({QStringLiteral("%1:2:103").arg(paying), QStringLiteral("%1:0:-").arg(none)});
 }
 
 void FollowUpDocumentsTest::eliminationCondition()

@@ -60,6 +60,13 @@ TestDatabase::TestDatabase(const QString &name)
 
 TestDatabase::~TestDatabase()
 {
+    // JELAVA_TEST_KEEP_DATABASE=1 leaves it on the server, to look into
+    // after a failed test or a benchmark.
+    if (qEnvironmentVariableIntValue("JELAVA_TEST_KEEP_DATABASE") == 1) {
+        if (KxDB)
+            KxDB->FDBCon->close();
+        return;
+    }
     try {
         if (KxDB && KxDB->FDBCon->isOpen() && !KxDB->FDBCon->inTransaction())
             KxDB->FDBCon->exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
