@@ -132,7 +132,9 @@ ReportTemplate ReportDefaultLayout::build(const QString &title, const QString &a
         total += weight(main.columnType(c));
     const double unit = total > 0 ? (width - numberWidth) / total : 0;
     data.header->objects.push_back(text(0, 0, numberWidth, 6, QStringLiteral("No"), QStringLiteral("DefKepala"), {{QStringLiteral("align"), QStringLiteral("center")}}));
-    data.row.objects.push_back(text(0, 0, numberWidth, 5, QStringLiteral("[Line]"), QStringLiteral("DefIsi"), {{QStringLiteral("align"), QStringLiteral("center")}}));
+    // A long list's row number shrinks rather than being cut.
+    data.row.objects.push_back(text(0, 0, numberWidth, 5, QStringLiteral("[Line]"), QStringLiteral("DefIsi"),
+                                    {{QStringLiteral("align"), QStringLiteral("center")}, {QStringLiteral("shrink"), QStringLiteral("true")}}));
     double x = numberWidth;
     for (int c : columns) {
         const double w = weight(main.columnType(c)) * unit;

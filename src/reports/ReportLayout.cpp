@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -45,6 +47,9 @@ struct CompiledObject
     bool stretch = false;
     bool shrink = false; // a smaller font rather than a second line
     QImage fileImage; // a picture named by a constant file name
+    // The smaller styles a shrunk text took, by font size: the row numbers
+    // of a long list share a few.
+    mutable std::map<double, std::shared_ptr<const ReportTextStyle>> shrunkStyles;
 };
 
 struct CompiledBand
@@ -82,6 +87,7 @@ struct CompiledData
     std::vector<int> resetOnStart;
     QHash<QString, std::vector<int>> index; // detail rows by key, built on first use
     bool indexed = false;
+    mutable int *currentRow = nullptr;   // its entry among the current rows, found on first use
     int line = 0;
 };
 
@@ -163,7 +169,9 @@ private:
     std::optional<CompiledBand> m_title, m_pageHeader, m_pageFooter, m_summary;
     std::vector<CompiledData> m_data;
 
-    QHash<QString, int> m_rows;       // current row per dataset (lower-case name)
+    // Current row per dataset (lower-case name). Its entries stay where
+    // they are: a field reference and a data band keep a pointer to theirs.
+    mutable std::unordered_map<QString, int> m_rows;
     // Where a field reference was last found: the compiled expressions
     // name the same few columns for every row, by the same strings.
     struct FieldLookup
@@ -172,7 +180,7 @@ private:
         QString column;
         const ReportDataSource *source = nullptr;
         int index = -1;
-        QString rowKey; // the dataset's name in m_rows
+        const int *row = nullptr; // the dataset's entry in m_rows
     };
     mutable QHash<std::pair<const QChar *, const QChar *>, FieldLookup> m_fieldLookups;
     QString m_bandDataset;            // dataset of bare column names
@@ -310,14 +318,14 @@ QVariant LayoutRun::fieldValue(const QString &dataset, const QString &column, bo
         lookup.column = column;
         lookup.source = m_input.dataset(name);
         lookup.index = lookup.source ? lookup.source->columnIndex(column) : -2;
-        lookup.rowKey = name.toLower();
+        lookup.row = &m_rows[name.toLower()];
     }
     const ReportDataSource *source = lookup.source;
     const int c = lookup.index;
     if (!source || c < 0)
         return {};
     *found = true;
-    const int row = m_rows.value(lookup.rowKey, 0);
+    const int row = *lookup.row;
     if (row < 0 || row >= source->rowCount())
         return {};
     if (source->columnType(c) == ReportFieldType::Blob)
@@ -391,7 +399,9 @@ void LayoutRun::resetAggregates(const std::vector<int> &ids)
 
 void LayoutRun::setRow(const CompiledData &d, int row)
 {
-    m_rows.insert(d.name.toLower(), row);
+    if (!d.currentRow)
+        d.currentRow = &m_rows[d.name.toLower()];
+    *d.currentRow = row;
 }
 
 // ---------------------------------------------------------------- rendering
@@ -438,9 +448,14 @@ void LayoutRun::renderObject(const CompiledObject &o, std::vector<ReportItem> &i
             // Down to half the size, in steps, until the text fits on one line.
             const double full = m_measure.width(item.text, o.style);
             if (full > available && full > 0) {
-                ReportTextStyle smaller = o.style;
-                smaller.fontSize = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
-                item.setStyle(smaller);
+                const double size = std::max(o.style.fontSize / 2, std::floor(o.style.fontSize * available / full * 10) / 10);
+                auto &smaller = o.shrunkStyles[size];
+                if (!smaller) {
+                    ReportTextStyle style = o.style;
+                    style.fontSize = size;
+                    smaller = std::make_shared<const ReportTextStyle>(style);
+                }
+                item.sharedStyle = smaller;
             }
         }
         const auto lines = m_measure.layout(item.text, item.style(), available, o.wrap && !o.shrink);
@@ -778,7 +793,7 @@ void LayoutRun::run()
         m_aggregates[i].definition = m_definitions[i];
 
     for (const ReportInput::Dataset &d : m_input.datasets)
-        m_rows.insert(d.name.toLower(), 0);
+        m_rows[d.name.toLower()] = 0;
 
     ensureSpace(0);
     for (CompiledData &d : m_data)

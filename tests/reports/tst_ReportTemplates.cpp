@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // Every template of the report folder that has sample data renders to a
@@ -61,6 +62,28 @@ private slots:
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         for (const QJsonValue &expected : sample.value(QStringLiteral("expect")).toArray())
             QVERIFY2(text.contains(expected.toString()), qPrintable(name + QStringLiteral(": missing ") + expected.toString()));
+    }
+
+    // A list's row number grows past what its narrow cell holds at full
+    // size ("1.084" in an 8 mm cell was cut to "1.08" with the rest on a
+    // hidden second line): every number cell shrinks its font instead.
+    void rowNumberCellsShrink()
+    {
+        const QRegularExpression numberCell(QStringLiteral("<text\\b[^>]*>\\[Line\\]</text>"));
+        QStringList cut;
+        const QStringList templates = QDir(m_reportDir).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
+        QVERIFY(!templates.isEmpty());
+        for (const QString &name : templates) {
+            QFile file(m_reportDir + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = numberCell.globalMatch(text); match.hasNext();) {
+                const QString cell = match.next().captured();
+                if (!cell.contains(QStringLiteral("shrink=\"true\"")))
+                    cut << name + QStringLiteral(": ") + cell;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
 private:
