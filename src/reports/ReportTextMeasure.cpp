@@ -109,10 +109,21 @@ ReportTextMeasure::Lines ReportTextMeasure::layout(const QString &text, const Re
     for (QString paragraph : paragraphs) {
         if (paragraph.endsWith(QLatin1Char('\r')))
             paragraph.chop(1);
-        if (!wrap || fits(f, paragraph, widthPx))
+        if (!wrap || fits(f, paragraph, widthPx)) {
             result.lines << paragraph;
-        else
-            wrapParagraph(f, paragraph, widthPx, result.lines);
+            continue;
+        }
+        const auto known = f.wrapped.constFind(paragraph);
+        if (known != f.wrapped.constEnd() && known->widthPx == widthPx) {
+            result.lines << known->lines;
+            continue;
+        }
+        QStringList lines;
+        wrapParagraph(f, paragraph, widthPx, lines);
+        result.lines << lines;
+        if (f.wrapped.size() >= MeasureCacheLimit)
+            f.wrapped.clear();
+        f.wrapped.insert(paragraph, {widthPx, lines});
     }
     return result;
 }

@@ -47,6 +47,14 @@ private:
         double em = 0;          // px
         QHash<QString, double> advances; // px
         std::array<double, 256> latin1{}; // a character's own advance, 0 until measured
+        // Paragraphs wrapped, with the width they were wrapped to: a
+        // manifest wraps the same office name in every row.
+        struct Wrapped
+        {
+            double widthPx = 0;
+            QStringList lines;
+        };
+        QHash<QString, Wrapped> wrapped;
     };
 
     Font &font(const ReportTextStyle &style);
