@@ -2,6 +2,7 @@
 
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
+#include "units/KxRowStream.h"
 #include "units/SqlLiterals.h"
 
 #include <algorithm>
@@ -36,4 +37,35 @@ std::vector<TPendingJournal> LoadPendingJournals(TKxConnection &main, const TPen
         return a.tanggal < b.tanggal;
     });
     return list;
+}
+
+std::vector<TPendingJournalCount> CountPendingJournals(TKxConnection &main, const std::vector<TPendingJournalFilter> &filters)
+{
+    QStringList calls;
+    for (const TPendingJournalFilter &filter : filters)
+        calls << PendingJournalStatement(filter);
+    std::vector<TPendingJournalCount> counts(filters.size());
+    if (calls.isEmpty())
+        return counts;
+    TKxRowStream rows(main, calls);
+    while (rows.nextResult()) {
+        const int cTanggal = rows.column("tanggal");
+        TPendingJournalCount &count = counts[std::size_t(rows.result())];
+        // Dates as the server writes them (yyyy-MM-dd hh:mm:ss) sort as
+        // texts; a row without one counts as the oldest, as in the list.
+        std::string oldest;
+        bool undated = false;
+        while (rows.nextRow()) {
+            ++count.count;
+            const std::string_view tanggal = rows.raw(cTanggal);
+            if (rows.isNull(cTanggal))
+                undated = true;
+            else if (oldest.empty() || tanggal < oldest)
+                oldest.assign(tanggal);
+        }
+        if (count.count > 0 && !undated)
+            count.oldest = QDateTime::fromString(QString::fromLatin1(oldest.data(), qsizetype(oldest.size())),
+                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return counts;
 }

@@ -38,3 +38,13 @@ QString PendingJournalStatement(const TPendingJournalFilter &filter);
 
 // The rows in the procedure's order, sorted by date (then number).
 std::vector<TPendingJournal> LoadPendingJournals(TKxConnection &main, const TPendingJournalFilter &filter);
+
+// How many rows each filter finds and the oldest one's date, read in one
+// round trip without keeping the rows (the reminders count them), in the
+// filters' order.
+struct TPendingJournalCount
+{
+    int count = 0;
+    QDateTime oldest;   // invalid when none, or when one has no date
+};
+std::vector<TPendingJournalCount> CountPendingJournals(TKxConnection &main, const std::vector<TPendingJournalFilter> &filters);

@@ -15,26 +15,32 @@ void pendingJournals(TKxConnection &connection, const QDate &day, const TReminde
 {
     // Older than N days: dated N + 1 days ago or earlier.
     const QDate last = day.addDays(-(settings.jurnalHari + 1));
-    for (const TJournalSource &source : JournalSources()) {
+    const std::vector<TJournalSource> &sources = JournalSources();
+    std::vector<TPendingJournalFilter> filters;
+    for (const TJournalSource &source : sources) {
         TPendingJournalFilter filter;
         filter.source = source.name;
         filter.posted = false;
         filter.byDate = true;
         filter.from = QDate(1900, 1, 1);
         filter.to = last;
-        const std::vector<TPendingJournal> rows = LoadPendingJournals(connection, filter);
-        if (rows.empty())
+        filters.push_back(filter);
+    }
+    const std::vector<TPendingJournalCount> counts = CountPendingJournals(connection, filters);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const TPendingJournalCount &pending = counts[i];
+        if (pending.count == 0)
             continue;
         TReminderLine line;
         line.kind = rkBuku;
         line.jenis = ReminderJenis::Jurnal;
-        line.sumber = source.name;
-        line.nama = source.caption;
-        line.jumlahData = int(rows.size());
-        line.batas = rows.front().tanggal.date();
+        line.sumber = sources[i].name;
+        line.nama = sources[i].caption;
+        line.jumlahData = pending.count;
+        line.batas = pending.oldest.date();
         line.hari = int(day.daysTo(line.batas));
         line.keterangan = QStringLiteral("%1 transaksi belum diposting lebih dari %2 hari (tertua %3)")
-                              .arg(rows.size())
+                              .arg(pending.count)
                               .arg(settings.jurnalHari)
                               .arg(FormatDateID(QStringLiteral("dd MMMM yyyy"), line.batas));
         lines.push_back(line);

@@ -30,9 +30,15 @@ bool TKxRowStream::nextResult()
     if (mysql_read_query_result(mysql) != 0)
         m_connection.raiseError();
     m_answer = mysql_use_result(mysql);
-    if (!m_answer)
+    if (m_answer)
+        return true;
+    if (mysql_field_count(mysql) != 0)
         m_connection.raiseError();
-    return true;
+    // A statement without rows has no place in a stream of selects.
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
+        if (MYSQL_RES *more = mysql_store_result(mysql))
+            mysql_free_result(more);
+    throw EProgramError(QStringLiteral("Perintah ke-%1 tidak menghasilkan baris data").arg(m_result + 1));
 }
 
 int TKxRowStream::column(TKxColumnName name) const
@@ -81,22 +87,40 @@ bool TKxRowStream::isNull(int column) const
 void TKxRowStream::closeResult()
 {
     // Freeing an answer read row by row reads its rest first.
-    if (m_answer)
-        mysql_free_result(m_answer);
+    if (!m_answer)
+        return;
+    mysql_free_result(m_answer);
     m_answer = nullptr;
     m_row = nullptr;
+    // A CALL answers its rows and then its own status: the statement is
+    // read to its end before the next one's answer.
+    MYSQL *mysql = m_connection.handle();
+    while (mysql && mysql_more_results(mysql)) {
+        if (mysql_next_result(mysql) > 0)
+            m_connection.raiseError();
+        if (MYSQL_RES *more = mysql_store_result(mysql))
+            mysql_free_result(more);
+    }
 }
 
 void TKxRowStream::drain() noexcept
 {
-    closeResult();
+    try {
+        closeResult();
+    } catch (...) {
+        return;   // the link is gone or broken: nothing more to read
+    }
     MYSQL *mysql = m_connection.handle();
     if (!mysql)
         return;
     for (; m_result + 1 < m_count; ++m_result) {
         if (mysql_read_query_result(mysql) != 0)
             continue;
-        if (MYSQL_RES *rest = mysql_store_result(mysql))
-            mysql_free_result(rest);
+        for (;;) {
+            if (MYSQL_RES *rest = mysql_store_result(mysql))
+                mysql_free_result(rest);
+            if (!mysql_more_results(mysql) || mysql_next_result(mysql) != 0)
+                break;
+        }
     }
 }

@@ -10,8 +10,9 @@ class TKxConnection;
 struct st_mysql_res;
 typedef struct st_mysql_res MYSQL_RES;
 
-// Reads the answers of several selects, sent in one round trip, a row at a
-// time as the server sends them, without keeping them: for a read of many
+// Reads the answers of several selects (or CALLs of procedures that answer
+// rows), sent in one round trip, a row at a time as the server sends them,
+// without keeping them: for a read of many
 // rows that is used once (the stock card's movements), whose work on each
 // row then overlaps the server's work on the next ones.
 //

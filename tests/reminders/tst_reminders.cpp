@@ -331,6 +331,7 @@ private slots:
         QCOMPARE(lines[0].jumlahData, 1);
         QCOMPARE(lines[0].batas, QDate(2027, 1, 14));
         QCOMPARE(journals(QDate(2027, 2, 15))[0].jumlahData, 2);
+        QCOMPARE(journals(QDate(2027, 2, 15))[0].batas, QDate(2027, 1, 14));   // the oldest, whatever the order
         db().exec("update pendaftarbayar set posted = 1, nojurnal = 'JU1' where idpendaftarbayar = 2");
         QCOMPARE(journals(QDate(2027, 2, 15))[0].jumlahData, 1);
     }

@@ -359,8 +359,10 @@ void KxConnectionTest::rowStreamReadsEachSelectInTurn()
     db.exec("create table t (id int primary key, nama varchar(20))");
     db.exec("insert into t values (1, 'Ahmad'), (2, null), (3, 'Siti')");
     TKxConnection &con = db.connection();
+    // A procedure's rows come with its own status answer after them.
+    db.exec("create procedure baris_tiga() select nama, id from t where id = 3");
     const QStringList selects{"select id, nama from t where id < 3 order by id", "select id, nama from t where id > 5",
-                              "select nama, id from t where id = 3"};
+                              "call baris_tiga()"};
     // Outside a unit: one round trip for the three, the empty answer in its place.
     const quint64 before = RoundTripsSent();
     {
