@@ -1,15 +1,21 @@
 #include "reminders/ReminderLoader.h"
 
+#include "access/MenuIndex.h"
+#include "reminders/ReminderKinds.h"
 #include "reminders/Reminders.h"
+#include "units/CurrentUser.h"
+#include "units/KxConnection.h"
 #include "units/KxErrors.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
+#include <thread>
 
-std::vector<TReminderLine> LoadRemindersOnOwnConnection(const TKxServerAccount &account, const QString &database,
-                                                        const TReminderQuery &query, TReminderSettings *settings)
+namespace {
+
+void openLike(TKxConnection &connection, const TKxServerAccount &account, const QString &database)
 {
-    TKxConnection connection;
     connection.HostName = account.host;
     connection.Port = account.port;
     connection.User = account.user;
@@ -17,11 +23,70 @@ std::vector<TReminderLine> LoadRemindersOnOwnConnection(const TKxServerAccount &
     connection.Tls = account.tls;
     connection.Database = database;
     connection.open();
+}
+
+// The query's kinds among `part` (the query's empty list means every kind).
+QList<int> kindsOf(const TReminderQuery &query, const QList<int> &part)
+{
+    QList<int> kinds;
+    for (int kind : part)
+        if (query.kinds.isEmpty() || query.kinds.contains(kind))
+            kinds << kind;
+    return kinds;
+}
+
+} // namespace
+
+std::vector<TReminderLine> LoadRemindersOnOwnConnection(const TKxServerAccount &account, const QString &database,
+                                                        const TReminderQuery &query, TReminderSettings *settings)
+{
+    // The book-keeping reminders (pending journals above all) are read on a
+    // second connection while the registrations' ones are read on the
+    // first: the server answers both at once, and the panel fills in about
+    // the time of the longer half. Lines keep the kinds' order.
+    TReminderQuery registrations = query;
+    registrations.kinds = kindsOf(query, {rkCicilan, rkPaspor, rkDokumen, rkKuota});
+    TReminderQuery books = query;
+    books.kinds = kindsOf(query, {rkBuku});
+
+    TKxConnection connection;
+    openLike(connection, account, database);
     const TReminderSettings read = LoadReminderSettings(connection);
     if (settings)
         *settings = read;
-    std::vector<TReminderLine> lines = LoadReminders(connection, query, read);
+    if (!HasRight(query.rights, miPengingat, rmView))
+        throw ENoRight(miPengingat);
+
+    std::vector<TReminderLine> bookLines;
+    std::exception_ptr bookFailure;
+    std::thread bookReading;
+    if (!books.kinds.isEmpty()) {
+        // Its own connection, opened and used on its own thread.
+        bookReading = std::thread([&] {
+            try {
+                TKxConnection second;
+                openLike(second, account, database);
+                bookLines = LoadReminders(second, books, read);
+                second.close();
+            } catch (...) {
+                bookFailure = std::current_exception();
+            }
+        });
+    }
+    auto joinBooks = qScopeGuard([&] {
+        if (bookReading.joinable())
+            bookReading.join();
+    });
+    std::vector<TReminderLine> lines;
+    if (!registrations.kinds.isEmpty())
+        lines = LoadReminders(connection, registrations, read);
     connection.close();
+    joinBooks.dismiss();
+    if (bookReading.joinable())
+        bookReading.join();
+    if (bookFailure)
+        std::rethrow_exception(bookFailure);
+    lines.insert(lines.end(), std::make_move_iterator(bookLines.begin()), std::make_move_iterator(bookLines.end()));
     return lines;
 }
 
