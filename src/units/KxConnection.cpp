@@ -216,6 +216,22 @@ void sendTexts(TKxConnection &connection, const QList<QByteArray> &texts)
     }
 }
 
+// A statement of a sending was refused: the first refusal is kept, to be
+// raised once every answer is read (the link must be ready for the next
+// statement); a lost link is raised at once.
+void keepFirstRefusal(TKxConnection &connection, const QByteArray &statement, std::optional<EDatabaseError> &first)
+{
+    g_lastStatement = statement;   // the error names its own statement's table
+    try {
+        connection.raiseError();
+    } catch (const EDatabaseError &e) {
+        if (e.isConnectionLost())
+            throw;
+        if (!first)
+            first = e;
+    }
+}
+
 // Sends the texts, and `last` when given, one after the other without
 // waiting between them, then reads their answers in order: one round trip,
 // each text still one statement. The session's pending texts go first
@@ -255,17 +271,8 @@ std::vector<PipelineAnswer> sendPipeline(TKxConnection &connection, const QList<
             break;
         if (kept && keepFrom >= 0 && i >= keepFrom) {
             MYSQL_RES *result = mysql_store_result(mysql);
-            if (!result && mysql_field_count(mysql) != 0) {
-                g_lastStatement = all[i];
-                try {
-                    connection.raiseError();
-                } catch (const EDatabaseError &e) {
-                    if (e.isConnectionLost())
-                        throw;
-                    if (!first)
-                        first = e;
-                }
-            }
+            if (!result && mysql_field_count(mysql) != 0)
+                keepFirstRefusal(connection, all[i], first);
             if (result)
                 kept->append(result);
             checkStillInTransaction(connection);
@@ -294,19 +301,10 @@ void sendLeavingAnswers(TKxConnection &connection, const QList<QByteArray> &text
     MYSQL *mysql = connection.handle();
     std::optional<EDatabaseError> first;
     for (const QByteArray &text : own) {
-        if (mysql_read_query_result(mysql) == 0) {
+        if (mysql_read_query_result(mysql) == 0)
             drainAnswer(mysql);
-            continue;
-        }
-        g_lastStatement = text;
-        try {
-            connection.raiseError();
-        } catch (const EDatabaseError &e) {
-            if (e.isConnectionLost())
-                throw;
-            if (!first)
-                first = e;
-        }
+        else
+            keepFirstRefusal(connection, text, first);
     }
     if (!first)
         return;
