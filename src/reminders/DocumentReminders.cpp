@@ -84,7 +84,7 @@ std::vector<TReminderLine> DocumentReminders(TKxConnection &connection, const QD
             line.jenis = ReminderJenis::Visa;
             line.idPermohonan = visa.id;
             line.keterangan = missing(QStringLiteral("visa"), visa);
-            lines.push_back(line);
+            lines.push_back(std::move(line));
         }
         const TApplication asuransi = application(in.text(r, "asuransi"));
         if (in.intValue(r, "asuransijadi") == 0 && asuransi.state < StateSudahJadi) {
@@ -92,13 +92,13 @@ std::vector<TReminderLine> DocumentReminders(TKxConnection &connection, const QD
             line.jenis = ReminderJenis::Asuransi;
             line.idPermohonan = asuransi.id;
             line.keterangan = missing(QStringLiteral("asuransi"), asuransi);
-            lines.push_back(line);
+            lines.push_back(std::move(line));
         }
         if (settings.cekMedis && in.intValue(r, "cekmedis") == 0) {
             TReminderLine line = base;
             line.jenis = ReminderJenis::CekMedis;
             line.keterangan = QStringLiteral("Belum cek medis");
-            lines.push_back(line);
+            lines.push_back(std::move(line));
         }
     }
     return lines;

@@ -97,7 +97,7 @@ std::vector<TReminderLine> InstallmentReminders(TKxConnection &connection, const
         if (!line.titipan.empty())
             line.keterangan += QStringLiteral("; titipan %1 diperhitungkan saat pelunasan (sisa setara %2)")
                                    .arg(depositText(line.titipan), CurrencyAmountText(line.kodeUangAcuan, line.saldoAcuan));
-        lines.push_back(line);
+        lines.push_back(std::move(line));
     }
     return lines;
 }

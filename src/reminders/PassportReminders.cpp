@@ -58,7 +58,7 @@ std::vector<TReminderLine> PassportReminders(TKxConnection &connection, const QD
                                   .arg(settings.masaBerlakuBulan);
         if (!pulangAt.isValid())
             line.keterangan += QStringLiteral("; tanggal pulang paket belum diisi, dihitung dari tanggal berangkat");
-        lines.push_back(line);
+        lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -38,7 +38,7 @@ std::vector<TReminderLine> QuotaReminders(TKxConnection &connection, const QDate
             line.keterangan = QStringLiteral("Kuota penuh: %1 dari %2 kursi").arg(terdaftar).arg(quota);
         else
             line.keterangan = QStringLiteral("%1 dari %2 kursi terisi (%3%), sisa %4").arg(terdaftar).arg(quota).arg(persen).arg(quota - terdaftar);
-        lines.push_back(line);
+        lines.push_back(std::move(line));
     }
     return lines;
 }

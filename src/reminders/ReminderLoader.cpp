@@ -156,14 +156,14 @@ void TReminderLoader::launch(const TKxServerAccount &account, const QString &dat
         // was asked for meanwhile.
         QMetaObject::invokeMethod(
             self,
-            [self, generation, lines = std::move(lines), settings, error, elapsed] {
+            [self, generation, lines = std::move(lines), settings, error, elapsed]() mutable {
                 if (self->m_generation != generation)
                     return;
                 if (!error.isEmpty()) {
                     if (self->failed)
                         self->failed(error);
                 } else if (self->done) {
-                    self->done(lines, settings, elapsed);
+                    self->done(std::move(lines), settings, elapsed);
                 }
             },
             Qt::QueuedConnection);

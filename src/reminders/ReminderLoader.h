@@ -32,7 +32,7 @@ public:
     void start(const TKxConnection &like, const TReminderQuery &query);
     bool running() const;
 
-    std::function<void(const std::vector<TReminderLine> &lines, const TReminderSettings &settings, qint64 elapsedMs)> done;
+    std::function<void(std::vector<TReminderLine> lines, const TReminderSettings &settings, qint64 elapsedMs)> done;
     std::function<void(const QString &message)> failed;
 
 private:

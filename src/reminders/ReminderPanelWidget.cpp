@@ -124,8 +124,8 @@ void TReminderPanelWidget::connectActions()
         updateButtons();
     });
 
-    m_loader->done = [this](const std::vector<TReminderLine> &lines, const TReminderSettings &settings, qint64 elapsedMs) {
-        showLines(lines, settings, m_day);
+    m_loader->done = [this](std::vector<TReminderLine> lines, const TReminderSettings &settings, qint64 elapsedMs) {
+        showLines(std::move(lines), settings, m_day);
         lblStatus->setToolTip(QStringLiteral("Dimuat dalam %1 ms").arg(elapsedMs));
         emit loaded();
     };
@@ -154,14 +154,14 @@ void TReminderPanelWidget::refresh()
     m_loader->start(*KxDB->FDBCon, query);
 }
 
-void TReminderPanelWidget::showLines(const std::vector<TReminderLine> &lines, const TReminderSettings &settings, const QDate &day)
+void TReminderPanelWidget::showLines(std::vector<TReminderLine> lines, const TReminderSettings &settings, const QDate &day)
 {
     m_settings = settings;
     m_day = day;
     std::array<std::vector<TReminderLine>, ReminderKindCount> perKind;
-    for (const TReminderLine &line : lines)
+    for (TReminderLine &line : lines)
         if (line.kind >= 0 && line.kind < ReminderKindCount)
-            perKind[std::size_t(line.kind)].push_back(line);
+            perKind[std::size_t(line.kind)].push_back(std::move(line));
     int total = 0;
     for (int kind = 0; kind < ReminderKindCount; ++kind) {
         const int count = int(perKind[std::size_t(kind)].size());

@@ -34,7 +34,7 @@ public:
     void refresh();
     bool loading() const;
     // Shows lines read elsewhere (the loader calls it; tests too).
-    void showLines(const std::vector<TReminderLine> &lines, const TReminderSettings &settings, const QDate &day);
+    void showLines(std::vector<TReminderLine> lines, const TReminderSettings &settings, const QDate &day);
 
     int lineCount(int kind) const;
     QTableView *grid(int kind) const { return m_grids[std::size_t(kind)]; }

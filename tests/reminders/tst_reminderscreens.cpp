@@ -68,8 +68,8 @@ private slots:
         std::vector<TReminderLine> received;
         bool done = false;
         Qt::HANDLE answeredOn = nullptr;
-        loader.done = [&](const std::vector<TReminderLine> &lines, const TReminderSettings &, qint64) {
-            received = lines;
+        loader.done = [&](std::vector<TReminderLine> lines, const TReminderSettings &, qint64) {
+            received = std::move(lines);
             answeredOn = QThread::currentThreadId();
             done = true;
         };
