@@ -678,6 +678,14 @@ void addDocumentVersions(StepRun &run)
     run(uniqueOnlineTakeOver);
 }
 
+// A package's registrations that still count (not cancelled): the quota
+// reminders, the package lists and the quota check count them per package,
+// and with the package's index alone every registration row was read.
+void indexPackageRegistrations(StepRun &run)
+{
+    run([](SchemaChanges &c) { c.ensureIndex("pendaftaran", "paket_batal", "`idpakettravel`, `batal`"); });
+}
+
 // The audit trail of every money document, right and setting (written by
 // the saving transactions themselves).
 void addAuditTrail(StepRun &run)
@@ -823,6 +831,7 @@ const QList<Step> &steps()
         {QDate(2027, 2, 4), addDepositPosting},
         {QDate(2027, 2, 5), addSourcesToPendingList},
         {QDate(2027, 2, 20), addAuditTrail},
+        {QDate(2027, 2, 21), indexPackageRegistrations},
     };
     return list;
 }

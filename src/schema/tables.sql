@@ -714,6 +714,7 @@ CREATE TABLE `pendaftaran` (
   KEY `idvisa` (`idvisa`),
   KEY `idagen` (`idagen`),
   KEY `agen_paket` (`idagen`,`idpakettravel`),
+  KEY `paket_batal` (`idpakettravel`,`batal`),
   KEY `idbooking` (`idbooking`),
   KEY `idtipekamar` (`idtipekamar`),
   UNIQUE KEY `idpendaftaranonline` (`idpendaftaranonline`),

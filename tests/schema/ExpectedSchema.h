@@ -366,6 +366,7 @@ key idpaspor|index|idpaspor
 key idvisa|index|idvisa
 key idagen|index|idagen
 key agen_paket|index|idagen,idpakettravel
+key paket_batal|index|idpakettravel,batal
 key idbooking|index|idbooking
 key idtipekamar|index|idtipekamar
 key idpendaftaranonline|unique|idpendaftaranonline
