@@ -25,7 +25,7 @@ namespace {
 
 
 // The cancellation with its participant, package and cash holder.
-std::unique_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
+std::shared_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
 {
     return LoadSourceRow(
         ctx, QStringLiteral("select b.*, ps.nama namapeserta, pt.nama namapaket, s.kodeakun kodeakunkas, "

@@ -2,12 +2,14 @@
 
 #include "access/MenuIndex.h"
 #include "accounting/AccountSettings.h"
+#include "accounting/JournalReads.h"
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalWriter.h"
 #include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
+#include "units/ReadAhead.h"
 #include "units/SqlLiterals.h"
 
 #include <QMutex>
@@ -125,7 +127,15 @@ public:
         , m_kind(kind)
         , m_routine(routine)
         , m_accounts(main, accounting)
+        , m_reads(JournalReadsOf(kind))
     {
+    }
+
+    // Before step 1: what the routine reads of each row, read for all the
+    // rows at once.
+    void readAhead(const std::vector<TJournalSourceRow> &rows)
+    {
+        m_planReads.fetch(m_main, m_reads, idsOf(rows));
     }
 
     // Step 1: the row planned outside the transactions; its accounts stay
@@ -133,7 +143,7 @@ public:
     void prepare(const TJournalRowKey &key)
     {
         TPostingPlan plan;
-        TPlanContext ctx{m_main, m_accounts};
+        TPlanContext ctx{m_main, m_accounts, &m_planReads};
         m_routine(ctx, key, plan);
         for (const TJournalEntry &entry : plan.entries)
             for (const TJournalLine &line : entry.lines)
@@ -162,6 +172,15 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
+    static std::vector<qint64> idsOf(const std::vector<TJournalSourceRow> &rows)
+    {
+        std::vector<qint64> ids;
+        ids.reserve(rows.size());
+        for (const TJournalSourceRow &row : rows)
+            ids.push_back(row.key.id);
+        return ids;
+    }
+
     std::vector<TJournalPostResult> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
                                               const std::function<bool(int)> &afterRow)
     {
@@ -170,6 +189,7 @@ private:
         m_current = -1;
         m_skipped = 0;
         m_stopped = false;
+        m_planReads.clear();
         TKxTransaction mainTx(m_main);
         TKxTransaction accountingTx(m_accounting);
         m_accounts.setLocked(true);
@@ -177,7 +197,12 @@ private:
         std::vector<TJournalRowKey> keys;
         for (const TJournalSourceRow &row : rows)
             keys.push_back(row.key);
+        // The lock and, behind it, the reads of every row's planning go in
+        // one round trip; the reads see what was committed before the lock.
+        const std::vector<qint64> ids = idsOf(rows);
+        SendAhead(m_main, {}, QStringList{LockSourceRowsSql(m_kind, keys)} + TPlanReads::statements(m_reads, ids));
         const std::vector<TSourceState> states = LockSourceRows(m_main, m_kind, keys);
+        m_planReads.fetch(m_main, m_reads, ids);
         // Every row of the main database this posting marks is locked
         // before the accounting database is touched. A journal takes its
         // number on a counter row there, held until the commit; had a
@@ -229,7 +254,7 @@ private:
     TRowPlan planRow(const TJournalSourceRow &row)
     {
         TRowPlan planned;
-        TPlanContext ctx{m_main, m_accounts};
+        TPlanContext ctx{m_main, m_accounts, &m_planReads};
         m_routine(ctx, row.key, planned.plan);
         // A journal this program kept from a posting whose outcome was lost
         // is the row's.
@@ -357,6 +382,8 @@ private:
     int m_kind;
     TJournalRoutine m_routine;
     TAccountResolver m_accounts;
+    const std::vector<TSourceRead> m_reads;
+    TPlanReads m_planReads;
     int m_current = -1;
     int m_skipped = 0;
     bool m_stopped = false;
@@ -380,6 +407,7 @@ TJournalPostResult PostJournal(TKxConnection &main, TKxConnection &accounting, i
 {
     const TJournalRoutine routine = requireRoutine(main, kind);
     TPostingRun run(main, accounting, kind, routine);
+    run.readAhead({TJournalSourceRow{key, QString()}});
     run.prepare(key);
     const std::vector<TJournalPostResult> results = run.write({TJournalSourceRow{key, QString()}}, false, {});
     return results.front();
@@ -400,6 +428,11 @@ TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &account
         TPostingRun run(main, accounting, kind, routine);
         std::vector<TJournalSourceRow> chunk;
         std::vector<int> positions;
+        try {
+            run.readAhead(std::vector<TJournalSourceRow>(rows.begin() + start, rows.begin() + end));
+        } catch (const std::exception &e) {
+            throw EJournalBatchFailed(rows[std::size_t(start)].nomor, reasonOf(e), result.posted, std::current_exception());
+        }
         for (int i = start; i < end; ++i) {
             const TJournalSourceRow &row = rows[std::size_t(i)];
             try {

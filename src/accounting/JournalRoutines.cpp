@@ -41,9 +41,19 @@ TJournalRoutine JournalRoutineOf(int kind)
     }
 }
 
-std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql, const QString &dateColumn)
+std::vector<TSourceRead> JournalReadsOf(int kind)
 {
-    auto row = ctx.main.select(sql);
+    switch (kind) {
+    case jskPendaftarBayar:
+    case jskAgenBayarPerPeserta:
+    case jskAgenBayarPerPaket: return PaymentReads(kind);
+    default: return {};
+    }
+}
+
+std::shared_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql, const QString &dateColumn)
+{
+    auto row = ctx.select(sql);
     if (row->isEmpty())
         throw EValidation(QStringLiteral("Data tidak ditemukan"));
     if (row->isNull(dateColumn) || !row->asDateTime(dateColumn).isValid())

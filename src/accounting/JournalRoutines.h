@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/JournalPlan.h"
+#include "accounting/JournalReads.h"
 #include "units/KxErrors.h"
 
 #include <QString>
@@ -21,6 +22,10 @@ using TJournalRoutine = void (*)(TPlanContext &, const TJournalRowKey &, TPostin
 // ("Belum tersedia").
 TJournalRoutine JournalRoutineOf(int kind);
 
+// The reads the routine of a kind makes for every row, which a chunk of
+// rows reads together (TPlanReads); empty for a kind that reads row by row.
+std::vector<TSourceRead> JournalReadsOf(int kind);
+
 // Kinds 2 and 7 (JournalRegistration.cpp): the registration's revenue,
 // receivables per currency, extra costs and discounts; then the down
 // payment taken with it (seq 0), posted by kind 3 or 5 under a number of
@@ -33,6 +38,8 @@ void PlanDaftarDariAgen(TPlanContext &ctx, const TJournalRowKey &key, TPostingPl
 void PlanPendaftarBayar(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanAgenBayarPerPeserta(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Their reads: the payment row and its lines.
+std::vector<TSourceRead> PaymentReads(int kind);
 
 // Kind 4 (JournalCancellation.cpp).
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
@@ -86,7 +93,7 @@ public:
 // every kind starts with: "Data tidak ditemukan" without a row, "Periode
 // tidak valid" without a date (the column named), "Transaksi sudah
 // diposting" for a posted row.
-std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
+std::shared_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
                                           const QString &dateColumn = QStringLiteral("tanggal"));
 
 // A new journal for the loaded row: its kept number, its date, the

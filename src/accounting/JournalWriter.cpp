@@ -7,6 +7,7 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/ReadAhead.h"
 #include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
@@ -101,10 +102,12 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
         if (!entry.lines.empty())
             statements << linesStatement(accounts, entry, number);
     }
-    accounting.execBatch(statements);
+    // The new number travels back with the statements' answers.
+    const QString numberRead = QStringLiteral("SELECT @jelava_nojurnal");
+    SendAhead(accounting, statements, newNumber ? QStringList{numberRead} : QStringList());
     if (!newNumber)
         return entry.nojurnal;
-    const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    const QString nojurnal = accounting.select(numberRead)->text(0).trimmed();
     if (nojurnal.isEmpty())
         throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
     return nojurnal;
@@ -151,11 +154,10 @@ TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &
     return row->valueAt(0, 0).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted;
 }
 
-std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
+QString LockSourceRowsSql(int kind, const std::vector<TJournalRowKey> &keys)
 {
-    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
     if (keys.empty())
-        return states;
+        return QString();
     const TJournalSource &source = sourceOf(kind);
     const bool withIdx = source.keyColumns.size() > 1;
     QStringList list;
@@ -166,9 +168,18 @@ std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const st
     // In key order, as every workstation locks them.
     const QString idx = withIdx ? source.keyColumns[1] : QStringLiteral("0");
     const QString order = withIdx ? source.keyColumns[0] + QStringLiteral(", ") + idx : source.keyColumns[0];
-    const auto rows = main.select(QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
-                                      .arg(source.keyColumns[0], idx, source.table, columns,
-                                           list.join(QStringLiteral(", ")), order));
+    return QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
+        .arg(source.keyColumns[0], idx, source.table, columns, list.join(QStringLiteral(", ")), order);
+}
+
+std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
+{
+    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
+    if (keys.empty())
+        return states;
+    const TJournalSource &source = sourceOf(kind);
+    const bool withIdx = source.keyColumns.size() > 1;
+    const auto rows = main.select(LockSourceRowsSql(kind, keys));
     QHash<QPair<qint64, int>, TSourceState> found;
     for (int r = 0; r < rows->recordCount(); ++r)
         found.insert({rows->valueAt(r, 0).toLongLong(), withIdx ? rows->valueAt(r, 1).toInt() : 0},

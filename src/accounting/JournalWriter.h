@@ -21,7 +21,7 @@ QString NewJournalNumber(TKxConnection &accounting);
 // removed, the lines added (those of one account and currency add up; no
 // statement at all without lines). A journal with nothing to book removes
 // the number's header and lines instead. The statements go in one round
-// trip, the new number read after them.
+// trip, the new number read with them.
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry);
 
 // Whether the accounting database holds the journal as written: the header
@@ -35,8 +35,10 @@ bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const
 enum class TSourceState { Missing, Unposted, Posted };
 TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key);
 // The same for the rows of a chunk in one statement: the state of each
-// key, by position.
+// key, by position. Its statement (LockSourceRowsSql) may have been sent
+// ahead with the reads that follow it.
 std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys);
+QString LockSourceRowsSql(int kind, const std::vector<TJournalRowKey> &keys);
 
 // The marks of the rows posted in one transaction: each source row posted
 // under its journal's number, written together before the commits (one
