@@ -156,9 +156,16 @@ public:
     {
         if (auto hook = JournalPostingHooks().beforeTransactions)
             hook();
+        // One row's journal is written with its number; a chunk's journals
+        // take their numbers row by row and are written together at the
+        // end, unless that was refused: then the chunk runs again with
+        // each journal written with its row, so that the refusal names it.
+        m_oneByOne = rows.size() == 1;
         for (int attempt = 1;; ++attempt) {
             try {
-                return writeOnce(rows, skipPosted, afterRow);
+                if (std::optional<std::vector<TJournalPostResult>> results = writeOnce(rows, skipPosted, afterRow))
+                    return std::move(*results);
+                --attempt;
             } catch (const EDatabaseError &e) {
                 if (!e.isRetryable() || attempt >= Attempts)
                     throw;
@@ -181,8 +188,8 @@ private:
         return ids;
     }
 
-    std::vector<TJournalPostResult> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
-                                              const std::function<bool(int)> &afterRow)
+    std::optional<std::vector<TJournalPostResult>> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
+                                                             const std::function<bool(int)> &afterRow)
     {
         std::vector<TJournalPostResult> results;
         std::vector<TWrittenJournal> written;
@@ -235,6 +242,8 @@ private:
                 break;
             }
         }
+        if (!writeTogether(written))
+            return std::nullopt;
         marks.write(m_main);
         if (auto hook = JournalPostingHooks().beforeAccountingCommit)
             hook();
@@ -279,7 +288,11 @@ private:
             const TJournalEntry &entry = plan.entries[e];
             if (!planned.write[e])
                 continue;
-            const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
+            QString nojurnal;
+            if (m_oneByOne)
+                nojurnal = WriteJournal(m_accounting, m_accounts, entry);
+            else
+                nojurnal = entry.nojurnal.isEmpty() ? NewJournalNumber(m_accounting) : entry.nojurnal;
             marks.add(entry.kind, entry.key, nojurnal, entry.nomor);
             written.push_back({entry, nojurnal});
             if (e == 0) {
@@ -288,6 +301,27 @@ private:
             }
         }
         return result;
+    }
+
+    // The chunk's journals numbered row by row, written together; false
+    // when the accounting database refused them.
+    bool writeTogether(const std::vector<TWrittenJournal> &written)
+    {
+        if (m_oneByOne || written.empty())
+            return true;
+        std::vector<TNumberedJournal> journals;
+        journals.reserve(written.size());
+        for (const TWrittenJournal &w : written)
+            journals.push_back({&w.entry, w.nojurnal});
+        try {
+            WriteJournals(m_accounting, m_accounts, journals);
+        } catch (const EDatabaseError &e) {
+            if (e.isRetryable() || e.isConnectionLost())
+                throw;
+            m_oneByOne = true;
+            return false;
+        }
+        return true;
     }
 
     void commitAccounting(TKxTransaction &accountingTx, const std::vector<TWrittenJournal> &written)
@@ -387,6 +421,7 @@ private:
     int m_current = -1;
     int m_skipped = 0;
     bool m_stopped = false;
+    bool m_oneByOne = false;
 };
 
 TJournalRoutine requireRoutine(TKxConnection &main, int kind)

@@ -13,6 +13,9 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,23 +36,37 @@ QString keyCondition(const TJournalSource &source, const TJournalRowKey &key)
 }
 
 // The statements take the journal number as an SQL literal (or variable).
+QStringList headerFields()
+{
+    return {QStringLiteral("nojurnal"),       QStringLiteral("jenis"),   QStringLiteral("iduser"), QStringLiteral("tanggal"),
+            QStringLiteral("nama_transaksi"), QStringLiteral("notrans"), QStringLiteral("nobukti")};
+}
+
+QStringList headerValues(const TJournalEntry &entry, const QString &number)
+{
+    return {number,
+            QStringLiteral("0"),
+            QString::number(CurrentUser.userId),
+            QuoteDateTime(entry.tanggal),
+            QuoteStr(entry.description),
+            QuoteStr(entry.notrans),
+            QuoteStr(entry.nobukti)};
+}
+
 QString headerStatement(const TJournalEntry &entry, const QString &number)
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal");
     sql.InsertMode = 2;
     sql.NoUpdateFields = {QStringLiteral("nojurnal")};
-    sql.Set(QStringLiteral("nojurnal"), number)
-        .Set(QStringLiteral("jenis"), QStringLiteral("0"))
-        .Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId))
-        .Set(QStringLiteral("tanggal"), QuoteDateTime(entry.tanggal))
-        .Set(QStringLiteral("nama_transaksi"), QuoteStr(entry.description))
-        .Set(QStringLiteral("notrans"), QuoteStr(entry.notrans))
-        .Set(QStringLiteral("nobukti"), QuoteStr(entry.nobukti));
+    sql.SetFields(headerFields());
+    sql.AddRow(headerValues(entry, number));
     return sql.InsertText();
 }
 
-QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+// The lines of one journal or several; those of one journal, account and
+// currency add up.
+TKxSQL linesSql()
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal_detail");
@@ -59,9 +76,20 @@ QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, c
                    QStringLiteral("idmatauang")});
     sql.NoUpdateFields = {QStringLiteral("nojurnal"), QStringLiteral("kodeakun"), QStringLiteral("kurs"),
                           QStringLiteral("idmatauang")};
+    return sql;
+}
+
+void addLineRows(TKxSQL &sql, TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+{
     for (const TJournalLine &line : entry.lines)
         sql.AddRow({number, QuoteStr(line.account), FloatToSQL(line.debit()), FloatToSQL(line.credit()),
                     FloatToSQL(line.value), FloatToSQL(line.rate), QString::number(accounts.currencyId(line.currency))});
+}
+
+QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+{
+    TKxSQL sql = linesSql();
+    addLineRows(sql, accounts, entry, number);
     return sql.InsertText();
 }
 
@@ -77,11 +105,63 @@ QStringList deleteJournalStatements(const QString &number)
 
 QString NewJournalNumber(TKxConnection &accounting)
 {
-    accounting.exec(QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)"));
-    const QString number = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    const QString numberRead = QStringLiteral("SELECT @jelava_nojurnal");
+    SendAhead(accounting, {QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)")}, {numberRead});
+    const QString number = accounting.select(numberRead)->text(0).trimmed();
     if (number.isEmpty())
         throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
     return number;
+}
+
+void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const std::vector<TNumberedJournal> &journals)
+{
+    QSet<QString> numbers;
+    for (const TNumberedJournal &journal : journals)
+        numbers.insert(journal.nojurnal);
+    if (numbers.size() != qsizetype(journals.size())) {
+        // A number twice (two rows keeping one journal): one after the
+        // other, as they come, the later one standing.
+        for (const TNumberedJournal &journal : journals) {
+            TJournalEntry entry = *journal.entry;
+            entry.nojurnal = journal.nojurnal;
+            WriteJournal(accounting, accounts, entry);
+        }
+        return;
+    }
+    // Each number's journal is written as WriteJournal writes it; the
+    // numbers differ, so the journals' statements can be taken together
+    // per kind of statement. A hundred journals a statement keeps each
+    // text small.
+    constexpr std::size_t perStatement = 100;
+    QStringList statements;
+    for (std::size_t first = 0; first < journals.size(); first += perStatement) {
+        const std::size_t end = std::min(first + perStatement, journals.size());
+        QStringList all;
+        QStringList removed;
+        TKxSQL headers;
+        headers.TableName = QStringLiteral("ak_jurnal");
+        headers.InsertMode = 2;
+        headers.SetFields(headerFields());
+        headers.NoUpdateFields = {QStringLiteral("nojurnal")};
+        TKxSQL lines = linesSql();
+        for (std::size_t j = first; j < end; ++j) {
+            const TJournalEntry &entry = *journals[j].entry;
+            const QString number = QuoteStr(journals[j].nojurnal);
+            all << number;
+            if (entry.removeOnly) {
+                removed << number;
+                continue;
+            }
+            headers.AddRow(headerValues(entry, number));
+            addLineRows(lines, accounts, entry, number);
+        }
+        const QString list = all.join(QStringLiteral(", "));
+        statements << QStringLiteral("delete from ak_jurnal_detail where nojurnal in (%1)").arg(list);
+        if (!removed.isEmpty())
+            statements << QStringLiteral("delete from ak_jurnal where nojurnal in (%1)").arg(removed.join(QStringLiteral(", ")));
+        statements << headers.InsertText() << lines.InsertText();
+    }
+    accounting.execBatch(statements);
 }
 
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry)

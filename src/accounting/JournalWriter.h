@@ -13,7 +13,7 @@ class TKxConnection;
 // the source row. Each runs inside the caller's transactions.
 
 // The next number of the general journal: sp_kode('Jurnal Umum', @out)
-// on the accounting connection.
+// on the accounting connection, read in the same round trip.
 QString NewJournalNumber(TKxConnection &accounting);
 
 // Writes one journal and returns its number: the entry's kept number or a
@@ -23,6 +23,20 @@ QString NewJournalNumber(TKxConnection &accounting);
 // the number's header and lines instead. The statements go in one round
 // trip, the new number read with them.
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry);
+
+// A journal whose number is taken (NewJournalNumber, or kept), to be
+// written with others.
+struct TNumberedJournal
+{
+    const TJournalEntry *entry;
+    QString nojurnal;
+};
+
+// Writes journals numbered before, each as WriteJournal writes it under its
+// number, in one round trip: the old lines of all removed, the headers, the
+// lines, a statement each for up to a hundred journals. A refusal does not
+// tell which journal it was.
+void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const std::vector<TNumberedJournal> &journals);
 
 // Whether the accounting database holds the journal as written: the header
 // with the entry's description, numbers and date and lines summing per
