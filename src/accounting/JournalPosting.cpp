@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int Attempts = 4;
+// Rows whose journal numbers are taken in one round trip.
+constexpr int NumbersPerTrip = 50;
+const QLatin1String NumbersSavepoint("jelava_numbers");
 
 struct TWrittenJournal
 {
@@ -227,23 +230,44 @@ private:
                 throw ETransactionPosted();
             plans.push_back(state == TSourceState::Posted ? std::nullopt : std::optional(planRow(rows[std::size_t(i)])));
         }
-        TSourceMarks marks;
-        for (int i = 0; i < int(rows.size()); ++i) {
-            m_current = i;
-            const TJournalSourceRow &row = rows[std::size_t(i)];
-            if (!plans[std::size_t(i)])
-                ++m_skipped;
-            else
-                results.push_back(writeRow(row, *plans[std::size_t(i)], written, marks));
-            if (auto hook = JournalPostingHooks().afterRow)
-                hook(i + 1);
-            if (afterRow && !afterRow(i) && i + 1 < int(rows.size())) {
-                m_stopped = true;
-                break;
+        // The rows take their numbers a group at a time, in one round trip
+        // each; the progress still comes after each row. A stop inside a
+        // group gives the numbers of the rows after it back (the counter
+        // row stays this transaction's until the commit), so that the
+        // numbering has no gap. The reliability tests' point after a row
+        // lies between two rows' statements: then a row is a group.
+        const int rowCount = int(rows.size());
+        const int group = m_oneByOne || JournalPostingHooks().afterRow ? 1 : NumbersPerTrip;
+        for (int start = 0; start < rowCount && !m_stopped; start += group) {
+            const int end = std::min(start + group, rowCount);
+            const std::size_t writtenBefore = written.size();
+            const std::size_t resultsBefore = results.size();
+            m_current = start;
+            const bool numbered = numberRows(rows, plans, start, end, written, results);
+            for (int i = start; i < end; ++i) {
+                m_current = i;
+                if (!plans[std::size_t(i)])
+                    ++m_skipped;
+                if (auto hook = JournalPostingHooks().afterRow)
+                    hook(i + 1);
+                if (afterRow && !afterRow(i) && i + 1 < rowCount) {
+                    m_stopped = true;
+                    if (i + 1 < end) {
+                        if (numbered)
+                            m_accounting.exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(NumbersSavepoint));
+                        written.resize(writtenBefore);
+                        results.resize(resultsBefore);
+                        numberRows(rows, plans, start, i + 1, written, results);
+                    }
+                    break;
+                }
             }
         }
         if (!writeTogether(written))
             return std::nullopt;
+        TSourceMarks marks;
+        for (const TWrittenJournal &w : written)
+            marks.add(w.entry.kind, w.entry.key, w.nojurnal, w.entry.nomor);
         marks.write(m_main);
         if (auto hook = JournalPostingHooks().beforeAccountingCommit)
             hook();
@@ -278,9 +302,40 @@ private:
         return planned;
     }
 
-    // The row's journals written and their marks kept for the chunk's end.
-    TJournalPostResult writeRow(const TJournalSourceRow &row, const TRowPlan &planned, std::vector<TWrittenJournal> &written,
-                                TSourceMarks &marks)
+    // The journals of rows [start, end) numbered (or, one by one, written)
+    // in row order. True when new numbers were taken behind the savepoint
+    // of the group.
+    bool numberRows(const std::vector<TJournalSourceRow> &rows, const std::vector<std::optional<TRowPlan>> &plans, int start,
+                    int end, std::vector<TWrittenJournal> &written, std::vector<TJournalPostResult> &results)
+    {
+        if (m_oneByOne) {
+            for (int i = start; i < end; ++i) {
+                m_current = i;
+                if (plans[std::size_t(i)])
+                    writeRow(rows[std::size_t(i)], *plans[std::size_t(i)], written, results, nullptr);
+            }
+            return false;
+        }
+        int needed = 0;
+        for (int i = start; i < end; ++i)
+            if (const std::optional<TRowPlan> &planned = plans[std::size_t(i)])
+                for (std::size_t e = 0; e < planned->plan.entries.size(); ++e)
+                    if (planned->write[e] && planned->plan.entries[e].nojurnal.isEmpty())
+                        ++needed;
+        const bool savepoint = needed > 0 && end - start > 1;
+        const QStringList numbers = NewJournalNumbers(
+            m_accounting, needed, savepoint ? QStringList{QStringLiteral("SAVEPOINT %1").arg(NumbersSavepoint)} : QStringList());
+        qsizetype next = 0;
+        for (int i = start; i < end; ++i)
+            if (plans[std::size_t(i)])
+                writeRow(rows[std::size_t(i)], *plans[std::size_t(i)], written, results, [&] { return numbers[next++]; });
+        return savepoint;
+    }
+
+    // The row's journals, each written at once (without newNumber) or
+    // numbered for the chunk's end.
+    void writeRow(const TJournalSourceRow &row, const TRowPlan &planned, std::vector<TWrittenJournal> &written,
+                  std::vector<TJournalPostResult> &results, const std::function<QString()> &newNumber)
     {
         const TPostingPlan &plan = planned.plan;
         TJournalPostResult result{row.key.id, row.key.idx, row.nomor, QString()};
@@ -289,18 +344,17 @@ private:
             if (!planned.write[e])
                 continue;
             QString nojurnal;
-            if (m_oneByOne)
+            if (!newNumber)
                 nojurnal = WriteJournal(m_accounting, m_accounts, entry);
             else
-                nojurnal = entry.nojurnal.isEmpty() ? NewJournalNumber(m_accounting) : entry.nojurnal;
-            marks.add(entry.kind, entry.key, nojurnal, entry.nomor);
+                nojurnal = entry.nojurnal.isEmpty() ? newNumber() : entry.nojurnal;
             written.push_back({entry, nojurnal});
             if (e == 0) {
                 result.nomor = entry.nomor;
                 result.nojurnal = nojurnal;
             }
         }
-        return result;
+        results.push_back(result);
     }
 
     // The chunk's journals numbered row by row, written together; false

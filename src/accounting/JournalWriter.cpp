@@ -113,6 +113,31 @@ QString NewJournalNumber(TKxConnection &accounting)
     return number;
 }
 
+QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStringList &before)
+{
+    if (count <= 0)
+        return {};
+    // Each call leaves its number in a variable of its own.
+    QStringList writes = before;
+    QStringList variables;
+    for (int n = 0; n < count; ++n) {
+        const QString variable = QStringLiteral("@jelava_nojurnal_%1").arg(n);
+        writes << QStringLiteral("CALL sp_kode('Jurnal Umum', %1)").arg(variable);
+        variables << variable;
+    }
+    const QString numbersRead = QStringLiteral("SELECT ") + variables.join(QStringLiteral(", "));
+    SendAhead(accounting, writes, {numbersRead});
+    const auto row = accounting.select(numbersRead);
+    QStringList numbers;
+    for (int n = 0; n < count; ++n) {
+        const QString number = row->isEmpty() ? QString() : row->text(n).trimmed();
+        if (number.isEmpty())
+            throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
+        numbers << number;
+    }
+    return numbers;
+}
+
 void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const std::vector<TNumberedJournal> &journals)
 {
     QSet<QString> numbers;

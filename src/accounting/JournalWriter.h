@@ -15,6 +15,9 @@ class TKxConnection;
 // The next number of the general journal: sp_kode('Jurnal Umum', @out)
 // on the accounting connection, read in the same round trip.
 QString NewJournalNumber(TKxConnection &accounting);
+// The next count numbers, in order, in one round trip; the statements
+// `before` (a savepoint) go first in it.
+QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStringList &before = {});
 
 // Writes one journal and returns its number: the entry's kept number or a
 // new one; the header (replaced when the number has one), the old lines
