@@ -47,6 +47,18 @@ std::vector<TSourceRead> JournalReadsOf(int kind)
     case jskPendaftarBayar:
     case jskAgenBayarPerPeserta:
     case jskAgenBayarPerPaket: return PaymentReads(kind);
+    case jskMohonPaspor:
+    case jskUrusPaspor:
+    case jskSerahTerimaPaspor:
+    case jskPermohonanVisa:
+    case jskUrusVisa:
+    case jskSerahTerimaVisa:
+    case jskMohonAsuransi:
+    case jskUrusAsuransi:
+    case jskSerahTerimaAsuransi:
+    case jskBatalPaspor:
+    case jskBatalVisa:
+    case jskBatalAsuransi: return DocumentReads(kind);
     default: return {};
     }
 }

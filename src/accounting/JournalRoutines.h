@@ -53,6 +53,8 @@ void PlanSerahTerimaPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostin
 void PlanPermohonanVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanUrusVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// The row each of those kinds (and 17 to 22) reads.
+std::vector<TSourceRead> DocumentReads(int kind);
 
 // Kind 15 (JournalExpense.cpp) and kind 16 (JournalFeeMarketing.cpp).
 void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
