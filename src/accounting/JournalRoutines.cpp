@@ -44,6 +44,8 @@ TJournalRoutine JournalRoutineOf(int kind)
 std::vector<TSourceRead> JournalReadsOf(int kind)
 {
     switch (kind) {
+    case jskPendaftaran:
+    case jskDaftarDariAgen: return RegistrationReads(kind);
     case jskPendaftarBayar:
     case jskAgenBayarPerPeserta:
     case jskAgenBayarPerPaket: return PaymentReads(kind);

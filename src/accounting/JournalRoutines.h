@@ -32,6 +32,9 @@ std::vector<TSourceRead> JournalReadsOf(int kind);
 // its own when it is not posted yet.
 void PlanPendaftaran(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanDaftarDariAgen(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Their reads: the registration, its costs, other costs and down payment
+// (whose own reads go row by row).
+std::vector<TSourceRead> RegistrationReads(int kind);
 
 // Kinds 3, 5 and 6 (JournalPayment.cpp): the cash received, the rate
 // difference and the allocation over the receivables and deposits.
