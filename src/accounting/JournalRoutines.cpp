@@ -61,6 +61,10 @@ std::vector<TSourceRead> JournalReadsOf(int kind)
     case jskBatalPaspor:
     case jskBatalVisa:
     case jskBatalAsuransi: return DocumentReads(kind);
+    case jskBayarBiaya: return BayarBiayaReads();
+    case jskTabungan: return TabunganReads();
+    case jskCekMedis: return CekMedisReads();
+    case jskDepositMitra: return DepositMitraReads();
     default: return {};
     }
 }

@@ -61,6 +61,7 @@ std::vector<TSourceRead> DocumentReads(int kind);
 
 // Kind 15 (JournalExpense.cpp) and kind 16 (JournalFeeMarketing.cpp).
 void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> BayarBiayaReads();
 void PlanFeeMarketing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 
 // Kinds 17 to 19 (JournalDocuments.cpp): insurance applications, their
@@ -78,10 +79,13 @@ void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan 
 void PlanDepositLayanan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 // Kind 25 (JournalTabungan.cpp): a pilgrim's savings row.
 void PlanTabungan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> TabunganReads();
 // Kind 26 (JournalCekMedis.cpp): a medical check.
 void PlanCekMedis(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> CekMedisReads();
 // Kind 27 (JournalDepositMitra.cpp): a partner's deposit.
 void PlanDepositMitra(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> DepositMitraReads();
 
 // ---- what the routines share
 
