@@ -62,6 +62,8 @@ std::vector<TSourceRead> JournalReadsOf(int kind)
     case jskBatalVisa:
     case jskBatalAsuransi: return DocumentReads(kind);
     case jskBayarBiaya: return BayarBiayaReads();
+    case jskLayananBeli:
+    case jskDepositLayanan: return LayananReads(kind);
     case jskTabungan: return TabunganReads();
     case jskCekMedis: return CekMedisReads();
     case jskDepositMitra: return DepositMitraReads();

@@ -77,6 +77,7 @@ void PlanBatalAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPla
 // into or taken out of a service's deposit.
 void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanDepositLayanan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> LayananReads(int kind);
 // Kind 25 (JournalTabungan.cpp): a pilgrim's savings row.
 void PlanTabungan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 std::vector<TSourceRead> TabunganReads();
