@@ -83,8 +83,9 @@ struct TJournalBatchResult
 // "Posting SEMUA data": the rows in chunks of chunkSize (500). A chunk's
 // rows are planned before it begins (read together where the kind
 // allows); its journals and marks are written in one accounting and one
-// main transaction that commit together at the chunk's end (accounting first, settled as for one row) and roll back
-// together on any failure, which ends the run with EJournalBatchFailed:
+// main transaction that commit together at the chunk's end (accounting
+// first, settled as for one row) and roll back together on any failure,
+// which ends the run with EJournalBatchFailed:
 // the chunks before it stay posted, nothing of the failing chunk does.
 TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &accounting, int kind,
                                      const std::vector<TJournalSourceRow> &rows,
