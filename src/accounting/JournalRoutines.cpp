@@ -46,6 +46,7 @@ std::vector<TSourceRead> JournalReadsOf(int kind)
     switch (kind) {
     case jskPendaftaran:
     case jskDaftarDariAgen: return RegistrationReads(kind);
+    case jskPendaftarBatal: return CancellationReads();
     case jskPendaftarBayar:
     case jskAgenBayarPerPeserta:
     case jskAgenBayarPerPaket: return PaymentReads(kind);

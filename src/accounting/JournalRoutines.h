@@ -46,6 +46,7 @@ std::vector<TSourceRead> PaymentReads(int kind);
 
 // Kind 4 (JournalCancellation.cpp).
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> CancellationReads();
 
 // Kinds 9 to 14 (JournalDocuments.cpp): passport and visa applications,
 // their processing and their handover, at rate 1 in the cash holder's
