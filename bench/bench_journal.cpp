@@ -1,9 +1,9 @@
 // Posting pending installments into the accounting database in one run
 // ("Posting SEMUA data"): 1,000 and 10,000 kind-3 payments, against the
-// command-line client sending the same statements as a script (the
-// planning reads, the lock, the number, header, old-line delete and lines
-// of every row, the marks and a commit per 500 rows). The bounds: 10,000
-// within 30 s and within 11 times 1,000.
+// command-line client sending the statements of a posting that goes row by
+// row as a script (the planning reads, the lock, the number, header,
+// old-line delete and lines of every row, the marks and a commit per 500
+// rows). The bounds: 10,000 within 15 s and within 10.5 times 1,000.
 
 #include "BenchSupport.h"
 #include "../tests/accounting/AccountingFixture.h"

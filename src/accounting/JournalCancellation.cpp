@@ -25,16 +25,20 @@ namespace {
 
 
 // The cancellation with its participant, package and cash holder.
-std::unique_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
+TSourceRead cancellationRowRead()
 {
-    return LoadSourceRow(
-        ctx, QStringLiteral("select b.*, ps.nama namapeserta, pt.nama namapaket, s.kodeakun kodeakunkas, "
-                            "s.kodeuang kodeuangkas from pembatalan b "
-                            "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
-                            "left join peserta ps on ps.idpeserta=p.idpeserta "
-                            "left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
-                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where b.idpendaftaran=%1")
-                 .arg(key.id));
+    return {QStringLiteral("select b.*, ps.nama namapeserta, pt.nama namapaket, s.kodeakun kodeakunkas, "
+                           "s.kodeuang kodeuangkas from pembatalan b "
+                           "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
+                           "left join peserta ps on ps.idpeserta=p.idpeserta "
+                           "left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
+                           "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where {key}"),
+            QStringLiteral("b.idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
+std::shared_ptr<TKxDataset> loadCancellation(TPlanContext &ctx, const TJournalRowKey &key)
+{
+    return LoadSourceRow(ctx, cancellationRowRead().forRow(key.id));
 }
 
 // The package price taken back from the revenue (a debit on setting 13)
@@ -67,16 +71,20 @@ void addCashLine(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row,
 // per package on its partner's booking (`idbooking` set) is marked paid
 // through the booking, but only what its own payments paid was the
 // participant's; the rest of its cost is still the open receivable.
-std::unique_ptr<TKxDataset> loadCosts(TPlanContext &ctx, const TJournalEntry &entry)
+TSourceRead cancellationCostsRead()
 {
-    return ctx.main.select(
-        QStringLiteral("select b.kodeuang, b.biaya, if(p.idbooking is null, b.bayar, "
-                       "ifnull((select sum(d.bayarkan) from pendaftarbayardtl d join pendaftarbayar y "
-                       "on y.idpendaftarbayar=d.idpendaftarbayar where y.idpendaftaran=b.idpendaftaran "
-                       "and d.kodeuang=b.kodeuang), 0)) bayar, b.titipan, b.kursbatal from pendaftarbiaya b "
-                       "left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
-                       "where b.idpendaftaran=%1 order by b.kodeuang")
-            .arg(entry.key.id));
+    return {QStringLiteral("select b.kodeuang, b.biaya, if(p.idbooking is null, b.bayar, "
+                           "ifnull((select sum(d.bayarkan) from pendaftarbayardtl d join pendaftarbayar y "
+                           "on y.idpendaftarbayar=d.idpendaftarbayar where y.idpendaftaran=b.idpendaftaran "
+                           "and d.kodeuang=b.kodeuang), 0)) bayar, b.titipan, b.kursbatal, b.idpendaftaran "
+                           "from pendaftarbiaya b left join pendaftaran p on p.idpendaftaran=b.idpendaftaran "
+                           "where {key} order by b.kodeuang"),
+            QStringLiteral("b.idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
+std::shared_ptr<TKxDataset> loadCosts(TPlanContext &ctx, const TJournalEntry &entry)
+{
+    return ctx.select(cancellationCostsRead().forRow(entry.key.id));
 }
 
 // Per currency of the registration: the receivable still open is credited
@@ -112,6 +120,11 @@ void addTransferredMoney(TPlanContext &ctx, TJournalEntry &entry, const TKxDatas
 }
 
 } // namespace
+
+std::vector<TSourceRead> CancellationReads()
+{
+    return {cancellationRowRead(), cancellationCostsRead()};
+}
 
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {

@@ -7,13 +7,26 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 
+namespace {
+
+TSourceRead medicalCheckRead()
+{
+    return {QStringLiteral("select c.*, ps.nama namapeserta, s.nama namakas, s.kodeakun kodeakunkas, "
+                           "s.kodeuang kodeuangkas from cekmedis c left join peserta ps on ps.idpeserta=c.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=c.idpenyimpan where {key}"),
+            QStringLiteral("c.idcekmedis"), QStringLiteral("idcekmedis")};
+}
+
+} // namespace
+
+std::vector<TSourceRead> CekMedisReads()
+{
+    return {medicalCheckRead()};
+}
+
 void PlanCekMedis(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select c.*, ps.nama namapeserta, s.nama namakas, s.kodeakun kodeakunkas, "
-                            "s.kodeuang kodeuangkas from cekmedis c left join peserta ps on ps.idpeserta=c.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=c.idpenyimpan where c.idcekmedis=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, medicalCheckRead().forRow(key.id));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskCekMedis, key, *row, nomor);
     entry.description = QStringLiteral("Cek medis peserta %1 (%2)").arg(row->text(QStringLiteral("namapeserta")), nomor);

@@ -9,13 +9,26 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 
+namespace {
+
+TSourceRead partnerDepositRead()
+{
+    return {QStringLiteral("select d.*, a.nama namaagen, s.nama namakas, s.kodeakun kodeakunkas, s.kodeuang kodeuangkas "
+                           "from agendeposit d left join agen a on a.idagen=d.idagen "
+                           "left join penyimpan s on s.idpenyimpan=d.idpenyimpan where {key}"),
+            QStringLiteral("d.iddeposit"), QStringLiteral("iddeposit")};
+}
+
+} // namespace
+
+std::vector<TSourceRead> DepositMitraReads()
+{
+    return {partnerDepositRead()};
+}
+
 void PlanDepositMitra(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select d.*, a.nama namaagen, s.nama namakas, s.kodeakun kodeakunkas, s.kodeuang kodeuangkas "
-                            "from agendeposit d left join agen a on a.idagen=d.idagen "
-                            "left join penyimpan s on s.idpenyimpan=d.idpenyimpan where d.iddeposit=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, partnerDepositRead().forRow(key.id));
     const QString cash =
         RequireCashAccount(*row, QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row->text(QStringLiteral("namakas"))));
     const QString nomor = row->text(QStringLiteral("nomor"));

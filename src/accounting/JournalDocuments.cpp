@@ -98,6 +98,45 @@ QString cashMissing(const TKxDataset &row)
     return QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row.text(QStringLiteral("namakas")));
 }
 
+// The row each routine reads, with its names and cash holder.
+TSourceRead applicationRead(const TDocumentKind &kind)
+{
+    return {QStringLiteral("select a.*, %1 from %2 a left join peserta ps on ps.idpeserta=a.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where {key}")
+                .arg(cashHolderColumns(), kind.application),
+            QStringLiteral("a.") + kind.key, kind.key};
+}
+
+TSourceRead processingRead(const TDocumentKind &kind)
+{
+    return {QStringLiteral("select u.*, %1 from %2 u left join %3 a on a.%4=u.%4 "
+                           "left join peserta ps on ps.idpeserta=a.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where {key}")
+                .arg(cashHolderColumns(), kind.processing, kind.application, kind.key),
+            QStringLiteral("u.") + kind.key, kind.key};
+}
+
+TSourceRead handoverRead(const TDocumentKind &kind)
+{
+    return {QStringLiteral("select h.*, a.perkiraanbiaya, %1 from %2 h left join %3 a on a.%4=h.%4 "
+                           "left join peserta ps on ps.idpeserta=a.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where {key}")
+                .arg(cashHolderColumns(), kind.handover, kind.application, kind.key),
+            QStringLiteral("h.") + kind.key, kind.key};
+}
+
+TSourceRead cancellationRead(const TDocumentKind &kind)
+{
+    return {QStringLiteral("select b.*, a.perkiraanbiaya, a.dp, ps.nama namapeserta, s.nama namakas, "
+                           "s.kodeakun kodeakunkas, s.kodeuang kodeuangkas, ka.kodeuang kodeuangpermohonan "
+                           "from %1 b left join %2 a on a.%3=b.%3 "
+                           "left join peserta ps on ps.idpeserta=a.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=b.idpenyimpan "
+                           "left join penyimpan ka on ka.idpenyimpan=a.idpenyimpan where {key}")
+                .arg(kind.cancellation, kind.application, kind.key),
+            QStringLiteral("b.") + kind.key, kind.key};
+}
+
 QString description(const QString &action, const TDocumentKind &kind, const TKxDataset &row, const QString &nomor)
 {
     return QStringLiteral("%1 %2 %3 (%4)").arg(action, kind.word, row.text(QStringLiteral("namapeserta")), nomor);
@@ -105,11 +144,7 @@ QString description(const QString &action, const TDocumentKind &kind, const TKxD
 
 void planApplication(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select a.*, %1 from %2 a left join peserta ps on ps.idpeserta=a.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where a.%3=%4")
-                 .arg(cashHolderColumns(), kind.application, kind.key)
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, applicationRead(kind).forRow(key.id));
     const QString cash = RequireCashAccount(*row, cashMissing(*row));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(kind.applicationKind, key, *row, nomor);
@@ -131,12 +166,7 @@ void planApplication(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan 
 // its cash holder is the application's.
 void planProcessing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select u.*, %1 from %2 u left join %3 a on a.%4=u.%4 "
-                            "left join peserta ps on ps.idpeserta=a.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where u.%4=%5")
-                 .arg(cashHolderColumns(), kind.processing, kind.application, kind.key)
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, processingRead(kind).forRow(key.id));
     const QString cash = RequireCashAccount(*row, cashMissing(*row));
     const QString nomor = row->text(QStringLiteral("nomornota"));
     TJournalEntry entry = NewJournalEntry(kind.processingKind, key, *row, nomor);
@@ -156,12 +186,7 @@ void planProcessing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &
 // the row marked.
 void planHandover(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select h.*, a.perkiraanbiaya, %1 from %2 h left join %3 a on a.%4=h.%4 "
-                            "left join peserta ps on ps.idpeserta=a.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where h.%4=%5")
-                 .arg(cashHolderColumns(), kind.handover, kind.application, kind.key)
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, handoverRead(kind).forRow(key.id));
     const QString cash = RequireCashAccount(*row, cashMissing(*row));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(kind.handoverKind, key, *row, nomor);
@@ -198,15 +223,7 @@ void planHandover(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &pl
 // cancellation books nothing and is marked all the same.
 void planCancellation(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, const TDocumentKind &kind)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select b.*, a.perkiraanbiaya, a.dp, ps.nama namapeserta, s.nama namakas, "
-                            "s.kodeakun kodeakunkas, s.kodeuang kodeuangkas, ka.kodeuang kodeuangpermohonan "
-                            "from %1 b left join %2 a on a.%3=b.%3 "
-                            "left join peserta ps on ps.idpeserta=a.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan "
-                            "left join penyimpan ka on ka.idpenyimpan=a.idpenyimpan where b.%3=%4")
-                 .arg(kind.cancellation, kind.application, kind.key)
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, cancellationRead(kind).forRow(key.id));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(kind.cancellationKind, key, *row, nomor);
     entry.description = description(QStringLiteral("Pembatalan permohonan"), kind, *row, nomor);
@@ -237,6 +254,21 @@ void planCancellation(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan
 }
 
 } // namespace
+
+std::vector<TSourceRead> DocumentReads(int kind)
+{
+    for (const TDocumentKind *document : {&passport(), &visa(), &insurance()}) {
+        if (kind == document->applicationKind)
+            return {applicationRead(*document)};
+        if (kind == document->processingKind)
+            return {processingRead(*document)};
+        if (kind == document->handoverKind)
+            return {handoverRead(*document)};
+        if (kind == document->cancellationKind)
+            return {cancellationRead(*document)};
+    }
+    return {};
+}
 
 void PlanMohonPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {

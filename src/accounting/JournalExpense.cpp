@@ -8,14 +8,27 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 
+namespace {
+
+TSourceRead expensePaymentRead()
+{
+    return {QStringLiteral("select bb.*, bl.nama namabiaya, bl.kodeakun kodeakunbiaya, s.nama namakas, "
+                           "s.kodeakun kodeakunkas from bayarbiaya bb "
+                           "left join biayaluar bl on bl.idbiayaluar=bb.idbiayaluar "
+                           "left join penyimpan s on s.idpenyimpan=bb.idpenyimpan where {key}"),
+            QStringLiteral("bb.idbayarbiaya"), QStringLiteral("idbayarbiaya")};
+}
+
+} // namespace
+
+std::vector<TSourceRead> BayarBiayaReads()
+{
+    return {expensePaymentRead()};
+}
+
 void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select bb.*, bl.nama namabiaya, bl.kodeakun kodeakunbiaya, s.nama namakas, "
-                            "s.kodeakun kodeakunkas from bayarbiaya bb "
-                            "left join biayaluar bl on bl.idbiayaluar=bb.idbiayaluar "
-                            "left join penyimpan s on s.idpenyimpan=bb.idpenyimpan where bb.idbayarbiaya=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, expensePaymentRead().forRow(key.id));
     const QString cash = RequireCashAccount(
         *row, QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row->text(QStringLiteral("namakas"))));
     const QString expense = RequireCashAccount(*row, QStringLiteral("Akun biaya pengeluaran belum disetting"),

@@ -17,15 +17,33 @@ QString cashOfService(const TKxDataset &row)
     return RequireCashAccount(row, QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row.text(QStringLiteral("namakas"))));
 }
 
+TSourceRead servicePurchaseRead()
+{
+    return {QStringLiteral("select b.*, l.namalayanan, s.nama namakas, s.kodeakun kodeakunkas, s.kodeuang kodeuangkas "
+                           "from layananbeli b left join layanan l on l.idlayanan=b.idlayanan "
+                           "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where {key}"),
+            QStringLiteral("b.idlayananbeli"), QStringLiteral("idlayananbeli")};
+}
+
+TSourceRead serviceDepositRead()
+{
+    return {QStringLiteral("select d.*, concat('M', lpad(d.iddepositlayanan, 8, '0')) nomor, l.namalayanan, s.nama namakas, "
+                           "s.kodeakun kodeakunkas, s.kodeuang kodeuangkas from lananandeposit d "
+                           "left join layanan l on l.idlayanan=d.idlayanan "
+                           "left join penyimpan s on s.idpenyimpan=d.idpenyimpan where {key}"),
+            QStringLiteral("d.iddepositlayanan"), QStringLiteral("iddepositlayanan")};
+}
+
 } // namespace
+
+std::vector<TSourceRead> LayananReads(int kind)
+{
+    return {kind == jskDepositLayanan ? serviceDepositRead() : servicePurchaseRead()};
+}
 
 void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select b.*, l.namalayanan, s.nama namakas, s.kodeakun kodeakunkas, s.kodeuang kodeuangkas "
-                            "from layananbeli b left join layanan l on l.idlayanan=b.idlayanan "
-                            "left join penyimpan s on s.idpenyimpan=b.idpenyimpan where b.idlayananbeli=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, servicePurchaseRead().forRow(key.id));
     const QString cash = cashOfService(*row);
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskLayananBeli, key, *row, nomor);
@@ -41,12 +59,7 @@ void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan 
 
 void PlanDepositLayanan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select d.*, concat('M', lpad(d.iddepositlayanan, 8, '0')) nomor, l.namalayanan, s.nama namakas, "
-                            "s.kodeakun kodeakunkas, s.kodeuang kodeuangkas from lananandeposit d "
-                            "left join layanan l on l.idlayanan=d.idlayanan "
-                            "left join penyimpan s on s.idpenyimpan=d.idpenyimpan where d.iddepositlayanan=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, serviceDepositRead().forRow(key.id));
     const QString cash = cashOfService(*row);
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskDepositLayanan, key, *row, nomor);

@@ -42,7 +42,7 @@ void addCashAndDifference(TPlanContext &ctx, TJournalEntry &entry, const TKxData
 void addAllocation(TPlanContext &ctx, TJournalEntry &entry, const QString &detailSql, int receivableSetting,
                    int depositSetting)
 {
-    const auto details = ctx.main.select(detailSql);
+    const auto details = ctx.select(detailSql);
     const int cKode = details->requireField(QStringLiteral("kodeuang"));
     const int cKurs = details->requireField(QStringLiteral("kurs"));
     const int cBayarkan = details->requireField(QStringLiteral("bayarkan"));
@@ -59,18 +59,46 @@ void addAllocation(TPlanContext &ctx, TJournalEntry &entry, const QString &detai
     }
 }
 
+// The reads of a payment: the row with its names and cash account, and its
+// allocation lines.
+TSourceRead registrationPaymentRead(bool viaPartner)
+{
+    return {QStringLiteral("select pb.*, p.nama namapeserta, s.kodeakun kodeakunkas, a.nama namaagen "
+                           "from pendaftarbayar pb left join peserta p on p.idpeserta=pb.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=pb.idpenyimpan "
+                           "left join pendaftaran d on d.idpendaftaran=pb.idpendaftaran "
+                           "left join agen a on a.idagen=d.idagen "
+                           "where {key} and d.idagen is ")
+                + (viaPartner ? QStringLiteral("not null") : QStringLiteral("null")),
+            QStringLiteral("pb.idpendaftarbayar"), QStringLiteral("idpendaftarbayar")};
+}
+
+TSourceRead registrationPaymentLinesRead()
+{
+    return {QStringLiteral("select * from pendaftarbayardtl where {key} order by kodeuang"),
+            QStringLiteral("idpendaftarbayar"), QStringLiteral("idpendaftarbayar")};
+}
+
+TSourceRead bookingPaymentRead()
+{
+    return {QStringLiteral("select bb.*, a.nama namaagen, pt.nama namapaket, s.kodeakun kodeakunkas "
+                           "from bookingbayar bb left join agen a on a.idagen=bb.idagen "
+                           "left join booking k on k.idbooking=bb.idbooking "
+                           "left join pakettravel pt on pt.idpakettravel=k.idpakettravel "
+                           "left join penyimpan s on s.idpenyimpan=bb.idpenyimpan where {key}"),
+            QStringLiteral("bb.idbookingbayar"), QStringLiteral("idbookingbayar")};
+}
+
+TSourceRead bookingPaymentLinesRead()
+{
+    return {QStringLiteral("select * from bookingbayardtl where {key} order by kodeuang"),
+            QStringLiteral("idbookingbayar"), QStringLiteral("idbookingbayar")};
+}
+
 // Kinds 3 and 5: a payment of a registration without or with a partner.
 void planRegistrationPayment(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan, bool viaPartner)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select pb.*, p.nama namapeserta, s.kodeakun kodeakunkas, a.nama namaagen "
-                            "from pendaftarbayar pb left join peserta p on p.idpeserta=pb.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=pb.idpenyimpan "
-                            "left join pendaftaran d on d.idpendaftaran=pb.idpendaftaran "
-                            "left join agen a on a.idagen=d.idagen "
-                            "where pb.idpendaftarbayar=%1 and d.idagen is %2")
-                 .arg(key.id)
-                 .arg(viaPartner ? QStringLiteral("not null") : QStringLiteral("null")));
+    const auto row = LoadSourceRow(ctx, registrationPaymentRead(viaPartner).forRow(key.id));
     const QString cash = RequireCashAccount(*row, CashAccountMissingMessage());
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry =
@@ -86,14 +114,18 @@ void planRegistrationPayment(TPlanContext &ctx, const TJournalRowKey &key, TPost
                                 .arg(downPayment ? QStringLiteral("Uang muka") : QStringLiteral("Angsuran"), peserta,
                                      nomor);
     addCashAndDifference(ctx, entry, *row, cash, false, ctx.accounts.referenceCurrency());
-    addAllocation(ctx, entry,
-                  QStringLiteral("select * from pendaftarbayardtl where idpendaftarbayar=%1 order by kodeuang")
-                      .arg(key.id),
-                  viaPartner ? 7 : 2, viaPartner ? 10 : 5);
+    addAllocation(ctx, entry, registrationPaymentLinesRead().forRow(key.id), viaPartner ? 7 : 2, viaPartner ? 10 : 5);
     plan.entries.push_back(std::move(entry));
 }
 
 } // namespace
+
+std::vector<TSourceRead> PaymentReads(int kind)
+{
+    if (kind == jskAgenBayarPerPaket)
+        return {bookingPaymentRead(), bookingPaymentLinesRead()};
+    return {registrationPaymentRead(kind == jskAgenBayarPerPeserta), registrationPaymentLinesRead()};
+}
 
 void PlanPendaftarBayar(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
@@ -109,13 +141,7 @@ void PlanAgenBayarPerPeserta(TPlanContext &ctx, const TJournalRowKey &key, TPost
 // difference takes settings 11 and 12 of its own currency.
 void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select bb.*, a.nama namaagen, pt.nama namapaket, s.kodeakun kodeakunkas "
-                            "from bookingbayar bb left join agen a on a.idagen=bb.idagen "
-                            "left join booking k on k.idbooking=bb.idbooking "
-                            "left join pakettravel pt on pt.idpakettravel=k.idpakettravel "
-                            "left join penyimpan s on s.idpenyimpan=bb.idpenyimpan where bb.idbookingbayar=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, bookingPaymentRead().forRow(key.id));
     const QString cash = RequireCashAccount(*row, CashAccountMissingMessage());
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskAgenBayarPerPaket, key, *row, nomor);
@@ -124,8 +150,6 @@ void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostin
                                                                              : QStringLiteral("Angsuran"),
                                  row->text(QStringLiteral("namaagen")), row->text(QStringLiteral("namapaket")), nomor);
     addCashAndDifference(ctx, entry, *row, cash, true, differenceCurrency(ctx, *row));
-    addAllocation(ctx, entry,
-                  QStringLiteral("select * from bookingbayardtl where idbookingbayar=%1 order by kodeuang").arg(key.id),
-                  7, 10);
+    addAllocation(ctx, entry, bookingPaymentLinesRead().forRow(key.id), 7, 10);
     plan.entries.push_back(std::move(entry));
 }

@@ -1,6 +1,7 @@
 #include "accounting/JournalPlan.h"
 
 #include "accounting/AccountSettings.h"
+#include "accounting/JournalReads.h"
 #include "masters/CurrencyRates.h"
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
@@ -109,4 +110,12 @@ qint64 TAccountResolver::currencyId(const QString &code)
     if (found == m_currencies.constEnd())
         throw EValidation(QStringLiteral("Mata uang %1 tidak ada di database akuntansi").arg(code.trimmed()));
     return *found;
+}
+
+std::shared_ptr<TKxDataset> TPlanContext::select(const QString &sql)
+{
+    if (reads)
+        if (std::shared_ptr<TKxDataset> rows = reads->take(sql))
+            return rows;
+    return main.select(sql);
 }

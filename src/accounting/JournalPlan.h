@@ -6,9 +6,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class TKxConnection;
+class TKxDataset;
+class TPlanReads;
 
 // What posting one source row will write, worked out before anything is
 // written: each journal with its header and its lines, the accounts and
@@ -110,9 +113,14 @@ private:
     bool m_referenceRead = false;
 };
 
-// What a posting routine works with.
+// What a posting routine works with. A posting of several rows reads
+// them together (reads); a routine asks for its statements through
+// select(), which answers from those reads when it can.
 struct TPlanContext
 {
     TKxConnection &main;
     TAccountResolver &accounts;
+    TPlanReads *reads = nullptr;
+
+    std::shared_ptr<TKxDataset> select(const QString &sql);
 };

@@ -2,12 +2,14 @@
 
 #include "access/MenuIndex.h"
 #include "accounting/AccountSettings.h"
+#include "accounting/JournalReads.h"
 #include "accounting/JournalRoutines.h"
 #include "accounting/JournalWriter.h"
 #include "units/CommitOutcome.h"
 #include "units/CurrentUser.h"
 #include "units/KxConnection.h"
 #include "units/KxDB.h"
+#include "units/ReadAhead.h"
 #include "units/SqlLiterals.h"
 
 #include <QMutex>
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr int Attempts = 4;
+// Rows whose journal numbers are taken in one round trip.
+constexpr int NumbersPerTrip = 50;
+const QLatin1String NumbersSavepoint("jelava_numbers");
 
 struct TWrittenJournal
 {
@@ -125,7 +130,15 @@ public:
         , m_kind(kind)
         , m_routine(routine)
         , m_accounts(main, accounting)
+        , m_reads(JournalReadsOf(kind))
     {
+    }
+
+    // Before step 1: what the routine reads of each row, read for all the
+    // rows at once.
+    void readAhead(const std::vector<TJournalSourceRow> &rows)
+    {
+        m_planReads.fetch(m_main, m_reads, idsOf(rows));
     }
 
     // Step 1: the row planned outside the transactions; its accounts stay
@@ -133,7 +146,7 @@ public:
     void prepare(const TJournalRowKey &key)
     {
         TPostingPlan plan;
-        TPlanContext ctx{m_main, m_accounts};
+        TPlanContext ctx{m_main, m_accounts, &m_planReads};
         m_routine(ctx, key, plan);
         for (const TJournalEntry &entry : plan.entries)
             for (const TJournalLine &line : entry.lines)
@@ -146,9 +159,16 @@ public:
     {
         if (auto hook = JournalPostingHooks().beforeTransactions)
             hook();
+        // One row's journal is written with its number; a chunk's journals
+        // take their numbers row by row and are written together at the
+        // end, unless that was refused: then the chunk runs again with
+        // each journal written with its row, so that the refusal names it.
+        m_oneByOne = rows.size() == 1;
         for (int attempt = 1;; ++attempt) {
             try {
-                return writeOnce(rows, skipPosted, afterRow);
+                if (std::optional<std::vector<TJournalPostResult>> results = writeOnce(rows, skipPosted, afterRow))
+                    return std::move(*results);
+                --attempt;
             } catch (const EDatabaseError &e) {
                 if (!e.isRetryable() || attempt >= Attempts)
                     throw;
@@ -162,14 +182,24 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    std::vector<TJournalPostResult> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
-                                              const std::function<bool(int)> &afterRow)
+    static std::vector<qint64> idsOf(const std::vector<TJournalSourceRow> &rows)
+    {
+        std::vector<qint64> ids;
+        ids.reserve(rows.size());
+        for (const TJournalSourceRow &row : rows)
+            ids.push_back(row.key.id);
+        return ids;
+    }
+
+    std::optional<std::vector<TJournalPostResult>> writeOnce(const std::vector<TJournalSourceRow> &rows, bool skipPosted,
+                                                             const std::function<bool(int)> &afterRow)
     {
         std::vector<TJournalPostResult> results;
         std::vector<TWrittenJournal> written;
         m_current = -1;
         m_skipped = 0;
         m_stopped = false;
+        m_planReads.clear();
         TKxTransaction mainTx(m_main);
         TKxTransaction accountingTx(m_accounting);
         m_accounts.setLocked(true);
@@ -177,7 +207,12 @@ private:
         std::vector<TJournalRowKey> keys;
         for (const TJournalSourceRow &row : rows)
             keys.push_back(row.key);
+        // The lock and, behind it, the reads of every row's planning go in
+        // one round trip; the reads see what was committed before the lock.
+        const std::vector<qint64> ids = idsOf(rows);
+        SendAhead(m_main, {}, QStringList{LockSourceRowsSql(m_kind, keys)} + TPlanReads::statements(m_reads, ids));
         const std::vector<TSourceState> states = LockSourceRows(m_main, m_kind, keys);
+        m_planReads.fetch(m_main, m_reads, ids);
         // Every row of the main database this posting marks is locked
         // before the accounting database is touched. A journal takes its
         // number on a counter row there, held until the commit; had a
@@ -195,21 +230,44 @@ private:
                 throw ETransactionPosted();
             plans.push_back(state == TSourceState::Posted ? std::nullopt : std::optional(planRow(rows[std::size_t(i)])));
         }
-        TSourceMarks marks;
-        for (int i = 0; i < int(rows.size()); ++i) {
-            m_current = i;
-            const TJournalSourceRow &row = rows[std::size_t(i)];
-            if (!plans[std::size_t(i)])
-                ++m_skipped;
-            else
-                results.push_back(writeRow(row, *plans[std::size_t(i)], written, marks));
-            if (auto hook = JournalPostingHooks().afterRow)
-                hook(i + 1);
-            if (afterRow && !afterRow(i) && i + 1 < int(rows.size())) {
-                m_stopped = true;
-                break;
+        // The rows take their numbers a group at a time, in one round trip
+        // each; the progress still comes after each row. A stop inside a
+        // group gives the numbers of the rows after it back (the counter
+        // row stays this transaction's until the commit), so that the
+        // numbering has no gap. The reliability tests' point after a row
+        // lies between two rows' statements: then a row is a group.
+        const int rowCount = int(rows.size());
+        const int group = m_oneByOne || JournalPostingHooks().afterRow ? 1 : NumbersPerTrip;
+        for (int start = 0; start < rowCount && !m_stopped; start += group) {
+            const int end = std::min(start + group, rowCount);
+            const std::size_t writtenBefore = written.size();
+            const std::size_t resultsBefore = results.size();
+            m_current = start;
+            const bool numbered = numberRows(rows, plans, start, end, written, results);
+            for (int i = start; i < end; ++i) {
+                m_current = i;
+                if (!plans[std::size_t(i)])
+                    ++m_skipped;
+                if (auto hook = JournalPostingHooks().afterRow)
+                    hook(i + 1);
+                if (afterRow && !afterRow(i) && i + 1 < rowCount) {
+                    m_stopped = true;
+                    if (i + 1 < end) {
+                        if (numbered)
+                            m_accounting.exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(NumbersSavepoint));
+                        written.resize(writtenBefore);
+                        results.resize(resultsBefore);
+                        numberRows(rows, plans, start, i + 1, written, results);
+                    }
+                    break;
+                }
             }
         }
+        if (!writeTogether(written))
+            return std::nullopt;
+        TSourceMarks marks;
+        for (const TWrittenJournal &w : written)
+            marks.add(w.entry.kind, w.entry.key, w.nojurnal, w.entry.nomor);
         marks.write(m_main);
         if (auto hook = JournalPostingHooks().beforeAccountingCommit)
             hook();
@@ -229,7 +287,7 @@ private:
     TRowPlan planRow(const TJournalSourceRow &row)
     {
         TRowPlan planned;
-        TPlanContext ctx{m_main, m_accounts};
+        TPlanContext ctx{m_main, m_accounts, &m_planReads};
         m_routine(ctx, row.key, planned.plan);
         // A journal this program kept from a posting whose outcome was lost
         // is the row's.
@@ -244,9 +302,40 @@ private:
         return planned;
     }
 
-    // The row's journals written and their marks kept for the chunk's end.
-    TJournalPostResult writeRow(const TJournalSourceRow &row, const TRowPlan &planned, std::vector<TWrittenJournal> &written,
-                                TSourceMarks &marks)
+    // The journals of rows [start, end) numbered (or, one by one, written)
+    // in row order. True when new numbers were taken behind the savepoint
+    // of the group.
+    bool numberRows(const std::vector<TJournalSourceRow> &rows, const std::vector<std::optional<TRowPlan>> &plans, int start,
+                    int end, std::vector<TWrittenJournal> &written, std::vector<TJournalPostResult> &results)
+    {
+        if (m_oneByOne) {
+            for (int i = start; i < end; ++i) {
+                m_current = i;
+                if (plans[std::size_t(i)])
+                    writeRow(rows[std::size_t(i)], *plans[std::size_t(i)], written, results, nullptr);
+            }
+            return false;
+        }
+        int needed = 0;
+        for (int i = start; i < end; ++i)
+            if (const std::optional<TRowPlan> &planned = plans[std::size_t(i)])
+                for (std::size_t e = 0; e < planned->plan.entries.size(); ++e)
+                    if (planned->write[e] && planned->plan.entries[e].nojurnal.isEmpty())
+                        ++needed;
+        const bool savepoint = needed > 0 && end - start > 1;
+        const QStringList numbers = NewJournalNumbers(
+            m_accounting, needed, savepoint ? QStringList{QStringLiteral("SAVEPOINT %1").arg(NumbersSavepoint)} : QStringList());
+        qsizetype next = 0;
+        for (int i = start; i < end; ++i)
+            if (plans[std::size_t(i)])
+                writeRow(rows[std::size_t(i)], *plans[std::size_t(i)], written, results, [&] { return numbers[next++]; });
+        return savepoint;
+    }
+
+    // The row's journals, each written at once (without newNumber) or
+    // numbered for the chunk's end.
+    void writeRow(const TJournalSourceRow &row, const TRowPlan &planned, std::vector<TWrittenJournal> &written,
+                  std::vector<TJournalPostResult> &results, const std::function<QString()> &newNumber)
     {
         const TPostingPlan &plan = planned.plan;
         TJournalPostResult result{row.key.id, row.key.idx, row.nomor, QString()};
@@ -254,15 +343,39 @@ private:
             const TJournalEntry &entry = plan.entries[e];
             if (!planned.write[e])
                 continue;
-            const QString nojurnal = WriteJournal(m_accounting, m_accounts, entry);
-            marks.add(entry.kind, entry.key, nojurnal, entry.nomor);
+            QString nojurnal;
+            if (!newNumber)
+                nojurnal = WriteJournal(m_accounting, m_accounts, entry);
+            else
+                nojurnal = entry.nojurnal.isEmpty() ? newNumber() : entry.nojurnal;
             written.push_back({entry, nojurnal});
             if (e == 0) {
                 result.nomor = entry.nomor;
                 result.nojurnal = nojurnal;
             }
         }
-        return result;
+        results.push_back(result);
+    }
+
+    // The chunk's journals numbered row by row, written together; false
+    // when the accounting database refused them.
+    bool writeTogether(const std::vector<TWrittenJournal> &written)
+    {
+        if (m_oneByOne || written.empty())
+            return true;
+        std::vector<TNumberedJournal> journals;
+        journals.reserve(written.size());
+        for (const TWrittenJournal &w : written)
+            journals.push_back({&w.entry, w.nojurnal});
+        try {
+            WriteJournals(m_accounting, m_accounts, journals);
+        } catch (const EDatabaseError &e) {
+            if (e.isRetryable() || e.isConnectionLost())
+                throw;
+            m_oneByOne = true;
+            return false;
+        }
+        return true;
     }
 
     void commitAccounting(TKxTransaction &accountingTx, const std::vector<TWrittenJournal> &written)
@@ -357,9 +470,12 @@ private:
     int m_kind;
     TJournalRoutine m_routine;
     TAccountResolver m_accounts;
+    const std::vector<TSourceRead> m_reads;
+    TPlanReads m_planReads;
     int m_current = -1;
     int m_skipped = 0;
     bool m_stopped = false;
+    bool m_oneByOne = false;
 };
 
 TJournalRoutine requireRoutine(TKxConnection &main, int kind)
@@ -380,6 +496,7 @@ TJournalPostResult PostJournal(TKxConnection &main, TKxConnection &accounting, i
 {
     const TJournalRoutine routine = requireRoutine(main, kind);
     TPostingRun run(main, accounting, kind, routine);
+    run.readAhead({TJournalSourceRow{key, QString()}});
     run.prepare(key);
     const std::vector<TJournalPostResult> results = run.write({TJournalSourceRow{key, QString()}}, false, {});
     return results.front();
@@ -400,6 +517,11 @@ TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &account
         TPostingRun run(main, accounting, kind, routine);
         std::vector<TJournalSourceRow> chunk;
         std::vector<int> positions;
+        try {
+            run.readAhead(std::vector<TJournalSourceRow>(rows.begin() + start, rows.begin() + end));
+        } catch (const std::exception &e) {
+            throw EJournalBatchFailed(rows[std::size_t(start)].nomor, reasonOf(e), result.posted, std::current_exception());
+        }
         for (int i = start; i < end; ++i) {
             const TJournalSourceRow &row = rows[std::size_t(i)];
             try {

@@ -20,9 +20,15 @@ class TKxConnection;
 //  2. main: the source rows are locked (SELECT ... FOR UPDATE) and their
 //     `posted` read again: a row another workstation posted meanwhile is
 //     refused ("Transaksi sudah diposting"), or passed by in a batch; each
-//     row is planned again under the lock;
+//     row is planned again under the lock (the rows of a kind that reads
+//     them together (JournalReadsOf) are read again behind the lock, in
+//     the same round trip);
 //  3. accounting: the number, the header, the old lines removed, the new
-//     lines; then the marks on main;
+//     lines; then the marks on main. A chunk's rows take their numbers in
+//     row order, fifty in a round trip, and its journals are written
+//     together at its end; when they are refused, the chunk runs again
+//     with each journal written with its row, so that the refusal names
+//     it;
 //  4. accounting commits first, then main. When main cannot commit, the
 //     journals just written are deleted by their numbers; when that fails
 //     too, the error names them so that they can be removed by hand. When
@@ -75,10 +81,11 @@ struct TJournalBatchResult
 };
 
 // "Posting SEMUA data": the rows in chunks of chunkSize (500). A chunk's
-// rows are planned before it begins; its journals and marks are written in
-// one accounting and one main transaction that commit together at the
-// chunk's end (accounting first, settled as for one row) and roll back
-// together on any failure, which ends the run with EJournalBatchFailed:
+// rows are planned before it begins (read together where the kind
+// allows); its journals and marks are written in one accounting and one
+// main transaction that commit together at the chunk's end (accounting
+// first, settled as for one row) and roll back together on any failure,
+// which ends the run with EJournalBatchFailed:
 // the chunks before it stay posted, nothing of the failing chunk does.
 TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &accounting, int kind,
                                      const std::vector<TJournalSourceRow> &rows,
@@ -134,6 +141,9 @@ private:
 struct TJournalPostingHooks
 {
     std::function<void()> beforeTransactions;   // the rows are planned, nothing begun
+    // After each row of a batch has its journals numbered (a single row:
+    // written); while it is set, each row takes its numbers in a round trip
+    // of its own, so that the point lies between two rows' statements.
     std::function<void(int rowsWritten)> afterRow;
     std::function<void()> beforeAccountingCommit;
     std::function<void()> beforeMainCommit;

@@ -26,6 +26,45 @@ bool isHajj(const QString &jenis)
     return jenis.trimmed().compare(QLatin1String("haji"), Qt::CaseInsensitive) == 0;
 }
 
+// What a registration's routine reads: the row with its names, its costs
+// per currency, its other costs and discounts, its down payment. Each
+// answer names the registration, so that a chunk's answer can be told
+// apart by row.
+TSourceRead registrationRead(bool viaPartner)
+{
+    if (viaPartner)
+        return {QStringLiteral("select p.*, pt.nama namapaket, ps.nama namapeserta, a.nama namaagen "
+                               "from pendaftaran p left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
+                               "left join peserta ps on ps.idpeserta=p.idpeserta "
+                               "left join agen a on a.idagen=p.idagen "
+                               "where {key} and p.idagen is not null"),
+                QStringLiteral("p.idpendaftaran"), QStringLiteral("idpendaftaran")};
+    return {QStringLiteral("select p.*, pt.nama namapaket, jp.jenis jenispaket, ps.nama namapeserta "
+                           "from pendaftaran p left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
+                           "left join jnspaket jp on jp.idjnspaket=pt.idjnspaket "
+                           "left join peserta ps on ps.idpeserta=p.idpeserta "
+                           "where {key} and p.idagen is null"),
+            QStringLiteral("p.idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
+TSourceRead registrationCostsRead()
+{
+    return {QStringLiteral("select kodeuang, biaya, kursawal, idpendaftaran from pendaftarbiaya where {key} order by kodeuang"),
+            QStringLiteral("idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
+TSourceRead registrationOthersRead()
+{
+    return {QStringLiteral("select biaya, potongan, kurs, idpendaftaran from pendaftarbiayalain where {key} order by idx"),
+            QStringLiteral("idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
+TSourceRead downPaymentRead()
+{
+    return {QStringLiteral("select idpendaftarbayar, posted, idpendaftaran from pendaftarbayar where {key} and seq=0"),
+            QStringLiteral("idpendaftaran"), QStringLiteral("idpendaftaran")};
+}
+
 void addRegistrationLines(TPlanContext &ctx, TJournalEntry &entry, const TKxDataset &row, int revenueSetting,
                           const TRegistrationSettings &settings)
 {
@@ -34,9 +73,7 @@ void addRegistrationLines(TPlanContext &ctx, TJournalEntry &entry, const TKxData
     if (!revenue.isZero())
         AddLine(entry, ctx.accounts.setting(revenueSetting, reference), revenue, Decimal(1), reference);
 
-    const auto costs = ctx.main.select(
-        QStringLiteral("select kodeuang, biaya, kursawal from pendaftarbiaya where idpendaftaran=%1 order by kodeuang")
-            .arg(entry.key.id));
+    const auto costs = ctx.select(registrationCostsRead().forRow(entry.key.id));
     const TKxRowReader costsIn(*costs);
     for (int r = 0; r < costsIn.count(); ++r) {
         const QString currency = costsIn.text(r, "kodeuang");
@@ -46,9 +83,7 @@ void addRegistrationLines(TPlanContext &ctx, TJournalEntry &entry, const TKxData
                     currency);
     }
 
-    const auto others = ctx.main.select(
-        QStringLiteral("select biaya, potongan, kurs from pendaftarbiayalain where idpendaftaran=%1 order by idx")
-            .arg(entry.key.id));
+    const auto others = ctx.select(registrationOthersRead().forRow(entry.key.id));
     const TKxRowReader othersIn(*others);
     for (int r = 0; r < othersIn.count(); ++r) {
         const Decimal rate = othersIn.decimal(r, "kurs");
@@ -67,9 +102,7 @@ void addRegistrationLines(TPlanContext &ctx, TJournalEntry &entry, const TKxData
 // would be refused and hold the registration back for good.
 void addDownPayment(TPlanContext &ctx, qint64 idPendaftaran, TJournalRoutine paymentRoutine, TPostingPlan &plan)
 {
-    const auto down = ctx.main.select(
-        QStringLiteral("select idpendaftarbayar, posted from pendaftarbayar where idpendaftaran=%1 and seq=0")
-            .arg(idPendaftaran));
+    const auto down = ctx.select(downPaymentRead().forRow(idPendaftaran));
     if (down->isEmpty() || down->valueAt(0, 1).toInt() == 1)
         return;
     paymentRoutine(ctx, TJournalRowKey{down->valueAt(0, 0).toLongLong(), 0}, plan);
@@ -77,15 +110,15 @@ void addDownPayment(TPlanContext &ctx, qint64 idPendaftaran, TJournalRoutine pay
 
 } // namespace
 
+std::vector<TSourceRead> RegistrationReads(int kind)
+{
+    return {registrationRead(kind == jskDaftarDariAgen), registrationCostsRead(), registrationOthersRead(),
+            downPaymentRead()};
+}
+
 void PlanPendaftaran(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select p.*, pt.nama namapaket, jp.jenis jenispaket, ps.nama namapeserta "
-                            "from pendaftaran p left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
-                            "left join jnspaket jp on jp.idjnspaket=pt.idjnspaket "
-                            "left join peserta ps on ps.idpeserta=p.idpeserta "
-                            "where p.idpendaftaran=%1 and p.idagen is null")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, registrationRead(false).forRow(key.id));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskPendaftaran, key, *row, nomor);
     entry.description = QStringLiteral("Pendaftaran peserta atas nama %1 paket %2")
@@ -97,13 +130,7 @@ void PlanPendaftaran(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan 
 
 void PlanDaftarDariAgen(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select p.*, pt.nama namapaket, ps.nama namapeserta, a.nama namaagen "
-                            "from pendaftaran p left join pakettravel pt on pt.idpakettravel=p.idpakettravel "
-                            "left join peserta ps on ps.idpeserta=p.idpeserta "
-                            "left join agen a on a.idagen=p.idagen "
-                            "where p.idpendaftaran=%1 and p.idagen is not null")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, registrationRead(true).forRow(key.id));
     const QString nomor = row->text(QStringLiteral("nomor"));
     TJournalEntry entry = NewJournalEntry(jskDaftarDariAgen, key, *row, nomor);
     entry.description = QStringLiteral("Pendaftaran agen %1 untuk %2")

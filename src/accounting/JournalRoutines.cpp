@@ -41,9 +41,40 @@ TJournalRoutine JournalRoutineOf(int kind)
     }
 }
 
-std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql, const QString &dateColumn)
+std::vector<TSourceRead> JournalReadsOf(int kind)
 {
-    auto row = ctx.main.select(sql);
+    switch (kind) {
+    case jskPendaftaran:
+    case jskDaftarDariAgen: return RegistrationReads(kind);
+    case jskPendaftarBatal: return CancellationReads();
+    case jskPendaftarBayar:
+    case jskAgenBayarPerPeserta:
+    case jskAgenBayarPerPaket: return PaymentReads(kind);
+    case jskMohonPaspor:
+    case jskUrusPaspor:
+    case jskSerahTerimaPaspor:
+    case jskPermohonanVisa:
+    case jskUrusVisa:
+    case jskSerahTerimaVisa:
+    case jskMohonAsuransi:
+    case jskUrusAsuransi:
+    case jskSerahTerimaAsuransi:
+    case jskBatalPaspor:
+    case jskBatalVisa:
+    case jskBatalAsuransi: return DocumentReads(kind);
+    case jskBayarBiaya: return BayarBiayaReads();
+    case jskLayananBeli:
+    case jskDepositLayanan: return LayananReads(kind);
+    case jskTabungan: return TabunganReads();
+    case jskCekMedis: return CekMedisReads();
+    case jskDepositMitra: return DepositMitraReads();
+    default: return {};
+    }
+}
+
+std::shared_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql, const QString &dateColumn)
+{
+    auto row = ctx.select(sql);
     if (row->isEmpty())
         throw EValidation(QStringLiteral("Data tidak ditemukan"));
     if (row->isNull(dateColumn) || !row->asDateTime(dateColumn).isValid())

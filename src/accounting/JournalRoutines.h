@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/JournalPlan.h"
+#include "accounting/JournalReads.h"
 #include "units/KxErrors.h"
 
 #include <QString>
@@ -21,21 +22,31 @@ using TJournalRoutine = void (*)(TPlanContext &, const TJournalRowKey &, TPostin
 // ("Belum tersedia").
 TJournalRoutine JournalRoutineOf(int kind);
 
+// The reads the routine of a kind makes for every row, which a chunk of
+// rows reads together (TPlanReads); empty for a kind that reads row by row.
+std::vector<TSourceRead> JournalReadsOf(int kind);
+
 // Kinds 2 and 7 (JournalRegistration.cpp): the registration's revenue,
 // receivables per currency, extra costs and discounts; then the down
 // payment taken with it (seq 0), posted by kind 3 or 5 under a number of
 // its own when it is not posted yet.
 void PlanPendaftaran(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanDaftarDariAgen(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Their reads: the registration, its costs, other costs and down payment
+// (whose own reads go row by row).
+std::vector<TSourceRead> RegistrationReads(int kind);
 
 // Kinds 3, 5 and 6 (JournalPayment.cpp): the cash received, the rate
 // difference and the allocation over the receivables and deposits.
 void PlanPendaftarBayar(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanAgenBayarPerPeserta(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanAgenBayarPerPaket(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// Their reads: the payment row and its lines.
+std::vector<TSourceRead> PaymentReads(int kind);
 
 // Kind 4 (JournalCancellation.cpp).
 void PlanPendaftarBatal(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> CancellationReads();
 
 // Kinds 9 to 14 (JournalDocuments.cpp): passport and visa applications,
 // their processing and their handover, at rate 1 in the cash holder's
@@ -46,9 +57,12 @@ void PlanSerahTerimaPaspor(TPlanContext &ctx, const TJournalRowKey &key, TPostin
 void PlanPermohonanVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanUrusVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanSerahTerimaVisa(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+// The row each of those kinds (and 17 to 22) reads.
+std::vector<TSourceRead> DocumentReads(int kind);
 
 // Kind 15 (JournalExpense.cpp) and kind 16 (JournalFeeMarketing.cpp).
 void PlanBayarBiaya(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> BayarBiayaReads();
 void PlanFeeMarketing(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 
 // Kinds 17 to 19 (JournalDocuments.cpp): insurance applications, their
@@ -64,12 +78,16 @@ void PlanBatalAsuransi(TPlanContext &ctx, const TJournalRowKey &key, TPostingPla
 // into or taken out of a service's deposit.
 void PlanLayananBeli(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
 void PlanDepositLayanan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> LayananReads(int kind);
 // Kind 25 (JournalTabungan.cpp): a pilgrim's savings row.
 void PlanTabungan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> TabunganReads();
 // Kind 26 (JournalCekMedis.cpp): a medical check.
 void PlanCekMedis(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> CekMedisReads();
 // Kind 27 (JournalDepositMitra.cpp): a partner's deposit.
 void PlanDepositMitra(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan);
+std::vector<TSourceRead> DepositMitraReads();
 
 // ---- what the routines share
 
@@ -86,7 +104,7 @@ public:
 // every kind starts with: "Data tidak ditemukan" without a row, "Periode
 // tidak valid" without a date (the column named), "Transaksi sudah
 // diposting" for a posted row.
-std::unique_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
+std::shared_ptr<TKxDataset> LoadSourceRow(TPlanContext &ctx, const QString &sql,
                                           const QString &dateColumn = QStringLiteral("tanggal"));
 
 // A new journal for the loaded row: its kept number, its date, the

@@ -11,14 +11,27 @@
 #include "units/KxConnection.h"
 #include "units/KxDataset.h"
 
+namespace {
+
+TSourceRead savingsRead()
+{
+    return {QStringLiteral("select t.*, ps.nama namapeserta, s.nama namakas, s.kodeakun kodeakunkas, "
+                           "s.kodeuang kodeuangkas from tabunganpeserta t "
+                           "left join peserta ps on ps.idpeserta=t.idpeserta "
+                           "left join penyimpan s on s.idpenyimpan=t.idpenyimpan where {key}"),
+            QStringLiteral("t.idtabunganpeserta"), QStringLiteral("idtabunganpeserta")};
+}
+
+} // namespace
+
+std::vector<TSourceRead> TabunganReads()
+{
+    return {savingsRead()};
+}
+
 void PlanTabungan(TPlanContext &ctx, const TJournalRowKey &key, TPostingPlan &plan)
 {
-    const auto row = LoadSourceRow(
-        ctx, QStringLiteral("select t.*, ps.nama namapeserta, s.nama namakas, s.kodeakun kodeakunkas, "
-                            "s.kodeuang kodeuangkas from tabunganpeserta t "
-                            "left join peserta ps on ps.idpeserta=t.idpeserta "
-                            "left join penyimpan s on s.idpenyimpan=t.idpenyimpan where t.idtabunganpeserta=%1")
-                 .arg(key.id));
+    const auto row = LoadSourceRow(ctx, savingsRead().forRow(key.id));
     const QString cash =
         RequireCashAccount(*row, QStringLiteral("Akun kas penyimpan %1 belum disetting").arg(row->text(QStringLiteral("namakas"))));
     const QString nomor = row->text(QStringLiteral("nomor"));

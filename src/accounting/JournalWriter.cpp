@@ -7,11 +7,15 @@
 #include "units/KxDataset.h"
 #include "units/KxErrors.h"
 #include "units/KxSQL.h"
+#include "units/ReadAhead.h"
 #include "units/RowReader.h"
 #include "units/SqlLiterals.h"
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,23 +36,37 @@ QString keyCondition(const TJournalSource &source, const TJournalRowKey &key)
 }
 
 // The statements take the journal number as an SQL literal (or variable).
+QStringList headerFields()
+{
+    return {QStringLiteral("nojurnal"),       QStringLiteral("jenis"),   QStringLiteral("iduser"), QStringLiteral("tanggal"),
+            QStringLiteral("nama_transaksi"), QStringLiteral("notrans"), QStringLiteral("nobukti")};
+}
+
+QStringList headerValues(const TJournalEntry &entry, const QString &number)
+{
+    return {number,
+            QStringLiteral("0"),
+            QString::number(CurrentUser.userId),
+            QuoteDateTime(entry.tanggal),
+            QuoteStr(entry.description),
+            QuoteStr(entry.notrans),
+            QuoteStr(entry.nobukti)};
+}
+
 QString headerStatement(const TJournalEntry &entry, const QString &number)
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal");
     sql.InsertMode = 2;
     sql.NoUpdateFields = {QStringLiteral("nojurnal")};
-    sql.Set(QStringLiteral("nojurnal"), number)
-        .Set(QStringLiteral("jenis"), QStringLiteral("0"))
-        .Set(QStringLiteral("iduser"), QString::number(CurrentUser.userId))
-        .Set(QStringLiteral("tanggal"), QuoteDateTime(entry.tanggal))
-        .Set(QStringLiteral("nama_transaksi"), QuoteStr(entry.description))
-        .Set(QStringLiteral("notrans"), QuoteStr(entry.notrans))
-        .Set(QStringLiteral("nobukti"), QuoteStr(entry.nobukti));
+    sql.SetFields(headerFields());
+    sql.AddRow(headerValues(entry, number));
     return sql.InsertText();
 }
 
-QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+// The lines of one journal or several; those of one journal, account and
+// currency add up.
+TKxSQL linesSql()
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal_detail");
@@ -58,9 +76,20 @@ QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, c
                    QStringLiteral("idmatauang")});
     sql.NoUpdateFields = {QStringLiteral("nojurnal"), QStringLiteral("kodeakun"), QStringLiteral("kurs"),
                           QStringLiteral("idmatauang")};
+    return sql;
+}
+
+void addLineRows(TKxSQL &sql, TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+{
     for (const TJournalLine &line : entry.lines)
         sql.AddRow({number, QuoteStr(line.account), FloatToSQL(line.debit()), FloatToSQL(line.credit()),
                     FloatToSQL(line.value), FloatToSQL(line.rate), QString::number(accounts.currencyId(line.currency))});
+}
+
+QString linesStatement(TAccountResolver &accounts, const TJournalEntry &entry, const QString &number)
+{
+    TKxSQL sql = linesSql();
+    addLineRows(sql, accounts, entry, number);
     return sql.InsertText();
 }
 
@@ -76,11 +105,88 @@ QStringList deleteJournalStatements(const QString &number)
 
 QString NewJournalNumber(TKxConnection &accounting)
 {
-    accounting.exec(QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)"));
-    const QString number = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    const QString numberRead = QStringLiteral("SELECT @jelava_nojurnal");
+    SendAhead(accounting, {QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)")}, {numberRead});
+    const QString number = accounting.select(numberRead)->text(0).trimmed();
     if (number.isEmpty())
         throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
     return number;
+}
+
+QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStringList &before)
+{
+    if (count <= 0)
+        return {};
+    // Each call leaves its number in a variable of its own.
+    QStringList writes = before;
+    QStringList variables;
+    for (int n = 0; n < count; ++n) {
+        const QString variable = QStringLiteral("@jelava_nojurnal_%1").arg(n);
+        writes << QStringLiteral("CALL sp_kode('Jurnal Umum', %1)").arg(variable);
+        variables << variable;
+    }
+    const QString numbersRead = QStringLiteral("SELECT ") + variables.join(QStringLiteral(", "));
+    SendAhead(accounting, writes, {numbersRead});
+    const auto row = accounting.select(numbersRead);
+    QStringList numbers;
+    for (int n = 0; n < count; ++n) {
+        const QString number = row->isEmpty() ? QString() : row->text(n).trimmed();
+        if (number.isEmpty())
+            throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
+        numbers << number;
+    }
+    return numbers;
+}
+
+void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const std::vector<TNumberedJournal> &journals)
+{
+    QSet<QString> numbers;
+    for (const TNumberedJournal &journal : journals)
+        numbers.insert(journal.nojurnal);
+    if (numbers.size() != qsizetype(journals.size())) {
+        // A number twice (two rows keeping one journal): one after the
+        // other, as they come, the later one standing.
+        for (const TNumberedJournal &journal : journals) {
+            TJournalEntry entry = *journal.entry;
+            entry.nojurnal = journal.nojurnal;
+            WriteJournal(accounting, accounts, entry);
+        }
+        return;
+    }
+    // Each number's journal is written as WriteJournal writes it; the
+    // numbers differ, so the journals' statements can be taken together
+    // per kind of statement. A hundred journals a statement keeps each
+    // text small.
+    constexpr std::size_t perStatement = 100;
+    QStringList statements;
+    for (std::size_t first = 0; first < journals.size(); first += perStatement) {
+        const std::size_t end = std::min(first + perStatement, journals.size());
+        QStringList all;
+        QStringList removed;
+        TKxSQL headers;
+        headers.TableName = QStringLiteral("ak_jurnal");
+        headers.InsertMode = 2;
+        headers.SetFields(headerFields());
+        headers.NoUpdateFields = {QStringLiteral("nojurnal")};
+        TKxSQL lines = linesSql();
+        for (std::size_t j = first; j < end; ++j) {
+            const TJournalEntry &entry = *journals[j].entry;
+            const QString number = QuoteStr(journals[j].nojurnal);
+            all << number;
+            if (entry.removeOnly) {
+                removed << number;
+                continue;
+            }
+            headers.AddRow(headerValues(entry, number));
+            addLineRows(lines, accounts, entry, number);
+        }
+        const QString list = all.join(QStringLiteral(", "));
+        statements << QStringLiteral("delete from ak_jurnal_detail where nojurnal in (%1)").arg(list);
+        if (!removed.isEmpty())
+            statements << QStringLiteral("delete from ak_jurnal where nojurnal in (%1)").arg(removed.join(QStringLiteral(", ")));
+        statements << headers.InsertText() << lines.InsertText();
+    }
+    accounting.execBatch(statements);
 }
 
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry)
@@ -101,10 +207,12 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
         if (!entry.lines.empty())
             statements << linesStatement(accounts, entry, number);
     }
-    accounting.execBatch(statements);
+    // The new number travels back with the statements' answers.
+    const QString numberRead = QStringLiteral("SELECT @jelava_nojurnal");
+    SendAhead(accounting, statements, newNumber ? QStringList{numberRead} : QStringList());
     if (!newNumber)
         return entry.nojurnal;
-    const QString nojurnal = accounting.select(QStringLiteral("SELECT @jelava_nojurnal"))->text(0).trimmed();
+    const QString nojurnal = accounting.select(numberRead)->text(0).trimmed();
     if (nojurnal.isEmpty())
         throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
     return nojurnal;
@@ -151,11 +259,10 @@ TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &
     return row->valueAt(0, 0).toInt() == 1 ? TSourceState::Posted : TSourceState::Unposted;
 }
 
-std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
+QString LockSourceRowsSql(int kind, const std::vector<TJournalRowKey> &keys)
 {
-    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
     if (keys.empty())
-        return states;
+        return QString();
     const TJournalSource &source = sourceOf(kind);
     const bool withIdx = source.keyColumns.size() > 1;
     QStringList list;
@@ -166,9 +273,18 @@ std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const st
     // In key order, as every workstation locks them.
     const QString idx = withIdx ? source.keyColumns[1] : QStringLiteral("0");
     const QString order = withIdx ? source.keyColumns[0] + QStringLiteral(", ") + idx : source.keyColumns[0];
-    const auto rows = main.select(QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
-                                      .arg(source.keyColumns[0], idx, source.table, columns,
-                                           list.join(QStringLiteral(", ")), order));
+    return QStringLiteral("select %1, %2, posted from %3 where %4 in (%5) order by %6 for update")
+        .arg(source.keyColumns[0], idx, source.table, columns, list.join(QStringLiteral(", ")), order);
+}
+
+std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys)
+{
+    std::vector<TSourceState> states(keys.size(), TSourceState::Missing);
+    if (keys.empty())
+        return states;
+    const TJournalSource &source = sourceOf(kind);
+    const bool withIdx = source.keyColumns.size() > 1;
+    const auto rows = main.select(LockSourceRowsSql(kind, keys));
     QHash<QPair<qint64, int>, TSourceState> found;
     for (int r = 0; r < rows->recordCount(); ++r)
         found.insert({rows->valueAt(r, 0).toLongLong(), withIdx ? rows->valueAt(r, 1).toInt() : 0},

@@ -13,16 +13,33 @@ class TKxConnection;
 // the source row. Each runs inside the caller's transactions.
 
 // The next number of the general journal: sp_kode('Jurnal Umum', @out)
-// on the accounting connection.
+// on the accounting connection, read in the same round trip.
 QString NewJournalNumber(TKxConnection &accounting);
+// The next count numbers, in order, in one round trip; the statements
+// `before` (a savepoint) go first in it.
+QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStringList &before = {});
 
 // Writes one journal and returns its number: the entry's kept number or a
 // new one; the header (replaced when the number has one), the old lines
 // removed, the lines added (those of one account and currency add up; no
 // statement at all without lines). A journal with nothing to book removes
 // the number's header and lines instead. The statements go in one round
-// trip, the new number read after them.
+// trip, the new number read with them.
 QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, const TJournalEntry &entry);
+
+// A journal whose number is taken (NewJournalNumber, or kept), to be
+// written with others.
+struct TNumberedJournal
+{
+    const TJournalEntry *entry;
+    QString nojurnal;
+};
+
+// Writes journals numbered before, each as WriteJournal writes it under its
+// number, in one round trip: the old lines of all removed, the headers, the
+// lines, a statement each for up to a hundred journals. A refusal does not
+// tell which journal it was.
+void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const std::vector<TNumberedJournal> &journals);
 
 // Whether the accounting database holds the journal as written: the header
 // with the entry's description, numbers and date and lines summing per
@@ -35,8 +52,10 @@ bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const
 enum class TSourceState { Missing, Unposted, Posted };
 TSourceState LockSourceRow(TKxConnection &main, int kind, const TJournalRowKey &key);
 // The same for the rows of a chunk in one statement: the state of each
-// key, by position.
+// key, by position. Its statement (LockSourceRowsSql) may have been sent
+// ahead with the reads that follow it.
 std::vector<TSourceState> LockSourceRows(TKxConnection &main, int kind, const std::vector<TJournalRowKey> &keys);
+QString LockSourceRowsSql(int kind, const std::vector<TJournalRowKey> &keys);
 
 // The marks of the rows posted in one transaction: each source row posted
 // under its journal's number, written together before the commits (one

@@ -337,17 +337,26 @@ using TDocumentKey = std::pair<QString, QString>;
 // trip.
 QString readHeads(TKxConnection &tx, const std::vector<TAuditEntry> &entries, std::map<TDocumentKey, THead> &heads)
 {
-    QStringList parts;
+    // The documents' keys per table: one read of the chains' last rows
+    // however many documents (a posting's chunk marks hundreds).
+    std::map<QString, QStringList> keysOfTable;
     QSet<TDocumentKey> seen;
     for (const TAuditEntry &entry : entries) {
         const TDocumentKey document{entry.table.left(TableWidth), entry.key.left(KeyWidth)};
         if (seen.contains(document))
             continue;
         seen.insert(document);
-        parts << QStringLiteral("select %1, %2, %3").arg(QuoteStr(document.first), QuoteStr(document.second), headSql(document.first, document.second));
+        keysOfTable[document.first] << QuoteStr(document.second);
     }
-    const auto rows = tx.select(QStringLiteral("select '' tabel, '' kunci, cast(now() as char) head union all %1")
-                                    .arg(parts.join(QStringLiteral(" union all "))));
+    QStringList documents;
+    for (const auto &[table, keys] : keysOfTable)
+        documents << QStringLiteral("(tabel = %1 and kunci in (%2))").arg(QuoteStr(table), keys.join(QStringLiteral(", ")));
+    const auto rows = tx.select(
+        QStringLiteral("select '' tabel, '' kunci, cast(now() as char) head union all "
+                       "select a.tabel, a.kunci, concat(a.urut, ' ', a.`hash`) from auditlog a join "
+                       "(select tabel, kunci, max(urut) urut from auditlog where %1 group by tabel, kunci) h "
+                       "on h.tabel = a.tabel and h.kunci = a.kunci and h.urut = a.urut")
+            .arg(documents.join(QStringLiteral(" or "))));
     const TKxRowReader in(*rows);
     QString now;
     for (int r = 0; r < in.count(); ++r) {

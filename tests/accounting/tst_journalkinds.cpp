@@ -217,6 +217,7 @@ private slots:
     void postsEveryKind();
     void downPaymentGoesWithItsRegistration();
     void downPaymentPostedAlreadyIsLeftAlone();
+    void batchTellsTheRowsApart();
     void settledHandoverRemovesItsJournal();
     void checksInTheirOrder_data();
     void checksInTheirOrder();
@@ -447,6 +448,41 @@ void JournalKindsTest::downPaymentPostedAlreadyIsLeftAlone()
     QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 102")),
              QStringLiteral("1/JU00000001"));
     QCOMPARE(Count(AkDb(), QStringLiteral("select count(*) from ak_jurnal")), 2);
+}
+
+// "Posting SEMUA data" reads the registrations of a chunk, their costs,
+// other costs and down payments in one statement each: every row is still
+// posted with its own.
+void JournalKindsTest::batchTellsTheRowsApart()
+{
+    buildFixture(QStringLiteral("registration with down payment"));
+    buildFixture(QStringLiteral("registration haji"));
+    buildFixture(QStringLiteral("registration tour"));
+    exec("update pendaftarbiaya set biaya = 1000 where idpendaftaran = 11");
+    exec("delete from pendaftarbiayalain where idpendaftaran = 12 and idx = 3");
+    const std::vector<TJournalSourceRow> rows{{{10, 0}, QStringLiteral("D10")},
+                                              {{11, 0}, QStringLiteral("D11")},
+                                              {{12, 0}, QStringLiteral("D12")}};
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftaran, rows).posted, 3);
+    QCOMPARE(SourceState(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran = 10")), QStringLiteral("1/JU00000001"));
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 102")),
+             QStringLiteral("1/JU00000002"));
+    QCOMPARE(SourceState(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran = 11")), QStringLiteral("1/JU00000003"));
+    QCOMPARE(SourceState(QStringLiteral("pendaftaran"), QStringLiteral("idpendaftaran = 12")), QStringLiteral("1/JU00000004"));
+    QCOMPARE(JournalLines(QStringLiteral("JU00000001")),
+             (QStringList{"1202 D=38850000 K=0 N=2590 R=15000 USD", "4102 D=0 K=37500000 N=-37500000 R=1 IDR",
+                          "4104 D=0 K=1500000 N=-1500000 R=1 IDR", "5101 D=150000 K=0 N=150000 R=1 IDR"}));
+    QCOMPARE(JournalLines(QStringLiteral("JU00000002")),
+             (QStringList{"1102 D=7500000 K=0 N=500 R=15000 USD", "1202 D=0 K=7500000 N=-500 R=15000 USD"}));
+    QCOMPARE(JournalLines(QStringLiteral("JU00000003")),
+             (QStringList{"1202 D=15000000 K=0 N=1000 R=15000 USD", "4101 D=0 K=37500000 N=-37500000 R=1 IDR",
+                          "4104 D=0 K=1500000 N=-1500000 R=1 IDR", "5101 D=150000 K=0 N=150000 R=1 IDR"}));
+    QCOMPARE(JournalLines(QStringLiteral("JU00000004")),
+             (QStringList{"1202 D=38850000 K=0 N=2590 R=15000 USD", "4102 D=0 K=37500000 N=-37500000 R=1 IDR",
+                          "4104 D=0 K=1500000 N=-1500000 R=1 IDR"}));
+    QCOMPARE(JournalHeader(QStringLiteral("JU00000003")),
+             QStringLiteral("Pendaftaran peserta atas nama AHMAD FAUZI paket HAJI PLUS 2026|D11|D11|2026-03-02 09:15"));
+    QCOMPARE(Count(AkDb(), QStringLiteral("select count(*) from ak_jurnal")), 4);
 }
 
 void JournalKindsTest::settledHandoverRemovesItsJournal()

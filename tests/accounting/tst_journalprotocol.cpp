@@ -17,6 +17,8 @@
 #include "units/KxErrors.h"
 #include "TestMain.h"
 
+#include <QScopeGuard>
+
 #include <thread>
 
 namespace {
@@ -122,6 +124,10 @@ private slots:
     void accountingKilledMidChunk();
     void mainCommitFailsAtAChunkEnd();
     void berhentiKeepsWhatWasPosted();
+    void berhentiGivesTheLaterNumbersBack();
+    void chunkRefusedNamesItsRow();
+    void linesChangedBeforeTheLockArePosted();
+    void accountingKilledWhileNumbering();
     void mainRowsLockedBeforeAJournalNumber();
 
 private:
@@ -421,6 +427,105 @@ void JournalProtocolTest::berhentiKeepsWhatWasPosted()
     QCOMPARE(PostedRows(), 3);
     QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1004")),
              QStringLiteral("0/"));
+    VerifyConsistent();
+}
+
+// The rows of a chunk take their journal numbers several at a time: a stop
+// after the third row gives the numbers the rows after it had taken back,
+// so that the next posting goes on from the fourth number.
+void JournalProtocolTest::berhentiGivesTheLaterNumbersBack()
+{
+    InsertPayments(10);
+    const TJournalBatchResult stopped =
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(10), [](int done, int) { return done < 3; });
+    QCOMPARE(stopped.posted, 3);
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1003")),
+             QStringLiteral("1/JU00000003"));
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(10)).posted, 7);
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1004")),
+             QStringLiteral("1/JU00000004"));
+    QCOMPARE(Value(AkDb(), QStringLiteral("select max(nojurnal) from ak_jurnal")), QStringLiteral("JU00000010"));
+    QCOMPARE(Journals(), 10);
+    VerifyConsistent();
+}
+
+// An accounting database that refuses one journal of a chunk (its own
+// check, here a trigger): the chunk's journals were written together, so
+// the chunk runs again journal by journal and the refusal names its row.
+// Nothing of the chunk stays, and no number is lost.
+void JournalProtocolTest::chunkRefusedNamesItsRow()
+{
+    InsertPayments(5);
+    AkDb().exec("create trigger jelava_test_refuse before insert on ak_jurnal for each row "
+                "if new.notrans = 'A1003' then signal sqlstate '45000' set message_text = 'Jurnal ditolak'; end if");
+    auto dropTrigger = qScopeGuard([] { AkDb().exec("drop trigger if exists jelava_test_refuse"); });
+    QString nomor;
+    QString reason;
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5));
+    } catch (const EJournalBatchFailed &e) {
+        nomor = e.nomor();
+        reason = e.reason();
+        before = e.posted();
+    }
+    QCOMPARE(nomor, QStringLiteral("A1003"));
+    QVERIFY2(reason.contains(QStringLiteral("Jurnal ditolak")), qPrintable(reason));
+    QCOMPARE(before, 0);
+    QCOMPARE(PostedRows(), 0);
+    QCOMPARE(Journals(), 0);
+    dropTrigger.dismiss();
+    AkDb().exec("drop trigger if exists jelava_test_refuse");
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5)).posted, 5);
+    QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1001")),
+             QStringLiteral("1/JU00000001"));
+    VerifyConsistent();
+}
+
+// The rows are read for the whole chunk before it begins and again under
+// the lock: a payment whose allocation another workstation changed in
+// between is posted as it stands under the lock.
+void JournalProtocolTest::linesChangedBeforeTheLockArePosted()
+{
+    InsertPayments(3);
+    g_protocolDb->exec("insert into settingakun (idsetting, kodeuang, nama, kodeakun) values (5, 'USD', 'Titipan', '2101')");
+    auto other = g_protocolDb->openSecondConnection();
+    JournalPostingHooks().beforeTransactions = [&] {
+        other->exec("update pendaftarbayardtl set bayarkan = 60, titipkan = 40 where idpendaftarbayar = 1002");
+    };
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(3)).posted, 3);
+    QCOMPARE(JournalLines(QStringLiteral("JU00000002")),
+             (QStringList{"1102 D=1500000 K=0 N=100 R=15000 USD", "1202 D=0 K=900000 N=-60 R=15000 USD",
+                          "2101 D=0 K=600000 N=-40 R=15000 USD"}));
+    QCOMPARE(JournalLines(QStringLiteral("JU00000003")),
+             (QStringList{"1102 D=1500000 K=0 N=100 R=15000 USD", "1202 D=0 K=1500000 N=-100 R=15000 USD"}));
+    VerifyConsistent();
+}
+
+// The accounting connection killed between two rows of a group that took
+// its numbers together (from the progress, as a network failure would
+// come): the chunk rolls back whole, the chunk before stays, and posting
+// again makes no duplicate.
+void JournalProtocolTest::accountingKilledWhileNumbering()
+{
+    InsertPayments(700);
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(700), [](int done, int) {
+            if (done == 620)
+                Kill(AkDb());
+            return true;
+        });
+    } catch (const EJournalBatchFailed &e) {
+        before = e.posted();
+    }
+    QCOMPARE(before, 500);
+    QCOMPARE(PostedRows(), 500);
+    QCOMPARE(Journals(), 500);
+    VerifyConsistent();
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(700)).posted, 200);
+    QCOMPARE(PostedRows(), 700);
+    QCOMPARE(Journals(), 700);
     VerifyConsistent();
 }
 
