@@ -51,6 +51,12 @@ std::vector<TJournalSourceRow> rowsOf(int base, int n)
     return rows;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double postMs(int base, int n)
 {
     QElapsedTimer timer;
@@ -153,18 +159,31 @@ int main(int argc, char **argv)
     TestDatabase &db = *dbs.main;
     ResetAccountingData(db);
 
-    // Each run on rows of its own: 1,000, then 10,000 through the client,
-    // then 10,000 through posting.
-    insertPayments(db, 100000, 1000);
+    // Each run on rows of its own. The client's 10,000 first; then the
+    // postings of 1,000 and 10,000 taking turns, five of each, so that a
+    // busy moment of the machine weighs on both (a posting of 1,000 takes
+    // a fifth of a second): the medians make the ratio.
     insertPayments(db, 200000, 10000);
-    insertPayments(db, 300000, 10000);
-    insertPayments(db, 400000, 1000);
-    const double ms1000 = postMs(100000, 1000);
     const double scriptMs10000 = scriptMs(script(db.name(), dbs.accountingName, 200000, 10000));
-    const double ms10000 = postMs(300000, 10000);
-    // 1,000 again on the grown tables: a cost per row that grows with the
-    // journals already written shows here, a busy machine does not.
-    const double ms1000After = postMs(400000, 1000);
+    std::vector<double> runs1000, runs10000;
+    double ms1000After = 0;
+    for (int run = 0; run < 5; ++run) {
+        const int base1000 = 1000000 + run * 20000;
+        const int base10000 = 2000000 + run * 20000;
+        insertPayments(db, base1000, 1000);
+        insertPayments(db, base10000, 10000);
+        runs1000.push_back(postMs(base1000, 1000));
+        runs10000.push_back(postMs(base10000, 10000));
+        if (run == 0) {
+            // 1,000 again on the grown tables: a cost per row that grows
+            // with the journals already written shows here, a busy
+            // machine does not.
+            insertPayments(db, 3000000, 1000);
+            ms1000After = postMs(3000000, 1000);
+        }
+    }
+    const double ms1000 = median(runs1000);
+    const double ms10000 = median(runs10000);
 
     Figure("journal_post_1000", ms1000, "ms");
     Figure("journal_post_10000", ms10000, "ms");
