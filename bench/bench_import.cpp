@@ -67,6 +67,9 @@ void undo(TestDatabase &db)
         db.exec(QStringLiteral("alter table %1 auto_increment = 1").arg(QLatin1String(table)));
     }
     db.exec("set foreign_key_checks = 1");
+    // The registrations' audit rows go with them: the next import, and the
+    // client replaying it, begin their documents' chains afresh.
+    db.exec("delete from auditlog");
     db.exec("delete from setting where nama like 'imporpeta.%'");
     db.exec("update stok set qty = 5000");
     db.exec("update nota set nomor = 0 where id = 3");
