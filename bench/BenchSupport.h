@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QFile>
 #include <QString>
+#include <QThread>
 #include <cstdio>
 
+#include "units/KxConnection.h"
+#include "units/KxDataset.h"
 #include "units/ProgramEnv.h"
 
 // A benchmark stands for the program, which names its time zone first thing.
@@ -60,3 +63,23 @@ inline void RunClientQuery(const QString &host, int port, const QString &user, c
              QStringLiteral("--quick"), database, QStringLiteral("-e"), sql});
     p.waitForFinished(-1);
 }
+
+// Lets the server finish what earlier work left it (the purge of old row
+// versions, the writing of changed pages to disk) before a timed run of
+// many writes: otherwise that work runs alongside the run, on the same two
+// cores, and a long run takes more of it than a short one. Waits at most
+// about 30 s.
+inline void WaitForIdleServer(TKxConnection &connection)
+{
+    connection.exec(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait = 0"));
+    const QString dirtyShare = connection.select(QStringLiteral("select @@global.innodb_max_dirty_pages_pct"))->textAt(0, 0);
+    connection.exec(QStringLiteral("SET GLOBAL innodb_max_dirty_pages_pct = 0"));
+    for (int wait = 0; wait < 300; ++wait) {
+        const auto dirty = connection.select(QStringLiteral("show global status like 'Innodb_buffer_pool_pages_dirty'"));
+        if (dirty->textAt(0, 1).toLongLong() < 50)
+            break;
+        QThread::msleep(100);
+    }
+    connection.exec(QStringLiteral("SET GLOBAL innodb_max_dirty_pages_pct = %1").arg(dirtyShare));
+}
+

@@ -59,6 +59,7 @@ double median(std::vector<double> values)
 
 double postMs(int base, int n)
 {
+    WaitForIdleServer(*KxDB->FDBCon);
     QElapsedTimer timer;
     timer.start();
     const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, rowsOf(base, n));
