@@ -32,7 +32,9 @@ namespace {
 constexpr int Pilgrims = 450;
 constexpr int Paket = 1;
 
-const QString SourceDir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+// The checkout's folder, as CMake knows it (a path made from __FILE__ is
+// relative when the compiler cache rewrote it, and then pointed elsewhere).
+const QString SourceDir = QStringLiteral(JELAVA_SOURCE_DIR);
 
 void fillGroup(TestDatabase &db)
 {

@@ -23,7 +23,9 @@
 
 namespace {
 
-const QString SourceDir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+// The checkout's folder, as CMake knows it (a path made from __FILE__ is
+// relative when the compiler cache rewrote it, and then pointed elsewhere).
+const QString SourceDir = QStringLiteral(JELAVA_SOURCE_DIR);
 
 // Peak resident memory of the process so far, in bytes.
 qint64 PeakBytes()
@@ -142,6 +144,10 @@ int main(int argc, char **argv)
     receiptReport.FileName = reportDir + QStringLiteral("NotaAngsuran.fr3");
     ReportSampleData::apply(receiptReport, receipt, company);
     const ReportDocument receiptDoc = receiptReport.BuildDocument();
+    if (receiptReport.UsesDefaultLayout()) {
+        std::fprintf(stderr, "The receipt's template was not found in %s\n", qPrintable(reportDir));
+        return 1;
+    }
     const double plainReceiptMs = MedianMs(15, [&] { PlainPdf(receiptDoc, dir.filePath(QStringLiteral("polos.pdf"))); });
     Figure("receipt_plain_qpainter_pdf_ms", plainReceiptMs, "ms");
     Figure("receipt_pdf_vs_plain_ratio", receiptMs / plainReceiptMs, "x");
@@ -163,6 +169,10 @@ int main(int argc, char **argv)
         layout.start();
         manifestDoc = manifest.BuildDocument();
         const double layoutMs = layout.nsecsElapsed() / 1e6;
+        if (manifest.UsesDefaultLayout()) {
+            std::fprintf(stderr, "The manifest's template was not found in %s\n", qPrintable(reportDir));
+            return 1;
+        }
         QElapsedTimer paint;
         paint.start();
         ReportExport::pdf(manifestDoc, dir.filePath(QStringLiteral("manifest.pdf")));
