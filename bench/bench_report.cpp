@@ -53,8 +53,9 @@ double MedianMs(int runs, const std::function<void()> &fn)
     return times[times.size() / 2];
 }
 
-// The same texts at the same places with nothing but QPainter: the floor
-// under any report engine.
+// The same texts at the same places, each in its own font, with nothing
+// but QPainter: the floor under any report engine (which must embed every
+// font the document uses, as this does).
 void PlainPdf(const ReportDocument &doc, const QString &path)
 {
     QPdfWriter writer(path);
@@ -65,15 +66,17 @@ void PlainPdf(const ReportDocument &doc, const QString &path)
                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     const double scale = writer.logicalDpiX() / 25.4;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
+    const ReportTextStyle *current = nullptr;
     for (std::size_t p = 0; p < doc.pages.size(); ++p) {
         if (p > 0)
             writer.newPage();
         for (const ReportItem &item : doc.pages[p].items) {
             if (item.kind != ReportItemKind::Text)
                 continue;
+            if (&item.style() != current) {
+                current = &item.style();
+                painter.setFont(current->font());
+            }
             for (int i = 0; i < item.lines.size(); ++i)
                 painter.drawText(QPointF(item.rect.x() * scale, (item.rect.y() + 4 + i * item.lineHeight) * scale), item.lines[i]);
         }
