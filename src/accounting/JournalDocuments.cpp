@@ -107,22 +107,25 @@ TSourceRead applicationRead(const TDocumentKind &kind)
             QStringLiteral("a.") + kind.key, kind.key};
 }
 
-TSourceRead processingRead(const TDocumentKind &kind)
+// A row of a table that follows an application (its processing or its
+// handover), with the application's pilgrim and cash holder.
+TSourceRead followingRead(const TDocumentKind &kind, const QString &table, const QString &extraColumns)
 {
-    return {QStringLiteral("select u.*, %1 from %2 u left join %3 a on a.%4=u.%4 "
+    return {QStringLiteral("select f.*, %1%2 from %3 f left join %4 a on a.%5=f.%5 "
                            "left join peserta ps on ps.idpeserta=a.idpeserta "
                            "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where {key}")
-                .arg(cashHolderColumns(), kind.processing, kind.application, kind.key),
-            QStringLiteral("u.") + kind.key, kind.key};
+                .arg(extraColumns, cashHolderColumns(), table, kind.application, kind.key),
+            QStringLiteral("f.") + kind.key, kind.key};
+}
+
+TSourceRead processingRead(const TDocumentKind &kind)
+{
+    return followingRead(kind, kind.processing, QString());
 }
 
 TSourceRead handoverRead(const TDocumentKind &kind)
 {
-    return {QStringLiteral("select h.*, a.perkiraanbiaya, %1 from %2 h left join %3 a on a.%4=h.%4 "
-                           "left join peserta ps on ps.idpeserta=a.idpeserta "
-                           "left join penyimpan s on s.idpenyimpan=a.idpenyimpan where {key}")
-                .arg(cashHolderColumns(), kind.handover, kind.application, kind.key),
-            QStringLiteral("h.") + kind.key, kind.key};
+    return followingRead(kind, kind.handover, QStringLiteral("a.perkiraanbiaya, "));
 }
 
 TSourceRead cancellationRead(const TDocumentKind &kind)
