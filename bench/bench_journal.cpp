@@ -57,13 +57,61 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+qint64 redoWritten()
+{
+    return KxDB->FDBCon->select(QStringLiteral("show global status like 'Innodb_lsn_current'"))->textAt(0, 1).toLongLong();
+}
+
+// With JELAVA_BENCH_DETAIL set, a posting prints the time from the first
+// row of each chunk of 500 to the next (the last: to the end) and the
+// redo the server wrote for it.
+class TPostingDetail
+{
+public:
+    TPostingDetail()
+        : m_on(qEnvironmentVariableIsSet("JELAVA_BENCH_DETAIL"))
+        , m_redoBefore(m_on ? redoWritten() : 0)
+    {
+    }
+
+    void rowDone(int done, double ms)
+    {
+        if (m_on && done % 500 == 1)
+            m_chunkStarts.push_back(ms);
+    }
+
+    void print(int n, double ms) const
+    {
+        if (!m_on)
+            return;
+        std::fprintf(stderr, "%d rows, ms per chunk:", n);
+        double last = 0;
+        for (double start : m_chunkStarts) {
+            std::fprintf(stderr, " %.0f", start - last);
+            last = start;
+        }
+        std::fprintf(stderr, " | %.0f; redo %.1f MB\n", ms - last, (redoWritten() - m_redoBefore) / 1e6);
+    }
+
+private:
+    bool m_on;
+    qint64 m_redoBefore;
+    std::vector<double> m_chunkStarts;
+};
+
 double postMs(int base, int n)
 {
     WaitForIdleServer(*KxDB->FDBCon);
+    TPostingDetail detail;
     QElapsedTimer timer;
     timer.start();
-    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, rowsOf(base, n));
+    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, rowsOf(base, n),
+                                                        [&](int done, int) {
+                                                            detail.rowDone(done, timer.nsecsElapsed() / 1e6);
+                                                            return true;
+                                                        });
     const double ms = timer.nsecsElapsed() / 1e6;
+    detail.print(n, ms);
     if (result.posted != n)
         std::fprintf(stderr, "posted %d of %d\n", result.posted, n);
     return ms;

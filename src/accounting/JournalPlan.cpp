@@ -54,6 +54,8 @@ QString TAccountResolver::setting(int setting, const QString &currency)
                 QStringLiteral("select kodeakun from settingakun where idsetting=%1 and kodeuang=%2")
                     .arg(setting)
                     .arg(QuoteStr(currency)));
+            if (row->isEmpty() && !m_plannedBefore)
+                throw ESettingRowMissing();
             account = row->isEmpty() ? QString() : row->text(0).trimmed();
         } else {
             account = GetSettingAccount(m_main, setting, currency);

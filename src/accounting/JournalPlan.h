@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class TKxConnection;
@@ -83,6 +84,9 @@ QString JournalLineSumKey(const QString &account, const QString &currency);
 // is written: a setting not resolved before is read as it stands. An
 // account that resolves to empty refuses the row with "Setting akun belum
 // diisi", a currency the accounting database lacks with its own message.
+// Rows planned only under the lock (plannedBefore false) meet a setting
+// without a row with ESettingRowMissing instead: the posting then plans
+// them before its transactions, where the row is added.
 class TAccountResolver
 {
 public:
@@ -90,6 +94,7 @@ public:
 
     void setLocked(bool locked) { m_locked = locked; }
     bool locked() const { return m_locked; }
+    void setPlannedBefore(bool planned) { m_plannedBefore = planned; }
 
     QString setting(int setting, const QString &currency);
     QString referenceCurrency();
@@ -104,6 +109,7 @@ private:
     TKxConnection &m_main;
     TKxConnection &m_accounting;
     bool m_locked = false;
+    bool m_plannedBefore = true;
     QHash<QString, QString> m_settings;
     QHash<int, QString> m_yearCash;
     QHash<QString, qint64> m_currencies;
@@ -111,6 +117,17 @@ private:
     QString m_reference;
     Decimal m_referenceRate;
     bool m_referenceRead = false;
+};
+
+// A setting without a row met inside a posting's transactions by rows not
+// planned before them (see TAccountResolver).
+class ESettingRowMissing : public std::runtime_error
+{
+public:
+    ESettingRowMissing()
+        : std::runtime_error("setting row missing")
+    {
+    }
 };
 
 // What a posting routine works with. A posting of several rows reads

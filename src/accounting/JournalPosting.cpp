@@ -138,8 +138,14 @@ public:
     // rows at once.
     void readAhead(const std::vector<TJournalSourceRow> &rows)
     {
+        m_accounts.setPlannedBefore(true);
         m_planReads.fetch(m_main, m_reads, idsOf(rows));
     }
+
+    // The rows are planned under the lock only (step 1 left out): a
+    // setting without a row then stops the posting with ESettingRowMissing
+    // before it has written anything.
+    void planUnderLockOnly() { m_accounts.setPlannedBefore(false); }
 
     // Step 1: the row planned outside the transactions; its accounts stay
     // resolved for step 2.
@@ -490,6 +496,72 @@ TJournalRoutine requireRoutine(TKxConnection &main, int kind)
     return routine;
 }
 
+// One chunk of a batch: its rows and their places in the batch.
+struct TBatchChunk
+{
+    std::vector<TJournalSourceRow> rows;
+    std::vector<int> positions;
+};
+
+// Step 1 for the rows [start, end) of a batch: read together and planned
+// before the transactions; rows posted meanwhile are passed by.
+TBatchChunk planBeforeTransactions(TPostingRun &run, const std::vector<TJournalSourceRow> &rows, int start, int end,
+                                   TJournalBatchResult &result)
+{
+    TBatchChunk chunk;
+    try {
+        run.readAhead(std::vector<TJournalSourceRow>(rows.begin() + start, rows.begin() + end));
+    } catch (const std::exception &e) {
+        throw EJournalBatchFailed(rows[std::size_t(start)].nomor, reasonOf(e), result.posted, std::current_exception());
+    }
+    for (int i = start; i < end; ++i) {
+        const TJournalSourceRow &row = rows[std::size_t(i)];
+        try {
+            run.prepare(row.key);
+            chunk.rows.push_back(row);
+            chunk.positions.push_back(i);
+        } catch (const ETransactionPosted &) {
+            ++result.skipped;
+        } catch (const std::exception &e) {
+            throw EJournalBatchFailed(row.nomor, reasonOf(e), result.posted, std::current_exception());
+        }
+    }
+    return chunk;
+}
+
+TBatchChunk wholeChunk(const std::vector<TJournalSourceRow> &rows, int start, int end)
+{
+    TBatchChunk chunk;
+    chunk.rows.assign(rows.begin() + start, rows.begin() + end);
+    for (int i = start; i < end; ++i)
+        chunk.positions.push_back(i);
+    return chunk;
+}
+
+// Steps 2 to 4 for a chunk; a failure ends the batch naming its row.
+void writeChunk(TPostingRun &run, const TBatchChunk &chunk, int total, const TJournalBatchProgress &progress,
+                TJournalBatchResult &result)
+{
+    try {
+        const auto posted = run.write(chunk.rows, true, [&](int i) {
+            return !progress || progress(chunk.positions[std::size_t(i)] + 1, total);
+        });
+        result.posted += int(posted.size());
+        result.skipped += run.skipped();
+        result.stopped = run.stopped();
+    } catch (const ESettingRowMissing &) {
+        throw;
+    } catch (const EJournalOrphaned &) {
+        throw;
+    } catch (const EJournalKept &) {
+        throw;
+    } catch (const std::exception &e) {
+        const int failing = std::clamp(run.currentRow(), 0, std::max(int(chunk.rows.size()) - 1, 0));
+        const QString nomor = chunk.rows.empty() ? QString() : chunk.rows[std::size_t(failing)].nomor;
+        throw EJournalBatchFailed(nomor, reasonOf(e), result.posted, std::current_exception());
+    }
+}
+
 } // namespace
 
 TJournalPostResult PostJournal(TKxConnection &main, TKxConnection &accounting, int kind, const TJournalRowKey &key)
@@ -512,45 +584,29 @@ TJournalBatchResult PostJournalBatch(TKxConnection &main, TKxConnection &account
     chunkSize = std::max(chunkSize, 1);
     for (int start = 0; start < total && !result.stopped; start += chunkSize) {
         const int end = std::min(start + chunkSize, total);
-        // The chunk's rows planned and their accounts resolved before it
-        // begins; rows posted meanwhile are passed by.
         TPostingRun run(main, accounting, kind, routine);
-        std::vector<TJournalSourceRow> chunk;
-        std::vector<int> positions;
-        try {
-            run.readAhead(std::vector<TJournalSourceRow>(rows.begin() + start, rows.begin() + end));
-        } catch (const std::exception &e) {
-            throw EJournalBatchFailed(rows[std::size_t(start)].nomor, reasonOf(e), result.posted, std::current_exception());
+        // The first chunk is planned before its transactions: a batch that
+        // cannot post stops before it locks anything, and the settings rows
+        // it lacks are added. Every chunk is planned again under its lock,
+        // so the chunks after it are planned there only; one that meets a
+        // setting without a row is planned before, like the first, and
+        // written again.
+        TBatchChunk chunk;
+        if (start == 0) {
+            chunk = planBeforeTransactions(run, rows, start, end, result);
+        } else {
+            chunk = wholeChunk(rows, start, end);
+            run.planUnderLockOnly();
         }
-        for (int i = start; i < end; ++i) {
-            const TJournalSourceRow &row = rows[std::size_t(i)];
-            try {
-                run.prepare(row.key);
-                chunk.push_back(row);
-                positions.push_back(i);
-            } catch (const ETransactionPosted &) {
-                ++result.skipped;
-            } catch (const std::exception &e) {
-                throw EJournalBatchFailed(row.nomor, reasonOf(e), result.posted, std::current_exception());
-            }
-        }
-        if (chunk.empty())
+        if (chunk.rows.empty())
             continue;
         try {
-            const auto posted = run.write(chunk, true, [&](int i) {
-                return !progress || progress(positions[std::size_t(i)] + 1, total);
-            });
-            result.posted += int(posted.size());
-            result.skipped += run.skipped();
-            result.stopped = run.stopped();
-        } catch (const EJournalOrphaned &) {
-            throw;
-        } catch (const EJournalKept &) {
-            throw;
-        } catch (const std::exception &e) {
-            const int failing = std::clamp(run.currentRow(), 0, std::max(int(chunk.size()) - 1, 0));
-            const QString nomor = chunk.empty() ? QString() : chunk[std::size_t(failing)].nomor;
-            throw EJournalBatchFailed(nomor, reasonOf(e), result.posted, std::current_exception());
+            writeChunk(run, chunk, total, progress, result);
+        } catch (const ESettingRowMissing &) {
+            chunk = planBeforeTransactions(run, rows, start, end, result);
+            if (chunk.rows.empty())
+                continue;
+            writeChunk(run, chunk, total, progress, result);
         }
         if (!result.stopped && progress && end < total && !progress(end, total))
             result.stopped = true;

@@ -16,7 +16,10 @@ class TKxConnection;
 // The two databases are written in two transactions that end together:
 //  1. the row is planned first, outside any transaction: loaded, checked,
 //     its accounts and currencies resolved (a settings row that is added
-//     on demand commits on its own);
+//     on demand commits on its own). In a batch only the first chunk is:
+//     the later ones are planned in step 2 only, and one that needs a
+//     settings row that is not there yet is planned here first and
+//     written again;
 //  2. main: the source rows are locked (SELECT ... FOR UPDATE) and their
 //     `posted` read again: a row another workstation posted meanwhile is
 //     refused ("Transaksi sudah diposting"), or passed by in a batch; each
@@ -80,9 +83,9 @@ struct TJournalBatchResult
     bool stopped = false; // stopped through the progress
 };
 
-// "Posting SEMUA data": the rows in chunks of chunkSize (500). A chunk's
-// rows are planned before it begins (read together where the kind
-// allows); its journals and marks are written in one accounting and one
+// "Posting SEMUA data": the rows in chunks of chunkSize (500). The first
+// chunk's rows are planned before it begins (read together where the kind
+// allows), every chunk's under its lock; its journals and marks are written in one accounting and one
 // main transaction that commit together at the chunk's end (accounting
 // first, settled as for one row) and roll back together on any failure,
 // which ends the run with EJournalBatchFailed:

@@ -126,6 +126,7 @@ private slots:
     void berhentiKeepsWhatWasPosted();
     void berhentiGivesTheLaterNumbersBack();
     void chunkRefusedNamesItsRow();
+    void laterChunkAddsTheSettingItLacks();
     void linesChangedBeforeTheLockArePosted();
     void accountingKilledWhileNumbering();
     void mainRowsLockedBeforeAJournalNumber();
@@ -479,6 +480,40 @@ void JournalProtocolTest::chunkRefusedNamesItsRow()
     QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5)).posted, 5);
     QCOMPARE(SourceState(QStringLiteral("pendaftarbayar"), QStringLiteral("idpendaftarbayar = 1001")),
              QStringLiteral("1/JU00000001"));
+    VerifyConsistent();
+}
+
+// The chunks after the first are planned under their lock only; the one
+// that needs a setting without a row is planned before its transactions
+// as the first is, so that the row is added for the journal settings
+// screen, and the batch stops at that payment with nothing of its chunk.
+void JournalProtocolTest::laterChunkAddsTheSettingItLacks()
+{
+    InsertPayments(4);
+    g_protocolDb->exec("update pendaftarbayardtl set bayarkan = 80, titipkan = 20 where idpendaftarbayar = 1003");
+    const QString missing = QStringLiteral("Setting akun \"Titipan pembayaran peserta\" untuk USD belum diisi (Jurnal Setting)");
+    QString nomor;
+    QString reason;
+    int before = -1;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(4), {}, 2);
+    } catch (const EJournalBatchFailed &e) {
+        nomor = e.nomor();
+        reason = e.reason();
+        before = e.posted();
+    }
+    QCOMPARE(nomor, QStringLiteral("A1003"));
+    QCOMPARE(reason, missing);
+    QCOMPARE(before, 2);
+    QCOMPARE(PostedRows(), 2);
+    QCOMPARE(Value(MainDb(), QStringLiteral("select concat(nama, '/', coalesce(kodeakun, 'null')) from settingakun "
+                                            "where idsetting = 5 and kodeuang = 'USD'")),
+             QStringLiteral("Titipan pembayaran peserta/null"));
+    VerifyConsistent();
+
+    g_protocolDb->exec("update settingakun set kodeakun = '2101' where idsetting = 5 and kodeuang = 'USD'");
+    QCOMPARE(PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(4), {}, 2).posted, 2);
+    QVERIFY(JournalLines(QStringLiteral("JU00000003")).contains(QStringLiteral("2101 D=0 K=300000 N=-20 R=15000 USD")));
     VerifyConsistent();
 }
 
