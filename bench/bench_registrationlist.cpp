@@ -70,17 +70,26 @@ int main(int argc, char **argv)
     form.openList();
     paint(form);
 
-    const double openMs = BestMs(3, [&] {
-        form.cmbPembayaran->setCurrentIndex(scAbaikan);
-        form._Filter->trigger();
-        paint(form);
-    });
-    const int rows = form.qryDaftar->recordCount();
+    // The server first finishes what filling left it (purge, page
+    // writing); then the list and the client take turns, best of five
+    // each, so that a busy moment weighs on both.
+    WaitForIdleServer(db.connection());
+    form.cmbPembayaran->setCurrentIndex(scAbaikan);
     const QString allSql = PendaftaranListSql(form.filter());
-    const double clientAll = BestMs(3, [&] {
-        RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(), TestDatabase::password(), db.name(),
-                       allSql);
-    });
+    double openMs = 1e100;
+    double clientAll = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        openMs = std::min(openMs, BestMs(1, [&] {
+                              form.cmbPembayaran->setCurrentIndex(scAbaikan);
+                              form._Filter->trigger();
+                              paint(form);
+                          }));
+        clientAll = std::min(clientAll, BestMs(1, [&] {
+                                 RunClientQuery(TestDatabase::host(), TestDatabase::port(), TestDatabase::user(),
+                                                TestDatabase::password(), db.name(), allSql);
+                             }));
+    }
+    const int rows = form.qryDaftar->recordCount();
 
     // One status filter: the statement changes, the list is read again.
     double filterMs = 1e100;
