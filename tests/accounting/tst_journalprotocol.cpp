@@ -119,6 +119,7 @@ private slots:
     void accountingCommitLostRollsBackMain();
     void accountingCommitLandedKeepsThePosting();
     void twoWorkstationsPostOneRowOnce();
+    void batchPassesRowsPostedMeanwhile_data();
     void batchPassesRowsPostedMeanwhile();
     void chunksKeepWhatCommitted();
     void accountingKilledMidChunk();
@@ -312,16 +313,30 @@ void JournalProtocolTest::twoWorkstationsPostOneRowOnce()
     VerifyConsistent();
 }
 
+// Row 1003 posted by another workstation just before the transactions of
+// its chunk: the first chunk (planned before them too) or a later one
+// (planned under its lock only).
+void JournalProtocolTest::batchPassesRowsPostedMeanwhile_data()
+{
+    QTest::addColumn<int>("chunkSize");
+    QTest::addColumn<int>("chunkOfTheRow");
+    QTest::newRow("first chunk") << 500 << 1;
+    QTest::newRow("later chunk") << 2 << 2;
+}
+
 void JournalProtocolTest::batchPassesRowsPostedMeanwhile()
 {
+    QFETCH(int, chunkSize);
+    QFETCH(int, chunkOfTheRow);
     InsertPayments(5);
     auto otherMain = g_protocolDb->openSecondConnection();
     auto otherAk = m_dbs->openAccounting();
+    int chunk = 0;
     JournalPostingHooks().beforeTransactions = [&] {
-        JournalPostingHooks().beforeTransactions = nullptr;
-        PostJournal(*otherMain, *otherAk, jskPendaftarBayar, {1003, 0});
+        if (++chunk == chunkOfTheRow)
+            PostJournal(*otherMain, *otherAk, jskPendaftarBayar, {1003, 0});
     };
-    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5));
+    const TJournalBatchResult result = PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5), {}, chunkSize);
     QCOMPARE(result.posted, 4);
     QCOMPARE(result.skipped, 1);
     QCOMPARE(Journals(), 5);
