@@ -4,6 +4,13 @@
 #   --summary          then one line per aim: name, figure, bound, holds or not
 #   --summary-of FILE  only that summary, of the output of an earlier run
 # JELAVA_BENCH_ONLY="bench_a bench_b" runs only the named programs.
+# To see where the time goes (on standard error, not in the figures):
+#   JELAVA_BENCH_TRACE=1   the statements of a save, under a header per round
+#                          trip (bench_registration, bench_audit, bench_import)
+#   JELAVA_BENCH_DETAIL=1  each chunk of a posting (bench_journal), each
+#                          statement of the reminders (bench_reminders)
+#   JELAVA_BENCH_KEEP=DIR  keeps the rendered documents (bench_report)
+#   JELAVA_TEST_KEEP_DATABASE=1  leaves each benchmark's database on the server
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
