@@ -53,13 +53,21 @@ QStringList headerValues(const TJournalEntry &entry, const QString &number)
             QuoteStr(entry.nobukti)};
 }
 
-QString headerStatement(const TJournalEntry &entry, const QString &number)
+// The headers of one journal or several; a number that has one is
+// replaced.
+TKxSQL headersSql()
 {
     TKxSQL sql;
     sql.TableName = QStringLiteral("ak_jurnal");
     sql.InsertMode = 2;
     sql.NoUpdateFields = {QStringLiteral("nojurnal")};
     sql.SetFields(headerFields());
+    return sql;
+}
+
+QString headerStatement(const TJournalEntry &entry, const QString &number)
+{
+    TKxSQL sql = headersSql();
     sql.AddRow(headerValues(entry, number));
     return sql.InsertText();
 }
@@ -101,16 +109,26 @@ QStringList deleteJournalStatements(const QString &number)
             QStringLiteral("delete from ak_jurnal where nojurnal=%1").arg(number)};
 }
 
+// The numbering procedure leaving the next number in the variable.
+QString numberCall(const QString &variable)
+{
+    return QStringLiteral("CALL sp_kode('Jurnal Umum', %1)").arg(variable);
+}
+
+// A number the procedure handed out, as read back; none is an error.
+QString handedOutNumber(const QString &text)
+{
+    const QString number = text.trimmed();
+    if (number.isEmpty())
+        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
+    return number;
+}
+
 } // namespace
 
 QString NewJournalNumber(TKxConnection &accounting)
 {
-    const QString numberRead = QStringLiteral("SELECT @jelava_nojurnal");
-    SendAhead(accounting, {QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)")}, {numberRead});
-    const QString number = accounting.select(numberRead)->text(0).trimmed();
-    if (number.isEmpty())
-        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
-    return number;
+    return NewJournalNumbers(accounting, 1).constFirst();
 }
 
 QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStringList &before)
@@ -122,19 +140,15 @@ QStringList NewJournalNumbers(TKxConnection &accounting, int count, const QStrin
     QStringList variables;
     for (int n = 0; n < count; ++n) {
         const QString variable = QStringLiteral("@jelava_nojurnal_%1").arg(n);
-        writes << QStringLiteral("CALL sp_kode('Jurnal Umum', %1)").arg(variable);
+        writes << numberCall(variable);
         variables << variable;
     }
     const QString numbersRead = QStringLiteral("SELECT ") + variables.join(QStringLiteral(", "));
     SendAhead(accounting, writes, {numbersRead});
     const auto row = accounting.select(numbersRead);
     QStringList numbers;
-    for (int n = 0; n < count; ++n) {
-        const QString number = row->isEmpty() ? QString() : row->text(n).trimmed();
-        if (number.isEmpty())
-            throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
-        numbers << number;
-    }
+    for (int n = 0; n < count; ++n)
+        numbers << handedOutNumber(row->isEmpty() ? QString() : row->text(n));
     return numbers;
 }
 
@@ -163,11 +177,7 @@ void WriteJournals(TKxConnection &accounting, TAccountResolver &accounts, const 
         const std::size_t end = std::min(first + perStatement, journals.size());
         QStringList all;
         QStringList removed;
-        TKxSQL headers;
-        headers.TableName = QStringLiteral("ak_jurnal");
-        headers.InsertMode = 2;
-        headers.SetFields(headerFields());
-        headers.NoUpdateFields = {QStringLiteral("nojurnal")};
+        TKxSQL headers = headersSql();
         TKxSQL lines = linesSql();
         for (std::size_t j = first; j < end; ++j) {
             const TJournalEntry &entry = *journals[j].entry;
@@ -197,7 +207,7 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
     const QString number = newNumber ? QStringLiteral("@jelava_nojurnal") : QuoteStr(entry.nojurnal);
     QStringList statements;
     if (newNumber)
-        statements << QStringLiteral("CALL sp_kode('Jurnal Umum', @jelava_nojurnal)");
+        statements << numberCall(number);
     if (entry.removeOnly) {
         statements << deleteJournalStatements(number);
     } else {
@@ -212,10 +222,7 @@ QString WriteJournal(TKxConnection &accounting, TAccountResolver &accounts, cons
     SendAhead(accounting, statements, newNumber ? QStringList{numberRead} : QStringList());
     if (!newNumber)
         return entry.nojurnal;
-    const QString nojurnal = accounting.select(numberRead)->text(0).trimmed();
-    if (nojurnal.isEmpty())
-        throw EProgramError(QStringLiteral("Database akuntansi tidak memberi nomor jurnal"));
-    return nojurnal;
+    return handedOutNumber(accounting.select(numberRead)->text(0));
 }
 
 bool JournalMatches(TKxConnection &accounting, const TJournalEntry &entry, const QString &nojurnal)

@@ -124,7 +124,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::array<std::unordered_map<std::string, int, Hash, std::equal_to<>>, 5> m_index;
+    std::array<std::unordered_map<std::string, int, Hash, std::equal_to<>>, msPemberianFasilitas + 1> m_index;   // by source
     std::vector<QString> m_labels;
 };
 

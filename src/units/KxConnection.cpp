@@ -663,23 +663,8 @@ void TKxConnection::sendQuery(const QByteArray &sql)
     // Answers kept ahead serve only until anything else is sent.
     dropReadAhead(this);
     if (m_inTransaction && g_session.value(this).beginPending) {
-        // The unit's opening goes with its first statement. A link that
-        // turns out dead takes nothing of the unit with it (the server
-        // rolls back what it had): the unit starts over on a new link.
-        try {
-            readyLink();
-            m_lastUse.restart();
-            sendPipeline(*this, {}, &sql);
-        } catch (const EDatabaseError &e) {
-            if (!e.isConnectionLost() || m_mysql)
-                throw;
-            m_inTransaction = false;
-            open();
-            m_inTransaction = true;
-            g_session[this].beginPending = true;
-            m_lastUse.restart();
-            sendPipeline(*this, {}, &sql);
-        }
+        // The unit's opening goes with its first statement.
+        sendOpeningUnit([&] { sendPipeline(*this, {}, &sql); });
         return;
     }
     readyLink();
@@ -699,22 +684,37 @@ void TKxConnection::sendQueries(const QList<QByteArray> &statements)
         return;
     g_lastStatement = statements.constFirst();
     dropReadAhead(this);
-    const bool opening = m_inTransaction && g_session.value(this).beginPending;
+    const auto send = [&] { sendLeavingAnswers(*this, statements); };
+    if (m_inTransaction && g_session.value(this).beginPending) {
+        sendOpeningUnit(send);
+        return;
+    }
+    readyLink();
+    m_lastUse.restart();
+    send();
+}
+
+void TKxConnection::dropAnswer()
+{
+    if (m_mysql)
+        drainAnswer(m_mysql);
+}
+
+void TKxConnection::sendOpeningUnit(const std::function<void()> &send)
+{
     try {
         readyLink();
         m_lastUse.restart();
-        sendLeavingAnswers(*this, statements);
+        send();
     } catch (const EDatabaseError &e) {
-        // As in sendQuery: a unit whose opening went with these on a dead
-        // link starts over on a new one.
-        if (!opening || !e.isConnectionLost() || m_mysql)
+        if (!e.isConnectionLost() || m_mysql)
             throw;
         m_inTransaction = false;
         open();
         m_inTransaction = true;
         g_session[this].beginPending = true;
         m_lastUse.restart();
-        sendLeavingAnswers(*this, statements);
+        send();
     }
 }
 

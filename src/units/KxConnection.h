@@ -115,6 +115,9 @@ public:
     // Sends the statements in one round trip and leaves every answer to
     // the caller, to be read in order (TKxRowStream reads them).
     void sendQueries(const QList<QByteArray> &statements);
+    // Reads and drops the rest of the answer being read: its rows and the
+    // further results of its statement (a CALL's status).
+    void dropAnswer();
 
     // Transactions. Prefer TKxTransaction or inTransaction().
     void startTransaction();
@@ -156,6 +159,10 @@ private:
     // Repairs a lost or idle link before a text is sent (outside a
     // transaction only).
     void readyLink();
+    // Sends the first texts of a unit whose opening goes with them. A link
+    // that turns out dead takes nothing of the unit with it (the server
+    // rolls back what it had): the unit starts over on a new link.
+    void sendOpeningUnit(const std::function<void()> &send);
     // Reads every result of the text just sent; raises the first error.
     void readResults();
     // Allows or refuses several statements in one text for this session.

@@ -35,9 +35,7 @@ bool TKxRowStream::nextResult()
     if (mysql_field_count(mysql) != 0)
         m_connection.raiseError();
     // A statement without rows has no place in a stream of selects.
-    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
-        if (MYSQL_RES *more = mysql_store_result(mysql))
-            mysql_free_result(more);
+    m_connection.dropAnswer();
     throw EProgramError(QStringLiteral("Perintah ke-%1 tidak menghasilkan baris data").arg(m_result + 1));
 }
 
@@ -113,14 +111,7 @@ void TKxRowStream::drain() noexcept
     MYSQL *mysql = m_connection.handle();
     if (!mysql)
         return;
-    for (; m_result + 1 < m_count; ++m_result) {
-        if (mysql_read_query_result(mysql) != 0)
-            continue;
-        for (;;) {
-            if (MYSQL_RES *rest = mysql_store_result(mysql))
-                mysql_free_result(rest);
-            if (!mysql_more_results(mysql) || mysql_next_result(mysql) != 0)
-                break;
-        }
-    }
+    for (; m_result + 1 < m_count; ++m_result)
+        if (mysql_read_query_result(mysql) == 0)
+            m_connection.dropAnswer();
 }

@@ -53,6 +53,27 @@ std::vector<TJournalSourceRow> Rows(int n)
     return rows;
 }
 
+// Where "Posting SEMUA data" of the first n payments stopped: the failing
+// row's number, the reason and how many rows were posted before it
+// (posted -1 when it did not stop).
+struct TBatchStop
+{
+    QString nomor;
+    QString reason;
+    int posted = -1;
+};
+
+TBatchStop PostUntilStopped(int n, const TJournalBatchProgress &progress = {}, int chunkSize = 500)
+{
+    TBatchStop stop;
+    try {
+        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(n), progress, chunkSize);
+    } catch (const EJournalBatchFailed &e) {
+        stop = {e.nomor(), e.reason(), e.posted()};
+    }
+    return stop;
+}
+
 // Kills a connection from a third one, as an administrator or a network
 // failure would; its open transaction is rolled back by the server.
 void Kill(TKxConnection &victim)
@@ -351,17 +372,10 @@ void JournalProtocolTest::chunksKeepWhatCommitted()
     g_protocolDb->exec("update pendaftarbayar set idpenyimpan = 3 where idpendaftarbayar = 1700");
     int commits = 0;
     JournalPostingHooks().beforeMainCommit = [&] { ++commits; };
-    QString nomor;
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
-    } catch (const EJournalBatchFailed &e) {
-        nomor = e.nomor();
-        before = e.posted();
-        QCOMPARE(e.reason(), QStringLiteral("Akun kas penyimpan belum disetting"));
-    }
-    QCOMPARE(nomor, QStringLiteral("A1700"));
-    QCOMPARE(before, 500);
+    const TBatchStop stop = PostUntilStopped(1200);
+    QCOMPARE(stop.reason, QStringLiteral("Akun kas penyimpan belum disetting"));
+    QCOMPARE(stop.nomor, QStringLiteral("A1700"));
+    QCOMPARE(stop.posted, 500);
     QCOMPARE(commits, 1);
     QCOMPARE(PostedRows(), 500);
     VerifyConsistent();
@@ -384,16 +398,9 @@ void JournalProtocolTest::accountingKilledMidChunk()
         if (++written == 699)
             Kill(AkDb());
     };
-    QString nomor;
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(1200));
-    } catch (const EJournalBatchFailed &e) {
-        nomor = e.nomor();
-        before = e.posted();
-    }
-    QCOMPARE(nomor, QStringLiteral("A1700"));
-    QCOMPARE(before, 500);
+    const TBatchStop stop = PostUntilStopped(1200);
+    QCOMPARE(stop.nomor, QStringLiteral("A1700"));
+    QCOMPARE(stop.posted, 500);
     QCOMPARE(PostedRows(), 500);
     QCOMPARE(Journals(), 500);
     VerifyConsistent();
@@ -417,13 +424,7 @@ void JournalProtocolTest::mainCommitFailsAtAChunkEnd()
         if (++commits == 2)
             Kill(MainDb());
     };
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(120), {}, 50);
-    } catch (const EJournalBatchFailed &e) {
-        before = e.posted();
-    }
-    QCOMPARE(before, 50);
+    QCOMPARE(PostUntilStopped(120, {}, 50).posted, 50);
     QCOMPARE(PostedRows(), 50);
     QCOMPARE(Journals(), 50);
     VerifyConsistent();
@@ -475,19 +476,10 @@ void JournalProtocolTest::chunkRefusedNamesItsRow()
     AkDb().exec("create trigger jelava_test_refuse before insert on ak_jurnal for each row "
                 "if new.notrans = 'A1003' then signal sqlstate '45000' set message_text = 'Jurnal ditolak'; end if");
     auto dropTrigger = qScopeGuard([] { AkDb().exec("drop trigger if exists jelava_test_refuse"); });
-    QString nomor;
-    QString reason;
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(5));
-    } catch (const EJournalBatchFailed &e) {
-        nomor = e.nomor();
-        reason = e.reason();
-        before = e.posted();
-    }
-    QCOMPARE(nomor, QStringLiteral("A1003"));
-    QVERIFY2(reason.contains(QStringLiteral("Jurnal ditolak")), qPrintable(reason));
-    QCOMPARE(before, 0);
+    const TBatchStop stop = PostUntilStopped(5);
+    QCOMPARE(stop.nomor, QStringLiteral("A1003"));
+    QVERIFY2(stop.reason.contains(QStringLiteral("Jurnal ditolak")), qPrintable(stop.reason));
+    QCOMPARE(stop.posted, 0);
     QCOMPARE(PostedRows(), 0);
     QCOMPARE(Journals(), 0);
     dropTrigger.dismiss();
@@ -507,19 +499,10 @@ void JournalProtocolTest::laterChunkAddsTheSettingItLacks()
     InsertPayments(4);
     g_protocolDb->exec("update pendaftarbayardtl set bayarkan = 80, titipkan = 20 where idpendaftarbayar = 1003");
     const QString missing = QStringLiteral("Setting akun \"Titipan pembayaran peserta\" untuk USD belum diisi (Jurnal Setting)");
-    QString nomor;
-    QString reason;
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(4), {}, 2);
-    } catch (const EJournalBatchFailed &e) {
-        nomor = e.nomor();
-        reason = e.reason();
-        before = e.posted();
-    }
-    QCOMPARE(nomor, QStringLiteral("A1003"));
-    QCOMPARE(reason, missing);
-    QCOMPARE(before, 2);
+    const TBatchStop stop = PostUntilStopped(4, {}, 2);
+    QCOMPARE(stop.nomor, QStringLiteral("A1003"));
+    QCOMPARE(stop.reason, missing);
+    QCOMPARE(stop.posted, 2);
     QCOMPARE(PostedRows(), 2);
     QCOMPARE(Value(MainDb(), QStringLiteral("select concat(nama, '/', coalesce(kodeakun, 'null')) from settingakun "
                                             "where idsetting = 5 and kodeuang = 'USD'")),
@@ -559,17 +542,12 @@ void JournalProtocolTest::linesChangedBeforeTheLockArePosted()
 void JournalProtocolTest::accountingKilledWhileNumbering()
 {
     InsertPayments(700);
-    int before = -1;
-    try {
-        PostJournalBatch(MainDb(), AkDb(), jskPendaftarBayar, Rows(700), [](int done, int) {
-            if (done == 620)
-                Kill(AkDb());
-            return true;
-        });
-    } catch (const EJournalBatchFailed &e) {
-        before = e.posted();
-    }
-    QCOMPARE(before, 500);
+    const TBatchStop stop = PostUntilStopped(700, [](int done, int) {
+        if (done == 620)
+            Kill(AkDb());
+        return true;
+    });
+    QCOMPARE(stop.posted, 500);
     QCOMPARE(PostedRows(), 500);
     QCOMPARE(Journals(), 500);
     VerifyConsistent();
