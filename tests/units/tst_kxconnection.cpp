@@ -414,6 +414,13 @@ void KxConnectionTest::rowStreamLeftEarlyOrRefused()
         QCOMPARE(codeOf([&] { stream.nextResult(); }), 1146);
     }
     QCOMPARE(con.select("select nama from t where id = 7")->valueAt(0, 0).toString(), QString("P7"));
+    // A statement that answers no rows has no place among them: refused,
+    // and the link stays usable.
+    {
+        TKxRowStream stream(con, {"do 1", "select id, nama from t"});
+        QVERIFY_THROWS_EXCEPTION(EProgramError, stream.nextResult());
+    }
+    QCOMPARE(con.select("select nama from t where id = 8")->valueAt(0, 0).toString(), QString("P8"));
     // In a unit, a refused select leaves the unit's work to go on.
     con.inTransaction([](TKxConnection &tx) {
         {
